@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kordalin"));
+    QApplication::setOrganizationName(QStringLiteral("Kordalin"));
+    QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
+    QMainWindow w;
+    w.setWindowTitle(QStringLiteral("Kordalin"));
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: string values under section and key, every read with a
+// default. Section and key match without regard to case (Greek included). A value set in
+// the system-wide file for a locked key ("Options"/"UsersOn", "Options"/"PizzaOn") wins
+// over the user's own file.
+namespace Settings {
+
+[[nodiscard]] QString get(const QString &section, const QString &key, const QString &def);
+[[nodiscard]] int getInt(const QString &section, const QString &key, int def);
+void set(const QString &section, const QString &key, const QString &value);
+void set(const QString &section, const QString &key, int value);
+void remove(const QString &section, const QString &key);
+
+// Points the store at other files (tests); empty names restore the defaults
+// (~/.config/Kordalin/Kordalin.conf and /etc/xdg/Kordalin/Kordalin.conf).
+void setFiles(const QString &userFile, const QString &systemFile);
+[[nodiscard]] QString userFile();
+
+} // namespace Settings
