@@ -1,3 +1,6 @@
+#include "platform/Fonts.h"
+#include "platform/GreekLocale.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -7,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
     QApplication::setOrganizationName(QStringLiteral("Kordalin"));
     QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
+    GreekLocale::install();
+    Fonts::installSubstitutions();
+
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("Kordalin"));
     w.show();

@@ -14,5 +14,7 @@ namespace SafeUrl {
 [[nodiscard]] QUrl file(const QString &path);
 // True for a file the desktop would run rather than open (executables, scripts).
 [[nodiscard]] bool isExecutable(const QString &path);
+// True for a URL the desktop may open: file: (not an executable), mailto:, http:, https:.
+[[nodiscard]] bool openable(const QUrl &url);
 
 } // namespace SafeUrl

@@ -1,0 +1,71 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace {
+
+struct Mapping
+{
+    const char *name;
+    const char *family;
+    const char *fallback;
+};
+
+// The old desktop's faces and the installed ones with Greek letters that take their place.
+constexpr Mapping mappings[] = {
+    {"Arial", "Liberation Sans", "DejaVu Sans"},
+    {"Arial Greek", "Liberation Sans", "DejaVu Sans"},
+    {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
+    {"Courier New Greek", "Liberation Mono", "DejaVu Sans Mono"},
+    {"Courier", "Liberation Mono", "DejaVu Sans Mono"},
+    {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
+    {"Times New Roman Greek", "Liberation Serif", "DejaVu Serif"},
+    {"Tahoma", "DejaVu Sans", "DejaVu Sans"},
+    {"MS Sans Serif", "DejaVu Sans", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans", "DejaVu Sans"},
+};
+
+const Mapping *find(const QString &name)
+{
+    for (const Mapping &m : mappings) {
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return &m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace Fonts {
+
+QString family(const QString &name)
+{
+    const Mapping *m = find(name.trimmed());
+    if (!m)
+        return name;
+    const QString wanted = QString::fromLatin1(m->family);
+    if (QFontDatabase::hasFamily(wanted))
+        return wanted;
+    return QString::fromLatin1(m->fallback);
+}
+
+QFont font(const QString &name, double pointSize, bool bold)
+{
+    QFont f(family(name));
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void installSubstitutions()
+{
+    for (const Mapping &m : mappings) {
+        const QString name = QString::fromLatin1(m.name);
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitution(name, family(name));
+    }
+}
+
+} // namespace Fonts

@@ -1,0 +1,66 @@
+#include "platform/GreekLocale.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace GreekLocale {
+
+void install()
+{
+    QLocale::setDefault(locale());
+}
+
+QLocale locale()
+{
+    return QLocale(QLocale::Greek, QLocale::Greece);
+}
+
+QString amount(double value)
+{
+    return locale().toString(round2(value), 'f', 2);
+}
+
+QString date(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? d : QDate();
+}
+
+std::optional<double> parseAmount(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = locale().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double round2(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    // Rounding the shortest decimal form, so 1,005 (stored as 1,00499...) gives 1,01.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value * 100.0);
+    const double r = std::round(std::strtod(buf, nullptr)) / 100.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+} // namespace GreekLocale

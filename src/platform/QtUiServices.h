@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/UiServices.h"
+
+#include <QPointer>
+
+class QSoundEffect;
+
+// The desktop's own dialogs, browser and sound device.
+class QtUiServices final : public UiServices
+{
+public:
+    MsgAnswer message(const QString &text, MsgButtons buttons, MsgIcon icon,
+                      const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &def) override;
+    QString openFile(const FileDialogSpec &spec) override;
+    QString saveFile(const FileDialogSpec &spec) override;
+    QString folder(const QString &title, const QString &start) override;
+    std::optional<QFont> font(const QFont &initial) override;
+    std::optional<QColor> colour(const QColor &initial) override;
+    bool printDialog(QPrinter &printer) override;
+
+    void beep() override;
+    bool openUrl(const QUrl &url) override;
+    bool startProgram(const QString &program, const QStringList &args) override;
+    void playSound(const QString &file) override;
+
+    QDateTime now() override;
+
+private:
+    QString fileDialog(const FileDialogSpec &spec, bool save);
+
+    QPointer<QSoundEffect> m_sound;
+};

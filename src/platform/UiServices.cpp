@@ -1,0 +1,209 @@
+#include "platform/UiServices.h"
+
+#include "platform/QtUiServices.h"
+#include "platform/SafeUrl.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QSoundEffect>
+
+namespace {
+
+UiServices *g_installed = nullptr;
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString windowTitle(const QString &title)
+{
+    // A box without a title of its own carries the program's name, as on the old desktop.
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+UiServices &ui()
+{
+    static QtUiServices qtServices;
+    return g_installed ? *g_installed : qtServices;
+}
+
+void setUi(UiServices *services)
+{
+    g_installed = services;
+}
+
+MsgAnswer QtUiServices::message(const QString &text, MsgButtons buttons, MsgIcon icon,
+                                const QString &title)
+{
+    QMessageBox box(qtIcon(icon), windowTitle(title), text, QMessageBox::NoButton, dialogParent());
+    QList<std::pair<QPushButton *, MsgAnswer>> map;
+    auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
+        QPushButton *b = box.addButton(caption, role);
+        map.append({b, answer});
+        return b;
+    };
+    const QString ok = QStringLiteral("Εντάξει");
+    const QString cancel = QStringLiteral("Άκυρο");
+    const QString yes = QStringLiteral("Ναι");
+    const QString no = QStringLiteral("Όχι");
+    MsgAnswer closed = MsgAnswer::Cancel;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        box.setEscapeButton(add(ok, QMessageBox::AcceptRole, MsgAnswer::Ok));
+        closed = MsgAnswer::Ok;
+        break;
+    case MsgButtons::OkCancel:
+        add(ok, QMessageBox::AcceptRole, MsgAnswer::Ok);
+        box.setEscapeButton(add(cancel, QMessageBox::RejectRole, MsgAnswer::Cancel));
+        break;
+    case MsgButtons::YesNo:
+        add(yes, QMessageBox::YesRole, MsgAnswer::Yes);
+        add(no, QMessageBox::NoRole, MsgAnswer::No);
+        closed = MsgAnswer::No;
+        break;
+    case MsgButtons::YesNoCancel:
+        add(yes, QMessageBox::YesRole, MsgAnswer::Yes);
+        add(no, QMessageBox::NoRole, MsgAnswer::No);
+        box.setEscapeButton(add(cancel, QMessageBox::RejectRole, MsgAnswer::Cancel));
+        break;
+    }
+    box.setDefaultButton(map.first().first);
+    box.exec();
+    for (const auto &[button, answer] : map) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return closed;
+}
+
+std::optional<QString> QtUiServices::input(const QString &prompt, const QString &title,
+                                           const QString &def)
+{
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(windowTitle(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(def);
+    dlg.setOkButtonText(QStringLiteral("Εντάξει"));
+    dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
+QString QtUiServices::fileDialog(const FileDialogSpec &spec, bool save)
+{
+    QFileDialog dlg(dialogParent(), spec.title, spec.initialPath, spec.filter);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!spec.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(spec.defaultExt);
+    if (save && !spec.overwritePrompt)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtUiServices::openFile(const FileDialogSpec &spec)
+{
+    return fileDialog(spec, false);
+}
+
+QString QtUiServices::saveFile(const FileDialogSpec &spec)
+{
+    return fileDialog(spec, true);
+}
+
+QString QtUiServices::folder(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, start);
+}
+
+std::optional<QFont> QtUiServices::font(const QFont &initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+std::optional<QColor> QtUiServices::colour(const QColor &initial)
+{
+    const QColor c = QColorDialog::getColor(initial, dialogParent());
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+bool QtUiServices::printDialog(QPrinter &printer)
+{
+    QPrintDialog dlg(&printer, dialogParent());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void QtUiServices::beep()
+{
+    QApplication::beep();
+}
+
+bool QtUiServices::openUrl(const QUrl &url)
+{
+    if (!SafeUrl::openable(url))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtUiServices::startProgram(const QString &program, const QStringList &args)
+{
+    return QProcess::startDetached(program, args);
+}
+
+void QtUiServices::playSound(const QString &file)
+{
+    if (m_sound)
+        m_sound->stop();
+    if (file.isEmpty() || !QFile::exists(file))
+        return;
+    if (!m_sound)
+        m_sound = new QSoundEffect(qApp);
+    const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file)
+                                                          : QUrl::fromLocalFile(file);
+    if (m_sound->source() != source)
+        m_sound->setSource(source);
+    m_sound->play();
+}
+
+QDateTime QtUiServices::now()
+{
+    return QDateTime::currentDateTime();
+}

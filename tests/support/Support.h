@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTest>
+#include <functional>
+
+class QWidget;
+
+namespace Support {
+
+// The child called `name`, or nullptr after failing the test with a clear message.
+// Use: auto *b = Support::child<QPushButton>(w, "cmdOk"); QVERIFY(b);
+template<class T> T *child(const QObject *parent, const QString &name)
+{
+    T *c = parent ? parent->findChild<T *>(name) : nullptr;
+    if (!c) {
+        const QString msg = QStringLiteral("no %1 named \"%2\" in %3")
+                                .arg(QString::fromLatin1(T::staticMetaObject.className()), name,
+                                     parent ? parent->objectName() : QStringLiteral("(null)"));
+        QTest::qFail(qPrintable(msg), __FILE__, __LINE__);
+    }
+    return c;
+}
+
+// Runs `act` on the next modal window (a dialog the code under test opens with exec()),
+// once it is shown; fails the test if none appears within `timeoutMs`.
+void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
+
+// Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
+[[nodiscard]] QString pdfText(const QString &path);
+
+} // namespace Support
