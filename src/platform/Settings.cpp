@@ -65,13 +65,33 @@ QSettings &systemSettings(Store &s)
     return open(s.system, s.systemName, defaultSystemFile());
 }
 
+// QSettings takes "/" and "\\" in a name as a subsection; column captions such as "Α/Α"
+// are keys, so those characters are stored escaped.
+QString escapeName(QString name)
+{
+    name.replace(QLatin1Char('%'), QLatin1String("%25"));
+    name.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    name.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return name;
+}
+
+QString unescapeName(QString name)
+{
+    name.replace(QLatin1String("%2F"), QLatin1String("/"));
+    name.replace(QLatin1String("%5C"), QLatin1String("\\"));
+    name.replace(QLatin1String("%25"), QLatin1String("%"));
+    return name;
+}
+
+// The stored (escaped) name among `names` that matches `wanted`, or empty.
 QString findFolded(const QStringList &names, const QString &wanted)
 {
-    if (names.contains(wanted))
-        return wanted;
+    const QString exact = escapeName(wanted);
+    if (names.contains(exact))
+        return exact;
     const QString f = fold(wanted);
     for (const QString &n : names) {
-        if (fold(n) == f)
+        if (fold(unescapeName(n)) == f)
             return n;
     }
     return {};
@@ -160,8 +180,8 @@ void set(const QString &section, const QString &key, const QString &value)
         // Keep the section's existing spelling for a new key.
         QString group = findFolded(st.childGroups(), section);
         if (group.isEmpty())
-            group = section;
-        path = group + QLatin1Char('/') + key;
+            group = escapeName(section);
+        path = group + QLatin1Char('/') + escapeName(key);
     }
     st.setValue(path, value);
     st.sync();

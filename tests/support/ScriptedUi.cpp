@@ -40,7 +40,7 @@ MsgAnswer cancelOf(MsgButtons b)
 
 } // namespace
 
-QString toString(MsgButtons b)
+QString describe(MsgButtons b)
 {
     switch (b) {
     case MsgButtons::Ok:
@@ -55,7 +55,7 @@ QString toString(MsgButtons b)
     return {};
 }
 
-QString toString(MsgIcon i)
+QString describe(MsgIcon i)
 {
     switch (i) {
     case MsgIcon::None:
@@ -72,7 +72,7 @@ QString toString(MsgIcon i)
     return {};
 }
 
-QString toString(MsgAnswer a)
+QString describe(MsgAnswer a)
 {
     switch (a) {
     case MsgAnswer::Ok:
@@ -194,13 +194,13 @@ MsgAnswer ScriptedUi::message(const QString &text, MsgButtons buttons, MsgIcon i
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
     if (m_answers.isEmpty()) {
-        fail(QStringLiteral("unexpected %1 message \"%2\"").arg(toString(buttons), text));
+        fail(QStringLiteral("unexpected %1 message \"%2\"").arg(describe(buttons), text));
         return cancelOf(buttons);
     }
     const MsgAnswer a = m_answers.dequeue();
     if (!offered(buttons, a)) {
         fail(QStringLiteral("answer %1 is not offered by the %2 message \"%3\"")
-                 .arg(toString(a), toString(buttons), text));
+                 .arg(describe(a), describe(buttons), text));
         return cancelOf(buttons);
     }
     return a;

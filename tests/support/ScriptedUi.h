@@ -135,6 +135,19 @@ private:
 };
 
 // Readable names for messages in test output.
-QString toString(MsgButtons b);
-QString toString(MsgIcon i);
-QString toString(MsgAnswer a);
+QString describe(MsgButtons b);
+QString describe(MsgIcon i);
+QString describe(MsgAnswer a);
+// For QCOMPARE's failure output.
+inline char *toString(MsgButtons b)
+{
+    return qstrdup(qPrintable(describe(b)));
+}
+inline char *toString(MsgIcon i)
+{
+    return qstrdup(qPrintable(describe(i)));
+}
+inline char *toString(MsgAnswer a)
+{
+    return qstrdup(qPrintable(describe(a)));
+}
