@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -64,7 +65,11 @@ void setUi(UiServices *services)
 MsgAnswer QtUiServices::message(const QString &text, MsgButtons buttons, MsgIcon icon,
                                 const QString &title)
 {
-    QMessageBox box(qtIcon(icon), windowTitle(title), text, QMessageBox::NoButton, dialogParent());
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(qtIcon(icon), windowTitle(title), shown, QMessageBox::NoButton, dialogParent());
+    // Messages carry names and error texts from the data; never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     QList<std::pair<QPushButton *, MsgAnswer>> map;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
         QPushButton *b = box.addButton(caption, role);
@@ -114,6 +119,8 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     dlg.setTextValue(def);
     dlg.setOkButtonText(QStringLiteral("Εντάξει"));
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
+    for (QLabel *label : dlg.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

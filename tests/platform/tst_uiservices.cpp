@@ -32,7 +32,7 @@ private slots:
     void qtMessageBoxHasGreekButtons();
     void qtInputBox();
     void qtRefusesUnsafeUrls();
-    void qtMissingSoundIsSilent();
+    void qtSoundIsSilentWithoutFileOrDevice();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -210,6 +210,7 @@ void tst_uiservices::qtMessageBoxHasGreekButtons()
     QStringList seen;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     Support::onNextModal([&](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box) {
@@ -218,6 +219,7 @@ void tst_uiservices::qtMessageBoxHasGreekButtons()
         }
         title = box->windowTitle();
         icon = box->icon();
+        format = box->textFormat();
         for (QAbstractButton *b : box->buttons()) {
             seen.append(b->text());
             if (b->text() == click)
@@ -225,7 +227,7 @@ void tst_uiservices::qtMessageBoxHasGreekButtons()
         }
     });
     QtUiServices qt;
-    QCOMPARE(qt.message(QStringLiteral("Κείμενο"), buttons, MsgIcon::Critical,
+    QCOMPARE(qt.message(QStringLiteral("<b>Παπαδόπουλος</b> & Σια"), buttons, MsgIcon::Critical,
                         QStringLiteral("Μήνυμα λάθους")),
              answer);
     seen.sort();
@@ -233,6 +235,7 @@ void tst_uiservices::qtMessageBoxHasGreekButtons()
     QCOMPARE(seen, captions);
     QCOMPARE(title, QStringLiteral("Μήνυμα λάθους"));
     QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(format, Qt::PlainText);
 }
 
 void tst_uiservices::qtInputBox()
@@ -268,11 +271,38 @@ void tst_uiservices::qtRefusesUnsafeUrls()
     QVERIFY(!QFile::exists(script + QStringLiteral(".ran")));
 }
 
-void tst_uiservices::qtMissingSoundIsSilent()
+void tst_uiservices::qtSoundIsSilentWithoutFileOrDevice()
 {
     QtUiServices qt;
     qt.playSound(m_home->file(QStringLiteral("missing.wav")));
     qt.playSound(QString());
+
+    // A real sound on a machine that may have no audio device: no crash, no hang, and a
+    // second sound replaces the first.
+    const QString wav = m_home->file(QStringLiteral("tick.wav"));
+    QFile f(wav);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const quint32 samples = 800;
+    auto le32 = [&](quint32 v) { f.write(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [&](quint16 v) { f.write(reinterpret_cast<const char *>(&v), 2); };
+    f.write("RIFF");
+    le32(36 + samples * 2);
+    f.write("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(8000);
+    le32(16000);
+    le16(2);
+    le16(16);
+    f.write("data");
+    le32(samples * 2);
+    f.write(QByteArray(int(samples * 2), '\0'));
+    f.close();
+    qt.playSound(wav);
+    qt.playSound(wav);
+    QTest::qWait(200);
+    qt.playSound(m_home->file(QStringLiteral("missing.wav")));
 }
 
 QTEST_MAIN(tst_uiservices)
