@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Contact cards (main file). Greek names have one spelling: use these constants, or copy
+// them letter for letter into SQL text. Dates are TEXT 'YYYY-MM-DD' (see SqlValue.h).
+namespace Cards {
+
+inline const QString Table = QStringLiteral("Cards");
+
+// key, assigned on insert
+inline const QString Code = QStringLiteral("code");
+// CardKategory.Code
+inline const QString Category = QStringLiteral("category");
+inline const QString Surname = QStringLiteral("επωνυμο");
+inline const QString FirstName = QStringLiteral("ονομα");
+inline const QString FatherName = QStringLiteral("πατρονυμο");
+// yes/no
+inline const QString IsMan = QStringLiteral("ΑΝΔΡΑΣ");
+// date
+inline const QString BirthDate = QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ");
+inline const QString BirthPlace = QStringLiteral("ΤΟΠΟΣ_ΓΕΝΗΣΗΣ");
+// date
+inline const QString NameDayDate = QStringLiteral("ΗΜ_ΕΟΡΤΗΣ");
+// the first four letters are Latin K, E, I, M
+inline const QString NameDayEntry = QStringLiteral("KEIM_ΕΟΡΤΗΣ");
+inline const QString Profession = QStringLiteral("επαγγελμα");
+inline const QString Company = QStringLiteral("εταιρια");
+inline const QString RecommendedBy = QStringLiteral("ΣΥΣΤΑΣΗ");
+// home address
+inline const QString Address = QStringLiteral("διευθυνση");
+inline const QString Area = QStringLiteral("περιοχη");
+inline const QString PostCode = QStringLiteral("ταχ_κωδ");
+inline const QString City = QStringLiteral("πολη");
+inline const QString WorkAddress = QStringLiteral("ΔΙΕΥΘΥΝΣΗ_ΕΡΓΑΣΙΑΣ");
+// home telephone 1
+inline const QString Phone1 = QStringLiteral("τηλεφωνο1");
+// work telephone 1
+inline const QString Phone2 = QStringLiteral("τηλεφωνο2");
+// home telephone 2
+inline const QString Phone3 = QStringLiteral("τηλεφωνο3");
+// work telephone 2
+inline const QString Phone4 = QStringLiteral("τηλεφωνο4");
+inline const QString Mobile = QStringLiteral("ΚΙΝΗΤΟ");
+inline const QString Fax = QStringLiteral("FAX");
+inline const QString Email = QStringLiteral("email");
+inline const QString Url = QStringLiteral("URL");
+// date
+inline const QString LastMovement = QStringLiteral("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ");
+// days, 0 = none
+inline const QString Frequency = QStringLiteral("ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ");
+inline const QString MovementAmount = QStringLiteral("ΠΟΣΟ_ΚΙΝΗΣΗΣ");
+// balance
+inline const QString Total = QStringLiteral("total");
+// one-line comment
+inline const QString Comment = QStringLiteral("ΣΧΟΛΙΑ1");
+// long text
+inline const QString Notes = QStringLiteral("σχολια");
+// picture file bytes
+inline const QString Photo = QStringLiteral("photo");
+inline const QString OutlookEntryId = QStringLiteral("outlookEntryId");
+// unused
+inline const QString CodeFull = QStringLiteral("codefull");
+// unused
+inline const QString Afm = QStringLiteral("afm");
+// unused
+inline const QString Doy = QStringLiteral("doy");
+
+// FieldChar1..FieldChar10 (1..10)
+[[nodiscard]] inline QString fieldChar(int n)
+{
+    return QStringLiteral("FieldChar") + QString::number(n);
+}
+
+// FieldNum1..FieldNum6 (double) (1..6)
+[[nodiscard]] inline QString fieldNum(int n)
+{
+    return QStringLiteral("FieldNum") + QString::number(n);
+}
+
+// FieldDate1..FieldDate4 (1..4)
+[[nodiscard]] inline QString fieldDate(int n)
+{
+    return QStringLiteral("FieldDate") + QString::number(n);
+}
+
+// FieldYes1..FieldYes8 (yes/no) (1..8)
+[[nodiscard]] inline QString fieldYes(int n)
+{
+    return QStringLiteral("FieldYes") + QString::number(n);
+}
+
+// FieldCombo1..FieldCombo4 (the chosen Combo<n> description) (1..4)
+[[nodiscard]] inline QString fieldCombo(int n)
+{
+    return QStringLiteral("FieldCombo") + QString::number(n);
+}
+
+// free texts ΚΕΙΜΕΝΟ1..ΚΕΙΜΕΝΟ6 (1..6)
+[[nodiscard]] inline QString text(int n)
+{
+    return QStringLiteral("ΚΕΙΜΕΝΟ") + QString::number(n);
+}
+
+// Every column in stored order.
+[[nodiscard]] inline QStringList columns()
+{
+    QStringList c{
+        Code,          Category,   Surname,      FirstName,    FatherName,     IsMan,
+        BirthDate,     BirthPlace, NameDayDate,  NameDayEntry, Profession,     Company,
+        RecommendedBy, Address,    Area,         PostCode,     City,           WorkAddress,
+        Phone1,        Phone2,     Phone3,       Phone4,       Mobile,         Fax,
+        Email,         Url,        LastMovement, Frequency,    MovementAmount, Total};
+    for (int n = 1; n <= 10; ++n)
+        c << fieldChar(n);
+    for (int n = 1; n <= 6; ++n)
+        c << fieldNum(n);
+    for (int n = 1; n <= 4; ++n)
+        c << fieldDate(n);
+    for (int n = 1; n <= 8; ++n)
+        c << fieldYes(n);
+    for (int n = 1; n <= 4; ++n)
+        c << fieldCombo(n);
+    c << Comment << Notes;
+    for (int n = 1; n <= 6; ++n)
+        c << text(n);
+    c << Photo << OutlookEntryId << CodeFull << Afm << Doy;
+    return c;
+}
+
+// The five telephones that caller identification compares exactly.
+[[nodiscard]] inline QStringList phoneColumns()
+{
+    return {Phone1, Phone2, Phone3, Phone4, Mobile};
+}
+
+} // namespace Cards

@@ -1,0 +1,451 @@
+#include "data/Database.h"
+
+#include "data/GreekText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// ---- UTF-8 walking with folding, for the collation and LIKE ---------------------------------
+
+// Next code point of [p, end), advancing p; malformed bytes read as U+FFFD.
+char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int extra = 0;
+    char32_t c = 0;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (p == end || (*p & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = (c << 6) | (*p++ & 0x3F);
+    }
+    return c;
+}
+
+// Next folded code point, skipping what folding drops; 0 at the end.
+char32_t nextFolded(const unsigned char *&p, const unsigned char *end)
+{
+    while (p < end) {
+        const char32_t f = GreekText::fold(nextCodePoint(p, end));
+        if (f != 0)
+            return f;
+    }
+    return 0;
+}
+
+int greekCollation(void *, int lenA, const void *a, int lenB, const void *b)
+{
+    auto pa = static_cast<const unsigned char *>(a);
+    auto pb = static_cast<const unsigned char *>(b);
+    const unsigned char *endA = pa + lenA, *endB = pb + lenB;
+    for (;;) {
+        const char32_t x = nextFolded(pa, endA);
+        const char32_t y = nextFolded(pb, endB);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+// ---- LIKE ------------------------------------------------------------------------------------
+
+struct PatternItem
+{
+    enum Kind { Literal, AnyOne, AnyRun } kind;
+    char32_t c;
+};
+
+// Folded pattern; false for a pattern that ends in a lone escape character (matches nothing).
+bool compilePattern(const unsigned char *p, const unsigned char *end, char32_t escape,
+                    std::u32string &lits, std::basic_string<unsigned char> &kinds)
+{
+    while (p < end) {
+        char32_t raw = nextCodePoint(p, end);
+        if (escape != 0 && raw == escape) {
+            if (p >= end)
+                return false;
+            raw = nextCodePoint(p, end);
+        } else if (raw == U'%') {
+            if (kinds.empty() || kinds.back() != PatternItem::AnyRun) {
+                kinds.push_back(PatternItem::AnyRun);
+                lits.push_back(0);
+            }
+            continue;
+        } else if (raw == U'_') {
+            kinds.push_back(PatternItem::AnyOne);
+            lits.push_back(0);
+            continue;
+        }
+        const char32_t f = GreekText::fold(raw);
+        if (f != 0) {
+            kinds.push_back(PatternItem::Literal);
+            lits.push_back(f);
+        }
+    }
+    return true;
+}
+
+bool likeMatch(const unsigned char *pattern, int patternLen, const unsigned char *text, int textLen,
+               char32_t escape)
+{
+    std::u32string lits;
+    std::basic_string<unsigned char> kinds;
+    if (!compilePattern(pattern, pattern + patternLen, escape, lits, kinds))
+        return false;
+    std::u32string t;
+    t.reserve(textLen);
+    const unsigned char *p = text, *end = text + textLen;
+    while (p < end) {
+        const char32_t f = GreekText::fold(nextCodePoint(p, end));
+        if (f != 0)
+            t.push_back(f);
+    }
+    // Wildcard matching with backtracking to the last run wildcard.
+    size_t i = 0, j = 0, mark = 0;
+    size_t star = std::u32string::npos;
+    const size_t m = kinds.size();
+    while (j < t.size()) {
+        if (i < m && (kinds[i] == PatternItem::AnyOne ||
+                      (kinds[i] == PatternItem::Literal && lits[i] == t[j]))) {
+            ++i;
+            ++j;
+        } else if (i < m && kinds[i] == PatternItem::AnyRun) {
+            star = i++;
+            mark = j;
+        } else if (star != std::u32string::npos) {
+            i = star + 1;
+            j = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (i < m && kinds[i] == PatternItem::AnyRun)
+        ++i;
+    return i == m;
+}
+
+void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int k = 0; k < argc; ++k) {
+        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    char32_t escape = 0;
+    if (argc == 3) {
+        auto e = sqlite3_value_text(argv[2]);
+        const int n = sqlite3_value_bytes(argv[2]);
+        const unsigned char *p = e, *end = e + n;
+        if (n > 0)
+            escape = nextCodePoint(p, end);
+        if (n == 0 || p != end) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    // like(pattern, text): "text LIKE pattern" calls like(pattern, text).
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const int patternLen = sqlite3_value_bytes(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int textLen = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, likeMatch(pattern, patternLen, text, textLen, escape) ? 1 : 0);
+}
+
+void caseFunction(sqlite3_context *ctx, sqlite3_value **argv, bool lower)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    QString folded = GreekText::fold(QString::fromUtf8(text, n));
+    if (lower)
+        folded = folded.toLower();
+    const QByteArray out = folded.toUtf8();
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    caseFunction(ctx, argv, false);
+}
+
+void lowerFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    caseFunction(ctx, argv, true);
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+bool registerFunctions(sqlite3 *h)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_collation_v2(h, "GREEK", SQLITE_UTF8, nullptr, greekCollation, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, upperFunction, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, lowerFunction, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
+}
+
+bool copyTemplate(const QString &from, const QString &to, QString *error)
+{
+    if (!QFile::copy(from, to)) {
+        setError(error, QStringLiteral("Δεν ήταν δυνατή η αντιγραφή του %1 στο %2")
+                            .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+        return false;
+    }
+    // An installed template is read-only; the user's copy must not be.
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+namespace Database {
+
+QSqlDatabase main()
+{
+    return QSqlDatabase::database(MainConnectionName, false);
+}
+
+QSqlDatabase users()
+{
+    return QSqlDatabase::database(UsersConnectionName, false);
+}
+
+bool openMain(const QString &file, QString *error)
+{
+    return open(MainConnectionName, file, OpenMode::Existing, error);
+}
+
+bool openUsers(const QString &file, QString *error)
+{
+    return open(UsersConnectionName, file, OpenMode::Existing, error);
+}
+
+void closeMain()
+{
+    close(MainConnectionName);
+}
+
+void closeUsers()
+{
+    close(UsersConnectionName);
+}
+
+bool open(const QString &connectionName, const QString &file, OpenMode mode, QString *error)
+{
+    close(connectionName);
+    if (mode == OpenMode::Existing && !QFileInfo(file).isFile()) {
+        setError(error,
+                 QStringLiteral("Δεν υπάρχει το αρχείο %1").arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        // A URI with mode=rw never creates a file that has gone missing meanwhile.
+        QString uri =
+            QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        uri +=
+            mode == OpenMode::Existing ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=rwc");
+        db.setDatabaseName(uri);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open())
+            setError(error, db.lastError().text());
+        else
+            ok = prepare(db, error);
+    }
+    if (!ok)
+        close(connectionName);
+    return ok;
+}
+
+void close(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool prepare(QSqlDatabase &db, QString *error)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h) {
+        setError(error, QStringLiteral("Η σύνδεση δεν είναι SQLite"));
+        return false;
+    }
+    if (!registerFunctions(h)) {
+        setError(error, QString::fromUtf8(sqlite3_errmsg(h)));
+        return false;
+    }
+    QSqlQuery q(db);
+    // Reading the schema version is the first real read: a file that is not a database fails
+    // here rather than at the first window's query.
+    for (const char *sql : {"PRAGMA schema_version", "PRAGMA foreign_keys = OFF",
+                            "PRAGMA journal_mode = DELETE", "PRAGMA busy_timeout = 5000"}) {
+        if (!q.exec(QString::fromLatin1(sql))) {
+            setError(error, q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool execScript(QSqlDatabase &db, const QString &sql, QString *error)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h) {
+        setError(error, QStringLiteral("Η σύνδεση δεν είναι SQLite"));
+        return false;
+    }
+    char *message = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        setError(error, QString::fromUtf8(message ? message : sqlite3_errmsg(h)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+QString templateFolder()
+{
+    QStringList candidates;
+    if (QCoreApplication::instance()) {
+        const QString dir = QCoreApplication::applicationDirPath();
+        // installed: <prefix>/bin/kordalin -> <prefix>/share/kordalin;
+        // build tree: build/src/app/kordalin, build/tests/<x>/tst_* -> build/share/kordalin
+        candidates << dir + QStringLiteral("/../share/kordalin")
+                   << dir + QStringLiteral("/../../share/kordalin");
+    }
+#ifdef KORDALIN_INSTALL_SHARE
+    candidates << QStringLiteral(KORDALIN_INSTALL_SHARE);
+#endif
+#ifdef KORDALIN_BUILD_SHARE
+    candidates << QStringLiteral(KORDALIN_BUILD_SHARE);
+#endif
+    for (const QString &c : std::as_const(candidates)) {
+        if (!findFile(c, MainFileName).isEmpty() && !findFile(c, UsersFileName).isEmpty())
+            return QDir::cleanPath(c);
+    }
+    return {};
+}
+
+bool seedFolder(const QString &folder, QString *error)
+{
+    const QString from = templateFolder();
+    if (from.isEmpty()) {
+        setError(error, QStringLiteral("Δεν βρέθηκαν τα αρχεία %1 και %2 του προγράμματος")
+                            .arg(MainFileName, UsersFileName));
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        setError(error, QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου %1")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    for (const QString &name : {MainFileName, UsersFileName}) {
+        if (!findFile(folder, name).isEmpty())
+            continue;
+        if (!copyTemplate(findFile(from, name), QDir(folder).filePath(name), error))
+            return false;
+    }
+    return true;
+}
+
+QString findFile(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return QDir::cleanPath(dir.absoluteFilePath(name));
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(dir.absoluteFilePath(e));
+    }
+    return {};
+}
+
+QString likeEscaped(const QString &userText)
+{
+    QString out;
+    out.reserve(userText.size());
+    for (QChar c : userText) {
+        if (c == QLatin1Char(LikeEscape) || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out.append(QLatin1Char(LikeEscape));
+        out.append(c);
+    }
+    return out;
+}
+
+QString likePrefix(const QString &userText)
+{
+    return likeEscaped(userText) + QLatin1Char('%');
+}
+
+QString likeContains(const QString &userText)
+{
+    return QLatin1Char('%') + likeEscaped(userText) + QLatin1Char('%');
+}
+
+QString quoted(const QString &identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace Database

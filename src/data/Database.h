@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The two data files and their connections. Both files are SQLite; every connection opened
+// here has foreign keys off, a rollback journal, a 5 s busy timeout, the GREEK collation and
+// the like/upper/lower functions that fold case and accents (see GreekText.h).
+namespace Database {
+
+inline const QString MainConnectionName = QStringLiteral("gConn");
+inline const QString UsersConnectionName = QStringLiteral("gUsersConn");
+inline const QString MainFileName = QStringLiteral("kordalin.mdb");
+inline const QString UsersFileName = QStringLiteral("kordalinU.mdb");
+
+// The open (or closed) connections; invalid before the first open.
+[[nodiscard]] QSqlDatabase main();
+[[nodiscard]] QSqlDatabase users();
+
+// Open an existing file (never creates one). A missing or damaged file is a failure, with a
+// description in *error.
+[[nodiscard]] bool openMain(const QString &file, QString *error = nullptr);
+[[nodiscard]] bool openUsers(const QString &file, QString *error = nullptr);
+void closeMain();
+void closeUsers();
+
+enum class OpenMode { Existing, Create };
+// Opens any named connection the same way (other tools, checks of a copied file).
+[[nodiscard]] bool open(const QString &connectionName, const QString &file, OpenMode mode,
+                        QString *error = nullptr);
+void close(const QString &connectionName);
+// Registers the collation and functions and sets the pragmas on an already open connection.
+[[nodiscard]] bool prepare(QSqlDatabase &db, QString *error = nullptr);
+
+// Runs a script of several statements (schema, seed rows).
+[[nodiscard]] bool execScript(QSqlDatabase &db, const QString &sql, QString *error = nullptr);
+
+// Where the template data files are: beside an installed program (share/kordalin), in the
+// build tree, or the build's share folder fixed at compile time. Empty when none is found.
+[[nodiscard]] QString templateFolder();
+// Copies the two templates into folder (created when missing). A data file that is already
+// there is kept, never overwritten.
+[[nodiscard]] bool seedFolder(const QString &folder, QString *error = nullptr);
+// Full path of the file called name in folder, matching without regard to case; empty when
+// there is none.
+[[nodiscard]] QString findFile(const QString &folder, const QString &name);
+
+// Search values for LIKE: bind the result and write  col LIKE :v ESCAPE '\'  so that %, _
+// and \ typed by the user match themselves.
+inline constexpr char LikeEscape = '\\';
+[[nodiscard]] QString likeEscaped(const QString &userText);
+[[nodiscard]] QString likePrefix(const QString &userText);   // "abc%"
+[[nodiscard]] QString likeContains(const QString &userText); // "%abc%"
+
+// An identifier for SQL text, in double quotes ("End", "Group", MEDRA's names with blanks).
+// Only for names from the table headers, never for input.
+[[nodiscard]] QString quoted(const QString &identifier);
+
+} // namespace Database

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Appointments (main file). Day is 'YYYY-MM-DD', the times 'HH:MM'. "End" and "User" are SQL
+// words: quote them in SQL text.
+namespace Dates {
+
+inline const QString Table = QStringLiteral("Dates");
+
+// key
+inline const QString Aa = QStringLiteral("aa");
+inline const QString Contact = QStringLiteral("contact");
+// Cards.code, 0 for none
+inline const QString CodeCard = QStringLiteral("codecard");
+inline const QString Subject = QStringLiteral("Subject");
+inline const QString Location = QStringLiteral("Location");
+// date
+inline const QString Day = QStringLiteral("Day");
+// time
+inline const QString Start = QStringLiteral("Start");
+// time
+inline const QString End = QStringLiteral("End");
+// time
+inline const QString Remind = QStringLiteral("Remind");
+inline const QString Notes = QStringLiteral("notes");
+// whose appointment
+inline const QString User = QStringLiteral("User");
+// who stored it
+inline const QString Entoleas = QStringLiteral("Entoleas");
+
+// Every column in stored order.
+[[nodiscard]] inline QStringList columns()
+{
+    return {Aa,    Contact, CodeCard, Subject, Location, Day,
+            Start, End,     Remind,   Notes,   User,     Entoleas};
+}
+
+} // namespace Dates

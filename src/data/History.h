@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Account movements of the cards (main file).
+namespace History {
+
+inline const QString Table = QStringLiteral("History");
+
+// key
+inline const QString Aa = QStringLiteral("aa");
+inline const QString Reason = QStringLiteral("ΑΙΤΙΟΛΟΓΙΑ");
+inline const QString S1 = QStringLiteral("s1");
+inline const QString S2 = QStringLiteral("s2");
+inline const QString N1 = QStringLiteral("n1");
+inline const QString N2 = QStringLiteral("n2");
+inline const QString N3 = QStringLiteral("n3");
+inline const QString N4 = QStringLiteral("n4");
+inline const QString Notes = QStringLiteral("notes");
+// date
+inline const QString Date = QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ");
+// Cards.code
+inline const QString CodeCards = QStringLiteral("codecards");
+inline const QString Debit = QStringLiteral("ΧΡΕΩΣΗ");
+inline const QString Credit = QStringLiteral("ΠΙΣΤΩΣΗ");
+// picture file bytes
+inline const QString Photo = QStringLiteral("Photo");
+
+// Every column in stored order.
+[[nodiscard]] inline QStringList columns()
+{
+    return {Aa, Reason, S1, S2, N1, N2, N3, N4, Notes, Date, CodeCards, Debit, Credit, Photo};
+}
+
+} // namespace History

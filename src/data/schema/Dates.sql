@@ -1,0 +1,17 @@
+-- Appointments.
+CREATE TABLE "Dates" (
+    "aa"        INTEGER PRIMARY KEY AUTOINCREMENT,
+    "contact"   VARCHAR(50) COLLATE GREEK,
+    "codecard"  INTEGER,
+    "Subject"   VARCHAR(50) COLLATE GREEK,
+    "Location"  VARCHAR(50) COLLATE GREEK,
+    "Day"       DATE,
+    "Start"     TIME,
+    "End"       TIME,
+    "Remind"    TIME,
+    "notes"     TEXT COLLATE GREEK,
+    "User"      VARCHAR(20) COLLATE GREEK,
+    "Entoleas"  VARCHAR(20) COLLATE GREEK
+);
+CREATE INDEX "Dates_Day" ON "Dates" ("Day", "User");
+CREATE INDEX "Dates_codecard" ON "Dates" ("codecard");

@@ -1,0 +1,18 @@
+-- Account movements of the cards.
+CREATE TABLE "History" (
+    "aa"          INTEGER PRIMARY KEY AUTOINCREMENT,
+    "ΑΙΤΙΟΛΟΓΙΑ"  VARCHAR(60) COLLATE GREEK,
+    "s1"          VARCHAR(50) COLLATE GREEK,
+    "s2"          VARCHAR(50) COLLATE GREEK,
+    "n1"          DOUBLE,
+    "n2"          DOUBLE,
+    "n3"          DOUBLE,
+    "n4"          DOUBLE,
+    "notes"       TEXT COLLATE GREEK,
+    "ΗΜΕΡΟΜΗΝΙΑ"  DATE,
+    "codecards"   INTEGER,
+    "ΧΡΕΩΣΗ"      DOUBLE,
+    "ΠΙΣΤΩΣΗ"     DOUBLE,
+    "Photo"       BLOB
+);
+CREATE INDEX "History_codecards" ON "History" ("codecards", "ΗΜΕΡΟΜΗΝΙΑ");

@@ -1,0 +1,425 @@
+// The template data files: every table's columns in their stored order and kinds, the rows
+// the program relies on, keys that are never reissued, and the name-day list.
+#include "support/TestData.h"
+
+#include "data/Admin.h"
+#include "data/Calls.h"
+#include "data/CardKategory.h"
+#include "data/Cards.h"
+#include "data/Combos.h"
+#include "data/CustomFields.h"
+#include "data/Database.h"
+#include "data/Dates.h"
+#include "data/Farmaka.h"
+#include "data/Groups.h"
+#include "data/History.h"
+#include "data/Links.h"
+#include "data/Medra.h"
+#include "data/NameDay.h"
+#include "data/Options.h"
+#include "data/QueryFields.h"
+#include "data/QueryHead.h"
+#include "data/QueryWhere.h"
+#include "data/SqlValue.h"
+#include "data/ThinksToDo.h"
+#include "data/ToBeDeleted.h"
+#include "data/Users.h"
+#include "platform/Password.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QStringList numbered(const QString &prefix, int count)
+{
+    QStringList out;
+    for (int n = 1; n <= count; ++n)
+        out << prefix + QString::number(n);
+    return out;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct Column
+{
+    QString name;
+    QString type;
+};
+
+QList<Column> tableInfo(const QSqlDatabase &db, const QString &table)
+{
+    QList<Column> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Database::quoted(table))))
+        return out;
+    while (q.next())
+        out.append({q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+QStringList names(const QList<Column> &cols)
+{
+    QStringList out;
+    for (const Column &c : cols)
+        out << c.name;
+    return out;
+}
+
+} // namespace
+
+class tst_Schema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void columns_data();
+    void columns();
+    void kinds_data();
+    void kinds();
+    void customFieldsRow();
+    void rowsTheProgramNeeds();
+    void usersFileRows();
+    void deletedKeyNeverReissued_data();
+    void deletedKeyNeverReissued();
+    void leapDayNameDay();
+    void nameDayList();
+
+private:
+    std::unique_ptr<TestData> m_data;
+};
+
+void tst_Schema::init()
+{
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+}
+
+void tst_Schema::cleanup()
+{
+    m_data.reset();
+}
+
+void tst_Schema::columns_data()
+{
+    QTest::addColumn<bool>("usersFile");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("expected");
+    // What the table's header declares; must agree with the file.
+    QTest::addColumn<QStringList>("declared");
+
+    const QStringList cards =
+        words("code category επωνυμο ονομα πατρονυμο ΑΝΔΡΑΣ ΗΜ_ΓΕΝΗΣΗΣ ΤΟΠΟΣ_ΓΕΝΗΣΗΣ ΗΜ_ΕΟΡΤΗΣ "
+              "KEIM_ΕΟΡΤΗΣ επαγγελμα εταιρια ΣΥΣΤΑΣΗ διευθυνση περιοχη ταχ_κωδ πολη "
+              "ΔΙΕΥΘΥΝΣΗ_ΕΡΓΑΣΙΑΣ τηλεφωνο1 τηλεφωνο2 τηλεφωνο3 τηλεφωνο4 ΚΙΝΗΤΟ FAX email URL "
+              "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ ΠΟΣΟ_ΚΙΝΗΣΗΣ total") +
+        numbered(QStringLiteral("FieldChar"), 10) + numbered(QStringLiteral("FieldNum"), 6) +
+        numbered(QStringLiteral("FieldDate"), 4) + numbered(QStringLiteral("FieldYes"), 8) +
+        numbered(QStringLiteral("FieldCombo"), 4) + words("ΣΧΟΛΙΑ1 σχολια") +
+        numbered(QStringLiteral("ΚΕΙΜΕΝΟ"), 6) + words("photo outlookEntryId codefull afm doy");
+    QCOMPARE(cards.size(), 75);
+
+    QStringList custom{QStringLiteral("id")};
+    custom << numbered(QStringLiteral("FIELdchar"), 10) << numbered(QStringLiteral("FIELdnum"), 6)
+           << numbered(QStringLiteral("FIELddate"), 4) << QStringLiteral("fnph5")
+           << numbered(QStringLiteral("fc"), 10) << numbered(QStringLiteral("fn"), 6)
+           << numbered(QStringLiteral("fd"), 4) << words("FIELdcharh1 FIELdcharh2 fch1 fch2")
+           << numbered(QStringLiteral("FieldNumh"), 4) << numbered(QStringLiteral("fnh"), 4)
+           << numbered(QStringLiteral("Memo"), 6) << numbered(QStringLiteral("FieldYes"), 8)
+           << numbered(QStringLiteral("fy"), 8) << numbered(QStringLiteral("FieldCombo"), 4)
+           << numbered(QStringLiteral("fcb"), 4);
+    QCOMPARE(custom.size(), 84);
+
+    const QStringList medra{QStringLiteral("Προτιμώμενος Όρος (PT) _κωδικός"),
+                            QStringLiteral("Preferred Term (PT)_ name"),
+                            QStringLiteral("Προτιμώμενος Όρος (PT)_ ονομασία"),
+                            QStringLiteral("Κατηγορία/Οργανικό Σύστημα (SOC)_   κωδικός"),
+                            QStringLiteral("System Organ Class (SOC)_ name"),
+                            QStringLiteral("Κατηγορία/Οργανικό Σύστημα (SOC)_ονομασία")};
+
+    auto row = [](const char *name, bool users, const QString &table, const QStringList &expected,
+                  const QStringList &declared) {
+        QTest::newRow(name) << users << table << expected << declared;
+    };
+    row("Cards", false, Cards::Table, cards, Cards::columns());
+    row("ToBeDeleted", false, ToBeDeleted::Table, words("EntryID"), ToBeDeleted::columns());
+    row("Links", false, Links::Table, words("aa codecards ΠΕΡΙΓΡΑΦΗ ΣΥΝΔΕΣΗ"), Links::columns());
+    row("CustomFields", false, CustomFields::Table, custom, CustomFields::columns());
+    row("CardKategory", false, CardKategory::Table, words("Code Description payable"),
+        CardKategory::columns());
+    for (int n = 1; n <= 4; ++n) {
+        QTest::newRow(qPrintable(Combos::table(n)))
+            << false << Combos::table(n) << words("Code Description") << Combos::columns();
+    }
+    row("History", false, History::Table,
+        words("aa ΑΙΤΙΟΛΟΓΙΑ s1 s2 n1 n2 n3 n4 notes ΗΜΕΡΟΜΗΝΙΑ codecards ΧΡΕΩΣΗ ΠΙΣΤΩΣΗ Photo"),
+        History::columns());
+    row("farmaka", false, Farmaka::Table, words("name company use ousia"), Farmaka::columns());
+    row("MEDRA", false, Medra::Table, medra, Medra::columns());
+    row("Dates", false, Dates::Table,
+        words("aa contact codecard Subject Location Day Start End Remind notes User Entoleas"),
+        Dates::columns());
+    row("ThinksToDo", false, ThinksToDo::Table, words("aa Subject Priority notes User Entoleas"),
+        ThinksToDo::columns());
+    row("NameDay", false, NameDay::Table, words("onoma hmera"), NameDay::columns());
+    row("Calls", false, Calls::Table, words("aa ΗΜΕΡΟΜΗΝΙΑ ΩΡΑ ΟΝΟΜΑ ΤΗΛΕΦΩΝΟ CODECARD"),
+        Calls::columns());
+    row("options", false, Options::Table, words("aa"), Options::columns());
+    row("QueryHead", false, QueryHead::Table, words("aaQuery perigrafh"), QueryHead::columns());
+    row("QueryFields", false, QueryFields::Table, words("codeQuery selectedfield"),
+        QueryFields::columns());
+    row("QueryWhere", false, QueryWhere::Table,
+        words("aa codeQuery") + numbered(QStringLiteral("queryWhere"), 6), QueryWhere::columns());
+    row("users", true, Users::Table, words("aa UserName Password Group"), Users::columns());
+    row("groups", true, Groups::Table, words("code name"), Groups::columns());
+    row("admin", true, Admin::Table, words("pass"), Admin::columns());
+}
+
+void tst_Schema::columns()
+{
+    QFETCH(bool, usersFile);
+    QFETCH(QString, table);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, declared);
+    const QStringList actual =
+        names(tableInfo(usersFile ? m_data->users() : m_data->main(), table));
+    QCOMPARE(actual, expected);
+    QCOMPARE(declared, expected);
+}
+
+void tst_Schema::kinds_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type");
+    auto row = [](const QString &table, const QString &column, const char *type) {
+        QTest::addRow("%s.%s", qPrintable(table), qPrintable(column))
+            << table << column << QString::fromLatin1(type);
+    };
+    row(Cards::Table, Cards::Code, "INTEGER");
+    row(Cards::Table, Cards::Category, "INTEGER");
+    row(Cards::Table, Cards::Surname, "VARCHAR(30)");
+    row(Cards::Table, Cards::FirstName, "VARCHAR(20)");
+    row(Cards::Table, Cards::PostCode, "VARCHAR(10)");
+    row(Cards::Table, Cards::Email, "VARCHAR(40)");
+    row(Cards::Table, Cards::IsMan, "BOOLEAN");
+    row(Cards::Table, Cards::BirthDate, "DATE");
+    row(Cards::Table, Cards::MovementAmount, "DOUBLE");
+    row(Cards::Table, Cards::fieldNum(6), "DOUBLE");
+    row(Cards::Table, Cards::fieldChar(10), "VARCHAR(50)");
+    row(Cards::Table, Cards::text(6), "TEXT");
+    row(Cards::Table, Cards::Photo, "BLOB");
+    row(Cards::Table, Cards::OutlookEntryId, "VARCHAR(255)");
+    row(History::Table, History::Reason, "VARCHAR(60)");
+    row(History::Table, History::Debit, "DOUBLE");
+    row(History::Table, History::Date, "DATE");
+    row(History::Table, History::Photo, "BLOB");
+    row(Dates::Table, Dates::Day, "DATE");
+    row(Dates::Table, Dates::Remind, "TIME");
+    row(Calls::Table, Calls::Time, "TIME");
+    row(CustomFields::Table, CustomFields::fcb(4), "BOOLEAN");
+    row(CardKategory::Table, CardKategory::Payable, "BOOLEAN");
+    row(Users::Table, Users::UserName, "VARCHAR(20)");
+}
+
+void tst_Schema::kinds()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    const QSqlDatabase db = table == Users::Table ? m_data->users() : m_data->main();
+    const QList<Column> cols = tableInfo(db, table);
+    auto it =
+        std::find_if(cols.cbegin(), cols.cend(), [&](const Column &c) { return c.name == column; });
+    QVERIFY2(it != cols.cend(), qPrintable(column));
+    QCOMPARE(it->type, type);
+}
+
+void tst_Schema::customFieldsRow()
+{
+    QStringList expected{QStringLiteral("1")};
+    expected << numbered(QStringLiteral("Αλφαριθμητικό "), 10)
+             << numbered(QStringLiteral("Αριθμητικό "), 6)
+             << numbered(QStringLiteral("Ημερομηνία "), 4) << QString();
+    for (int i = 0; i < 20; ++i)
+        expected << QStringLiteral("0");
+    expected << numbered(QStringLiteral("Αλφαριθμητικό "), 2) << QStringLiteral("0")
+             << QStringLiteral("0") << numbered(QStringLiteral("Αριθμητικό "), 4);
+    for (int i = 0; i < 4; ++i)
+        expected << QStringLiteral("0");
+    expected << numbered(QStringLiteral("Κείμενο "), 6)
+             << numbered(QStringLiteral("Επιλεκτικό "), 8);
+    for (int i = 0; i < 8; ++i)
+        expected << QStringLiteral("0");
+    expected << numbered(QStringLiteral("Λίστα "), 4);
+    for (int i = 0; i < 4; ++i)
+        expected << QStringLiteral("0");
+    QCOMPARE(expected.size(), 84);
+
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM CustomFields")));
+    QVERIFY(q.next());
+    QCOMPARE(q.record().count(), CustomFields::ColumnCount);
+    for (int i = 0; i < 84; ++i) {
+        const QVariant v = q.value(i);
+        QVERIFY2(!v.isNull(), qPrintable(q.record().fieldName(i)));
+        QCOMPARE(v.toString(), expected.at(i));
+    }
+    // The entry password is the empty text, which means "none".
+    QCOMPARE(q.value(CustomFields::EntryPassword).toString(), QString());
+    QCOMPARE(q.value(CustomFields::Id).toInt(), CustomFields::RowId);
+    QVERIFY2(!q.next(), "exactly one row");
+}
+
+void tst_Schema::rowsTheProgramNeeds()
+{
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT Code, Description, payable FROM CardKategory")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("ΕΠΑΦΕΣ"));
+    QVERIFY(SqlValue::toBool(q.value(2)));
+    QVERIFY(!q.next());
+
+    QVERIFY(q.exec(QStringLiteral("SELECT aa FROM options")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(!q.next());
+
+    // Working tables come empty.
+    for (const QString &t : {Cards::Table, History::Table, Dates::Table, Calls::Table, Links::Table,
+                             ThinksToDo::Table, QueryHead::Table, Farmaka::Table, Medra::Table})
+        QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Database::quoted(t)))
+                     .toInt(),
+                 0);
+}
+
+void tst_Schema::usersFileRows()
+{
+    QSqlQuery q(m_data->users());
+    QVERIFY(q.exec(QStringLiteral("SELECT code, name FROM groups ORDER BY code")));
+    QList<int> codes;
+    QStringList groupNames;
+    while (q.next()) {
+        codes << q.value(0).toInt();
+        groupNames << q.value(1).toString();
+    }
+    QCOMPARE(codes,
+             (QList<int>{Users::AdministratorGroup, Users::OrdinaryGroup, Users::RestrictedGroup}));
+    // Saving a user looks the group up by its exact name.
+    QCOMPARE(QSet<QString>(groupNames.cbegin(), groupNames.cend()).size(), 3);
+    QVERIFY(!groupNames.contains(QString()));
+
+    QVERIFY(q.exec(QStringLiteral("SELECT pass FROM admin")));
+    QVERIFY(q.next());
+    const QString pass = q.value(0).toString();
+    QVERIFY(!q.next());
+    QVERIFY2(pass.startsWith(QStringLiteral("$argon2id$")), qPrintable(pass));
+    QVERIFY(Password::verify(pass, QString()));
+    QVERIFY(!Password::verify(pass, QStringLiteral("admin")));
+
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM users")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+}
+
+void tst_Schema::deletedKeyNeverReissued_data()
+{
+    QTest::addColumn<bool>("usersFile");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("Cards") << false << Cards::Table << Cards::Code << Cards::Surname;
+    QTest::newRow("History") << false << History::Table << History::Aa << History::Reason;
+    QTest::newRow("Links") << false << Links::Table << Links::Aa << Links::Description;
+    QTest::newRow("Dates") << false << Dates::Table << Dates::Aa << Dates::Subject;
+    QTest::newRow("ThinksToDo") << false << ThinksToDo::Table << ThinksToDo::Aa
+                                << ThinksToDo::Subject;
+    QTest::newRow("Calls") << false << Calls::Table << Calls::Aa << Calls::Name;
+    QTest::newRow("CardKategory") << false << CardKategory::Table << CardKategory::Code
+                                  << CardKategory::Description;
+    QTest::newRow("Combo3") << false << Combos::table(3) << Combos::Code << Combos::Description;
+    QTest::newRow("QueryHead") << false << QueryHead::Table << QueryHead::AaQuery
+                               << QueryHead::Perigrafh;
+    QTest::newRow("QueryWhere") << false << QueryWhere::Table << QueryWhere::Aa
+                                << QueryWhere::queryWhere(1);
+    QTest::newRow("users") << true << Users::Table << Users::Aa << Users::UserName;
+}
+
+void tst_Schema::deletedKeyNeverReissued()
+{
+    QFETCH(bool, usersFile);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, other);
+    auto insert = [&]() -> qint64 {
+        QSqlQuery q(usersFile ? m_data->users() : m_data->main());
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                      .arg(Database::quoted(table), Database::quoted(other)));
+        q.addBindValue(QStringLiteral("x"));
+        if (!q.exec()) {
+            qWarning("%s", qPrintable(q.lastError().text()));
+            return -1;
+        }
+        return q.lastInsertId().toLongLong();
+    };
+    insert();
+    const qint64 highest = insert();
+    QVERIFY(highest > 0);
+    {
+        QSqlQuery q(usersFile ? m_data->users() : m_data->main());
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(Database::quoted(table), Database::quoted(key)));
+        q.addBindValue(highest);
+        QVERIFY(q.exec());
+        QCOMPARE(q.numRowsAffected(), 1);
+    }
+    // Also across a close and reopen of the file.
+    QVERIFY(m_data->reopen());
+    QVERIFY(insert() > highest);
+}
+
+void tst_Schema::leapDayNameDay()
+{
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES (?, ?)"),
+                         {QStringLiteral("Δοκιμαστής"), SqlValue::date(QDate(2000, 2, 29))}));
+    const QVariant v = m_data->scalar(QStringLiteral("SELECT hmera FROM NameDay WHERE onoma = ?"),
+                                      {QStringLiteral("ΔΟΚΙΜΑΣΤΗΣ")});
+    QCOMPARE(v.toString(), QStringLiteral("2000-02-29"));
+    QCOMPARE(SqlValue::toDate(v), QDate(2000, 2, 29));
+}
+
+void tst_Schema::nameDayList()
+{
+    // The list ships with the main file; each date is a real day of the leap year.
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT onoma, hmera FROM NameDay")));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QString name = q.value(0).toString();
+        const QDate d = SqlValue::toDate(q.value(1));
+        QVERIFY2(!name.trimmed().isEmpty(), "a name-day row without a name");
+        QVERIFY2(d.isValid() && QDate::isLeapYear(d.year()),
+                 qPrintable(name + QLatin1Char(' ') + q.value(1).toString()));
+    }
+    QVERIFY2(rows >= 100, qPrintable(QString::number(rows)));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM NameDay WHERE hmera LIKE ?"),
+                            {QStringLiteral("%-02-29")})
+                     .toInt() > 0,
+             true);
+}
+
+QTEST_GUILESS_MAIN(tst_Schema)
+#include "tst_schema.moc"
