@@ -15,6 +15,7 @@ class tst_harness : public QObject
 
 private slots:
     void homeIsFreshAndRestored();
+    void unusedAnswersFail();
     void findsControlsByName();
     void readsPdfText();
 };
@@ -43,6 +44,16 @@ void tst_harness::homeIsFreshAndRestored()
         TestHome again;
         QCOMPARE(Settings::getInt(QStringLiteral("StartUp"), QStringLiteral("x"), 0), 0);
     }
+}
+
+void tst_harness::unusedAnswersFail()
+{
+    auto home = std::make_unique<TestHome>();
+    home->ui().pushAnswer(MsgAnswer::Yes);
+    home->ui().pushFile(QString());
+    QCOMPARE(home->ui().pendingDescription(), QStringLiteral("1 message answer(s), 1 file(s)"));
+    QEXPECT_FAIL("", "a scripted answer that no dialog took fails the test", Continue);
+    home.reset();
 }
 
 void tst_harness::findsControlsByName()

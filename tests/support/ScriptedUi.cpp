@@ -161,6 +161,23 @@ int ScriptedUi::pendingAnswers() const
                m_printAnswers.size());
 }
 
+QString ScriptedUi::pendingDescription() const
+{
+    QStringList parts;
+    auto add = [&](qsizetype n, const char *what) {
+        if (n > 0)
+            parts.append(QStringLiteral("%1 %2").arg(n).arg(QLatin1String(what)));
+    };
+    add(m_answers.size(), "message answer(s)");
+    add(m_inputAnswers.size(), "input(s)");
+    add(m_fileAnswers.size(), "file(s)");
+    add(m_folderAnswers.size(), "folder(s)");
+    add(m_fontAnswers.size(), "font(s)");
+    add(m_colourAnswers.size(), "colour(s)");
+    add(m_printAnswers.size(), "print answer(s)");
+    return parts.join(QStringLiteral(", "));
+}
+
 void ScriptedUi::clearRecords()
 {
     m_messages.clear();

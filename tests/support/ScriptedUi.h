@@ -82,6 +82,8 @@ public:
     [[nodiscard]] const QStringList &sounds() const { return m_sounds; }
     // Scripted answers not used yet.
     [[nodiscard]] int pendingAnswers() const;
+    // The unused answers by kind, e.g. "2 message answers, 1 file"; empty when none.
+    [[nodiscard]] QString pendingDescription() const;
     // Dialogs that came unscripted or got an answer they do not offer.
     [[nodiscard]] const QStringList &failures() const { return m_failures; }
     // Forgets what was recorded (answers still queued stay).

@@ -43,6 +43,11 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
+    // An answer nobody asked for means a dialog the test expected never came.
+    const QString pending = m_ui.pendingDescription();
+    if (!pending.isEmpty() && QTest::currentTestFunction() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(QStringLiteral("scripted but never asked: ") + pending), __FILE__,
+                     __LINE__);
     setUi(nullptr);
     Settings::setFiles(QString(), QString());
     for (auto it = m_savedEnv.cbegin(); it != m_savedEnv.cend(); ++it)

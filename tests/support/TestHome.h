@@ -10,7 +10,7 @@
 // A fresh home for one test: a temporary folder as HOME and XDG data/config home (so the
 // per-user data folder lies inside it), user and system-wide settings files in it, the
 // Greek locale, and scripted UI services with a fixed clock. Create it in init(), destroy
-// it in cleanup().
+// it in cleanup(); answers still queued then fail the test.
 class TestHome
 {
 public:
