@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+// A print operation that failed; number and description are what the error box shows.
+class PrintError : public std::runtime_error
+{
+public:
+    PrintError(int number, const QString &description);
+    [[nodiscard]] int number() const { return m_number; }
+    [[nodiscard]] QString description() const { return m_description; }
+
+    // The numbers the old printing code reported, kept so messages read the same.
+    static constexpr int Overflow = 6;
+    static constexpr int DivisionByZero = 11;
+    static constexpr int PrinterFailure = 482;
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+struct PrintFont
+{
+    QString name = QStringLiteral("Arial");
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// The printer as the program draws on it. Lengths are twips, measured from the top-left
+// corner of the printable area; the page size is the whole sheet. Text is placed at a
+// current position whose y is the top of the text. Every failure throws PrintError.
+class PrintSurface
+{
+public:
+    virtual ~PrintSurface() = default;
+    PrintSurface(const PrintSurface &) = delete;
+    PrintSurface &operator=(const PrintSurface &) = delete;
+
+    // Whole sheet, in twips.
+    [[nodiscard]] virtual int pageWidth() const = 0;
+    [[nodiscard]] virtual int pageHeight() const = 0;
+    // Height of the printable area, from its top; text that would run past it goes on a
+    // new page.
+    [[nodiscard]] virtual int printableHeight() const = 0;
+
+    [[nodiscard]] double x() const { return m_x; }
+    [[nodiscard]] double y() const { return m_y; }
+    void setX(double x) { m_x = x; }
+    void setY(double y) { m_y = y; }
+    // Moves the horizontal origin: the left edge of the printable area gets this x.
+    void setScaleLeft(double left) { m_scaleLeft = left; }
+    [[nodiscard]] double scaleLeft() const { return m_scaleLeft; }
+
+    [[nodiscard]] const PrintFont &font() const { return m_font; }
+    void setFont(const PrintFont &font) { m_font = font; }
+    void setFontName(const QString &name) { m_font.name = name; }
+    void setFontSize(double points) { m_font.size = points; }
+    void setBold(bool on) { m_font.bold = on; }
+    void setItalic(bool on) { m_font.italic = on; }
+    void setUnderline(bool on) { m_font.underline = on; }
+
+    // In the current font, in twips. The height is one line, whatever the text.
+    [[nodiscard]] double textWidth(const QString &text) const;
+    [[nodiscard]] double textHeight(const QString &text = QString()) const;
+
+    // Prints at the current position and ends the line: x goes back to the left edge and y
+    // moves down one line. An empty text only moves down.
+    void print(const QString &text = QString());
+    // Prints at the current position and stays on the line: x moves past the text.
+    void printKeep(const QString &text);
+
+    void line(double x1, double y1, double x2, double y2, const QColor &colour);
+    // The rectangle between two corners, outlined or filled.
+    void box(double x1, double y1, double x2, double y2, const QColor &colour, bool filled);
+    void picture(const QImage &image, double x, double y, double width, double height);
+
+    // Starts a new sheet; the position goes back to the top-left corner.
+    void newPage();
+    // Hands the document to the printer. After it the surface takes no more drawing.
+    void endDocument();
+    // Drops the document (nothing reaches the printer); safe to call at any time.
+    void abort();
+    [[nodiscard]] bool finished() const { return m_finished; }
+
+protected:
+    PrintSurface() = default;
+
+    // Coordinates below are already taken to the printable area's own origin.
+    [[nodiscard]] virtual double measureWidth(const PrintFont &font, const QString &text) const = 0;
+    [[nodiscard]] virtual double lineHeight(const PrintFont &font) const = 0;
+    virtual void drawText(double x, double y, const PrintFont &font, const QString &text) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, const QColor &colour) = 0;
+    virtual void drawBox(double x1, double y1, double x2, double y2, const QColor &colour,
+                         bool filled) = 0;
+    virtual void drawPicture(const QImage &image, double x, double y, double width,
+                             double height) = 0;
+    virtual void startPage() = 0;
+    virtual void finish() = 0;
+    virtual void discard() = 0;
+
+private:
+    void checkOpen() const;
+    void breakPageIfFull();
+    // Draws one line of text at the current position; gives the text as drawn.
+    QString put(const QString &text);
+
+    double m_x = 0;
+    double m_y = 0;
+    double m_scaleLeft = 0;
+    PrintFont m_font;
+    bool m_finished = false;
+};
+
+namespace PrintJobs {
+
+// Opens a job on the default printer, without a dialog. When the machine has no printer the
+// job becomes a PDF in the user's documents folder, opened with the desktop once it is ended.
+// Throws PrintError when nothing can be opened.
+[[nodiscard]] std::unique_ptr<PrintSurface> openDefault(const QString &jobName);
+// Opens a job that writes the given PDF file.
+[[nodiscard]] std::unique_ptr<PrintSurface> openPdf(const QString &fileName);
+
+// Replaces what openDefault() gives (tests); an empty function restores the printer.
+using Factory = std::function<std::unique_ptr<PrintSurface>(const QString &jobName)>;
+void setFactory(Factory factory);
+
+} // namespace PrintJobs

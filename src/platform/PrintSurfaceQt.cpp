@@ -1,0 +1,289 @@
+#include "platform/Fonts.h"
+#include "platform/PrintSurface.h"
+#include "platform/UiServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <vector>
+
+namespace {
+
+constexpr double twipsPerInch = 1440.0;
+
+PrintJobs::Factory &installedFactory()
+{
+    static PrintJobs::Factory f;
+    return f;
+}
+
+QFont qtFont(const PrintFont &f, QPaintDevice *device)
+{
+    QFont font(Fonts::font(f.name, f.size, f.bold), device);
+    font.setPointSizeF(f.size);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+// Draws on a QPrinter. The pages are kept as a list of drawing steps and reach the printer
+// only when the document is ended, so an abandoned job never prints half a document (the
+// CUPS and PDF engines cannot take a job back once painting has begun).
+class QtPrintSurface final : public PrintSurface
+{
+public:
+    QtPrintSurface(std::unique_ptr<QPrinter> printer, bool openWhenDone)
+        : m_printer(std::move(printer))
+        , m_openWhenDone(openWhenDone)
+    {
+        // Millimetres keep A4 exact (210 mm = 11906 twips); whole points would not.
+        const QPageLayout layout = m_printer->pageLayout();
+        const auto twips = [](double mm) { return qRound(mm * twipsPerInch / 25.4); };
+        m_width = twips(layout.fullRect(QPageLayout::Millimeter).width());
+        m_height = twips(layout.fullRect(QPageLayout::Millimeter).height());
+        m_printable = twips(layout.paintRect(QPageLayout::Millimeter).height());
+        m_dpiX = m_printer->logicalDpiX();
+        m_dpiY = m_printer->logicalDpiY();
+        if (m_dpiX <= 0 || m_dpiY <= 0 || m_width <= 0 || m_height <= 0)
+            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        m_pages.emplace_back();
+    }
+
+    int pageWidth() const override { return m_width; }
+    int pageHeight() const override { return m_height; }
+    int printableHeight() const override { return m_printable; }
+
+protected:
+    double measureWidth(const PrintFont &font, const QString &text) const override
+    {
+        return metrics(font).horizontalAdvance(text) * twipsPerInch / m_dpiX;
+    }
+
+    double lineHeight(const PrintFont &font) const override
+    {
+        return metrics(font).lineSpacing() * twipsPerInch / m_dpiY;
+    }
+
+    void drawText(double x, double y, const PrintFont &font, const QString &text) override
+    {
+        Step &s = add(Step::Text);
+        s.a = QPointF(x, y);
+        s.font = font;
+        s.text = text;
+    }
+
+    void drawLine(double x1, double y1, double x2, double y2, const QColor &colour) override
+    {
+        Step &s = add(Step::Line);
+        s.a = QPointF(x1, y1);
+        s.b = QPointF(x2, y2);
+        s.colour = colour;
+    }
+
+    void drawBox(double x1, double y1, double x2, double y2, const QColor &colour,
+                 bool filled) override
+    {
+        Step &s = add(filled ? Step::FilledBox : Step::Box);
+        s.a = QPointF(x1, y1);
+        s.b = QPointF(x2, y2);
+        s.colour = colour;
+    }
+
+    void drawPicture(const QImage &image, double x, double y, double width, double height) override
+    {
+        Step &s = add(Step::Picture);
+        s.a = QPointF(x, y);
+        s.b = QPointF(x + width, y + height);
+        s.image = image;
+    }
+
+    void startPage() override { m_pages.emplace_back(); }
+
+    void finish() override
+    {
+        QPainter painter;
+        if (!painter.begin(m_printer.get()))
+            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (std::size_t i = 0; i < m_pages.size(); ++i) {
+            if (i > 0 && !m_printer->newPage()) {
+                m_printer->abort();
+                painter.end();
+                throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+            }
+            for (const Step &s : m_pages[i])
+                replay(painter, s);
+        }
+        m_pages.clear();
+        if (!painter.end() || m_printer->printerState() == QPrinter::Error)
+            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        if (m_openWhenDone)
+            ui().openUrl(QUrl::fromLocalFile(m_printer->outputFileName()));
+    }
+
+    void discard() override { m_pages.clear(); }
+
+private:
+    struct Step
+    {
+        enum Kind { Text, Line, Box, FilledBox, Picture };
+        Kind kind = Text;
+        QPointF a, b;
+        PrintFont font;
+        QString text;
+        QColor colour;
+        QImage image;
+    };
+
+    Step &add(Step::Kind kind)
+    {
+        Step &s = m_pages.back().emplace_back();
+        s.kind = kind;
+        return s;
+    }
+
+    const QFontMetricsF &metrics(const PrintFont &f) const
+    {
+        if (!m_metrics || f.name != m_metricsFont.name || f.size != m_metricsFont.size ||
+            f.bold != m_metricsFont.bold || f.italic != m_metricsFont.italic ||
+            f.underline != m_metricsFont.underline) {
+            m_metricsFont = f;
+            m_metrics =
+                std::make_unique<QFontMetricsF>(qtFont(f, m_printer.get()), m_printer.get());
+        }
+        return *m_metrics;
+    }
+
+    QPointF device(QPointF twips) const
+    {
+        return {twips.x() * m_dpiX / twipsPerInch, twips.y() * m_dpiY / twipsPerInch};
+    }
+
+    void replay(QPainter &painter, const Step &s)
+    {
+        switch (s.kind) {
+        case Step::Text: {
+            const QFont font = qtFont(s.font, m_printer.get());
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QFontMetricsF fm(font, m_printer.get());
+            painter.drawText(device(s.a) + QPointF(0, fm.ascent()), s.text);
+            break;
+        }
+        case Step::Line:
+            painter.setPen(pen(s.colour));
+            painter.drawLine(device(s.a), device(s.b));
+            break;
+        case Step::Box:
+            painter.setPen(pen(s.colour));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(device(s.a), device(s.b)).normalized());
+            break;
+        case Step::FilledBox:
+            painter.fillRect(QRectF(device(s.a), device(s.b)).normalized(), s.colour);
+            break;
+        case Step::Picture:
+            painter.drawImage(QRectF(device(s.a), device(s.b)).normalized(), s.image);
+            break;
+        }
+    }
+
+    // A hairline that still shows on paper: about a six-hundredth of an inch.
+    QPen pen(const QColor &colour) const
+    {
+        QPen p(colour);
+        p.setWidthF(qMax(1.0, m_dpiX / 600.0));
+        return p;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_openWhenDone = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_printable = 0;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+    std::vector<std::vector<Step>> m_pages;
+    mutable PrintFont m_metricsFont;
+    mutable std::unique_ptr<QFontMetricsF> m_metrics;
+};
+
+// A PDF printer laid out like an ordinary office printer: A4, with the quarter-inch border
+// that such printers cannot reach.
+std::unique_ptr<QPrinter> pdfPrinter(const QString &fileName, const QString &jobName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setDocName(jobName);
+    printer->setFullPage(false);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+    return printer;
+}
+
+QString safeFileName(const QString &jobName)
+{
+    QString name;
+    for (const QChar c : jobName.simplified()) {
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.' || c == u',' ||
+            c == u'(' || c == u')')
+            name += c;
+        else
+            name += u'-';
+    }
+    name = name.left(80).trimmed();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Kordalin") : name;
+}
+
+// A new file in the documents folder, named after the job and the time.
+QString documentsPdf(const QString &jobName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    const QString base =
+        safeFileName(jobName) + u' ' + ui().now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(base + QStringLiteral(" (%1).pdf").arg(n));
+    return path;
+}
+
+} // namespace
+
+namespace PrintJobs {
+
+std::unique_ptr<PrintSurface> openDefault(const QString &jobName)
+{
+    if (installedFactory())
+        return installedFactory()(jobName);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return std::make_unique<QtPrintSurface>(pdfPrinter(documentsPdf(jobName), jobName), true);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    return std::make_unique<QtPrintSurface>(std::move(printer), false);
+}
+
+std::unique_ptr<PrintSurface> openPdf(const QString &fileName)
+{
+    return std::make_unique<QtPrintSurface>(pdfPrinter(fileName, QFileInfo(fileName).baseName()),
+                                            false);
+}
+
+void setFactory(Factory factory)
+{
+    installedFactory() = std::move(factory);
+}
+
+} // namespace PrintJobs

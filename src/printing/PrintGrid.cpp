@@ -1,0 +1,410 @@
+#include "printing/PrintGrid.h"
+
+#include "platform/GreekLocale.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QTableView>
+#include <QTreeView>
+#include <cmath>
+#include <limits>
+
+namespace PrintGrid {
+
+namespace {
+
+const QColor buttonShadow(160, 160, 160);
+const QColor buttonLight(245, 245, 245);
+const QColor buttonFace(240, 240, 240);
+const QColor cellBorder(1, 0, 0);
+
+// Pixels on the screen the lists were laid out on.
+constexpr int px = Twips::perPixel;
+constexpr int py = Twips::perPixel;
+constexpr int rowHeight = py * 17;
+
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_set = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_set = false;
+};
+
+// Drops the last character, or the last two where they make one.
+void chopOne(QString &s)
+{
+    const qsizetype n = s.size();
+    s.chop(n >= 2 && s.at(n - 1).isLowSurrogate() && s.at(n - 2).isHighSurrogate() ? 2 : 1);
+}
+
+// The text shortened with "..." until it is narrower than the room.
+QString fitted(const PrintSurface &p, const QString &full, double room)
+{
+    if (p.textWidth(full) < room)
+        return full;
+    const QString dots = QStringLiteral("...");
+    QString head = full;
+    // Long texts: halve first, so a memo in a narrow column does not take a measurement per
+    // character.
+    while (head.size() > 16 && p.textWidth(head.left(head.size() / 2) + dots) >= room)
+        head.truncate(head.size() / 2);
+    QString printed = head == full ? full : head + dots;
+    while (p.textWidth(printed) >= room && !head.isEmpty()) {
+        chopOne(head);
+        printed = head + dots;
+    }
+    return printed;
+}
+
+double alignedX(Align a, double left, double columnWidth, double textWidth, double offset)
+{
+    switch (a) {
+    case Align::Right:
+        return left + columnWidth - offset - textWidth - 5 * px;
+    case Align::Centre:
+        return left + offset + (columnWidth - textWidth) / 2;
+    case Align::Left:
+        break;
+    }
+    return left + offset + 5 * px;
+}
+
+Align alignmentOf(const QVariant &v)
+{
+    const auto a = Qt::Alignment(v.toInt());
+    if (a & Qt::AlignRight)
+        return Align::Right;
+    if (a & Qt::AlignHCenter)
+        return Align::Centre;
+    return Align::Left;
+}
+
+QImage iconImage(const QVariant &v)
+{
+    const QSize size(16, 16);
+    if (v.canConvert<QIcon>() && v.userType() == QMetaType::QIcon)
+        return v.value<QIcon>().pixmap(size).toImage();
+    if (v.userType() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.userType() == QMetaType::QImage)
+        return v.value<QImage>();
+    return {};
+}
+
+List listOfModel(const QAbstractItemModel *model, const QModelIndex &root,
+                 const QHeaderView *header, const std::function<bool(int)> &rowHidden)
+{
+    List list;
+    if (!model)
+        return list;
+    const int columns = model->columnCount(root);
+    const int rows = model->rowCount(root);
+    for (int c = 0; c < columns; ++c) {
+        Column col;
+        col.text = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        col.width =
+            Twips::fromPx(header && !header->isSectionHidden(c) ? header->sectionSize(c) : 0);
+        QVariant align = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
+        if (!align.isValid() && rows > 0)
+            align = model->index(0, c, root).data(Qt::TextAlignmentRole);
+        col.alignment = alignmentOf(align);
+        list.columns.append(col);
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (rowHidden(r))
+            continue;
+        Row row;
+        for (int c = 0; c < columns; ++c)
+            row.texts.append(model->index(r, c, root).data(Qt::DisplayRole).toString());
+        if (columns > 0)
+            row.icon = iconImage(model->index(r, 0, root).data(Qt::DecorationRole));
+        list.rows.append(std::move(row));
+    }
+    return list;
+}
+
+void printHeading(PrintSurface &p, int W, int m, const QString &title, Heading heading,
+                  const Contact &c)
+{
+    if (heading == Heading::Plain) {
+        p.setFontName(QStringLiteral("Tahoma"));
+        p.setFontSize(14);
+        p.setBold(true);
+        p.setFontSize(12);
+        p.print(longDate());
+        p.print();
+    } else {
+        printLetterhead(p, m);
+    }
+
+    p.setFontSize(14);
+    p.setX(W / 2.0 - p.textWidth(title) / 2);
+    p.setUnderline(true);
+    p.print(title);
+    p.print();
+    p.setUnderline(false);
+
+    if (heading == Heading::Contact) {
+        const double w = labelWidth(p, false);
+        const double wb = labelWidth(p, true);
+        const auto line = [&](const QString &label, const QString &value, const QString &label2,
+                              const QString &value2) {
+            p.setX(m);
+            p.setBold(false);
+            p.printKeep(label);
+            p.setX(m + w);
+            p.setBold(true);
+            p.printKeep(value);
+            p.setX(W / 2.0 + wb);
+            p.setBold(false);
+            p.printKeep(label2);
+            p.setX(W / 2.0 + 2 * w);
+            p.setBold(true);
+            p.print(value2);
+        };
+        p.setBold(false);
+        line(QStringLiteral("EΠΩΝΥΜΟ: "), c.surname, QStringLiteral("ΤΗΛΕΦΩΝΟ: "), c.phone);
+        line(QStringLiteral("ONOMA: "), c.firstName, QStringLiteral("ΚΙΝΗΤΟ: "), c.mobile);
+        p.print();
+    }
+
+    p.setBold(false);
+    p.setUnderline(false);
+    p.setFontName(QStringLiteral("MS Sans Serif"));
+    p.setFontSize(7.8);
+}
+
+void printFooter(PrintSurface &p, int W, int L, int page)
+{
+    const QString text = QStringLiteral("Σελίδα ") + QString::number(page);
+    p.setX(W / 2.0 - p.textWidth(text) / 2);
+    p.setY(L - rowHeight);
+    p.print(text);
+}
+
+} // namespace
+
+int whole(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r < std::numeric_limits<int>::min() ||
+        r > std::numeric_limits<int>::max())
+        throw PrintError(PrintError::Overflow, QStringLiteral("Overflow"));
+    return int(r);
+}
+
+QString longDate()
+{
+    return GreekLocale::locale().toString(ui().today(), QStringLiteral("dddd, dd/MM/yyyy"));
+}
+
+double labelWidth(PrintSurface &p, bool bold)
+{
+    p.setFontName(QStringLiteral("Tahoma"));
+    p.setFontSize(10);
+    p.setBold(bold);
+    return p.textWidth(QStringLiteral("EΠΩΝΥΜΟ:     "));
+}
+
+void printLetterhead(PrintSurface &p, int margin)
+{
+    const auto owner = [](const char *key) {
+        return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+    };
+    p.setFontName(QStringLiteral("Tahoma"));
+    p.setFontSize(14);
+    p.setBold(true);
+    p.setX(margin);
+    p.print(owner("Name"));
+    p.setBold(false);
+    p.setFontSize(12);
+    p.setX(margin);
+    p.print(owner("Address"));
+    p.setX(margin);
+    p.print(owner("Phone"));
+    p.setX(margin);
+    p.printKeep(owner("Email"));
+    p.setX(p.pageWidth() / 2.0 + labelWidth(p, true));
+    p.setFontSize(12);
+    p.print(longDate());
+    p.print();
+}
+
+void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
+               const Contact &contact)
+{
+    int S = 0;
+    for (const Column &col : list.columns)
+        S = whole(S + col.width);
+    if (S == 0)
+        throw PrintError(PrintError::DivisionByZero, QStringLiteral("Division by zero"));
+    const int W = p.pageWidth();
+    const int H = p.pageHeight();
+    const double k = W * 0.9 / S;
+    const int m = whole((W - W * 0.95) / 2);
+    const int r = rowHeight;
+    const int L = H - 5 * r;
+
+    int topY = 0;
+    if (!title.isEmpty()) {
+        printHeading(p, W, m, title, heading, contact);
+        topY = whole(p.y());
+    }
+
+    // Header row: raised cells with the captions, never shortened.
+    int x = m;
+    int y = topY;
+    int y2 = whole(topY + py * 17.0);
+    p.setY(topY);
+    p.setBold(true);
+    for (const Column &col : list.columns) {
+        const int x2 = whole(x + col.width * k);
+        p.box(x, y, x2, y2, buttonShadow, true);
+        p.box(x, y, x2 - px, y2, buttonLight, true);
+        p.box(x + px, y + py, x2, y2, buttonShadow, true);
+        p.box(x + px, y + py, x2 - px, y2 - py, buttonFace, true);
+        p.setY(y + py + (r - p.textHeight(col.text)) / 2);
+        p.setX(alignedX(col.alignment, x, col.width * k, p.textWidth(col.text), 0));
+        p.print(col.text);
+        x = x2;
+    }
+    p.setBold(false);
+
+    int finished = 0;
+    for (const Row &row : list.rows) {
+        // A row stays on the page while its bottom is no lower than the footer's top.
+        if (y2 > L - 2 * r) {
+            printFooter(p, W, L, finished + 1);
+            ++finished;
+            p.newPage();
+            p.setY(topY);
+            y = topY;
+        } else {
+            y = y + r;
+        }
+        x = m;
+        y2 = y + r;
+        for (qsizetype i = 0; i < list.columns.size(); ++i) {
+            const Column &col = list.columns.at(i);
+            const QString text = row.texts.value(i);
+            int a = 0;
+            if (i == 0 && !row.icon.isNull()) {
+                p.picture(row.icon, x + px, y + py / 2.0, 16 * px, 16 * py);
+                a = 16 * px;
+            }
+            const int c = whole(col.width * k);
+            const int x2 = x + c;
+            const QString shown = fitted(p, text, c - 5 * px - a);
+            p.box(x, y, x2, y2, cellBorder, false);
+            p.setY(y + py + (r - p.textHeight(shown)) / 2);
+            p.setX(alignedX(col.alignment, x, col.width * k, p.textWidth(shown), a));
+            p.print(shown);
+            x = x2;
+        }
+    }
+    printFooter(p, W, L, finished + 1);
+}
+
+void showFailure(int number, const QString &description)
+{
+    Ui::msg(QStringLiteral("gPrintListView() failed with the following error:-\n\nError Number: ") +
+                QString::number(number) + QStringLiteral("\nDescription:") + description,
+            MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)
+{
+    int number = 0;
+    QString description;
+    {
+        WaitCursor wait;
+        std::unique_ptr<PrintSurface> surface;
+        try {
+            surface =
+                PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+            draw(*surface);
+            surface->endDocument();
+            return true;
+        } catch (const PrintError &e) {
+            number = e.number();
+            description = e.description();
+        } catch (const std::exception &e) {
+            number = PrintError::PrinterFailure;
+            description = QString::fromLocal8Bit(e.what());
+        }
+        if (surface)
+            surface->abort();
+    }
+    showFailure(number, description);
+    return false;
+}
+
+bool gPrintListView(const List &list, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile)
+{
+    const Contact c{surname, firstName, phone, mobile};
+    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Contact, c); });
+}
+
+bool gPrintListViewWithLetterhead(const List &list, const QString &title)
+{
+    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Letterhead); });
+}
+
+bool gPrintListViewPlain(const List &list, const QString &title)
+{
+    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Plain); });
+}
+
+bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile)
+{
+    return gPrintListView(listOf(view), title, surname, firstName, phone, mobile);
+}
+
+bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title)
+{
+    return gPrintListViewWithLetterhead(listOf(view), title);
+}
+
+bool gPrintListViewPlain(const QTreeView &view, const QString &title)
+{
+    return gPrintListViewPlain(listOf(view), title);
+}
+
+List listOf(const QTreeView &view)
+{
+    const QModelIndex root = view.rootIndex();
+    return listOfModel(view.model(), root, view.header(),
+                       [&](int r) { return view.isRowHidden(r, root); });
+}
+
+List listOf(const QTableView &view)
+{
+    return listOfModel(view.model(), view.rootIndex(), view.horizontalHeader(),
+                       [&](int r) { return view.isRowHidden(r); });
+}
+
+} // namespace PrintGrid

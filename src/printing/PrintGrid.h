@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class PrintSurface;
+class QTableView;
+class QTreeView;
+
+// Printing of lists as paged tables, and the job handling every printout shares.
+namespace PrintGrid {
+
+enum class Align { Left = 0, Right = 1, Centre = 2 };
+
+struct Column
+{
+    QString text;
+    double width = 0; // twips, as on screen
+    Align alignment = Align::Left;
+};
+
+struct Row
+{
+    QStringList texts; // one a column; missing ones print empty
+    QImage icon;       // shown before the first column's text
+};
+
+struct List
+{
+    QVector<Column> columns;
+    QVector<Row> rows;
+};
+
+// The list as a view shows it: columns in model order with their on-screen widths and
+// captions, the visible top-level rows, the first column's icon. A column's alignment is
+// the header's, or else that of the column's first cell.
+[[nodiscard]] List listOf(const QTreeView &view);
+[[nodiscard]] List listOf(const QTableView &view);
+
+// Print on the default printer. True once the document has been handed to the printer;
+// on a failure the job is dropped, the failure box shows and the result is false.
+// With the owner's letterhead, the date, the title and the card's contact block.
+bool gPrintListView(const List &list, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile);
+// With the owner's letterhead, the date and the title.
+bool gPrintListViewWithLetterhead(const List &list, const QString &title);
+// With the date and the title only.
+bool gPrintListViewPlain(const List &list, const QString &title);
+
+bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile);
+bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title);
+bool gPrintListViewPlain(const QTreeView &view, const QString &title);
+
+enum class Heading { Contact, Letterhead, Plain };
+struct Contact
+{
+    QString surname;
+    QString firstName;
+    QString phone;
+    QString mobile;
+};
+
+// Draws the whole document on the surface; ending it is the caller's business. Throws
+// PrintError.
+void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
+               const Contact &contact = {});
+
+// One print job on the default printer, with the wait cursor: draw, then end the document.
+// Any failure drops the job (nothing is printed), shows the failure box and gives false.
+bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw);
+// The box every printout shows when it fails.
+void showFailure(int number, const QString &description);
+
+// Shared pieces of the headings.
+// The owner's name, address and telephone lines, the e-mail with today's date on its
+// right, and an empty line; in Tahoma, from the margin.
+void printLetterhead(PrintSurface &p, int margin);
+// Today as "Σάββατο, 12/12/2026".
+[[nodiscard]] QString longDate();
+// The width in Tahoma 10 of "EΠΩΝΥΜΟ:     ", bold or regular; the font is left at Tahoma
+// 10 in that weight.
+[[nodiscard]] double labelWidth(PrintSurface &p, bool bold);
+// Round half to even into 32 bits; out of range throws the overflow error.
+[[nodiscard]] int whole(double value);
+
+} // namespace PrintGrid
