@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
-    QApplication::setOrganizationName(QStringLiteral("Kordalin"));
     QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
     GreekLocale::install();
     Fonts::installSubstitutions();

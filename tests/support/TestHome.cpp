@@ -27,7 +27,6 @@ TestHome::TestHome()
     }
     // The program's own names, so the standard folders are the ones it uses.
     QCoreApplication::setApplicationName(QStringLiteral("Kordalin"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Kordalin"));
     const QString home = m_dir.path();
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
