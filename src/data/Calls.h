@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
+
+class QSqlRecord;
 
 // Call log (main file). ΗΜΕΡΟΜΗΝΙΑ is 'YYYY-MM-DD', ΩΡΑ 'HH:MM:SS'.
 namespace Calls {
@@ -24,5 +28,18 @@ inline const QString CodeCard = QStringLiteral("CODECARD");
 {
     return {Aa, Date, Time, Name, Phone, CodeCard};
 }
+
+struct Record
+{
+    qint64 aa = 0;
+    QDate date;
+    QTime time;
+    QString name, phone;
+    qint64 codeCard = 0;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace Calls

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
+
+class QSqlRecord;
 
 // Contact cards (main file). Greek names have one spelling: use these constants, or copy
 // them letter for letter into SQL text. Dates are TEXT 'YYYY-MM-DD' (see SqlValue.h).
@@ -134,5 +139,39 @@ inline const QString Doy = QStringLiteral("doy");
 {
     return {Phone1, Phone2, Phone3, Phone4, Mobile};
 }
+
+// One card as the card window and the imports see it.
+struct Record
+{
+    qint64 code = 0;
+    qint64 category = 0;
+    QString surname, firstName, fatherName;
+    bool isMan = false;
+    QDate birthDate; // invalid = Null
+    QString birthPlace;
+    QDate nameDayDate; // invalid = Null
+    QString nameDayEntry;
+    QString profession, company, recommendedBy;
+    QString address, area, postCode, city, workAddress;
+    QString phone1, phone2, phone3, phone4, mobile, fax, email, url;
+    QDate lastMovement;
+    qint64 frequency = 0;
+    double movementAmount = 0;
+    double total = 0;
+    // Index n - 1 holds field n.
+    std::array<QString, 10> fieldChar;
+    std::array<double, 6> fieldNum{};
+    std::array<QDate, 4> fieldDate;
+    std::array<bool, 8> fieldYes{};
+    std::array<QString, 4> fieldCombo;
+    QString comment, notes;
+    std::array<QString, 6> texts;
+    QByteArray photo;
+    QString outlookEntryId, codeFull, afm, doy;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace Cards

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+
+class QSqlRecord;
 
 // The one row (id 1, main file) of user-defined field captions and shown flags, and the entry
 // password's hash. 84 columns in a fixed stored order.
@@ -141,5 +144,30 @@ inline const QString EntryPassword = QStringLiteral("fnph5");
 
 inline constexpr int RowId = 1;
 inline constexpr int ColumnCount = 84;
+
+// The row id 1: captions and shown flags. Index n - 1 holds field n.
+struct Record
+{
+    std::array<QString, 10> charCaption;
+    std::array<QString, 6> numCaption;
+    std::array<QString, 4> dateCaption;
+    QString entryPassword; // hash; empty = no entry password
+    std::array<bool, 10> charShown{};
+    std::array<bool, 6> numShown{};
+    std::array<bool, 4> dateShown{};
+    std::array<QString, 2> historyCharCaption;
+    std::array<bool, 2> historyCharShown{};
+    std::array<QString, 4> historyNumCaption;
+    std::array<bool, 4> historyNumShown{};
+    std::array<QString, 6> memoCaption;
+    std::array<QString, 8> yesCaption;
+    std::array<bool, 8> yesShown{};
+    std::array<QString, 4> comboCaption;
+    std::array<bool, 4> comboShown{};
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace CustomFields

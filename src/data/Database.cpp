@@ -441,6 +441,26 @@ QString likeContains(const QString &userText)
     return QLatin1Char('%') + likeEscaped(userText) + QLatin1Char('%');
 }
 
+QString insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList names, marks;
+    for (const QString &c : columns) {
+        names << quoted(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QString updateSql(const QString &table, const QStringList &columns, const QString &key)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << quoted(c) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        .arg(quoted(table), sets.join(QStringLiteral(", ")), quoted(key));
+}
+
 QString quoted(const QString &identifier)
 {
     QString q = identifier;

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The two data files and their connections. Both files are SQLite; every connection opened
 // here has foreign keys off, a rollback journal, a 5 s busy timeout, the GREEK collation and
@@ -51,6 +52,13 @@ inline constexpr char LikeEscape = '\\';
 [[nodiscard]] QString likeEscaped(const QString &userText);
 [[nodiscard]] QString likePrefix(const QString &userText);   // "abc%"
 [[nodiscard]] QString likeContains(const QString &userText); // "%abc%"
+
+// Statements over columns named by the table headers, values bound in the order given:
+//   INSERT INTO "T" ("a", "b") VALUES (?, ?)
+//   UPDATE "T" SET "a" = ?, "b" = ? WHERE "key" = ?   (the key's value bound last)
+[[nodiscard]] QString insertSql(const QString &table, const QStringList &columns);
+[[nodiscard]] QString updateSql(const QString &table, const QStringList &columns,
+                                const QString &key);
 
 // An identifier for SQL text, in double quotes ("End", "Group", MEDRA's names with blanks).
 // Only for names from the table headers, never for input.

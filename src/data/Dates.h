@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
+
+class QSqlRecord;
 
 // Appointments (main file). Day is 'YYYY-MM-DD', the times 'HH:MM'. "End" and "User" are SQL
 // words: quote them in SQL text.
@@ -36,5 +40,20 @@ inline const QString Entoleas = QStringLiteral("Entoleas");
     return {Aa,    Contact, CodeCard, Subject, Location, Day,
             Start, End,     Remind,   Notes,   User,     Entoleas};
 }
+
+struct Record
+{
+    qint64 aa = 0;
+    QString contact;
+    qint64 codeCard = 0;
+    QString subject, location;
+    QDate day;
+    QTime start, end, remind;
+    QString notes, user, entoleas;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace Dates

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
+
+class QSqlRecord;
 
 // Account movements of the cards (main file).
 namespace History {
@@ -32,5 +37,22 @@ inline const QString Photo = QStringLiteral("Photo");
 {
     return {Aa, Reason, S1, S2, N1, N2, N3, N4, Notes, Date, CodeCards, Debit, Credit, Photo};
 }
+
+struct Record
+{
+    qint64 aa = 0;
+    QString reason, s1, s2;
+    std::array<double, 4> n{}; // n1..n4
+    QString notes;
+    QDate date;
+    qint64 codeCards = 0;
+    double debit = 0;
+    double credit = 0;
+    QByteArray photo;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace History

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlRecord;
+
 // File links of a card (main file).
 namespace Links {
 
@@ -21,5 +23,16 @@ inline const QString Link = QStringLiteral("ΣΥΝΔΕΣΗ");
 {
     return {Aa, CodeCards, Description, Link};
 }
+
+struct Record
+{
+    qint64 aa = 0;
+    qint64 codeCards = 0;
+    QString description, link;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace Links

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlRecord;
+
 // To-dos (main file).
 namespace ThinksToDo {
 
@@ -24,5 +26,15 @@ inline const QString Entoleas = QStringLiteral("Entoleas");
 {
     return {Aa, Subject, Priority, Notes, User, Entoleas};
 }
+
+struct Record
+{
+    qint64 aa = 0;
+    QString subject, priority, notes, user, entoleas;
+};
+
+// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
+// no date.
+[[nodiscard]] Record read(const QSqlRecord &row);
 
 } // namespace ThinksToDo

@@ -94,6 +94,10 @@ private slots:
     void deletedKeyNeverReissued_data();
     void deletedKeyNeverReissued();
     void leapDayNameDay();
+    void cardRecordRoundTrip();
+    void nullsReadAsEmpty();
+    void customFieldsRecord();
+    void recordsOfTheOtherTables();
     void nameDayList();
 
 private:
@@ -419,6 +423,155 @@ void tst_Schema::nameDayList()
                             {QStringLiteral("%-02-29")})
                      .toInt() > 0,
              true);
+}
+
+void tst_Schema::cardRecordRoundTrip()
+{
+    // Every column but the key gets a value of its kind, written through the header's names.
+    QStringList cols = Cards::columns();
+    cols.removeFirst();
+    QVariantList values;
+    for (const QString &c : cols) {
+        if (c == Cards::IsMan || c.startsWith(QLatin1String("FieldYes")))
+            values << SqlValue::yesNo(true);
+        else if (c == Cards::BirthDate || c == Cards::NameDayDate || c == Cards::LastMovement ||
+                 c.startsWith(QLatin1String("FieldDate")))
+            values << SqlValue::date(QDate(1980, 2, 29));
+        else if (c == Cards::Category || c == Cards::Frequency)
+            values << 7;
+        else if (c == Cards::MovementAmount || c == Cards::Total ||
+                 c.startsWith(QLatin1String("FieldNum")))
+            values << 1234.5;
+        else if (c == Cards::Photo)
+            values << QByteArray("\x00\x01GIF89a\xff", 10);
+        else
+            values << QStringLiteral("τιμή ") + c;
+    }
+    QVERIFY(m_data->exec(Database::insertSql(Cards::Table, cols), values));
+
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM Cards")) && q.next());
+    const Cards::Record r = Cards::read(q.record());
+    QVERIFY(r.code > 0);
+    QCOMPARE(r.category, 7);
+    QCOMPARE(r.surname, QStringLiteral("τιμή επωνυμο"));
+    QCOMPARE(r.mobile, QStringLiteral("τιμή ΚΙΝΗΤΟ"));
+    QCOMPARE(r.nameDayEntry, QStringLiteral("τιμή KEIM_ΕΟΡΤΗΣ"));
+    QVERIFY(r.isMan);
+    QCOMPARE(r.birthDate, QDate(1980, 2, 29));
+    QCOMPARE(r.fieldDate[3], QDate(1980, 2, 29));
+    QCOMPARE(r.fieldNum[5], 1234.5);
+    QCOMPARE(r.total, 1234.5);
+    QVERIFY(r.fieldYes[7]);
+    QCOMPARE(r.fieldChar[9], QStringLiteral("τιμή FieldChar10"));
+    QCOMPARE(r.fieldCombo[3], QStringLiteral("τιμή FieldCombo4"));
+    QCOMPARE(r.texts[5], QStringLiteral("τιμή ΚΕΙΜΕΝΟ6"));
+    QCOMPARE(r.photo, QByteArray("\x00\x01GIF89a\xff", 10));
+    QCOMPARE(r.doy, QStringLiteral("τιμή doy"));
+
+    // An update through the same names.
+    QVERIFY(m_data->exec(
+        Database::updateSql(Cards::Table, {Cards::Surname, Cards::BirthDate}, Cards::Code),
+        {QStringLiteral("Νέο"), SqlValue::date(QDate()), r.code}));
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM Cards")) && q.next());
+    const Cards::Record u = Cards::read(q.record());
+    QCOMPARE(u.surname, QStringLiteral("Νέο"));
+    QVERIFY(!u.birthDate.isValid());
+}
+
+void tst_Schema::nullsReadAsEmpty()
+{
+    // An imported row may hold Null anywhere: it reads as empty, 0, no and no date.
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES (?)"),
+                         {QStringLiteral("Μόνο")}));
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM Cards")) && q.next());
+    const Cards::Record r = Cards::read(q.record());
+    QCOMPARE(r.surname, QStringLiteral("Μόνο"));
+    QVERIFY(!r.firstName.isNull());
+    QVERIFY(r.firstName.isEmpty());
+    QVERIFY(!r.birthDate.isValid());
+    QVERIFY(!r.lastMovement.isValid());
+    QCOMPARE(r.total, 0.0);
+    QCOMPARE(r.category, 0);
+    QVERIFY(!r.isMan);
+    QVERIFY(r.photo.isEmpty());
+}
+
+void tst_Schema::customFieldsRecord()
+{
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM CustomFields WHERE id = 1")) && q.next());
+    const CustomFields::Record r = CustomFields::read(q.record());
+    QCOMPARE(r.charCaption[0], QStringLiteral("Αλφαριθμητικό 1"));
+    QCOMPARE(r.numCaption[5], QStringLiteral("Αριθμητικό 6"));
+    QCOMPARE(r.dateCaption[3], QStringLiteral("Ημερομηνία 4"));
+    QCOMPARE(r.historyCharCaption[1], QStringLiteral("Αλφαριθμητικό 2"));
+    QCOMPARE(r.historyNumCaption[3], QStringLiteral("Αριθμητικό 4"));
+    QCOMPARE(r.memoCaption[5], QStringLiteral("Κείμενο 6"));
+    QCOMPARE(r.yesCaption[7], QStringLiteral("Επιλεκτικό 8"));
+    QCOMPARE(r.comboCaption[3], QStringLiteral("Λίστα 4"));
+    QVERIFY(r.entryPassword.isEmpty());
+    for (bool shown : r.charShown)
+        QVERIFY(!shown);
+    QVERIFY(!r.comboShown[3]);
+    // A flag that is set reads as shown.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE CustomFields SET fcb4 = 1, fch2 = 1")));
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM CustomFields WHERE id = 1")) && q.next());
+    const CustomFields::Record s = CustomFields::read(q.record());
+    QVERIFY(s.comboShown[3]);
+    QVERIFY(s.historyCharShown[1]);
+    QVERIFY(!s.historyCharShown[0]);
+}
+
+void tst_Schema::recordsOfTheOtherTables()
+{
+    QVERIFY(m_data->exec(
+        Database::insertSql(History::Table, {History::Reason, History::N4, History::Date,
+                                             History::CodeCards, History::Debit, History::Credit}),
+        {QStringLiteral("Επίσκεψη"), 1.5, SqlValue::date(QDate(2024, 3, 1)), 5, 12.35, 2.0}));
+    QVERIFY(m_data->exec(
+        Database::insertSql(Dates::Table, {Dates::Contact, Dates::Day, Dates::Start, Dates::End,
+                                           Dates::Remind, Dates::User}),
+        {QStringLiteral("Παπάς"), SqlValue::date(QDate(2024, 3, 1)), SqlValue::time(QTime(9, 30)),
+         SqlValue::time(QTime(10, 0)), SqlValue::time(QTime(9, 0)), QStringLiteral("Admin")}));
+    QVERIFY(
+        m_data->exec(Database::insertSql(Calls::Table,
+                                         {Calls::Date, Calls::Time, Calls::Phone, Calls::CodeCard}),
+                     {SqlValue::date(QDate(2024, 3, 1)), SqlValue::timeWithSeconds(QTime(9, 30, 5)),
+                      QStringLiteral("ΑΠΟΚΡΥΨΗ"), 0}));
+    QVERIFY(m_data->exec(
+        Database::insertSql(ThinksToDo::Table, {ThinksToDo::Subject, ThinksToDo::Priority}),
+        {QStringLiteral("Τηλέφωνο"), QStringLiteral("1")}));
+    QVERIFY(m_data->exec(Database::insertSql(Links::Table, {Links::CodeCards, Links::Link}),
+                         {5, QStringLiteral("/home/x/a b.pdf")}));
+
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM History")) && q.next());
+    const History::Record h = History::read(q.record());
+    QCOMPARE(h.reason, QStringLiteral("Επίσκεψη"));
+    QCOMPARE(h.n[3], 1.5);
+    QCOMPARE(h.date, QDate(2024, 3, 1));
+    QCOMPARE(h.codeCards, 5);
+    QCOMPARE(h.debit - h.credit, 10.35);
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM Dates")) && q.next());
+    const Dates::Record d = Dates::read(q.record());
+    QCOMPARE(d.start, QTime(9, 30));
+    QCOMPARE(d.end, QTime(10, 0));
+    QCOMPARE(d.remind, QTime(9, 0));
+    QCOMPARE(d.user, QStringLiteral("Admin"));
+    QVERIFY(d.notes.isEmpty());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM Calls")) && q.next());
+    const Calls::Record c = Calls::read(q.record());
+    QCOMPARE(c.time, QTime(9, 30, 5));
+    QCOMPARE(c.phone, QStringLiteral("ΑΠΟΚΡΥΨΗ"));
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM ThinksToDo")) && q.next());
+    QCOMPARE(ThinksToDo::read(q.record()).priority, QStringLiteral("1"));
+    // A partial select reads the missing columns as empty.
+    QVERIFY(q.exec(QStringLiteral("SELECT ΣΥΝΔΕΣΗ FROM Links")) && q.next());
+    const Links::Record l = Links::read(q.record());
+    QCOMPARE(l.link, QStringLiteral("/home/x/a b.pdf"));
+    QCOMPARE(l.codeCards, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Schema)
