@@ -233,6 +233,19 @@ bool registerFunctions(sqlite3 *h)
                                       nullptr, nullptr) == SQLITE_OK;
 }
 
+// SQLite takes an empty file for an empty database; for the program it is no data file.
+bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) &&
+        q.next() && q.value(0).toInt() > 0)
+        return true;
+    setError(
+        error,
+        QStringLiteral("Το αρχείο %1 δεν περιέχει πίνακες").arg(QDir::toNativeSeparators(file)));
+    return false;
+}
+
 bool copyTemplate(const QString &from, const QString &to, QString *error)
 {
     if (!QFile::copy(from, to)) {
@@ -300,7 +313,7 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
         if (!db.open())
             setError(error, db.lastError().text());
         else
-            ok = prepare(db, error);
+            ok = prepare(db, error) && (mode == OpenMode::Create || holdsTables(db, file, error));
     }
     if (!ok)
         close(connectionName);

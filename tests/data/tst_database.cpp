@@ -33,6 +33,7 @@ private slots:
     void pragmas_data();
     void pragmas();
     void missingFileIsNotCreated();
+    void damagedFileFailsToOpen_data();
     void damagedFileFailsToOpen();
     void templatesAreFound();
     void seedKeepsExistingFiles();
@@ -84,13 +85,22 @@ void tst_Database::missingFileIsNotCreated()
     QVERIFY(!Database::main().isOpen());
 }
 
+void tst_Database::damagedFileFailsToOpen_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("other format")
+        << QByteArray("Standard Jet DB, or anything else\n").repeated(200);
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("truncated") << QByteArray("SQLite format 3\0", 16);
+}
+
 void tst_Database::damagedFileFailsToOpen()
 {
+    QFETCH(QByteArray, content);
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
     Database::closeMain();
-    QVERIFY(writeFile(data.mainFile(),
-                      QByteArray("Standard Jet DB, or anything else\n").repeated(200)));
+    QVERIFY(writeFile(data.mainFile(), content));
     QString error;
     QVERIFY(!Database::openMain(data.mainFile(), &error));
     QVERIFY2(!error.isEmpty(), "the failure carries a description");

@@ -88,6 +88,8 @@ private slots:
     void columns();
     void kinds_data();
     void kinds();
+    void indexes_data();
+    void indexes();
     void customFieldsRow();
     void rowsTheProgramNeeds();
     void usersFileRows();
@@ -248,6 +250,52 @@ void tst_Schema::kinds()
         std::find_if(cols.cbegin(), cols.cend(), [&](const Column &c) { return c.name == column; });
     QVERIFY2(it != cols.cend(), qPrintable(column));
     QCOMPARE(it->type, type);
+}
+
+void tst_Schema::indexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    for (const QString &phone : Cards::phoneColumns())
+        QTest::addRow("Cards %s", qPrintable(phone)) << Cards::Table << QStringList{phone};
+    QTest::newRow("Cards surname") << Cards::Table << QStringList{Cards::Surname, Cards::FirstName};
+    QTest::newRow("History") << History::Table << QStringList{History::CodeCards, History::Date};
+    QTest::newRow("Dates day") << Dates::Table << QStringList{Dates::Day, Dates::User};
+    QTest::newRow("Dates card") << Dates::Table << QStringList{Dates::CodeCard};
+    QTest::newRow("Calls") << Calls::Table << QStringList{Calls::Date};
+    QTest::newRow("Links") << Links::Table << QStringList{Links::CodeCards};
+}
+
+void tst_Schema::indexes()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QSqlQuery list(m_data->main());
+    QVERIFY(list.exec(QStringLiteral("PRAGMA index_list(%1)").arg(Database::quoted(table))));
+    bool found = false;
+    while (list.next() && !found) {
+        QSqlQuery info(m_data->main());
+        QVERIFY(info.exec(QStringLiteral("PRAGMA index_info(%1)")
+                              .arg(Database::quoted(list.value(1).toString()))));
+        QStringList cols;
+        while (info.next())
+            cols << info.value(2).toString();
+        found = cols == columns;
+    }
+    QVERIFY2(found, qPrintable(columns.join(QLatin1Char(','))));
+
+    // A look-up by the first column with a bound value uses it (the collations agree).
+    QSqlQuery plan(m_data->main());
+    plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 = ?")
+                     .arg(Database::quoted(table), Database::quoted(columns.first())));
+    plan.addBindValue(QStringLiteral("2101234567"));
+    QVERIFY(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    QVERIFY2(detail.contains(QLatin1String("USING INDEX")) ||
+                 detail.contains(QLatin1String("USING COVERING INDEX")),
+             qPrintable(detail));
 }
 
 void tst_Schema::customFieldsRow()

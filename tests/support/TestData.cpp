@@ -8,11 +8,23 @@
 #include <QVariant>
 
 TestData::TestData()
+    : m_folder(m_dir.path())
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("cannot make a temporary data folder");
         return;
     }
+    setUp();
+}
+
+TestData::TestData(const QString &folder)
+    : m_folder(folder)
+{
+    setUp();
+}
+
+void TestData::setUp()
+{
     QString error;
     if (!Database::seedFolder(folder(), &error) || !reopen())
         m_error = error.isEmpty() ? m_error : error;
@@ -26,7 +38,7 @@ TestData::~TestData()
 
 QString TestData::folder() const
 {
-    return m_dir.path();
+    return m_folder;
 }
 
 QString TestData::mainFile() const

@@ -12,6 +12,8 @@ class TestData
 {
 public:
     TestData();
+    // The same in a given folder (such as TestHome::dataFolder(), the program's default).
+    explicit TestData(const QString &folder);
     ~TestData();
     TestData(const TestData &) = delete;
     TestData &operator=(const TestData &) = delete;
@@ -33,6 +35,9 @@ public:
     [[nodiscard]] QVariant scalar(const QString &sql, const QVariantList &values = {});
 
 private:
+    void setUp();
+
     QTemporaryDir m_dir;
+    QString m_folder;
     QString m_error;
 };
