@@ -47,8 +47,8 @@ public:
     // Whole sheet, in twips.
     [[nodiscard]] virtual int pageWidth() const = 0;
     [[nodiscard]] virtual int pageHeight() const = 0;
-    // Height of the printable area, from its top; text that would run past it goes on a
-    // new page.
+    // Size of the printable area. Text that would run past its bottom goes on a new page.
+    [[nodiscard]] virtual int printableWidth() const = 0;
     [[nodiscard]] virtual int printableHeight() const = 0;
 
     [[nodiscard]] double x() const { return m_x; }

@@ -47,6 +47,7 @@ public:
         const auto twips = [](double mm) { return qRound(mm * twipsPerInch / 25.4); };
         m_width = twips(layout.fullRect(QPageLayout::Millimeter).width());
         m_height = twips(layout.fullRect(QPageLayout::Millimeter).height());
+        m_printableWidth = twips(layout.paintRect(QPageLayout::Millimeter).width());
         m_printable = twips(layout.paintRect(QPageLayout::Millimeter).height());
         m_dpiX = m_printer->logicalDpiX();
         m_dpiY = m_printer->logicalDpiY();
@@ -57,6 +58,7 @@ public:
 
     int pageWidth() const override { return m_width; }
     int pageHeight() const override { return m_height; }
+    int printableWidth() const override { return m_printableWidth; }
     int printableHeight() const override { return m_printable; }
 
 protected:
@@ -206,6 +208,7 @@ private:
     bool m_openWhenDone = false;
     int m_width = 0;
     int m_height = 0;
+    int m_printableWidth = 0;
     int m_printable = 0;
     int m_dpiX = 0;
     int m_dpiY = 0;

@@ -18,6 +18,14 @@ QVector<RecordingSurface::Op> RecordingSurface::Log::ofKind(Op::Kind kind) const
     return out;
 }
 
+const RecordingSurface::Op *RecordingSurface::Log::find(const QString &text) const
+{
+    for (const Op &op : ops)
+        if (op.kind == Op::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
 QVector<RecordingSurface::Op> RecordingSurface::Log::texts() const
 {
     return ofKind(Op::Text);

@@ -34,6 +34,8 @@ public:
         [[nodiscard]] QVector<Op> texts() const;
         [[nodiscard]] QStringList textsOnPage(int page) const;
         [[nodiscard]] QVector<Op> ofKind(Op::Kind kind) const;
+        // The first text drawn with exactly this content, or nullptr.
+        [[nodiscard]] const Op *find(const QString &text) const;
     };
 
     // A4; the printable area starts at the sheet's corner and is as high as the sheet unless
@@ -43,6 +45,7 @@ public:
 
     int pageWidth() const override { return m_width; }
     int pageHeight() const override { return m_height; }
+    int printableWidth() const override { return m_width; }
     int printableHeight() const override { return m_printable; }
 
     [[nodiscard]] std::shared_ptr<const Log> log() const { return m_log; }

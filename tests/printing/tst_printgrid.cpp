@@ -24,14 +24,6 @@ PrintGrid::List listOf(const QVector<PrintGrid::Column> &columns, int rows,
     return list;
 }
 
-const Op *findText(const QVector<Op> &ops, const QString &text)
-{
-    for (const Op &op : ops)
-        if (op.kind == Op::Text && op.text == text)
-            return &op;
-    return nullptr;
-}
-
 } // namespace
 
 class tst_printgrid : public QObject
@@ -124,18 +116,18 @@ void tst_printgrid::tableGeometry()
     QCOMPARE(cells.at(0).colour, QColor(1, 0, 0));
 
     // Texts in the printer's own font (no heading): 100 twips a character, 240 a line.
-    const Op *caption = findText(log.ops, QStringLiteral("Α"));
+    const Op *caption = log.find(QStringLiteral("Α"));
     QVERIFY(caption);
     QVERIFY(caption->font.bold);
     QCOMPARE(caption->rect.topLeft(), QPointF(373, 22.5));
-    const Op *wide = findText(log.ops, QStringLiteral("Πολύ μεγάλη επικεφαλίδα στήλης"));
+    const Op *wide = log.find(QStringLiteral("Πολύ μεγάλη επικεφαλίδα στήλης"));
     QVERIFY2(wide, "captions are never shortened");
-    QCOMPARE(findText(log.ops, QStringLiteral("ab"))->rect.topLeft(), QPointF(373, 277.5));
-    QCOMPARE(findText(log.ops, QStringLiteral("12,50"))->rect.x(), 2977 + 5357.7 - 500 - 75);
-    QCOMPARE(findText(log.ops, QStringLiteral("x"))->rect.x(), 8335 + (2678.85 - 100) / 2);
-    QVERIFY(!findText(log.ops, QStringLiteral("12,50"))->font.bold);
+    QCOMPARE(log.find(QStringLiteral("ab"))->rect.topLeft(), QPointF(373, 277.5));
+    QCOMPARE(log.find(QStringLiteral("12,50"))->rect.x(), 2977 + 5357.7 - 500 - 75);
+    QCOMPARE(log.find(QStringLiteral("x"))->rect.x(), 8335 + (2678.85 - 100) / 2);
+    QVERIFY(!log.find(QStringLiteral("12,50"))->font.bold);
 
-    const Op *footer = findText(log.ops, QStringLiteral("Σελίδα 1"));
+    const Op *footer = log.find(QStringLiteral("Σελίδα 1"));
     QVERIFY(footer);
     QCOMPARE(footer->rect.topLeft(), QPointF(5953 - 400, 16838 - 5 * 255 - 255));
 }
@@ -185,7 +177,7 @@ void tst_printgrid::zeroWidthColumnPrintsDots()
     list.rows = {{{QStringLiteral("a"), QStringLiteral("hidden"), QStringLiteral("c")}, {}}};
     RecordingSurface p;
     PrintGrid::printList(p, list, QString(), PrintGrid::Heading::Plain);
-    const Op *dots = findText(p.log()->ops, QStringLiteral("..."));
+    const Op *dots = p.log()->find(QStringLiteral("..."));
     QVERIFY(dots);
     // 5 pixels right of its own (empty) column, which starts where the first one ends.
     QCOMPARE(dots->rect.x(), 298 + 5358 + 75.0);
@@ -203,7 +195,7 @@ void tst_printgrid::iconMovesTheFirstCell()
     const auto pictures = p.log()->ofKind(Op::Picture);
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.at(0).rect, QRectF(298 + 15, 255 + 7.5, 240, 240));
-    QCOMPARE(findText(p.log()->ops, QStringLiteral("a"))->rect.x(), 298 + 240 + 75.0);
+    QCOMPARE(p.log()->find(QStringLiteral("a"))->rect.x(), 298 + 240 + 75.0);
 }
 
 void tst_printgrid::pageBreaks_data()
@@ -291,9 +283,9 @@ void tst_printgrid::emptyListPrintsOnePage()
     PrintGrid::printList(p, listOf({{QStringLiteral("Α"), 1000, {}}}, 0),
                          QStringLiteral("Κατάσταση"), PrintGrid::Heading::Plain);
     QCOMPARE(p.log()->pages, 1);
-    QVERIFY(findText(p.log()->ops, QStringLiteral("Κατάσταση")));
-    QVERIFY(findText(p.log()->ops, QStringLiteral("Α")));
-    QVERIFY(findText(p.log()->ops, QStringLiteral("Σελίδα 1")));
+    QVERIFY(p.log()->find(QStringLiteral("Κατάσταση")));
+    QVERIFY(p.log()->find(QStringLiteral("Α")));
+    QVERIFY(p.log()->find(QStringLiteral("Σελίδα 1")));
     QVERIFY(p.log()->ofKind(Op::Box).isEmpty());
 }
 
@@ -340,23 +332,23 @@ void tst_printgrid::headingPerEntryPoint()
     for (const QString &t : block)
         QCOMPARE(texts.contains(t), contact);
 
-    const Op *date = findText(log->ops, QStringLiteral("Παρασκευή, 15/03/2024"));
-    const Op *heading = findText(log->ops, title);
+    const Op *date = log->find(QStringLiteral("Παρασκευή, 15/03/2024"));
+    const Op *heading = log->find(title);
     QVERIFY(heading->font.underline && heading->font.bold && heading->font.size == 14);
     QCOMPARE(heading->rect.x(), 11906 / 2.0 - heading->rect.width() / 2);
     if (!letterhead)
         QCOMPARE(date->rect.topLeft(), QPointF(0, 0));
     // The table starts below the heading, in the grid font.
-    const Op *caption = findText(log->ops, QStringLiteral("Α"));
+    const Op *caption = log->find(QStringLiteral("Α"));
     QCOMPARE(caption->font.name, QStringLiteral("MS Sans Serif"));
     QCOMPARE(caption->font.size, 7.8);
     QVERIFY(caption->rect.y() > heading->rect.bottom());
     if (contact) {
-        const Op *value = findText(log->ops, QStringLiteral("Παππάς"));
+        const Op *value = log->find(QStringLiteral("Παππάς"));
         QVERIFY(value->font.bold && value->font.size == 10);
         // Values start one label width (Tahoma 10, regular) right of the margin.
         QCOMPARE(value->rect.x(), 298 + 13 * 100.0);
-        QCOMPARE(findText(log->ops, QStringLiteral("2101111111"))->rect.x(), 5953 + 2 * 1300.0);
+        QCOMPARE(log->find(QStringLiteral("2101111111"))->rect.x(), 5953 + 2 * 1300.0);
     }
 }
 
@@ -367,8 +359,8 @@ void tst_printgrid::letterheadDateStandsRightOfTheMiddle()
         return PrintGrid::gPrintListViewWithLetterhead(listOf({{QStringLiteral("Α"), 1000, {}}}, 1),
                                                        QStringLiteral("Ημερολόγιο"));
     });
-    const Op *mail = findText(log->ops, QStringLiteral("info@pappas.gr"));
-    const Op *date = findText(log->ops, QStringLiteral("Παρασκευή, 15/03/2024"));
+    const Op *mail = log->find(QStringLiteral("info@pappas.gr"));
+    const Op *date = log->find(QStringLiteral("Παρασκευή, 15/03/2024"));
     // An empty telephone still takes its line: name 14 pt, address and telephone 12 pt.
     QCOMPARE(mail->rect.y(), 14 * 24.0 + 2 * 12 * 24.0);
     QCOMPARE(date->rect.y(), mail->rect.y());
