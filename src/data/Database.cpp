@@ -313,7 +313,7 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
         if (!db.open())
             setError(error, db.lastError().text());
         else
-            ok = prepare(db, error) && (mode == OpenMode::Create || holdsTables(db, file, error));
+            ok = configure(db, error) && (mode == OpenMode::Create || holdsTables(db, file, error));
     }
     if (!ok)
         close(connectionName);
@@ -331,7 +331,7 @@ void close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-bool prepare(QSqlDatabase &db, QString *error)
+bool configure(QSqlDatabase &db, QString *error)
 {
     sqlite3 *h = handleOf(db);
     if (!h) {

@@ -31,7 +31,7 @@ enum class OpenMode { Existing, Create };
                         QString *error = nullptr);
 void close(const QString &connectionName);
 // Registers the collation and functions and sets the pragmas on an already open connection.
-[[nodiscard]] bool prepare(QSqlDatabase &db, QString *error = nullptr);
+[[nodiscard]] bool configure(QSqlDatabase &db, QString *error = nullptr);
 
 // Runs a script of several statements (schema, seed rows).
 [[nodiscard]] bool execScript(QSqlDatabase &db, const QString &sql, QString *error = nullptr);
