@@ -1,19 +1,19 @@
+#include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // No organisation name: the per-user data folder is ~/.local/share/Kordalin.
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
     QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
     GreekLocale::install();
     Fonts::installSubstitutions();
 
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kordalin"));
-    w.show();
+    if (!MainMod::Main())
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,600 @@
+#include "core/MDIMain.h"
+
+#include "core/HelpManual.h"
+#include "core/MainMod.h"
+#include "core/frmAbout.h"
+#include "core/frmAgreement.h"
+#include "core/frmOwner.h"
+#include "platform/Fonts.h"
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <map>
+
+namespace {
+
+MDIMain *g_instance = nullptr;
+
+std::map<QString, MDIMain::Command> &commands()
+{
+    static std::map<QString, MDIMain::Command> c;
+    return c;
+}
+
+const QString kSettings = QStringLiteral("Settings");
+
+// Captions of the cards menu for each contact naming: menu, card, list, queries.
+struct Naming
+{
+    const char *menu, *cards, *list, *query;
+};
+constexpr Naming kNamings[] = {
+    {"Επαφές", "Καρτέλα Επαφών", "Λίστα Επαφών", "Επιλογές Επαφών"},
+    {"Πελάτες", "Καρτέλα Πελατών", "Λίστα Πελατών", "Επιλογές Πελατών"},
+    {"Μέλη", "Καρτέλα Μελών", "Λίστα Μελών", "Επιλογές Μελών"},
+};
+
+// Menu items that carry an icon: theme name and the style's stand-in when the theme has none.
+struct IconSpec
+{
+    const char *item, *theme;
+    QStyle::StandardPixmap fallback;
+};
+const IconSpec kIcons[] = {
+    {"mnuCards", "x-office-address-book", QStyle::SP_FileDialogContentsView},
+    {"mnuList", "view-list", QStyle::SP_FileDialogDetailedView},
+    {"mnuQuery", "edit-find", QStyle::SP_FileDialogListView},
+    {"mnuDates", "x-office-calendar", QStyle::SP_FileDialogInfoView},
+    {"mnuCalendar", "x-office-calendar", QStyle::SP_FileDialogInfoView},
+    {"mnuOptions", "preferences-system", QStyle::SP_ComputerIcon},
+    {"mnuCalculator", "accessories-calculator", QStyle::SP_DesktopIcon},
+    {"mnuLigoun", "appointment-soon", QStyle::SP_BrowserReload},
+    {"mnuThinks", "x-office-document", QStyle::SP_FileIcon},
+    {"mnuThinksShow", "x-office-document", QStyle::SP_FileIcon},
+    {"MnuWordPad", "accessories-text-editor", QStyle::SP_FileDialogNewFolder},
+    {"mnuCaller", "call-start", QStyle::SP_DriveNetIcon},
+    {"mnuImport", "document-import", QStyle::SP_ArrowDown},
+    {"mnuDatesShow", "x-office-calendar", QStyle::SP_FileDialogDetailedView},
+    {"mnuToday", "appointment-new", QStyle::SP_MessageBoxInformation},
+    {"mnuNameDay", "emblem-favorite", QStyle::SP_DialogYesButton},
+    {"mnuImportDBF", "document-import", QStyle::SP_ArrowDown},
+    {"mnuOwner", "avatar-default", QStyle::SP_DirHomeIcon},
+    {"mnuHelp", "help-browser", QStyle::SP_DialogHelpButton},
+    {"mnuHelp1", "help-contents", QStyle::SP_DialogHelpButton},
+    {"mnuAbout", "help-about", QStyle::SP_MessageBoxInformation},
+    {"mnuExit", "application-exit", QStyle::SP_DialogCloseButton},
+    {"mnuPass", "dialog-password", QStyle::SP_DialogApplyButton},
+    {"MnuListaFramaka", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+};
+
+// Hidden pop-up menus held for other windows: name, then item name and caption pairs.
+struct PopupSpec
+{
+    const char *name;
+    std::initializer_list<std::pair<const char *, const char *>> items;
+};
+const PopupSpec kPopups[] = {
+    {"MnuPopUpDate", {{"mnuChangeDate", "Αλλαγή Ημερομηνίας"}, {"MnuDelDate", "Διαγραφή"}}},
+    {"MnuPopUpCat",
+     {{"mnuNewCategory", "Νέα Κατηγορία"},
+      {"mnuEditCategory", "Διόρθωση Κατηγορίας"},
+      {"mnuDelCategory", "Διαγραφή Κατηγορίας"}}},
+    {"MnuPopUpHist",
+     {{"MnuNewHistory", "Νέα Κίνηση"},
+      {"mnuEditHistory", "Επεξεργασία Κίνηση"},
+      {"MnuDelHistory", "Διαγραφή Κίνησης"}}},
+    {"mnuPopUpImport", {{"mnuCancelField", "Ακύρωση"}}},
+    {"mnuPopUpQuery", {{"mnuDeleteQuery", "Διαγραφή"}}},
+    {"mnuPopUp10", {{"mnuSelect", "Επιλογή Επαφής"}, {"mnuNew", "Νέα Επαφή"}}},
+    {"mnu1",
+     {{"mnuNewUser", "Νέος Χρήστης"},
+      {"mnuEditUser", "Ενημέρωση Χρήστη"},
+      {"mnuDeleteUser", "Διαγραφή Χρήστη"}}},
+    {"mnuPopUpCombo",
+     {{"mnuNewTimh", "Νέα Τιμή"},
+      {"mnuEditTimh", "Διόρθωση Τιμής"},
+      {"mnuDelTimh", "Διαγραφή Τιμή"}}},
+};
+
+// Items this window serves itself; every other command item waits for its window's command.
+const QStringList kOwnItems = {"mnuOwner", "MnuCat_1", "MnuCat_2",  "MnuCat_3",
+                               "mnuHelp1", "mnuAbout", "mnuLogOff", "mnuExit"};
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
+{
+    const QString n = s(name);
+    if (QIcon::hasThemeIcon(n))
+        return QIcon::fromTheme(n);
+    if (QIcon::hasThemeIcon(n + QStringLiteral("-symbolic")))
+        return QIcon::fromTheme(n + QStringLiteral("-symbolic"));
+    return style->standardIcon(fallback);
+}
+
+} // namespace
+
+MDIMain::MDIMain()
+{
+    setObjectName(QStringLiteral("MDIMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    g_instance = this;
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(0x9E, 0xA9, 0xD2));
+    setCentralWidget(m_mdi);
+    setWindowIcon(themeIcon("x-office-address-book", QStyle::SP_ComputerIcon, style()));
+
+    buildMenus();
+    buildStatusBar();
+    hookCommands();
+}
+
+MDIMain::~MDIMain()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MDIMain *MDIMain::instance()
+{
+    return g_instance;
+}
+
+void MDIMain::setCommand(const QString &name, Command command)
+{
+    commands()[name] = std::move(command);
+}
+
+void MDIMain::clearCommands()
+{
+    commands().clear();
+}
+
+bool MDIMain::hasCommand(const QString &name)
+{
+    return commands().count(name) > 0;
+}
+
+QAction *MDIMain::item(QMenu *menu, const QString &name, const QString &caption)
+{
+    auto *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+QMenu *MDIMain::submenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, this);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    if (parent)
+        parent->addMenu(m);
+    else
+        menuBar()->addMenu(m);
+    return m;
+}
+
+void MDIMain::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("ctxHookMenu1"));
+
+    QMenu *m = submenu(nullptr, QStringLiteral("mnuAddress"), s(kNamings[0].menu));
+    item(m, QStringLiteral("mnuCards"), s(kNamings[0].cards));
+    item(m, QStringLiteral("mnuList"), s(kNamings[0].list));
+    item(m, QStringLiteral("mnuQuery"), s(kNamings[0].query));
+    m->addSeparator();
+    item(m, QStringLiteral("MnuΗμερολόγιο"), QStringLiteral("Ημερολόγιο Κινήσεων"));
+    m->addSeparator();
+    item(m, QStringLiteral("mnuLigoun"), QStringLiteral("Εμφάνιση Επισκέψεων"));
+
+    m = submenu(nullptr, QStringLiteral("mnuDates"), QStringLiteral("Ημερολόγιο"));
+    item(m, QStringLiteral("mnuCalendar"), QStringLiteral("Εμφάνιση Ημερολογίου"));
+    item(m, QStringLiteral("mnuDatesShow"), QStringLiteral("Λίστα Συναντήσεων"));
+    m->addSeparator();
+    item(m, QStringLiteral("mnuToday"), QStringLiteral("Τι έχω να κάνω σήμερα;"));
+    item(m, QStringLiteral("mnuNameDay"), QStringLiteral("Σήμερα γιορτάζουν"));
+
+    m = submenu(nullptr, QStringLiteral("mnuThinks"), QStringLiteral("Εργασίες"));
+    item(m, QStringLiteral("mnuThinksShow"), QStringLiteral("Εμφάνιση Εργασιών"));
+
+    m = submenu(nullptr, QStringLiteral("mnuUtilies"), QStringLiteral("Εργαλεία"));
+    item(m, QStringLiteral("MnuWordPad"), QStringLiteral("Κειμενογράφος"));
+    item(m, QStringLiteral("mnuCalculator"), QStringLiteral("Αριθμομηχανή"));
+    item(m, QStringLiteral("mnuCaller"), QStringLiteral("Τηλεφωνική Κλήση"));
+    item(m, QStringLiteral("mnuCallerID"), QStringLiteral("Αναγνώριση Κλήσεων"))
+        ->setCheckable(true);
+    item(m, QStringLiteral("mnuCallerID2"), QStringLiteral("Αναγνώριση Κλήσεων 2"))
+        ->setCheckable(true);
+    item(m, QStringLiteral("mnuCalls"), QStringLiteral("Λίστα Κλήσεων"));
+    item(m, QStringLiteral("mnuImport"), QStringLiteral("Εισαγωγή/ Εξαγωγή από/ σε MS Outlook"));
+    item(m, QStringLiteral("mnuImportDBF"), QStringLiteral("Εισαγωγή από άλλα Αρχεία"));
+
+    m = submenu(nullptr, QStringLiteral("mnuOptions"), QStringLiteral("Ρυθμίσεις"));
+    item(m, QStringLiteral("mnuOwner"), QStringLiteral("Στοιχεία Κατόχου"));
+    item(m, QStringLiteral("mnuPass"), QStringLiteral("Αλλαγή Κωδικού Εισόδου"));
+    item(m, QStringLiteral("mnuUsers"), QStringLiteral("Διαχείρηση Χρηστών"));
+    item(m, QStringLiteral("mnuCategory"), QStringLiteral("Κατηγορίες Επαφών"));
+    QMenu *sub =
+        submenu(m, QStringLiteral("mnuFields"), QStringLiteral("Παραμετρικά Πεδία Επαφών"));
+    item(sub, QStringLiteral("mnuFieldsCard"), QStringLiteral("Πεδία Καρτέλας"));
+    item(sub, QStringLiteral("mnuFieldsHistory"), QStringLiteral("Πεδία Ιστορικού"));
+    item(m, QStringLiteral("mnuLabels"), QStringLiteral("Ρύθμιση Ετικετών"));
+    item(m, QStringLiteral("mnuAlarm"), QStringLiteral("Ρύθμιση Ήχου Υπενθύμισης"));
+    sub = submenu(m, QStringLiteral("mnu"), QStringLiteral("Καθορισμός Ονομασίας Επαφών"));
+    const char *catCaptions[] = {"Επαφές", "Πελάτες", "Μέλη"};
+    for (int i = 1; i <= 3; ++i) {
+        QAction *a = item(sub, QStringLiteral("MnuCat_%1").arg(i), s(catCaptions[i - 1]));
+        a->setCheckable(true);
+    }
+    m->addSeparator();
+    sub = submenu(m, QStringLiteral("mnuFilesMdb"), QStringLiteral("Εργασίες Αρχείων"));
+    item(sub, QStringLiteral("mnuCompact"), QStringLiteral("Συντήρηση Αρχείων"));
+    item(sub, QStringLiteral("mnuFixFile"),
+         QStringLiteral("Καθαρισμός Αρχείων Συναντήσεων και Κλήσεων"));
+    item(sub, QStringLiteral("mnuEmptyDB"), QStringLiteral("Άδειασμα Όλων των Αρχείων"));
+    // The browser's home-page commands are kept out of sight.
+    m->addSeparator()->setVisible(false);
+    item(m, QStringLiteral("mnuHomePage"), QStringLiteral("Επιλογή Αρχικής Σελίδα"))
+        ->setVisible(false);
+    item(m, QStringLiteral("mnuHome"), QStringLiteral("Επιστροφή στην Αρχική Σελίδα"))
+        ->setVisible(false);
+    item(m, QStringLiteral("mnuPizza"), QStringLiteral("Αύξων Αριθμός Εντύπων"));
+
+    m = submenu(nullptr, QStringLiteral("MnuFarmaka"), QStringLiteral("Πίνακες"));
+    item(m, QStringLiteral("MnuListaFramaka"), QStringLiteral("Φάρμακα"));
+    item(m, QStringLiteral("mnuMedra"), QStringLiteral("Λεξικό Medra"));
+    item(m, QStringLiteral("mnuListfromMemo"), QStringLiteral("Λίστα με κλειδί απο Κείμενα"));
+
+    m = submenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("Βοήθεια"));
+    item(m, QStringLiteral("mnuHelp1"), QStringLiteral("Οδηγίες"));
+    item(m, QStringLiteral("mnuAbout"), QStringLiteral("Περί"));
+
+    menuBar()->addAction(QStringLiteral("Αποσύνδεση"))->setObjectName(QStringLiteral("mnuLogOff"));
+    menuBar()->addAction(QStringLiteral("Έξοδος"))->setObjectName(QStringLiteral("mnuExit"));
+
+    for (const PopupSpec &p : kPopups) {
+        auto *popup = new QMenu(s(p.name), this);
+        popup->setObjectName(s(p.name));
+        for (const auto &[name, caption] : p.items)
+            item(popup, s(name), s(caption));
+        m_popups.insert(s(p.name), popup);
+    }
+
+    connect(menuItem(QStringLiteral("mnuOwner")), &QAction::triggered, this, [] {
+        frmOwner w;
+        w.exec();
+    });
+    for (int i = 1; i <= 3; ++i)
+        connect(menuItem(QStringLiteral("MnuCat_%1").arg(i)), &QAction::triggered, this,
+                [this, i] { MnuCat_Click(i); });
+    connect(menuItem(QStringLiteral("mnuHelp1")), &QAction::triggered, this,
+            &MDIMain::mnuHelp1_Click);
+    connect(menuItem(QStringLiteral("mnuAbout")), &QAction::triggered, this,
+            [this] { bringForward(QStringLiteral("frmAbout"), [] { return new frmAbout; }); });
+    connect(menuItem(QStringLiteral("mnuLogOff")), &QAction::triggered, this,
+            &MDIMain::mnuLogOff_Click);
+    connect(menuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
+            &MDIMain::mnuExit_Click);
+}
+
+void MDIMain::hookCommands()
+{
+    // Items with a submenu are not commands; the naming and own items are served here.
+    for (QAction *a : findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        if (name.isEmpty() || a->menu() || kOwnItems.contains(name))
+            continue;
+        auto it = commands().find(name);
+        a->setEnabled(it != commands().end());
+        if (it != commands().end()) {
+            Command c = it->second;
+            connect(a, &QAction::triggered, this, [this, c] { c(*this); });
+        }
+    }
+}
+
+void MDIMain::runHook(const QString &name)
+{
+    auto it = commands().find(name);
+    if (it != commands().end())
+        it->second(*this);
+}
+
+void MDIMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFont(Fonts::font(QStringLiteral("Arial Greek"), 9, true));
+    bar->setSizeGripEnabled(true);
+    auto panel = [bar](const QString &name, int twips) {
+        auto *l = new QLabel(bar);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(Twips::toPx(twips));
+        l->setAlignment(Qt::AlignCenter);
+        bar->addWidget(l);
+        return l;
+    };
+    m_date = panel(QStringLiteral("StatusBar1_1"), 1764);
+    m_time = panel(QStringLiteral("StatusBar1_2"), 1764);
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &MDIMain::updateClock);
+    m_clock->start(1000);
+    updateClock();
+}
+
+void MDIMain::updateClock()
+{
+    const QDateTime now = ui().now();
+    m_date->setText(GreekLocale::date(now.date()));
+    m_time->setText(now.time().toString(QStringLiteral("HH:mm")));
+}
+
+QAction *MDIMain::menuItem(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QMenu *MDIMain::popupMenu(const QString &name) const
+{
+    return m_popups.value(name);
+}
+
+bool MDIMain::Load()
+{
+    menuItem(QStringLiteral("mnuCallerID"))->setChecked(false);
+    menuBar()->setFont(Fonts::font(QStringLiteral("Arial Greek"), 10));
+    for (QMenu *m : findChildren<QMenu *>())
+        m->setFont(menuBar()->font());
+    MainMod::gNotAgreed = false;
+    m_loggingOff = false;
+
+    move(Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainLeft"), 105)),
+         Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainTop"), 45)));
+    resize(Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainWidth"), 11655)),
+           Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainHeight"), 8445)));
+
+    setWindowTitle(MainMod::MainCaption());
+    ApplyNaming(Settings::getInt(kSettings, QStringLiteral("Category"), 1));
+    applyLogInMode();
+    menuItem(QStringLiteral("mnuPizza"))->setVisible(MainMod::gPizzaOn);
+    MainMod::gCardOpen = false;
+    applyIcons();
+
+    if (Settings::get(kSettings, QStringLiteral("Agree"), QString()) != QStringLiteral("OK")) {
+        frmAgreement agreement;
+        agreement.exec();
+        // Declining ends the program here, before any other start-up window.
+        if (MainMod::gNotAgreed)
+            return false;
+    }
+    if (Settings::get(kSettings, QStringLiteral("Name"), QString()).isEmpty()) {
+        frmOwner owner;
+        owner.exec();
+    }
+    if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmTodayShowStart"), 1) == 1)
+        runHook(QStringLiteral("frmTodayShow"));
+    if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), 1) == 1)
+        runHook(QStringLiteral("frmNameDay"));
+    runHook(QStringLiteral("frmAlarm"));
+    return true;
+}
+
+void MDIMain::ApplyNaming(int naming)
+{
+    // A stored naming the program never writes falls back to contacts.
+    if (naming < 1 || naming > 3)
+        naming = 1;
+    const Naming &n = kNamings[naming - 1];
+    menuItem(QStringLiteral("mnuAddress"))->setText(s(n.menu));
+    menuItem(QStringLiteral("mnuCards"))->setText(s(n.cards));
+    menuItem(QStringLiteral("mnuList"))->setText(s(n.list));
+    menuItem(QStringLiteral("mnuQuery"))->setText(s(n.query));
+    menuItem(QStringLiteral("mnuLigoun"))->setText(QStringLiteral("Εμφάνιση Επισκέψεων"));
+    for (int i = 1; i <= 3; ++i)
+        menuItem(QStringLiteral("MnuCat_%1").arg(i))->setChecked(i == naming);
+}
+
+void MDIMain::MnuCat_Click(int index)
+{
+    Settings::set(kSettings, QStringLiteral("Category"), QString::number(index));
+    ApplyNaming(index);
+}
+
+void MDIMain::applyLogInMode()
+{
+    QAction *options = menuItem(QStringLiteral("mnuOptions"));
+    QAction *pass = menuItem(QStringLiteral("mnuPass"));
+    QAction *users = menuItem(QStringLiteral("mnuUsers"));
+    QAction *logOff = menuItem(QStringLiteral("mnuLogOff"));
+    if (!MainMod::gUsersOn) {
+        options->setVisible(true);
+        pass->setVisible(true);
+        pass->setText(QStringLiteral("Αλλαγή Κωδικού Εισόδου"));
+        users->setVisible(false);
+        logOff->setVisible(false);
+        return;
+    }
+    const bool admin = MainMod::gUserGroup == 1;
+    options->setVisible(admin);
+    pass->setVisible(admin);
+    users->setVisible(admin);
+    if (admin)
+        pass->setText(QStringLiteral("Αλλαγή κωδικού Administrator"));
+    logOff->setVisible(true);
+    if (!m_user) {
+        m_user = new QLabel(statusBar());
+        m_user->setObjectName(QStringLiteral("StatusBar1_3"));
+        m_user->setFrameShape(QFrame::StyledPanel);
+        m_user->setFrameShadow(QFrame::Sunken);
+        m_user->setAlignment(Qt::AlignCenter);
+        m_user->setMinimumWidth(Twips::toPx(3000));
+        statusBar()->addWidget(m_user);
+    }
+    m_user->setText(QStringLiteral("Χρήστης: ") + MainMod::gUserName);
+}
+
+void MDIMain::applyIcons()
+{
+    for (const IconSpec &spec : kIcons)
+        if (QAction *a = menuItem(s(spec.item)))
+            a->setIcon(themeIcon(spec.theme, spec.fallback, style()));
+}
+
+QMdiSubWindow *MDIMain::addChild(QWidget *window)
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        if (sub->widget() == window)
+            return sub;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of fixed size gets a frame without minimise and maximise buttons.
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    QMdiSubWindow *sub = m_mdi->addSubWindow(
+        window, fixed ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                      : Qt::WindowFlags());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it.
+    QPointer<QMdiSubWindow> guard(sub);
+    connect(window, &QObject::destroyed, sub, [guard] {
+        if (guard)
+            guard->deleteLater();
+    });
+    sub->hide();
+    return sub;
+}
+
+QMdiSubWindow *MDIMain::showChild(QWidget *window)
+{
+    QMdiSubWindow *sub = addChild(window);
+    window->show();
+    sub->show();
+    sub->raise();
+    m_mdi->setActiveSubWindow(sub);
+    return sub;
+}
+
+QList<QWidget *> MDIMain::childWindows() const
+{
+    QList<QWidget *> out;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget())
+            out.append(sub->widget());
+    return out;
+}
+
+QWidget *MDIMain::childWindow(const QString &objectName) const
+{
+    for (QWidget *w : childWindows())
+        if (w->objectName() == objectName)
+            return w;
+    return nullptr;
+}
+
+QWidget *MDIMain::bringForward(const QString &objectName, const std::function<QWidget *()> &make)
+{
+    QWidget *w = childWindow(objectName);
+    if (!w) {
+        w = make();
+        w->setObjectName(objectName);
+    }
+    showChild(w);
+    return w;
+}
+
+bool MDIMain::closeChild(const QString &objectName)
+{
+    QWidget *w = childWindow(objectName);
+    if (!w)
+        return true;
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    return sub ? sub->close() : w->close();
+}
+
+bool MDIMain::unloadOthers()
+{
+    const QList<QMdiSubWindow *> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if (!(*it)->close())
+            return false;
+    // Free windows left open (a window that refuses keeps the program running).
+    const QList<QWidget *> tops = QApplication::topLevelWidgets();
+    for (auto it = tops.crbegin(); it != tops.crend(); ++it) {
+        QWidget *w = *it;
+        if (w != this && w->isVisible() && !w->inherits("QMenu") && !w->close())
+            return false;
+    }
+    return true;
+}
+
+void MDIMain::saveBounds()
+{
+    if (isMinimized())
+        return;
+    Settings::set(kSettings, QStringLiteral("MainLeft"), Twips::fromPx(pos().x()));
+    Settings::set(kSettings, QStringLiteral("MainTop"), Twips::fromPx(pos().y()));
+    Settings::set(kSettings, QStringLiteral("MainWidth"), Twips::fromPx(width()));
+    Settings::set(kSettings, QStringLiteral("MainHeight"), Twips::fromPx(height()));
+}
+
+void MDIMain::closeEvent(QCloseEvent *event)
+{
+    // Log-off asks nothing; either way every other window unloads first, newest first, and
+    // one that refuses (unsaved work kept) keeps the program open.
+    if (!m_loggingOff &&
+        Ui::msg(QStringLiteral("Είστε σίγουρος για έξοδο απο το πρόγραμμα; "), MsgButtons::YesNo,
+                MsgIcon::Question, QStringLiteral("Ερώτηση...")) != MsgAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    if (!unloadOthers()) {
+        event->ignore();
+        return;
+    }
+    saveBounds();
+    m_clock->stop();
+    event->accept();
+}
+
+void MDIMain::mnuExit_Click()
+{
+    closeChild(QStringLiteral("frmAlarm"));
+    close();
+}
+
+void MDIMain::mnuLogOff_Click()
+{
+    m_loggingOff = true;
+    if (!close()) {
+        m_loggingOff = false;
+        return;
+    }
+    MainMod::ShowLogon();
+}
+
+void MDIMain::mnuHelp1_Click()
+{
+    // Nothing is reported when the manual cannot be opened.
+    const QString file = HelpManual::file();
+    if (!file.isEmpty())
+        ui().openUrl(QUrl::fromLocalFile(file));
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+// The main window: the frame with the menu bar, the status bar and every child window.
+//
+// Windows of the other subsystems hook in through setCommand(): a command registered under a
+// menu item's object name ("mnuCards", "mnuNewCategory", ...) runs when that item is chosen,
+// and the item is enabled; items without a command stay disabled. The start-up hooks
+// "frmTodayShow", "frmNameDay" and "frmAlarm" (load it hidden) run at load as the settings
+// say. Commands registered after a main window was built take effect at its next load.
+class MDIMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    using Command = std::function<void(MDIMain &)>;
+
+    MDIMain();
+    ~MDIMain() override;
+
+    // The loaded main window, or nullptr.
+    [[nodiscard]] static MDIMain *instance();
+
+    static void setCommand(const QString &name, Command command);
+    static void clearCommands();
+    [[nodiscard]] static bool hasCommand(const QString &name);
+
+    // Load steps in order; false when the user declined the agreement (the window is not
+    // to be shown and the program ends).
+    [[nodiscard]] bool Load();
+
+    // A menu item or one of the hidden pop-up menus by object name.
+    [[nodiscard]] QAction *menuItem(const QString &name) const;
+    [[nodiscard]] QMenu *popupMenu(const QString &name) const;
+
+    // Child windows. showChild() adds the window once (it is deleted when closed) and shows
+    // and activates it; addChild() only adds it, hidden.
+    QMdiSubWindow *showChild(QWidget *window);
+    QMdiSubWindow *addChild(QWidget *window);
+    // The loaded child window with this object name, or nullptr.
+    [[nodiscard]] QWidget *childWindow(const QString &objectName) const;
+    template<class W> [[nodiscard]] W *childWindow() const
+    {
+        for (QWidget *w : childWindows())
+            if (auto *c = qobject_cast<W *>(w))
+                return c;
+        return nullptr;
+    }
+    // Brings the window forward: loads it with make() unless one of that name is loaded.
+    QWidget *bringForward(const QString &objectName, const std::function<QWidget *()> &make);
+    // Closes the child window of that name; false when it refused to close.
+    bool closeChild(const QString &objectName);
+    // Loaded child windows, oldest first.
+    [[nodiscard]] QList<QWidget *> childWindows() const;
+    [[nodiscard]] QMdiArea *mdiArea() const { return m_mdi; }
+
+    // Contact naming 1 (contacts), 2 (customers) or 3 (members): captions and tick.
+    void ApplyNaming(int naming);
+    void MnuCat_Click(int index);
+
+    void mnuExit_Click();
+    void mnuLogOff_Click();
+    void mnuHelp1_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void applyLogInMode();
+    void applyIcons();
+    void hookCommands();
+    void runHook(const QString &name);
+    void updateClock();
+    void saveBounds();
+    bool unloadOthers();
+    QAction *item(QMenu *menu, const QString &name, const QString &caption);
+    QMenu *submenu(QMenu *parent, const QString &name, const QString &caption);
+
+    QMdiArea *m_mdi = nullptr;
+    QLabel *m_date = nullptr;
+    QLabel *m_time = nullptr;
+    QLabel *m_user = nullptr;
+    QTimer *m_clock = nullptr;
+    QHash<QString, QMenu *> m_popups;
+    bool m_loggingOff = false;
+};

@@ -1,0 +1,232 @@
+#include "core/MainMod.h"
+
+#include "core/MDIMain.h"
+#include "core/frmLogin.h"
+#include "data/Database.h"
+#include "platform/Settings.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#ifndef KORDALIN_VERSION
+#define KORDALIN_VERSION "1.0.0"
+#endif
+
+namespace MainMod {
+
+QString gDataPath;
+QString gDbFile;
+QString gUsersDbFile;
+QString gSql;
+QString gSqlWhere;
+bool gLabelsFromQuery = false;
+bool gLabelsSetup = false;
+QString gUserName;
+int gUserGroup = 0;
+bool gUsersOn = false;
+bool gPizzaOn = false;
+QString gFindFrom;
+int gFindFromId = 0;
+QString gFindText;
+bool gCardOpen = false;
+bool gNotAgreed = false;
+bool gEnded = false;
+
+QString Version()
+{
+    return QStringLiteral(KORDALIN_VERSION);
+}
+
+QString MainCaption()
+{
+    return QStringLiteral("Brantwell ") + AppName + QStringLiteral(" Ver. ") + Version();
+}
+
+QSqlDatabase gConn()
+{
+    return Database::main();
+}
+QSqlDatabase gUsersConn()
+{
+    return Database::users();
+}
+
+QString defaultDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+namespace {
+
+const QString kStartUp = QStringLiteral("StartUp");
+const QString kPath = QStringLiteral("Path");
+
+void critical(const QString &text)
+{
+    Ui::msg(text, MsgButtons::Ok, MsgIcon::Critical, AppName);
+}
+
+// The folder question: the user sees the folder dialog alone; cancel gives an empty text.
+QString askFolder(const QString &fileName)
+{
+    return ui().folder(QStringLiteral("Επιλογή Υποκαταλόγου ") + fileName + QStringLiteral(" ..."),
+                       QString());
+}
+
+// The last open error as the message shows it: a signed number, a blank, the description.
+QString errorText(const QSqlDatabase &db, const QString &description)
+{
+    bool ok = false;
+    int code = db.lastError().nativeErrorCode().toInt(&ok);
+    if (!ok)
+        code = 14; // what SQLite reports for a file it cannot open
+    return (code < 0 ? QString::number(code) : QStringLiteral(" ") + QString::number(code)) +
+           QStringLiteral(" ") + description;
+}
+
+} // namespace
+
+bool Main()
+{
+    gEnded = false;
+    gUsersOn = Settings::get(QStringLiteral("Options"), QStringLiteral("UsersOn"), QString()) ==
+               QStringLiteral("1");
+    gPizzaOn = Settings::get(QStringLiteral("Options"), QStringLiteral("PizzaOn"), QString()) ==
+               QStringLiteral("1");
+
+    bool askAgain = false;
+    for (;;) {
+        const QString defaultFolder = defaultDataFolder();
+        gDataPath = Settings::get(kStartUp, kPath, defaultFolder);
+        // The default folder starts as a copy of the templates that come with the program.
+        if (!askAgain && QDir::cleanPath(gDataPath) == QDir::cleanPath(defaultFolder) &&
+            Database::findFile(gDataPath, Database::MainFileName).isEmpty())
+            (void)Database::seedFolder(gDataPath);
+
+        if (askAgain || gDataPath.isEmpty() ||
+            Database::findFile(gDataPath, Database::MainFileName).isEmpty())
+            gDataPath = askFolder(Database::MainFileName);
+        askAgain = false;
+        if (gDataPath.isEmpty())
+            return false;
+
+        const QString mainFound = Database::findFile(gDataPath, Database::MainFileName);
+        const QString usersFound = Database::findFile(gDataPath, Database::UsersFileName);
+        gDbFile =
+            mainFound.isEmpty() ? QDir(gDataPath).filePath(Database::MainFileName) : mainFound;
+        gUsersDbFile = usersFound.isEmpty()
+                           ? QDir(gDataPath).filePath(Database::UsersFileName.toLower())
+                           : usersFound;
+
+        if (!QFileInfo(gDataPath).isDir()) {
+            critical(QStringLiteral("Δεν υπάρχει το directory ") + gDataPath);
+            continue;
+        }
+
+        QString mainError, usersError;
+        const bool mainOpen = Database::openMain(gDbFile, &mainError);
+        const bool usersOpen = Database::openUsers(gUsersDbFile, &usersError);
+        if (!mainOpen || !usersOpen) {
+            const QString last = usersOpen ? errorText(Database::main(), mainError)
+                                           : errorText(Database::users(), usersError);
+            critical(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)") +
+                     last);
+        }
+
+        const QString upper = gDataPath.toUpper();
+        if (!QFileInfo(gDbFile).isFile()) {
+            critical(QStringLiteral("Δεν υπάρχουν στο [ ") + upper + QStringLiteral(" ]\r") +
+                     QStringLiteral("τα αρχεία του προγράμματος"));
+            continue;
+        }
+        if (!QFileInfo(gUsersDbFile).isFile()) {
+            critical(QStringLiteral("Δεν υπάρχουν στο [ ") + upper + QStringLiteral(" ]\r") +
+                     QStringLiteral(" όλα τα αρχεία του προγράμματος! (Λείπει το "
+                                    "Kordalinu.mdb!!!)"));
+            return false;
+        }
+        // A main file that is there but cannot be opened would leave every window without its
+        // data: the user picks another folder instead.
+        if (!mainOpen) {
+            askAgain = true;
+            continue;
+        }
+        Settings::set(kStartUp, kPath, gDataPath);
+
+        auto *login = new frmLogin;
+        login->Start();
+        return !gEnded;
+    }
+}
+
+void ShowMain()
+{
+    auto *main = new MDIMain;
+    if (!main->Load()) {
+        delete main;
+        EndProgram();
+        return;
+    }
+    main->show();
+}
+
+void ShowLogon()
+{
+    // The user log-in window comes with user management; until then this mode cannot run.
+    Ui::msg(QStringLiteral("Η σύνδεση χρηστών δεν είναι ακόμη διαθέσιμη."), MsgButtons::Ok,
+            MsgIcon::Exclamation, AppName);
+    EndProgram();
+}
+
+void EndProgram()
+{
+    gEnded = true;
+    QCoreApplication::quit();
+}
+
+void PlayWave(const QString &file)
+{
+    ui().playSound(file);
+}
+
+int FileStatus(const QString &path)
+{
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) {
+        QString folder = path;
+        folder.chop(1);
+        if (folder.isEmpty())
+            folder = QStringLiteral("/");
+        const QDir dir(folder);
+        return dir.exists() && !dir.entryList(QDir::Files).isEmpty() ? 1 : 2;
+    }
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden() ? 1 : 2;
+}
+
+QString CardPhones(qint64 code)
+{
+    gSql = QStringLiteral("SELECT \"τηλεφωνο1\", \"τηλεφωνο2\", \"τηλεφωνο3\", \"τηλεφωνο4\", "
+                          "\"ΚΙΝΗΤΟ\" FROM \"Cards\" WHERE \"code\" = ?");
+    QSqlQuery q(gConn());
+    q.prepare(gSql);
+    q.addBindValue(code);
+    QString result;
+    if (q.exec() && q.next()) {
+        for (int i = 0; i < 5; ++i) {
+            const QString phone = q.value(i).toString();
+            if (phone.isEmpty())
+                continue;
+            if (!result.isEmpty())
+                result += QStringLiteral(", ");
+            result += phone;
+        }
+    }
+    return result;
+}
+
+} // namespace MainMod

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Shared state and routines of the main module: the data folder and its two databases, the
+// log-in of the run, and the few values that windows hand to each other.
+namespace MainMod {
+
+inline const QString AppName = QStringLiteral("Kordalin");
+
+// "Brantwell Kordalin Ver. 1.0.0"
+[[nodiscard]] QString MainCaption();
+// "1.0.0"
+[[nodiscard]] QString Version();
+
+// Data folder and the full paths of its two files (set at start-up).
+extern QString gDataPath;
+extern QString gDbFile;
+extern QString gUsersDbFile;
+
+// The two connections, open for the whole run.
+[[nodiscard]] QSqlDatabase gConn();
+[[nodiscard]] QSqlDatabase gUsersConn();
+
+// Shared SQL text; the finished query of the query builder reaches its result list here.
+extern QString gSql;
+// WHERE text of the last built query, and whether label printing came from the result list.
+extern QString gSqlWhere;
+extern bool gLabelsFromQuery;
+// The label window opens in its layout set-up role.
+extern bool gLabelsSetup;
+
+// Log-in of the run: name as typed ("Admin", a user, or empty in entry-password mode), rights
+// group (1 administrator, 3 restricted, 0 nobody) and whether user log-in is on.
+extern QString gUserName;
+extern int gUserGroup;
+extern bool gUsersOn;
+// Order-taking mode.
+extern bool gPizzaOn;
+
+// Which window opened the search picker ("frmCards", "frmDate", "frmCalls", "frmCalls2"),
+// the index of the calling call window, and the search text shared with the call window.
+extern QString gFindFrom;
+extern int gFindFromId;
+extern QString gFindText;
+
+// The card window is loaded.
+extern bool gCardOpen;
+// The user declined the agreement in this run.
+extern bool gNotAgreed;
+
+// Start-up: finds the data folder, opens both databases and shows the entry-password window.
+// False when the program is to end without running its event loop.
+[[nodiscard]] bool Main();
+
+// Loads and shows the main window for the admitted user; ends the program when the user
+// declines the agreement.
+void ShowMain();
+// Shows the user log-in window.
+void ShowLogon();
+// Ends the program: leaves the event loop, or tells start-up not to enter it.
+void EndProgram();
+// The program is ending (set by EndProgram()).
+extern bool gEnded;
+
+// Plays a sound file without waiting; silent when it cannot be played.
+void PlayWave(const QString &file);
+// 1 when the file is there, 2 when it is missing. A path ending in a separator asks
+// whether that folder holds any file.
+[[nodiscard]] int FileStatus(const QString &path);
+// The card's telephones (home 1, work 1, home 2, work 2, mobile) joined by ", ".
+[[nodiscard]] QString CardPhones(qint64 code);
+
+// The per-user data folder, the default data folder.
+[[nodiscard]] QString defaultDataFolder();
+
+} // namespace MainMod

@@ -1,0 +1,84 @@
+#include "core/frmAbout.h"
+
+#include "core/Backdrop.h"
+#include "core/MainMod.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStandardPaths>
+
+frmAbout::frmAbout()
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Περί ") + MainMod::AppName);
+    setFixedSize(Twips::toPx(6600), Twips::toPx(3210));
+    Backdrop::install(this);
+
+    auto *version = new QLabel(QStringLiteral("Έκδοση ") + MainMod::Version(), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    version->setGeometry(Twips::rect(4320, 1200, 3885, 225));
+    version->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
+    version->setForegroundRole(QPalette::Highlight);
+    auto *title = new QLabel(this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setGeometry(Twips::rect(0, 1320, 3885, 480));
+    title->setFont(Fonts::font(QStringLiteral("Tahoma"), 14.25, true));
+    title->setStyleSheet(QStringLiteral("color: #C00000;"));
+
+    auto *ok = new QPushButton(QStringLiteral("Εντάξει"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setGeometry(Twips::rect(5160, 2280, 1365, 345));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    auto *sysInfo = new QPushButton(QStringLiteral("&Πληροφορίες..."), this);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    sysInfo->setGeometry(Twips::rect(5160, 2715, 1365, 345));
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    setTabOrder(sysInfo, ok);
+    sysInfo->setFocus();
+}
+
+const QStringList &frmAbout::sysInfoTools()
+{
+    static const QStringList tools = {
+        QStringLiteral("gnome-system-monitor"),
+        QStringLiteral("plasma-systemmonitor"),
+        QStringLiteral("ksysguard"),
+        QStringLiteral("mate-system-monitor"),
+        QStringLiteral("xfce4-taskmanager"),
+        QStringLiteral("hardinfo"),
+    };
+    return tools;
+}
+
+void frmAbout::StartSysInfo()
+{
+    for (const QString &tool : sysInfoTools()) {
+        const QString path = QStandardPaths::findExecutable(tool);
+        if (path.isEmpty())
+            continue;
+        if (ui().startProgram(path, {}))
+            return;
+        break;
+    }
+    Ui::msg(QStringLiteral("System Information Is Unavailable At This Time"));
+}
+
+void frmAbout::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Placed once, roughly centred in the frame's client area.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (m_placed || !sub || !sub->parentWidget())
+        return;
+    m_placed = true;
+    const QSize area = sub->parentWidget()->size();
+    QPoint at = sub->pos();
+    if (area.width() > sub->width())
+        at.setX((area.width() - sub->width()) / 2);
+    at.setY(qMax(0, (area.height() - sub->height()) / 2 - Twips::toPx(300)));
+    sub->move(at);
+}

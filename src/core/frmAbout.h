@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// The About window: the version, and a button that starts the desktop's system-information
+// tool.
+class frmAbout : public QWidget
+{
+    Q_OBJECT
+public:
+    frmAbout();
+
+    // Starts the first system-information tool found on the PATH; says so when none is.
+    void StartSysInfo();
+    // The tools looked for, in order of preference.
+    static const QStringList &sysInfoTools();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false;
+};

@@ -1,0 +1,184 @@
+#include "CoreFixture.h"
+#include "core/frmAbout.h"
+#include "core/frmAgreement.h"
+#include "core/frmOwner.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+// Owner details, agreement and About.
+class TestSmallWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        CoreFixture::resetState();
+        m_path = qgetenv("PATH");
+    }
+    void cleanup()
+    {
+        qputenv("PATH", m_path);
+        CoreFixture::closeWindows();
+        m_home.reset();
+    }
+
+    void ownerNameRequired_data();
+    void ownerNameRequired();
+    void ownerShowsStoredValues();
+    void ownerEnterMovesOn();
+    void agreementAnswers_data();
+    void agreementAnswers();
+    void sysInfo_data();
+    void sysInfo();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    QByteArray m_path;
+};
+
+void TestSmallWindows::ownerNameRequired_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("empty refused") << "" << false;
+    QTest::newRow("blanks accepted") << "   " << true;
+    QTest::newRow("name") << "Ιατρείο Παπαδόπουλου" << true;
+}
+
+void TestSmallWindows::ownerNameRequired()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    frmOwner w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Στοιχεία κατόχου"));
+    w.findChild<QLineEdit *>("Text7_5")->setText(name);
+    w.findChild<QLineEdit *>("Text7_2")->setText("Οδός 1");
+    w.findChild<QLineEdit *>("Text7_0")->setText("a@b.gr");
+    w.findChild<QPushButton *>("Command1_1")->click();
+    QCOMPARE(w.result() == QDialog::Accepted, saved);
+    const QString none = QStringLiteral("-");
+    if (saved) {
+        QCOMPARE(Settings::get("Settings", "Name", none), name);
+        QCOMPARE(Settings::get("Settings", "Address", none), QStringLiteral("Οδός 1"));
+        QCOMPARE(Settings::get("Settings", "Phone", none), QString());
+        QCOMPARE(Settings::get("Settings", "Email", none), QStringLiteral("a@b.gr"));
+        QVERIFY(m_home->ui().messages().isEmpty());
+    } else {
+        QCOMPARE(Settings::get("Settings", "Name", none), none);
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.text, QStringLiteral(" Πρέπει να συμπληρώσετε τα Στοιχεία σας"));
+        QCOMPARE(m.icon, MsgIcon::None);
+        QCOMPARE(m.title, QString());
+    }
+}
+
+void TestSmallWindows::ownerShowsStoredValues()
+{
+    Settings::set("Settings", "Name", "Όνομα");
+    Settings::set("Settings", "Phone", "210");
+    frmOwner w;
+    QCOMPARE(w.findChild<QLineEdit *>("Text7_5")->text(), QStringLiteral("Όνομα"));
+    QCOMPARE(w.findChild<QLineEdit *>("Text7_1")->text(), QStringLiteral("210"));
+    QCOMPARE(w.findChild<QLineEdit *>("Text7_5")->maxLength(), 100);
+}
+
+void TestSmallWindows::ownerEnterMovesOn()
+{
+    frmOwner w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto *name = w.findChild<QLineEdit *>("Text7_5");
+    auto *address = w.findChild<QLineEdit *>("Text7_2");
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(address->hasFocus());
+    QVERIFY(w.isVisible());
+}
+
+void TestSmallWindows::agreementAnswers_data()
+{
+    QTest::addColumn<QString>("button"); // "" = closed from the title bar
+    QTest::addColumn<QString>("agree");
+    QTest::addColumn<bool>("notAgreed");
+    QTest::newRow("agree") << "Command1"
+                           << "OK" << false;
+    QTest::newRow("decline") << "Command2"
+                             << "" << true;
+    QTest::newRow("title bar") << ""
+                               << "" << false;
+}
+
+void TestSmallWindows::agreementAnswers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, agree);
+    QFETCH(bool, notAgreed);
+    frmAgreement w;
+    w.show();
+    auto *terms = w.findChild<QPlainTextEdit *>("Text1");
+    QVERIFY(terms->isReadOnly());
+    QVERIFY(terms->toPlainText().contains(QStringLiteral("Συμφωνώ")));
+    if (button.isEmpty())
+        w.close();
+    else
+        w.findChild<QPushButton *>(button)->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(Settings::get("Settings", "Agree", QString()), agree);
+    QCOMPARE(MainMod::gNotAgreed, notAgreed);
+}
+
+void TestSmallWindows::sysInfo_data()
+{
+    QTest::addColumn<QStringList>("onPath");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("started");
+    QTest::newRow("none found") << QStringList{} << true << "";
+    QTest::newRow("one found") << QStringList{"hardinfo"} << true << "hardinfo";
+    QTest::newRow("first of the list wins")
+        << QStringList{"hardinfo", "gnome-system-monitor"} << true << "gnome-system-monitor";
+    QTest::newRow("fails to start") << QStringList{"hardinfo"} << false << "";
+}
+
+void TestSmallWindows::sysInfo()
+{
+    QFETCH(QStringList, onPath);
+    QFETCH(bool, starts);
+    QFETCH(QString, started);
+    const QString bin = m_home->file("bin");
+    QVERIFY(QDir().mkpath(bin));
+    for (const QString &tool : onPath) {
+        QFile f(bin + QLatin1Char('/') + tool);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    qputenv("PATH", QFile::encodeName(bin));
+    m_home->ui().setStartProgramResult(starts);
+
+    frmAbout about;
+    about.StartSysInfo();
+    const auto &programs = m_home->ui().programs();
+    if (!started.isEmpty()) {
+        QCOMPARE(programs.size(), 1);
+        QCOMPARE(programs.at(0).program, bin + QLatin1Char('/') + started);
+        QVERIFY(m_home->ui().messages().isEmpty());
+    } else {
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.text, QStringLiteral("System Information Is Unavailable At This Time"));
+        QCOMPARE(m.icon, MsgIcon::None);
+        QCOMPARE(m.title, QString());
+    }
+}
+
+QTEST_MAIN(TestSmallWindows)
+#include "tst_smallwindows.moc"

@@ -1,0 +1,148 @@
+#include "CoreFixture.h"
+#include "data/Database.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+// Start-up: which folder is used, what the user is told, what is remembered.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        CoreFixture::resetState();
+        CoreFixture::settledUser();
+        makeFolders();
+    }
+    void cleanup()
+    {
+        CoreFixture::closeWindows();
+        m_home.reset();
+    }
+
+    void decisions_data();
+    void decisions();
+
+private:
+    void makeFolders();
+    QString folder(const QString &name) const
+    {
+        if (name == QLatin1String("default"))
+            return MainMod::defaultDataFolder();
+        return name.isEmpty() ? QString() : m_home->file(QStringLiteral("data-") + name);
+    }
+
+    std::unique_ptr<TestHome> m_home;
+};
+
+void TestStartup::makeFolders()
+{
+    for (const char *name : {"good", "mainOnly", "damaged", "upper"})
+        QVERIFY(Database::seedFolder(folder(QString::fromLatin1(name))));
+    QVERIFY(QDir().mkpath(folder(QStringLiteral("empty"))));
+    QVERIFY(QFile::remove(
+        QDir(folder(QStringLiteral("mainOnly"))).filePath(QStringLiteral("kordalinU.mdb"))));
+    QFile damaged(QDir(folder(QStringLiteral("damaged"))).filePath(QStringLiteral("kordalin.mdb")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    const QDir upper(folder(QStringLiteral("upper")));
+    QVERIFY(QFile::rename(upper.filePath(QStringLiteral("kordalin.mdb")),
+                          upper.filePath(QStringLiteral("KORDALIN.MDB"))));
+    QVERIFY(QFile::rename(upper.filePath(QStringLiteral("kordalinU.mdb")),
+                          upper.filePath(QStringLiteral("KordalinU.Mdb"))));
+}
+
+void TestStartup::decisions_data()
+{
+    QTest::addColumn<QString>("stored");      // folder name; "" = no setting
+    QTest::addColumn<QStringList>("answers"); // folder dialog answers; "" = cancel
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("saved"); // "StartUp"/"Path" afterwards
+
+    const QStringList none;
+    QTest::newRow("stored folder good") << "good" << none << none << true << "good";
+    QTest::newRow("first start seeds the default folder")
+        << "" << none << none << true << "default";
+    QTest::newRow("names in another case") << "upper" << none << none << true << "upper";
+    QTest::newRow("stored folder without main file")
+        << "empty" << QStringList{"good"} << none << true << "good";
+    QTest::newRow("chosen folder without main file")
+        << "empty" << QStringList{"empty", "good"} << QStringList{"open", "nofiles"} << true
+        << "good";
+    QTest::newRow("chosen folder does not exist") << "empty" << QStringList{"missing", "good"}
+                                                  << QStringList{"nodir:missing"} << true << "good";
+    QTest::newRow("users file missing ends, folder not saved")
+        << "empty" << QStringList{"mainOnly"} << QStringList{"open", "nousers"} << false << "empty";
+    QTest::newRow("cancel ends silently") << "empty" << QStringList{""} << none << false << "empty";
+    QTest::newRow("damaged main file asks again")
+        << "damaged" << QStringList{"good"} << QStringList{"open"} << true << "good";
+    QTest::newRow("damaged main file, then cancel")
+        << "damaged" << QStringList{""} << QStringList{"open"} << false << "damaged";
+}
+
+void TestStartup::decisions()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, started);
+    QFETCH(QString, saved);
+
+    if (!stored.isEmpty())
+        Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), folder(stored));
+    ScriptedUi &ui = m_home->ui();
+    for (const QString &a : answers)
+        ui.pushFolder(folder(a));
+
+    QCOMPARE(MainMod::Main(), started);
+
+    QCOMPARE(ui.folderDialogs().size(), answers.size());
+    QCOMPARE(ui.messages().size(), messages.size());
+    for (const ScriptedUi::Folder &f : ui.folderDialogs())
+        QCOMPARE(f.title, QStringLiteral("Επιλογή Υποκαταλόγου kordalin.mdb ..."));
+    // Messages about missing files name the first folder chosen.
+    const QString tried = folder(answers.value(0));
+    for (int i = 0; i < messages.size(); ++i) {
+        const ScriptedUi::Message m = ui.messages().at(i);
+        QCOMPARE(m.icon, MsgIcon::Critical);
+        QCOMPARE(m.title, QStringLiteral("Kordalin"));
+        const QString kind = messages.at(i).section(QLatin1Char(':'), 0, 0);
+        if (kind == QLatin1String("open")) {
+            QVERIFY2(m.text.startsWith(
+                         QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)")),
+                     qPrintable(m.text));
+        } else if (kind == QLatin1String("nodir")) {
+            QCOMPARE(m.text, QStringLiteral("Δεν υπάρχει το directory ") +
+                                 folder(messages.at(i).section(QLatin1Char(':'), 1)));
+        } else if (kind == QLatin1String("nofiles")) {
+            QCOMPARE(m.text, QStringLiteral("Δεν υπάρχουν στο [ ") + tried.toUpper() +
+                                 QStringLiteral(" ]\rτα αρχεία του προγράμματος"));
+        } else if (kind == QLatin1String("nousers")) {
+            QCOMPARE(m.text, QStringLiteral("Δεν υπάρχουν στο [ ") + tried.toUpper() +
+                                 QStringLiteral(" ]\r όλα τα αρχεία του προγράμματος! (Λείπει "
+                                                "το Kordalinu.mdb!!!)"));
+        }
+    }
+
+    QCOMPARE(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Path"), QString()),
+             folder(saved));
+    QCOMPARE(MDIMain::instance() != nullptr, started);
+    if (started) {
+        QCOMPARE(MainMod::gDataPath, folder(saved));
+        QVERIFY(MainMod::gConn().isOpen());
+        QVERIFY(MainMod::gUsersConn().isOpen());
+        QVERIFY(QFileInfo(MainMod::gDbFile).isFile());
+        QVERIFY(MDIMain::instance()->isVisible());
+    }
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
