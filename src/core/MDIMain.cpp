@@ -473,11 +473,17 @@ QMdiSubWindow *MDIMain::addChild(QWidget *window)
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                       : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A window that closes itself takes its frame with it.
-    QPointer<QMdiSubWindow> guard(sub);
-    connect(window, &QObject::destroyed, sub, [guard] {
-        if (guard)
-            guard->deleteLater();
+    // A window that closes itself takes its frame with it; the frame is pruned once the
+    // window is gone (not from inside the window's own destruction).
+    connect(window, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (QMdiSubWindow *s : m_mdi->subWindowList())
+                    if (!s->widget())
+                        s->deleteLater();
+            },
+            Qt::QueuedConnection);
     });
     sub->hide();
     return sub;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -478,9 +479,8 @@ void TestMainWindow::childWindowsOnceEach()
     QCOMPARE(m->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), a);
     a->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_COMPARE(m->mdiArea()->subWindowList().size(), 0);
     QCOMPARE(m->childWindow("frmCalcu"), nullptr);
-    QCOMPARE(m->mdiArea()->subWindowList().size(), 0);
     m->bringForward("frmCalcu", make);
     QCOMPARE(made, 2);
 
