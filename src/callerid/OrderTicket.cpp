@@ -1,0 +1,178 @@
+#include "callerid/OrderTicket.h"
+
+#include "callerid/ToDosGreek.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+#include "platform/UiServices.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+const QString Rule = QString(50, QLatin1Char('-'));
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+void failed(const QString &what, const QString &why)
+{
+    Ui::msg(what + QStringLiteral("\n") + why, MsgButtons::Ok, MsgIcon::Critical);
+}
+
+} // namespace
+
+namespace OrderTicket {
+
+Layout layoutFromSettings(bool numberLine)
+{
+    Layout l;
+    l.numberLine = numberLine;
+    l.sections = Settings::getInt(QStringLiteral("Settings"), QStringLiteral("Ziratone"), 0) == 1;
+    l.feedLines =
+        Settings::getInt(QStringLiteral("Settings"), QStringLiteral("PrintPizzaLines"), 2);
+    return l;
+}
+
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    return out;
+}
+
+QStringList lines(const TicketData::Taken &taken, const QString &number, const QDateTime &now,
+                  const Layout &layout)
+{
+    const QString n = printable(number);
+    QStringList out;
+    if (layout.numberLine)
+        out << QString(25, QLatin1Char(' ')) + QStringLiteral("ΑΡ.ΠΑΡ.") +
+                   QString::number(taken.number);
+    out << QStringLiteral("      ΗΜΕΡΟΜΗΝΙΑ : ") +
+               now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+               now.time().toString(QStringLiteral("HH:mm:ss"));
+    out << Rule;
+
+    TicketData::Customer c;
+    QString phone = n;
+    if (taken.card) {
+        c = *taken.card;
+        // The home telephone the caller did not ring from comes first.
+        const bool isPhone1 = !c.phone1.isEmpty() && number == c.phone1;
+        const bool isPhone3 = !c.phone3.isEmpty() && number == c.phone3;
+        if (isPhone1)
+            phone = c.phone3 + QLatin1Char(' ') + n;
+        else if (isPhone3)
+            phone = c.phone1 + QLatin1Char(' ') + n;
+        else
+            phone = c.phone1 + QLatin1Char(' ') + c.phone3 + QLatin1Char(' ') + n;
+        phone = printable(phone);
+    }
+    out << QStringLiteral("  ΕΠΩΝΥΜΟ   : ") + printable(c.surname);
+    out << QStringLiteral("  Τ.ΗΜΕΡΟΜ  : ") +
+               (c.lastOrder.isValid() ? c.lastOrder.toString(QStringLiteral("dd/MM/yyyy"))
+                                      : QString());
+    out << QStringLiteral("  ΔΙΕΥΘΥΝΣΗ : ") + printable(c.address);
+    out << QStringLiteral("  ΠΕΡΙΟΧΗ   : ") + printable(c.area);
+    out << QStringLiteral("  ΤΗΛΕΦΩΝΟ  : ") + phone;
+    out << QStringLiteral("  ΣΧΟΛΙΑ    : ") + printable(c.comment).left(35);
+    out << Rule;
+
+    if (layout.sections) {
+        out << QStringLiteral("  ΠΙΤΣΕΣ ");
+        for (int i = 0; i < 4; ++i)
+            out << QString();
+        out << Rule << QStringLiteral("  ΜΑΓΕΙΡΙΟ ");
+        for (int i = 0; i < 5; ++i)
+            out << QString();
+        out << Rule << QStringLiteral("  ΠΟΤΑ ");
+    }
+    for (int i = 0; i < layout.feedLines; ++i)
+        out << QString();
+    return out;
+}
+
+std::optional<QStringList> PrintPizza(qint64 code, const QString &number, bool numberLine)
+{
+    WaitCursor wait;
+    const QDateTime now = ui().now();
+    QString error;
+    const auto taken = TicketData::take(code, now.date(), &error);
+    if (!taken) {
+        failed(QStringLiteral("Δεν ήταν δυνατή η έκδοση του εντύπου."), error);
+        return std::nullopt;
+    }
+    return lines(*taken, number, now, layoutFromSettings(numberLine));
+}
+
+QString portDevice()
+{
+    const QString value =
+        Settings::get(QStringLiteral("Settings"), QStringLiteral("LPT"), QStringLiteral("1"))
+            .trimmed();
+    if (value.startsWith(QLatin1Char('/')))
+        return value;
+    bool ok = false;
+    int n = value.toInt(&ok);
+    // Anything but a port number names the first port, the default.
+    if (!ok || n < 1)
+        n = 1;
+    return QStringLiteral("/dev/lp") + QString::number(n - 1);
+}
+
+QByteArray rawBytes(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines)
+        out += MainMod::ToDosGreek(line) + "\r\n";
+    return out;
+}
+
+bool SendPizzaFile(const QStringList &lines, bool raw)
+{
+    if (raw) {
+        const QString device = portDevice();
+        const QByteArray bytes = rawBytes(lines);
+        // ExistingOnly: a missing port must not become a file of that name.
+        QFile port(device);
+        if (!port.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) ||
+            port.write(bytes) != bytes.size() || !port.flush()) {
+            failed(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση στη θύρα %1.").arg(device),
+                   port.errorString());
+            return false;
+        }
+        port.close();
+        return true;
+    }
+
+    std::unique_ptr<PrintSurface> surface;
+    try {
+        surface = PrintJobs::openDefault(QStringLiteral("Kordalin"));
+        PrintFont font;
+        font.name = QStringLiteral("Courier New Greek");
+        font.size = 12;
+        surface->setFont(font);
+        for (const QString &line : lines)
+            surface->print(line);
+        surface->endDocument();
+    } catch (const PrintError &e) {
+        if (surface)
+            surface->abort();
+        failed(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση του εντύπου."), e.description());
+        return false;
+    }
+    return true;
+}
+
+} // namespace OrderTicket

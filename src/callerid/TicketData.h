@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// What an order ticket reads and writes in the main file.
+namespace TicketData {
+
+// The customer lines of a ticket, as the card held them before the ticket.
+struct Customer
+{
+    QString surname;
+    QDate lastOrder; // invalid = none
+    QString address, area, phone1, phone3, comment;
+};
+
+struct Taken
+{
+    // The number this ticket carries.
+    qint64 number = 0;
+    // Empty when no card has the code.
+    std::optional<Customer> card;
+};
+
+// Takes the next ticket number, and reads and stamps the card (today as its last order), in
+// one write transaction: two tickets never share a number, and a failure changes nothing.
+[[nodiscard]] std::optional<Taken> take(qint64 code, const QDate &today, QString *error);
+
+// The number the next ticket will carry.
+[[nodiscard]] std::optional<qint64> nextNumber(QString *error);
+[[nodiscard]] bool setNextNumber(qint64 number, QString *error);
+
+} // namespace TicketData
