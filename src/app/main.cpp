@@ -1,3 +1,4 @@
+#include "callerid/CallerId.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
     GreekLocale::install();
     Fonts::installSubstitutions();
+    CallerId::registerCommands();
 
     if (!MainMod::Main())
         return 0;
