@@ -113,20 +113,6 @@ std::vector<int> spread(qint64 total, int n, Random &rnd)
     return counts;
 }
 
-QString insertSql(const QString &table, QStringList columns, const QString &key)
-{
-    columns.removeAll(key);
-    QStringList names;
-    QStringList marks;
-    for (const QString &c : std::as_const(columns)) {
-        names << Database::quoted(c);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(Database::quoted(table), names.join(QStringLiteral(", ")),
-             marks.join(QStringLiteral(", ")));
-}
-
 // One prepared INSERT and the values of the row being built, set by column name.
 class Inserter
 {
@@ -139,7 +125,7 @@ public:
         for (int i = 0; i < cols.size(); ++i)
             m_index.insert(cols.at(i), i);
         m_values.resize(size_t(cols.size()));
-        m_sql = insertSql(table, columns, key);
+        m_sql = Database::insertSql(table, cols);
         m_prepared = m_query.prepare(m_sql);
     }
 
@@ -331,7 +317,7 @@ bool Run::referenceRows(QString *error)
     }
 
     // Captions and shown flags of the custom fields that the cards and movements fill.
-    const QList<QPair<QString, QVariant>> captions = {
+    QList<QPair<QString, QVariant>> captions = {
         {CustomFields::fieldChar(1), QStringLiteral("ΑΜΚΑ")},
         {CustomFields::fc(1), SqlValue::yesNo(true)},
         {CustomFields::fieldChar(2), QStringLiteral("Αρ. Ταυτότητας")},
@@ -358,25 +344,19 @@ bool Run::referenceRows(QString *error)
         {CustomFields::fieldYes(3), QStringLiteral("VIP")},
         {CustomFields::fy(3), SqlValue::yesNo(true)},
     };
-    QStringList assignments;
-    for (const auto &c : captions)
-        assignments << Database::quoted(c.first) + QStringLiteral(" = ?");
     for (int n = 1; n <= int(lists.size()); ++n)
-        assignments << Database::quoted(CustomFields::fieldCombo(n)) + QStringLiteral(" = ?")
-                    << Database::quoted(CustomFields::fcb(n)) + QStringLiteral(" = ?");
+        captions << qMakePair(CustomFields::fieldCombo(n),
+                              QVariant(QString::fromUtf8(lists[size_t(n - 1)].caption)))
+                 << qMakePair(CustomFields::fcb(n), SqlValue::yesNo(true));
+    QStringList columns;
+    for (const auto &c : std::as_const(captions))
+        columns << c.first;
     QSqlQuery update(m_db);
-    if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(Database::quoted(CustomFields::Table),
-                                 assignments.join(QStringLiteral(", ")),
-                                 Database::quoted(CustomFields::Id))))
+    if (!update.prepare(Database::updateSql(CustomFields::Table, columns, CustomFields::Id)))
         return fail(update.lastError().text(), error);
     int i = 0;
-    for (const auto &c : captions)
+    for (const auto &c : std::as_const(captions))
         update.bindValue(i++, c.second);
-    for (const auto &list : lists) {
-        update.bindValue(i++, QString::fromUtf8(list.caption));
-        update.bindValue(i++, SqlValue::yesNo(true));
-    }
     update.bindValue(i, CustomFields::RowId);
     if (!update.exec())
         return fail(update.lastError().text(), error);
