@@ -1,0 +1,158 @@
+#pragma once
+
+#include "cards/CardBrowseList.h"
+#include "cards/CardStore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class DatePicker;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class MDIMain;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QTreeWidget;
+class ToolbarLabel;
+
+// The card window: browses all cards in surname order and shows one card whole, with its
+// user-defined fields, free texts, photo, history, links and appointments. It exists once;
+// other windows reach it through instance() or showWindow().
+class frmAddress : public QWidget
+{
+    Q_OBJECT
+public:
+    // Builds the window and runs its load: as a child of the main window when one is given,
+    // else as a window of its own. It is not shown yet.
+    explicit frmAddress(MDIMain *main = nullptr);
+    ~frmAddress() override;
+
+    // The open card window, or nullptr.
+    [[nodiscard]] static frmAddress *instance();
+    // Brings the card window forward, loading it in the main window first when it is not
+    // open (it then shows its first card).
+    static frmAddress *showWindow();
+    // Hooks the main window's card menu item to showWindow().
+    static void registerCommands();
+
+    // Every card's code in surname order; the current row is the card on show.
+    CardBrowseList rsCards;
+    // Code of the card to show, as text; "0" while none has been shown.
+    QString NowCode = QStringLiteral("0");
+
+    // Shows the card NowCode with its photo (Picture), its lists, the position line, in view
+    // mode. A code that names no card beeps and leaves the window cleared.
+    void ShowCard(bool Picture);
+    // Makes the card with that code the current row and shows it.
+    void GoToRec(qint64 code);
+    // Puts the controls back into their normal layout (after the find layout).
+    void FindUnLock();
+    // Refills the category, name-day and user-defined list fields.
+    void FillCombo();
+    // The history ledger of the card NowCode (filled by the ledger, empty until then).
+    void FillList();
+    // The links and the appointments of the card NowCode.
+    void FillListLinks();
+    void FillListAppoiment();
+
+    // Selects a tab page (0 = "Βασικά Στοιχεία"), as a click on its tab does.
+    void selectTab(int index);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCommandBar();
+    void buildMainPage();
+    void buildCustomPage();
+    void buildHistoryPage();
+    void buildNotesPage();
+    void buildTextsPage();
+    void buildLinksPage();
+    void buildAppointmentsPage();
+    void buildTabOrder();
+    void load();
+    void applyCustomFields();
+    void setupLists();
+
+    void TabStrip1_Click();
+    void RunCommand(int command);
+    void CardPrevious();
+    void CardNext();
+    void cmdMemo_Click(int index);
+    void ClearCard();
+    void LockCard();
+    [[nodiscard]] bool restrictedUser() const;
+    void setCommandEnabled(int index, bool enabled);
+    void showPhoto();
+    void writePositionLine();
+    // Selects the entry with that text; the empty first entry when there is none.
+    static void selectEntry(QComboBox *box, const QString &text);
+    void reportReadError(const QString &error);
+    [[nodiscard]] QWidget *placeWidget();
+
+    MDIMain *m_main = nullptr;
+
+    // PicData, PicLen: the photo of the card on show as stored.
+    QByteArray m_picData;
+    qint64 m_picLen = 0;
+
+    std::array<ToolbarLabel *, 13> m_lblClick{};
+    std::array<QLabel *, 5> m_label1{};
+    QLabel *m_label4 = nullptr;
+    QLabel *m_label31 = nullptr;
+    QTabBar *m_tabStrip = nullptr;
+    std::array<QFrame *, 7> m_pages{}; // in tab order
+
+    std::array<QLineEdit *, 22> m_text7{}; // index 17 is the notes box below
+    QPlainTextEdit *m_notes = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QComboBox *m_combo2 = nullptr;
+    QComboBox *m_combo3 = nullptr;
+    QLineEdit *m_txtDate = nullptr;
+    DatePicker *m_dtPicker1 = nullptr;
+    std::array<QPushButton *, 5> m_cmdTel{};
+    QPushButton *m_command2 = nullptr;
+    QPushButton *m_command5 = nullptr;
+    QPushButton *m_command6 = nullptr;
+
+    std::array<QLabel *, 24> m_label24{};
+    std::array<QLineEdit *, 16> m_text8{};
+    std::array<QLineEdit *, 4> m_txtCustDate{};
+    std::array<DatePicker *, 4> m_dtpCustDate{};
+    std::array<QCheckBox *, 8> m_check1{};
+    std::array<QComboBox *, 4> m_combo4{};
+
+    QLineEdit *m_txtLast = nullptr;
+    DatePicker *m_dtpLast = nullptr;
+    QPushButton *m_cmdToday = nullptr;
+    QLineEdit *m_txtFrequency = nullptr;
+    QLineEdit *m_txtAmount = nullptr;
+    std::array<QPushButton *, 4> m_historyButtons{};
+    QLabel *m_lblYpoloipo = nullptr;
+    QLineEdit *m_txtFrom = nullptr;
+    QLineEdit *m_txtTo = nullptr;
+    std::array<DatePicker *, 2> m_dtpPeriod{};
+    QPushButton *m_cmdShow = nullptr;
+    QTreeWidget *m_listView1 = nullptr;
+
+    QLabel *m_image1 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command3 = nullptr;
+
+    std::array<QPlainTextEdit *, 6> m_txtMemo{};
+    std::array<QPushButton *, 6> m_cmdMemo{};
+    QLabel *m_lblMemeHeader = nullptr;
+
+    std::array<QPushButton *, 3> m_linkButtons{};
+    QTreeWidget *m_listView2 = nullptr;
+    std::array<QPushButton *, 3> m_appointmentButtons{};
+    QTreeWidget *m_listView3 = nullptr;
+};

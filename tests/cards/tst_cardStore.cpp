@@ -1,0 +1,132 @@
+// Reads of the card window, the browse list and the stored form of photos.
+#include "CardFixture.h"
+
+#include "cards/CardBrowseList.h"
+#include "cards/CardPhoto.h"
+#include "cards/CardStore.h"
+#include "support/TestHome.h"
+
+#include <QTest>
+#include <memory>
+
+class TestCardStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void browseOrderIsSurnameThenNameThenCode();
+    void browseListMoves();
+    void cardReadsNullsAsEmptyValues();
+    void photoStoredFormRoundTrips();
+    void photoStoredFormIsWindows1253Widened();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+};
+
+void TestCardStore::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+}
+
+void TestCardStore::cleanup()
+{
+    m_data.reset();
+    m_home.reset();
+}
+
+void TestCardStore::browseOrderIsSurnameThenNameThenCode()
+{
+    using CardFixture::addCard;
+    const qint64 alphaB = addCard(*m_data, QStringLiteral("Άλφα"), QStringLiteral("Β"));
+    const qint64 alphaA1 = addCard(*m_data, QStringLiteral("αλφα"), QStringLiteral("Α"));
+    const qint64 zeta = addCard(*m_data, QStringLiteral("Ζαχαρίου"), QStringLiteral("Α"));
+    const qint64 alphaA2 = addCard(*m_data, QStringLiteral("ΑΛΦΑ"), QStringLiteral("α"));
+    const qint64 ab = addCard(*m_data, QStringLiteral("Αβ"), QStringLiteral("Ω"));
+    const qint64 noSurname = CardFixture::addCardWith(*m_data, {{"ονομα", "Χωρίς"}});
+    const auto read = CardStore::browseCodes(m_data->main());
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    const std::vector<qint64> expected = {noSurname, ab, alphaA1, alphaA2, alphaB, zeta};
+    QCOMPARE(*read.value, expected);
+}
+
+void TestCardStore::browseListMoves()
+{
+    CardBrowseList list;
+    QVERIFY(list.isEmpty());
+    QCOMPARE(list.currentCode(), 0);
+    list.reset({7, 3, 9});
+    QCOMPARE(list.position(), 1);
+    QCOMPARE(list.currentCode(), 7);
+    list.moveLast();
+    QCOMPARE(list.position(), 3);
+    list.moveNext();
+    QVERIFY(list.pastEnd());
+    QCOMPARE(list.currentCode(), 0);
+    QVERIFY(list.find(3));
+    QCOMPARE(list.position(), 2);
+    QVERIFY(!list.find(4));
+    QVERIFY(list.pastEnd());
+    list.find(3);
+    list.removeCurrent();
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.currentCode(), 9);
+    list.moveFirst();
+    list.movePrevious();
+    QVERIFY(!list.hasCurrent());
+}
+
+void TestCardStore::cardReadsNullsAsEmptyValues()
+{
+    const qint64 code = CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}});
+    const auto read = CardStore::card(m_data->main(), code);
+    QVERIFY(read.ok());
+    QVERIFY(read.value);
+    const Cards::Record &c = read.value->fields;
+    QCOMPARE(c.code, code);
+    QCOMPARE(c.category, 0);
+    QVERIFY(!c.isMan);
+    QVERIFY(!c.birthDate.isValid());
+    QVERIFY(read.value->amountIsNull);
+    QCOMPARE(c.fieldNum[0], 0.0);
+    QVERIFY(c.photo.isEmpty());
+    QVERIFY(c.firstName.isEmpty());
+
+    const auto missing = CardStore::card(m_data->main(), code + 1);
+    QVERIFY(missing.ok());
+    QVERIFY(!missing.value);
+}
+
+void TestCardStore::photoStoredFormRoundTrips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    const QByteArray stored = CardPhoto::toStored(all);
+    QCOMPARE(stored.size(), 512);
+    QCOMPARE(CardPhoto::toFile(stored), all);
+    QVERIFY(CardPhoto::toFile(QByteArray("abc")).isEmpty());
+    // A unit the code page cannot give (U+0100).
+    QVERIFY(CardPhoto::toFile(QByteArray("\x00\x01", 2)).isEmpty());
+    QVERIFY(CardPhoto::image(QByteArray()).isNull());
+}
+
+void TestCardStore::photoStoredFormIsWindows1253Widened()
+{
+    // "ΑΒ" in Windows-1253 is C1 C2; each byte becomes its Unicode letter, little-endian.
+    QCOMPARE(CardPhoto::toStored(QByteArray("\xC1\xC2"
+                                            "A",
+                                            3)),
+             QByteArray("\x91\x03\x92\x03\x41\x00", 6));
+    // JPEG's first bytes: FF (undefined in the page) and D8 (Ψ).
+    QCOMPARE(CardPhoto::toStored(QByteArray("\xFF\xD8", 2)), QByteArray("\xFB\xF8\xA8\x03", 4));
+}
+
+QTEST_MAIN(TestCardStore)
+#include "tst_cardStore.moc"

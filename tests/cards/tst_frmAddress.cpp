@@ -1,0 +1,677 @@
+// The card window: set-up, showing a card, moving through the cards, list fields and places.
+#include "CardFixture.h"
+
+#include "cards/CardPhoto.h"
+#include "cards/frmAddress.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "support/Support.h"
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using CardFixture::addCard;
+using Support::child;
+
+namespace {
+
+QString text(const QWidget *w, const QString &name)
+{
+    if (auto *e = w->findChild<QLineEdit *>(name))
+        return e->text();
+    if (auto *p = w->findChild<QPlainTextEdit *>(name))
+        return p->toPlainText();
+    if (auto *c = w->findChild<QComboBox *>(name))
+        return c->currentText();
+    if (auto *l = w->findChild<QLabel *>(name))
+        return l->text();
+    if (auto *b = w->findChild<QAbstractButton *>(name))
+        return b->text();
+    return QStringLiteral("<no %1>").arg(name);
+}
+
+QByteArray pngBytes()
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestFrmAddress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnFirstCardInSurnameOrder();
+    void emptyTableOpensClearedAndNavigationIsSilent();
+    void showsEveryFieldOfACard();
+    void nullsShowAsEmptyValues_data();
+    void nullsShowAsEmptyValues();
+    void navigationAndPositionLine();
+    void goToRecBeforeAndAfterCurrent();
+    void goToRecOfCardsAddedOrDeletedSinceLoad();
+    void showCardOfMissingCodeBeeps();
+    void customFieldsCaptionsAndFlags();
+    void hiddenCustomFieldsAreSkippedByTab();
+    void listFieldsFillFromTheirTables();
+    void fillComboAgainClearsTheChoices();
+    void photoIsDecodedInMemory_data();
+    void photoIsDecodedInMemory();
+    void linksAndAppointmentsOfTheCard();
+    void placeAndColumnWidthsKeptWhereDue();
+    void minimisedWindowStoresNothing();
+    void restrictedUserSeesCommandsGreyed();
+    void tabStripShowsOnePage();
+    void cardOpenFlagFollowsTheWindow();
+
+private:
+    frmAddress *open()
+    {
+        m_window = new frmAddress;
+        return m_window;
+    }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QPointer<frmAddress> m_window;
+};
+
+void TestFrmAddress::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    MainMod::gDataPath = m_data->folder();
+    MainMod::gUsersOn = false;
+    MainMod::gUserGroup = 0;
+    MainMod::gCardOpen = false;
+    CardFixture::clearLookups(*m_data);
+}
+
+void TestFrmAddress::cleanup()
+{
+    delete m_window;
+    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+    m_data.reset();
+    m_home.reset();
+}
+
+void TestFrmAddress::opensOnFirstCardInSurnameOrder()
+{
+    addCard(*m_data, QStringLiteral("Ζαχαρίου"));
+    const qint64 first = addCard(*m_data, QStringLiteral("Αθανασίου"));
+    addCard(*m_data, QStringLiteral("Μαρκου"));
+    frmAddress *w = open();
+    QCOMPARE(w->NowCode, QString::number(first));
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Αθανασίου"));
+    QCOMPARE(text(w, "Label1_0"), QStringLiteral("Αθανασίου"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/3)"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Καρτέλα"));
+    // History period: the first of the month to today.
+    QCOMPARE(text(w, "txtFrom"), QStringLiteral("01/03/2026"));
+    QCOMPARE(text(w, "txtTo"), QStringLiteral("15/03/2026"));
+    // View mode: fields locked.
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QVERIFY(!child<QComboBox>(w, "Combo1")->isEnabled());
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void TestFrmAddress::emptyTableOpensClearedAndNavigationIsSilent()
+{
+    frmAddress *w = open();
+    QCOMPARE(w->NowCode, QStringLiteral("0"));
+    QCOMPARE(text(w, "Text7_0"), QString());
+    QCOMPARE(text(w, "Label4"), QString());
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(w, "lblClick_1"), Qt::LeftButton);
+    QCOMPARE(m_home->ui().beeps(), 0);
+    w->ShowCard(true);
+    QCOMPARE(m_home->ui().beeps(), 1);
+}
+
+void TestFrmAddress::showsEveryFieldOfACard()
+{
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                "VALUES (4, 'Πελάτης', 0), (5, 'Προμηθευτής', 0)"));
+    m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES (?, ?)"),
+                 {QStringLiteral("Γεώργιος"), QStringLiteral("2000-04-23")});
+    m_data->exec(QStringLiteral("INSERT INTO Combo2 (Description) VALUES ('Β')"));
+    QVariantMap v{{"επωνυμο", "Παπαδόπουλος"},
+                  {"ονομα", "Γεώργιος"},
+                  {"πατρονυμο", "Νικόλαος"},
+                  {"category", 5},
+                  {"ΑΝΔΡΑΣ", 1},
+                  {"ΗΜ_ΓΕΝΗΣΗΣ", "1970-05-02"},
+                  {"KEIM_ΕΟΡΤΗΣ", QStringLiteral("Γεώργιος   23/04")},
+                  {"ΤΟΠΟΣ_ΓΕΝΗΣΗΣ", "Λάρισα"},
+                  {"επαγγελμα", "Γιατρός"},
+                  {"διευθυνση", "Αθηνάς 3"},
+                  {"περιοχη", "Κέντρο"},
+                  {"ταχ_κωδ", "10551"},
+                  {"πολη", "Αθήνα"},
+                  {"τηλεφωνο1", "2101111111"},
+                  {"τηλεφωνο2", "2102222222"},
+                  {"τηλεφωνο3", "2103333333"},
+                  {"τηλεφωνο4", "2104444444"},
+                  {"ΚΙΝΗΤΟ", "6944444444"},
+                  {"FAX", "2105555555"},
+                  {"email", "g@example.gr"},
+                  {"URL", "example.gr"},
+                  {"σχολια", "Γραμμή 1\nΓραμμή 2"},
+                  {"εταιρια", "ΑΕ"},
+                  {"ΔΙΕΥΘΥΝΣΗ_ΕΡΓΑΣΙΑΣ", "Ερμού 1"},
+                  {"ΣΥΣΤΑΣΗ", "Φίλος"},
+                  {"ΣΧΟΛΙΑ1", "Σύντομο"},
+                  {"FieldChar3", "κείμενο 3"},
+                  {"FieldNum1", 12.5},
+                  {"FieldNum2", 1234567},
+                  {"FieldDate2", "2025-12-31"},
+                  {"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "2026-02-01"},
+                  {"ΠΟΣΟ_ΚΙΝΗΣΗΣ", 1234.5},
+                  {"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ", 30},
+                  {"ΚΕΙΜΕΝΟ1", "πρώτο"},
+                  {"ΚΕΙΜΕΝΟ6", "έκτο"},
+                  {"FieldYes2", 1},
+                  {"FieldCombo2", "Β"},
+                  {"FieldCombo3", "ελεύθερο"}};
+    const qint64 code = CardFixture::addCardWith(*m_data, v);
+    frmAddress *w = open();
+    QCOMPARE(w->NowCode, QString::number(code));
+
+    const QList<std::pair<const char *, QString>> expected = {
+        {"Text7_0", "Παπαδόπουλος"},
+        {"Text7_1", "Γεώργιος"},
+        {"Text7_2", "Νικόλαος"},
+        {"Text7_3", "Λάρισα"},
+        {"Text7_4", "Γιατρός"},
+        {"Text7_5", "Αθηνάς 3"},
+        {"Text7_6", "Κέντρο"},
+        {"Text7_7", "10551"},
+        {"Text7_8", "Αθήνα"},
+        {"Text7_9", "2101111111"},
+        {"Text7_10", "2102222222"},
+        {"Text7_11", "6944444444"},
+        {"Text7_12", "2105555555"},
+        {"Text7_13", "g@example.gr"},
+        {"Text7_14", "example.gr"},
+        {"Text7_15", "Φίλος"},
+        {"Text7_16", "Σύντομο"},
+        {"Text7_17", "Γραμμή 1\nΓραμμή 2"},
+        {"Text7_18", "ΑΕ"},
+        {"Text7_19", "Ερμού 1"},
+        {"Text7_20", "2103333333"},
+        {"Text7_21", "2104444444"},
+        {"Combo1", "Προμηθευτής"},
+        {"Combo2", "Άνδρας"},
+        {"Combo3", "Γεώργιος   23/04"},
+        {"txtDate", "02/05/1970"},
+        {"Text8_2", "κείμενο 3"},
+        {"Text8_10", "12,5"},
+        {"Text8_11", "1234567"},
+        {"Text8_12", "0"},
+        {"txtCustDate_0", "15/03/2026"},
+        {"txtCustDate_1", "31/12/2025"},
+        {"txtΤελευταία", "01/02/2026"},
+        {"txtΣυνδρομή", "1.234,50"},
+        {"txtΣυχνότητα", "30"},
+        {"txtMemo_0", "πρώτο"},
+        {"txtMemo_5", "έκτο"},
+        {"Combo4_1", "Β"},
+        {"Combo4_2", "ελεύθερο"},
+        {"Combo4_0", ""},
+        {"Label1_0", "Παπαδόπουλος"},
+        {"Label1_1", "Γεώργιος"},
+        {"Label1_2", "2101111111"},
+        {"Label4", "Εμφάνιση Καρτέλας (1/1)"}};
+    for (const auto &[name, value] : expected)
+        QCOMPARE(text(w, QString::fromUtf8(name)), value);
+    QVERIFY(!child<QCheckBox>(w, "Check1_0")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "Check1_1")->isChecked());
+    // The texts page opens on text 1 under its caption.
+    QVERIFY(!child<QPlainTextEdit>(w, "txtMemo_0")->isHidden());
+    QVERIFY(child<QPlainTextEdit>(w, "txtMemo_5")->isHidden());
+    QCOMPARE(text(w, "lblMemeHeader_0"), QLatin1Char(' ') + text(w, "cmdMemo_0"));
+}
+
+void TestFrmAddress::nullsShowAsEmptyValues_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shown");
+
+    const QVariant null;
+    QTest::newRow("no category") << "category" << null << "Combo1"
+                                 << "";
+    QTest::newRow("category gone") << "category" << QVariant(99) << "Combo1"
+                                   << "";
+    QTest::newRow("ΑΝΔΡΑΣ") << "ΑΝΔΡΑΣ" << null << "Combo2"
+                            << "Γυναίκα";
+    QTest::newRow("birth date") << "ΗΜ_ΓΕΝΗΣΗΣ" << null << "txtDate"
+                                << "01/01/1900";
+    QTest::newRow("name day") << "KEIM_ΕΟΡΤΗΣ" << null << "Combo3"
+                              << "";
+    QTest::newRow("name day not listed")
+        << "KEIM_ΕΟΡΤΗΣ" << QVariant(QStringLiteral("Άγνωστος   01/01")) << "Combo3"
+        << "";
+    QTest::newRow("custom date") << "FieldDate1" << null << "txtCustDate_0"
+                                 << "15/03/2026";
+    QTest::newRow("custom number") << "FieldNum1" << null << "Text8_10"
+                                   << "0";
+    QTest::newRow("custom text") << "FieldChar1" << null << "Text8_0"
+                                 << "";
+    QTest::newRow("last visit") << "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ" << null << "txtΤελευταία"
+                                << "15/03/2026";
+    QTest::newRow("amount") << "ΠΟΣΟ_ΚΙΝΗΣΗΣ" << null << "txtΣυνδρομή"
+                            << "0";
+    QTest::newRow("frequency") << "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ" << null << "txtΣυχνότητα"
+                               << "0";
+    QTest::newRow("list field") << "FieldCombo1" << null << "Combo4_0"
+                                << "";
+    QTest::newRow("free text") << "ΚΕΙΜΕΝΟ1" << null << "txtMemo_0"
+                               << "";
+    QTest::newRow("surname") << "επωνυμο" << null << "Text7_0"
+                             << "";
+    QTest::newRow("first name") << "ονομα" << null << "Label1_1"
+                                << "";
+}
+
+void TestFrmAddress::nullsShowAsEmptyValues()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, control);
+    QFETCH(QString, shown);
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                "VALUES (1, 'Α', 0)"));
+    m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES ('Γεώργιος', "
+                                "'2000-04-23')"));
+    QVariantMap v{{"επωνυμο", "Κ"}, {"ονομα", "Λ"}, {"category", 1}};
+    v[column] = value;
+    const qint64 code = CardFixture::addCardWith(*m_data, v);
+    frmAddress *w = open();
+    QCOMPARE(text(w, control), shown);
+    // The show went to its end: the card is current, on show, in view mode.
+    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void TestFrmAddress::navigationAndPositionLine()
+{
+    const qint64 a = addCard(*m_data, QStringLiteral("Α"));
+    const qint64 b = addCard(*m_data, QStringLiteral("Β"));
+    const qint64 c = addCard(*m_data, QStringLiteral("Γ"));
+    frmAddress *w = open();
+    auto *previous = child<QLabel>(w, "lblClick_1");
+    auto *next = child<QLabel>(w, "lblClick_3");
+    QCOMPARE(previous->toolTip(), QStringLiteral("Προηγούμενος"));
+    QCOMPARE(next->toolTip(), QStringLiteral("Επόμενος"));
+
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(w->NowCode, QString::number(a));
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(w->NowCode, QString::number(b));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Γ"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/3)"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(m_home->ui().beeps(), 2);
+    QCOMPARE(w->NowCode, QString::number(c));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/3)"));
+
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(w->NowCode, QString::number(b));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
+}
+
+void TestFrmAddress::goToRecBeforeAndAfterCurrent()
+{
+    QList<qint64> codes;
+    for (const char *s : {"Δ", "Α", "Γ", "Β", "Ε"})
+        codes << addCard(*m_data, QString::fromUtf8(s));
+    frmAddress *w = open();
+    w->GoToRec(codes[2]); // Γ, after the current card
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Γ"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/5)"));
+    w->GoToRec(codes[3]); // Β, before it
+    QCOMPARE(w->NowCode, QString::number(codes[3]));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/5)"));
+    // Previous and next go on from the card shown.
+    QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Γ"));
+    QCOMPARE(m_home->ui().beeps(), 0);
+}
+
+void TestFrmAddress::goToRecOfCardsAddedOrDeletedSinceLoad()
+{
+    addCard(*m_data, QStringLiteral("Β"));
+    const qint64 gone = addCard(*m_data, QStringLiteral("Γ"));
+    frmAddress *w = open();
+    const qint64 added = addCard(*m_data, QStringLiteral("Α"));
+    w->GoToRec(added);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Α"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/3)"));
+
+    // A code that was never listed and names no card: a beep, the card stays on show.
+    w->GoToRec(gone + 100);
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Α"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/3)"));
+    QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Β"));
+
+    // A listed card deleted meanwhile: the beep of a missing card, and the window cleared.
+    m_data->exec(QStringLiteral("DELETE FROM Cards WHERE code = ?"), {gone});
+    w->GoToRec(gone);
+    QCOMPARE(m_home->ui().beeps(), 2);
+    QCOMPARE(text(w, "Text7_0"), QString());
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void TestFrmAddress::showCardOfMissingCodeBeeps()
+{
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    w->NowCode = QStringLiteral("424242");
+    w->ShowCard(true);
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(text(w, "Text7_0"), QString());
+    QCOMPARE(w->NowCode, QStringLiteral("424242"));
+    QVERIFY(m_home->ui().messages().isEmpty());
+
+    w->NowCode = QStringLiteral("abc");
+    w->ShowCard(true);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    const auto m = m_home->ui().lastMessage();
+    QCOMPARE(m.title, QStringLiteral("Μήνυμα λάθους"));
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QVERIFY(m.text.startsWith(QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! \n") +
+                              m_data->folder() + QStringLiteral(" Error: ")));
+}
+
+void TestFrmAddress::customFieldsCaptionsAndFlags()
+{
+    m_data->exec(QStringLiteral(
+        "UPDATE CustomFields SET FIELddate2 = 'Λήξη', fd2 = 0, FIELdnum3 = NULL, fn3 = 1, "
+        "FIELdchar1 = 'ΑΦΜ', fc1 = 1, FieldYes1 = 'Συμβόλαιο', fy1 = 1, fy2 = NULL, "
+        "FieldCombo4 = 'Χρώμα', fcb4 = 1, Memo4 = 'Ιατρικό ιστορικό' WHERE id = 1"));
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    w->selectTab(1);
+
+    auto shown = [w](const char *name) {
+        return !child<QWidget>(w, QString::fromUtf8(name))->isHidden();
+    };
+    QCOMPARE(text(w, "Label24_17"), QStringLiteral("Λήξη"));
+    QVERIFY(!shown("Label24_17"));
+    QVERIFY(!shown("txtCustDate_1"));
+    QVERIFY(!shown("DTPcustDate_1"));
+    QCOMPARE(text(w, "Label24_12"), QString());
+    QVERIFY(shown("Label24_12"));
+    QVERIFY(shown("Text8_12"));
+    QCOMPARE(text(w, "Label24_0"), QStringLiteral("ΑΦΜ"));
+    QVERIFY(shown("Label24_0") && shown("Text8_0"));
+    QVERIFY(!shown("Text8_1"));
+    QCOMPARE(text(w, "Check1_0"), QStringLiteral("Συμβόλαιο"));
+    QVERIFY(shown("Check1_0"));
+    QVERIFY(!shown("Check1_1")); // a Null flag hides
+    QCOMPARE(text(w, "Label24_23"), QStringLiteral("Χρώμα"));
+    QVERIFY(shown("Combo4_3") && !shown("Combo4_0"));
+    QCOMPARE(text(w, "cmdMemo_3"), QStringLiteral("Ιατρικό ιστορικό"));
+    QVERIFY(shown("cmdMemo_0"));
+}
+
+void TestFrmAddress::hiddenCustomFieldsAreSkippedByTab()
+{
+    m_data->exec(QStringLiteral("UPDATE CustomFields SET fc1 = 1, fc2 = 0, fc3 = 1 WHERE id = 1"));
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->selectTab(1);
+    auto *first = child<QLineEdit>(w, "Text8_0");
+    first->setFocus();
+    QVERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text8_2"));
+
+    // The main page walks its own order; the tab strip stands between the pages' controls.
+    w->selectTab(0);
+    child<QLineEdit>(w, "Text7_2")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text7_5"));
+    child<QLineEdit>(w, "Text7_16")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TabStrip1"));
+}
+
+void TestFrmAddress::listFieldsFillFromTheirTables()
+{
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
+                                "(1, 'Προμηθευτής', 0), (2, 'άλλος', 1), (3, 'Ο''Νιλ', 0)"));
+    m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES "
+                                "('Γεώργιος', '2000-04-23'), ('Αθανάσιος', '2000-01-18')"));
+    m_data->exec(QStringLiteral("INSERT INTO Combo3 (Description) VALUES ('Μπλε'), ('Άσπρο')"));
+    frmAddress *w = open();
+    auto items = [w](const char *name) {
+        QStringList out;
+        auto *c = child<QComboBox>(w, QString::fromUtf8(name));
+        for (int i = 0; c && i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    QCOMPARE(items("Combo1"), QStringList({"", "άλλος", "Ο'Νιλ", "Προμηθευτής"}));
+    QCOMPARE(items("Combo3"), QStringList({"", "Αθανάσιος   18/01", "Γεώργιος   23/04"}));
+    QCOMPARE(items("Combo4_2"), QStringList({"", "Άσπρο", "Μπλε"}));
+    QCOMPARE(items("Combo4_0"), QStringList({""}));
+    QCOMPARE(items("Combo2"), QStringList({"Άνδρας", "Γυναίκα"}));
+    // With no card shown the category list stands on its first category.
+    QCOMPARE(text(w, "Combo1"), QStringLiteral("άλλος"));
+}
+
+void TestFrmAddress::fillComboAgainClearsTheChoices()
+{
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
+                                "(1, 'Πελάτης', 0)"));
+    CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 1}, {"FieldCombo1", "x"}});
+    frmAddress *w = open();
+    QCOMPARE(text(w, "Combo1"), QStringLiteral("Πελάτης"));
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
+                                "(2, 'Ασθενής', 0)"));
+    w->FillCombo();
+    QCOMPARE(child<QComboBox>(w, "Combo1")->itemText(1), QStringLiteral("Ασθενής"));
+    QCOMPARE(text(w, "Combo1"), QString());
+    QCOMPARE(text(w, "Combo4_0"), QString());
+    w->ShowCard(true);
+    QCOMPARE(text(w, "Combo1"), QStringLiteral("Πελάτης"));
+    QCOMPARE(text(w, "Combo4_0"), QStringLiteral("x"));
+}
+
+void TestFrmAddress::photoIsDecodedInMemory_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("widened picture file") << CardPhoto::toStored(pngBytes()) << true;
+    QTest::newRow("picture file as it stands") << pngBytes() << true;
+    QTest::newRow("no picture") << QByteArray("not a picture at all") << false;
+    QTest::newRow("odd length") << QByteArray("\x89PNG\x01", 5) << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+}
+
+void TestFrmAddress::photoIsDecodedInMemory()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, picture);
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"photo", stored}});
+    frmAddress *w = open();
+    auto *image = child<QLabel>(w, "Image1");
+    QCOMPARE(!image->pixmap().isNull(), picture);
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
+    QVERIFY(m_home->ui().messages().isEmpty());
+    // Nothing is written beside the data.
+    QVERIFY(!QFile::exists(m_data->folder() + QStringLiteral("/tmp.bmp")));
+}
+
+void TestFrmAddress::linksAndAppointmentsOfTheCard()
+{
+    const qint64 code = addCard(*m_data, QStringLiteral("Α"));
+    const qint64 other = addCard(*m_data, QStringLiteral("Β"));
+    m_data->exec(QStringLiteral("INSERT INTO Links (codecards, \"ΠΕΡΙΓΡΑΦΗ\", \"ΣΥΝΔΕΣΗ\") VALUES "
+                                "(?, 'Συμβόλαιο', '/a/b.pdf'), (?, 'Ακτινογραφία', NULL), "
+                                "(?, 'Συμβόλαιο', '/a/c.pdf'), (?, 'Άλλου', '/x')"),
+                 {code, code, code, other});
+    m_data->exec(QStringLiteral("INSERT INTO Dates (codecard, contact, Subject, Location, Day, "
+                                "Start, \"End\", notes, User) VALUES "
+                                "(?, 'Α', 'Έλεγχος', 'Ιατρείο', '2026-03-20', '09:30', '10:00', "
+                                "NULL, 'Admin')"),
+                 {code});
+    frmAddress *w = open();
+    auto *links = child<QTreeWidget>(w, "ListView2");
+    QCOMPARE(links->topLevelItemCount(), 3);
+    QCOMPARE(links->topLevelItem(0)->text(0), QStringLiteral("Ακτινογραφία"));
+    QCOMPARE(links->topLevelItem(0)->text(1), QString());
+    QCOMPARE(links->topLevelItem(1)->text(1), QStringLiteral("/a/b.pdf"));
+    QCOMPARE(links->topLevelItem(2)->text(1), QStringLiteral("/a/c.pdf"));
+    QVERIFY(links->topLevelItem(1)->data(0, Qt::UserRole).toLongLong() <
+            links->topLevelItem(2)->data(0, Qt::UserRole).toLongLong());
+    auto *dates = child<QTreeWidget>(w, "ListView3");
+    QCOMPARE(dates->topLevelItemCount(), 1);
+    const QStringList row = {dates->topLevelItem(0)->text(0), dates->topLevelItem(0)->text(1),
+                             dates->topLevelItem(0)->text(2), dates->topLevelItem(0)->text(3),
+                             dates->topLevelItem(0)->text(4), dates->topLevelItem(0)->text(5)};
+    QCOMPARE(row, QStringList({"Έλεγχος", "Ιατρείο", "20/03/2026", "09:30", "10:00", ""}));
+    // The ledger waits for its own fill.
+    QCOMPARE(child<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 0);
+
+    w->GoToRec(other);
+    QCOMPARE(links->topLevelItemCount(), 1);
+    QCOMPARE(dates->topLevelItemCount(), 0);
+}
+
+void TestFrmAddress::placeAndColumnWidthsKeptWhereDue()
+{
+    Settings::set("Settings", "AddressLeft", 1500);
+    Settings::set("Settings", "AddressTop", 300);
+    Settings::set("lvDates", "Subject", 3000);
+    Settings::set("lvHistory", "Αιτιολογία", 4500);
+    frmAddress *w = open();
+    QCOMPARE(w->pos(), QPoint(100, 20));
+    auto *history = child<QTreeWidget>(w, "ListView1");
+    auto *links = child<QTreeWidget>(w, "ListView2");
+    auto *dates = child<QTreeWidget>(w, "ListView3");
+    QCOMPARE(history->columnWidth(0), Twips::toPx(1100));
+    QCOMPARE(history->columnWidth(1), Twips::toPx(4500));
+    QCOMPARE(links->columnWidth(0), Twips::toPx(6000));
+    QCOMPARE(dates->columnWidth(0), Twips::toPx(3000));
+    QCOMPARE(dates->columnWidth(5), Twips::toPx(2200));
+    QCOMPARE(links->headerItem()->text(1), QStringLiteral("Σύνδεση"));
+    QCOMPARE(dates->headerItem()->text(2), QStringLiteral("Ημέρα"));
+
+    w->move(40, 60);
+    links->setColumnWidth(0, 123);
+    links->setColumnWidth(1, 77);
+    history->setColumnWidth(0, 55);
+    dates->setColumnWidth(1, 66);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+    QCOMPARE(Settings::getInt("Settings", "AddressLeft", -1), 600);
+    QCOMPARE(Settings::getInt("Settings", "AddressTop", -1), 900);
+    QCOMPARE(Settings::getInt("lvLinks", "Περιγραφή", -1), 123 * 15);
+    QCOMPARE(Settings::getInt("lvLinks", "Σύνδεση", -1), 77 * 15);
+    QCOMPARE(Settings::getInt("lvHistory", "Ημερομηνία", -1), -1);
+    QCOMPARE(Settings::getInt("lvDates", "Location", -1), -1);
+
+    // Reopened, the link list has the widths it was closed with.
+    frmAddress *again = open();
+    QCOMPARE(child<QTreeWidget>(again, "ListView2")->columnWidth(0), 123);
+    QCOMPARE(child<QTreeWidget>(again, "ListView1")->columnWidth(0), Twips::toPx(1100));
+}
+
+void TestFrmAddress::minimisedWindowStoresNothing()
+{
+    frmAddress *w = open();
+    w->showMinimized();
+    w->close();
+    QCOMPARE(Settings::getInt("Settings", "AddressLeft", -1), -1);
+    QCOMPARE(Settings::getInt("lvLinks", "Περιγραφή", -1), -1);
+}
+
+void TestFrmAddress::restrictedUserSeesCommandsGreyed()
+{
+    addCard(*m_data, QStringLiteral("Α"));
+    addCard(*m_data, QStringLiteral("Β"));
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    frmAddress *w = open();
+    for (int k : {5, 6, 7, 9, 10})
+        QVERIFY2(!child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k))->isEnabled(),
+                 qPrintable(QString::number(k)));
+    for (int k : {1, 2, 3, 11, 12})
+        QVERIFY(child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k))->isEnabled());
+    QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
+    QVERIFY(!child<QLabel>(w, "lblClick_6")->isEnabled());
+
+    MainMod::gUserGroup = 2;
+    w->ShowCard(true);
+    QVERIFY(child<QLabel>(w, "lblClick_6")->isEnabled());
+}
+
+void TestFrmAddress::tabStripShowsOnePage()
+{
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    const QStringList frames = {"Frame3", "Frame4", "Frame5", "Frame1",
+                                "Frame6", "Frame2", "Frame7"};
+    auto *tabs = child<QTabBar>(w, "TabStrip1");
+    QCOMPARE(tabs->count(), 7);
+    QCOMPARE(tabs->tabText(5), QStringLiteral("Συνδέσεις"));
+    for (int t = 0; t < 7; ++t) {
+        tabs->setCurrentIndex(t);
+        for (int f = 0; f < 7; ++f)
+            QCOMPARE(!child<QWidget>(w, frames[f])->isHidden(), f == t);
+    }
+    tabs->setCurrentIndex(0);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Α"));
+}
+
+void TestFrmAddress::cardOpenFlagFollowsTheWindow()
+{
+    QVERIFY(!MainMod::gCardOpen);
+    frmAddress *w = open();
+    QVERIFY(MainMod::gCardOpen);
+    QCOMPARE(frmAddress::instance(), w);
+    w->close();
+    QVERIFY(!MainMod::gCardOpen);
+    QCOMPARE(frmAddress::instance(), nullptr);
+}
+
+QTEST_MAIN(TestFrmAddress)
+#include "tst_frmAddress.moc"
