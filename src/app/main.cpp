@@ -1,4 +1,5 @@
 #include "callerid/CallerId.h"
+#include "cards/frmAddress.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     GreekLocale::install();
     Fonts::installSubstitutions();
     CallerId::registerCommands();
+    frmAddress::registerCommands();
 
     if (!MainMod::Main())
         return 0;

@@ -69,7 +69,8 @@ void TestCardMenu::menuOpensTheCardWindowOnce()
     QVERIFY(sub);
     QVERIFY(sub->isVisible());
     QCOMPARE(main->mdiArea()->activeSubWindow(), sub);
-    QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text7_0"))->text(), QStringLiteral("Μαρκου"));
+    QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text7_0"))->text(),
+             QStringLiteral("Μαρκου"));
 
     item->trigger();
     QCOMPARE(frmAddress::instance(), w);
