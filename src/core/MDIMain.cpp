@@ -455,8 +455,10 @@ void MDIMain::applyLogInMode()
 
 void MDIMain::applyIcons()
 {
+    // The menu bar would show an icon in place of its caption: icons go on drop-down items.
+    const QList<QAction *> bar = menuBar()->actions();
     for (const IconSpec &spec : kIcons)
-        if (QAction *a = menuItem(s(spec.item)))
+        if (QAction *a = menuItem(s(spec.item)); a && !bar.contains(a))
             a->setIcon(themeIcon(spec.theme, spec.fallback, style()));
 }
 

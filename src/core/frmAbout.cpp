@@ -1,6 +1,7 @@
 #include "core/frmAbout.h"
 
 #include "core/Backdrop.h"
+#include "core/FitText.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -36,6 +37,7 @@ frmAbout::frmAbout()
     auto *sysInfo = new QPushButton(QStringLiteral("&Πληροφορίες..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(Twips::rect(5160, 2715, 1365, 345));
+    FitText::shrinkToWidth(sysInfo, QStringLiteral("Πληροφορίες...    "));
     connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
     setTabOrder(sysInfo, ok);
     sysInfo->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/Backdrop.h"
 #include "core/EntryPassword.h"
+#include "core/FitText.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -45,8 +46,11 @@ frmLogin::frmLogin()
     m_password->setGeometry(Twips::rect(3360, 3600, 2685, 345));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->installEventFilter(this);
-    label(this, "Label1", QStringLiteral("Παρακαλώ πληκτρολογήστε τον κωδικό"),
-          Twips::rect(2280, 3240, 3735, 615));
+    QLabel *prompt = label(this, "Label1", QStringLiteral("Παρακαλώ πληκτρολογήστε τον κωδικό"),
+                           Twips::rect(2280, 3240, 3735, 615));
+    // The prompt reads as one line that the second label continues.
+    prompt->setWordWrap(false);
+    FitText::shrinkToWidth(prompt, prompt->text());
     label(this, "Label2", QStringLiteral("εισόδου..."), Twips::rect(2280, 3600, 1095, 255));
     m_wrong = label(this, "Label3",
                     QStringLiteral("   Ο κωδικός σας είναι λάθος, παρακαλώ προσπαθηστε ξανα!"),

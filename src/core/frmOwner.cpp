@@ -1,7 +1,9 @@
 #include "core/frmOwner.h"
 
 #include "core/FieldBehaviour.h"
+#include "core/FitText.h"
 #include "core/MainMod.h"
+#include "core/PictureButton.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -48,9 +50,10 @@ frmOwner::frmOwner()
         auto *l = new QLabel(QString::fromUtf8(r.labelText), this);
         l->setObjectName(QString::fromLatin1(r.label));
         l->setGeometry(Twips::rect(240, r.top, 1815, 300));
-        l->setFont(labelFont);
         l->setAutoFillBackground(true);
         l->setStyleSheet(QStringLiteral("background-color: #FFC080;"));
+        l->setFont(labelFont);
+        FitText::shrinkToWidth(l, l->text());
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(r.box));
         e->setGeometry(Twips::rect(2160, r.top, 3135, 285));
@@ -65,12 +68,12 @@ frmOwner::frmOwner()
     m_phone = boxes[2];
     m_email = boxes[3];
 
-    auto *ok = new QPushButton(QStringLiteral("Επικύρωση"), this);
+    auto *ok = new PictureButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                 QStringLiteral("Επικύρωση"), this);
     ok->setObjectName(QStringLiteral("Command1_1"));
     ok->setGeometry(Twips::rect(4200, 1560, 1095, 855));
     ok->setToolTip(QStringLiteral("Επικύρωση Στοιχείων"));
     ok->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmOwner::Command1_Click);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPushButton>
+
+// A command button with its picture above its caption, as the data-entry windows have them.
+class PictureButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    PictureButton(const QIcon &icon, const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
