@@ -1,0 +1,429 @@
+// The link editor: new and edited links, folder links, missing files, opening a file.
+#include "cards/LinkFiles.h"
+#include "cards/frmLink.h"
+#include "data/Links.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using Support::child;
+
+class TestFrmLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newLinkStoresFileOrFolder_data();
+    void newLinkStoresFileOrFolder();
+    void emptyDescriptionIsRefused();
+    void exitStoresNothing();
+    void editShowsTheStoredFileAndSavesItAgain_data();
+    void editShowsTheStoredFileAndSavesItAgain();
+    void folderLinkToAnEmptyFolderEditsNormally();
+    void missingFileIsReportedAndTheWindowCloses();
+    void vanishedLinkIsReported();
+    void linkDeletedWhileEditedIsNotBroughtBack();
+    void folderListMovesIntoASubfolder();
+    void openFileOpensItAndRefusesPrograms();
+    void existsFollowsTheDisk_data();
+    void existsFollowsTheDisk();
+    void openBuildsTheFileUrl_data();
+    void openBuildsTheFileUrl();
+
+private:
+    // Runs the editor modally; act works on the shown window, which is closed afterwards if
+    // act left it open. The result of exec().
+    int run(frmLink &w, const std::function<void(frmLink *)> &act);
+    qint64 addLink(qint64 card, const QString &description, const QString &path);
+    [[nodiscard]] Links::Record linkRow(qint64 aa);
+    [[nodiscard]] int linkCount();
+    QString makeFile(const QString &relative, const QByteArray &bytes = "x");
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QString m_docs; // a folder with two documents and an empty subfolder
+};
+
+void TestFrmLink::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_data = std::make_unique<TestData>(m_home->dataFolder());
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    m_docs = m_home->file(QStringLiteral("Έγγραφα"));
+    QVERIFY(QDir().mkpath(m_docs + QStringLiteral("/Κενός")));
+    makeFile(QStringLiteral("Έγγραφα/συμβόλαιο.pdf"));
+    makeFile(QStringLiteral("Έγγραφα/Ακτινογραφία.png"));
+}
+
+void TestFrmLink::cleanup()
+{
+    m_data.reset();
+    m_home.reset();
+}
+
+int TestFrmLink::run(frmLink &w, const std::function<void(frmLink *)> &act)
+{
+    Support::onNextModal([act](QWidget *modal) {
+        auto *dlg = qobject_cast<frmLink *>(modal);
+        QVERIFY(dlg);
+        act(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    return w.exec();
+}
+
+qint64 TestFrmLink::addLink(qint64 card, const QString &description, const QString &path)
+{
+    m_data->exec(QStringLiteral("INSERT INTO Links (codecards, \"ΠΕΡΙΓΡΑΦΗ\", \"ΣΥΝΔΕΣΗ\") "
+                                "VALUES (?, ?, ?)"),
+                 {card, description, path});
+    return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+Links::Record TestFrmLink::linkRow(qint64 aa)
+{
+    Links::Record r;
+    r.aa = aa;
+    r.codeCards = m_data->scalar(QStringLiteral("SELECT codecards FROM Links WHERE aa = ?"), {aa})
+                      .toLongLong();
+    r.description =
+        m_data->scalar(QStringLiteral("SELECT \"ΠΕΡΙΓΡΑΦΗ\" FROM Links WHERE aa = ?"), {aa})
+            .toString();
+    r.link = m_data->scalar(QStringLiteral("SELECT \"ΣΥΝΔΕΣΗ\" FROM Links WHERE aa = ?"), {aa})
+                 .toString();
+    return r;
+}
+
+int TestFrmLink::linkCount()
+{
+    return m_data->scalar(QStringLiteral("SELECT count(*) FROM Links")).toInt();
+}
+
+QString TestFrmLink::makeFile(const QString &relative, const QByteArray &bytes)
+{
+    const QString path = m_home->file(relative);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestFrmLink::newLinkStoresFileOrFolder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("stored"); // relative to the documents folder
+
+    QTest::newRow("file") << QStringLiteral("συμβόλαιο.pdf") << QStringLiteral("/συμβόλαιο.pdf");
+    QTest::newRow("folder only, trailing separator") << QString() << QStringLiteral("/");
+}
+
+void TestFrmLink::newLinkStoresFileOrFolder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, stored);
+
+    frmLink w;
+    w.NowCode = QStringLiteral("7");
+    const int result = run(w, [&](frmLink *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral(" Καταχώρηση Νέας Σύνδεσης !"));
+        QVERIFY(d->setFolder(m_docs));
+        auto *files = child<QListWidget>(d, "File1");
+        QCOMPARE(files->count(), 2); // the subfolder is not a file
+        QCOMPARE(files->item(0)->text(), QStringLiteral("Ακτινογραφία.png"));
+        QCOMPARE(d->selectedFile(), QString());
+        if (!file.isEmpty())
+            files->findItems(file, Qt::MatchExactly).first()->setSelected(true);
+        child<QLineEdit>(d, "Text1")->setText(QStringLiteral("  "));
+        QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(linkCount(), 1);
+    const qint64 aa = m_data->scalar(QStringLiteral("SELECT max(aa) FROM Links")).toLongLong();
+    const Links::Record r = linkRow(aa);
+    QCOMPARE(r.codeCards, 7);
+    QCOMPARE(r.description, QStringLiteral("  ")); // blanks are a description
+    QCOMPARE(r.link, m_docs + stored);
+    QVERIFY(m_home->ui().messages().isEmpty());
+
+    // The next new link starts where this one was made, with an empty description.
+    frmLink again;
+    run(again, [&](frmLink *d) {
+        QCOMPARE(d->folder(), m_docs);
+        QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QString());
+    });
+}
+
+void TestFrmLink::emptyDescriptionIsRefused()
+{
+    frmLink w;
+    w.NowCode = QStringLiteral("3");
+    run(w, [&](frmLink *d) {
+        d->setFolder(m_docs);
+        QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
+        QVERIFY(d->isVisible());
+        QCOMPARE(
+            m_home->ui().messageTexts(),
+            QStringList{QStringLiteral("Δεν έχετε συμπληρώσει την Περιγραφή του συνδέσμου !")});
+        QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::None);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "Text1"));
+    });
+    QCOMPARE(linkCount(), 0);
+}
+
+void TestFrmLink::exitStoresNothing()
+{
+    frmLink w;
+    w.NowCode = QStringLiteral("3");
+    const int result = run(w, [&](frmLink *d) {
+        child<QLineEdit>(d, "Text1")->setText(QStringLiteral("Σημείωμα"));
+        QTest::mouseClick(child<QPushButton>(d, "Command3"), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(linkCount(), 0);
+}
+
+void TestFrmLink::editShowsTheStoredFileAndSavesItAgain_data()
+{
+    QTest::addColumn<bool>("backslashes");
+    QTest::newRow("stored as written here") << false;
+    QTest::newRow("stored with \\ separators") << true;
+}
+
+void TestFrmLink::editShowsTheStoredFileAndSavesItAgain()
+{
+    QFETCH(bool, backslashes);
+    const QString path = m_docs + QStringLiteral("/συμβόλαιο.pdf");
+    QString stored = path;
+    if (backslashes)
+        stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const qint64 aa = addLink(5, QStringLiteral("Συμβόλαιο"), stored);
+
+    frmLink w;
+    w.EditDate = true;
+    w.aa = aa;
+    const int result = run(w, [&](frmLink *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral(" Διόρθωση Σύνδεσης!"));
+        QCOMPARE(d->folder(), m_docs);
+        QCOMPARE(d->selectedFile(), QStringLiteral("συμβόλαιο.pdf"));
+        QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Συμβόλαιο"));
+        QCOMPARE(d->NowCode, QStringLiteral("5"));
+        auto *drive = child<QComboBox>(d, "Drive1");
+        QVERIFY(m_docs.startsWith(drive->currentData().toString()));
+        auto *dirs = child<QTreeWidget>(d, "Dir1");
+        QCOMPARE(dirs->currentItem()->data(0, Qt::UserRole).toString(), m_docs);
+        child<QLineEdit>(d, "Text1")->setText(QStringLiteral("Νέο συμβόλαιο"));
+        QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(linkCount(), 1);
+    const Links::Record r = linkRow(aa);
+    QCOMPARE(r.description, QStringLiteral("Νέο συμβόλαιο"));
+    QCOMPARE(r.link, path);
+    QCOMPARE(r.codeCards, 5);
+}
+
+void TestFrmLink::folderLinkToAnEmptyFolderEditsNormally()
+{
+    const QString empty = m_docs + QStringLiteral("/Κενός");
+    const qint64 aa = addLink(5, QStringLiteral("Φάκελος"), empty + QStringLiteral("/"));
+    frmLink w;
+    w.EditDate = true;
+    w.aa = aa;
+    const int result = run(w, [&](frmLink *d) {
+        QCOMPARE(d->folder(), empty);
+        QCOMPARE(d->selectedFile(), QString());
+        QCOMPARE(child<QListWidget>(d, "File1")->count(), 0);
+        QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(linkRow(aa).link, empty + QStringLiteral("/"));
+}
+
+void TestFrmLink::missingFileIsReportedAndTheWindowCloses()
+{
+    const QString gone = makeFile(QStringLiteral("Έγγραφα/παλιό.doc"));
+    const qint64 aa = addLink(5, QStringLiteral("Παλιό"), gone);
+    QVERIFY(QFile::remove(gone));
+
+    frmLink w;
+    w.EditDate = true;
+    w.aa = aa;
+    QCOMPARE(w.exec(), int(QDialog::Rejected));
+    QVERIFY(w.UnloadNow);
+    QVERIFY(!w.EditDate);
+    QCOMPARE(m_home->ui().messageTexts(),
+             QStringList{QStringLiteral("Δεν υπάρχει πλέον το αρχείο!")});
+    QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::None);
+    QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::Ok);
+    // The row stays for the user to delete from the card.
+    QCOMPARE(linkRow(aa).link, gone);
+}
+
+void TestFrmLink::vanishedLinkIsReported()
+{
+    frmLink w;
+    w.EditDate = true;
+    w.aa = 4242;
+    QCOMPARE(w.exec(), int(QDialog::Rejected));
+    QCOMPARE(m_home->ui().messageTexts(),
+             QStringList{QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !")});
+    QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+    QCOMPARE(linkCount(), 0);
+}
+
+void TestFrmLink::linkDeletedWhileEditedIsNotBroughtBack()
+{
+    const qint64 aa =
+        addLink(5, QStringLiteral("Συμβόλαιο"), m_docs + QStringLiteral("/συμβόλαιο.pdf"));
+    frmLink w;
+    w.EditDate = true;
+    w.aa = aa;
+    const int result = run(w, [&](frmLink *d) {
+        m_data->exec(QStringLiteral("DELETE FROM Links WHERE aa = ?"), {aa});
+        QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(m_home->ui().messageTexts(),
+             QStringList{QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !")});
+    QCOMPARE(linkCount(), 0);
+}
+
+void TestFrmLink::folderListMovesIntoASubfolder()
+{
+    makeFile(QStringLiteral("Έγγραφα/Κενός/.κρυφό"));
+    frmLink w;
+    w.NowCode = QStringLiteral("1");
+    run(w, [&](frmLink *d) {
+        d->setFolder(m_docs);
+        auto *dirs = child<QTreeWidget>(d, "Dir1");
+        QTreeWidgetItem *current = dirs->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->childCount(), 1);
+        QTreeWidgetItem *sub = current->child(0);
+        QCOMPARE(sub->text(0), QStringLiteral("Κενός"));
+        emit dirs->itemActivated(sub, 0);
+        QCOMPARE(d->folder(), m_docs + QStringLiteral("/Κενός"));
+        // Hidden files are not listed, as the file check does not find them either.
+        QCOMPARE(child<QListWidget>(d, "File1")->count(), 0);
+        // The chain above the folder leads back up.
+        QTreeWidgetItem *up = dirs->currentItem()->parent();
+        QVERIFY(up);
+        emit dirs->itemActivated(up, 0);
+        QCOMPARE(d->folder(), m_docs);
+        QCOMPARE(child<QListWidget>(d, "File1")->count(), 2);
+    });
+}
+
+void TestFrmLink::openFileOpensItAndRefusesPrograms()
+{
+    makeFile(QStringLiteral("Έγγραφα/εγκατάσταση.sh"), "#!/bin/sh\necho hi\n");
+    frmLink w;
+    w.NowCode = QStringLiteral("1");
+    run(w, [&](frmLink *d) {
+        d->setFolder(m_docs);
+        auto *files = child<QListWidget>(d, "File1");
+        auto *open = child<QPushButton>(d, "Command1");
+        // Nothing chosen: nothing to open.
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(m_home->ui().openedUrls().isEmpty());
+
+        files->findItems(QStringLiteral("συμβόλαιο.pdf"), Qt::MatchExactly)
+            .first()
+            ->setSelected(true);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(m_home->ui().openedUrls(),
+                 QList<QUrl>{QUrl::fromLocalFile(m_docs + QStringLiteral("/συμβόλαιο.pdf"))});
+
+        files->findItems(QStringLiteral("εγκατάσταση.sh"), Qt::MatchExactly)
+            .first()
+            ->setSelected(true);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(m_home->ui().openedUrls().size(), 1);
+        QCOMPARE(m_home->ui().messages().size(), 1);
+        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("εγκατάσταση.sh")));
+    });
+}
+
+void TestFrmLink::existsFollowsTheDisk_data()
+{
+    QTest::addColumn<QString>("stored"); // relative to the home folder
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("file") << QStringLiteral("/Έγγραφα/συμβόλαιο.pdf") << true;
+    QTest::newRow("file with \\ separators") << QStringLiteral("\\Έγγραφα\\συμβόλαιο.pdf") << true;
+    QTest::newRow("file gone") << QStringLiteral("/Έγγραφα/λείπει.pdf") << false;
+    QTest::newRow("folder with files") << QStringLiteral("/Έγγραφα/") << true;
+    QTest::newRow("empty folder") << QStringLiteral("/Έγγραφα/Κενός/") << true;
+    QTest::newRow("empty folder with \\") << QStringLiteral("\\Έγγραφα\\Κενός\\") << true;
+    QTest::newRow("folder gone") << QStringLiteral("/Έγγραφα/Άλλος/") << false;
+    QTest::newRow("empty link") << QString() << false;
+}
+
+void TestFrmLink::existsFollowsTheDisk()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, exists);
+    QString home = m_home->path();
+    if (stored.startsWith(QLatin1Char('\\')))
+        home.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QCOMPARE(LinkFiles::exists(stored.isEmpty() ? stored : home + stored), exists);
+}
+
+void TestFrmLink::openBuildsTheFileUrl_data()
+{
+    QTest::addColumn<QString>("stored"); // relative to the home folder
+    QTest::addColumn<QString>("opened"); // "" when refused
+
+    QTest::newRow("file") << QStringLiteral("/Έγγραφα/συμβόλαιο.pdf")
+                          << QStringLiteral("/Έγγραφα/συμβόλαιο.pdf");
+    QTest::newRow("file with \\ separators")
+        << QStringLiteral("\\Έγγραφα\\συμβόλαιο.pdf") << QStringLiteral("/Έγγραφα/συμβόλαιο.pdf");
+    QTest::newRow("folder link") << QStringLiteral("\\Έγγραφα\\Κενός\\")
+                                 << QStringLiteral("/Έγγραφα/Κενός/");
+    QTest::newRow("windows program") << QStringLiteral("/Έγγραφα/setup.exe") << QString();
+    QTest::newRow("script") << QStringLiteral("\\Έγγραφα\\run.sh") << QString();
+}
+
+void TestFrmLink::openBuildsTheFileUrl()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, opened);
+    makeFile(QStringLiteral("Έγγραφα/setup.exe"), "MZ");
+    makeFile(QStringLiteral("Έγγραφα/run.sh"), "#!/bin/sh\n");
+    QString home = m_home->path();
+    if (stored.startsWith(QLatin1Char('\\')))
+        home.replace(QLatin1Char('/'), QLatin1Char('\\'));
+
+    LinkFiles::open(home + stored);
+    ScriptedUi &ui = m_home->ui();
+    if (opened.isEmpty()) {
+        QVERIFY(ui.openedUrls().isEmpty());
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.lastMessage().icon, MsgIcon::Exclamation);
+    } else {
+        QCOMPARE(ui.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(m_home->path() + opened)});
+        QVERIFY(ui.messages().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestFrmLink)
+#include "tst_frmLink.moc"
