@@ -563,7 +563,8 @@ void frmAddress::buildNotesPage()
     m_image1 = place(new QLabel(p), QStringLiteral("Image1"), 6720, 120, 3975, 3735);
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setFrameShape(QFrame::Box);
-    const QFont small = Fonts::font(QStringLiteral("Tahoma"), 8.25);
+    // A little smaller than the others: the substitute font is wider and the captions long.
+    const QFont small = Fonts::font(QStringLiteral("Tahoma"), 7.5);
     m_command1 = button(p, QStringLiteral("Command1"), QStringLiteral("Εισαγωγή Φωτογραφίας"), 6720,
                         3960, 1695, 495);
     m_command3 = button(p, QStringLiteral("Command3"), QStringLiteral("Διαγραφή Φωτογραφίας"), 8880,
@@ -1025,11 +1026,12 @@ void frmAddress::ShowCard(bool Picture)
     for (int i = 0; i < 4; ++i)
         m_combo4[static_cast<size_t>(i)]->setEditText(c.fieldCombo[static_cast<size_t>(i)]);
     NowCode = QString::number(c.code);
-    if (Picture) {
-        m_picData = c.photo;
-        m_picLen = c.photo.size();
+    // The stored bytes are kept even when the picture is not drawn, so a later save never
+    // puts an empty photo over the stored one.
+    m_picData = c.photo;
+    m_picLen = c.photo.size();
+    if (Picture)
         showPhoto();
-    }
 
     for (int k = 1; k <= 11; ++k)
         setCommandEnabled(k, true);
