@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cards/CardStore.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The search of the search picker.
+namespace FindCards {
+
+struct Row
+{
+    qint64 code = 0;
+    QString surname, firstName, company, address, phone1, email;
+};
+
+// Cards whose surname, first name, company, one of the four telephones, e-mail or mobile
+// begins with text (case and accents ignored; %, _ and quotes are plain characters), by
+// surname, first name and e-mail.
+[[nodiscard]] CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text);
+
+} // namespace FindCards

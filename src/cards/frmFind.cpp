@@ -1,0 +1,339 @@
+#include "cards/frmFind.h"
+
+#include "cards/FindCards.h"
+#include "cards/frmAddress.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Section = QStringLiteral("lvFind");
+const QStringList WidthKeys{QStringLiteral("Name"), QStringLiteral("Code"),
+                            QStringLiteral("ΕΤΑΙΡΙΑ"), QStringLiteral("TelJob"),
+                            QStringLiteral("TelGym")};
+
+const QString FromCards = QStringLiteral("frmCards");
+const QString FromDate = QStringLiteral("frmDate");
+const QString FromCalls = QStringLiteral("frmCalls");
+const QString FromCalls2 = QStringLiteral("frmCalls2");
+
+QHash<QString, frmFind::Opener> &openers()
+{
+    static QHash<QString, frmFind::Opener> o;
+    return o;
+}
+
+frmFind::TicketPrinter &ticketPrinter()
+{
+    static frmFind::TicketPrinter p;
+    return p;
+}
+
+QPointer<frmFind> g_instance;
+
+
+// The frame that the user moves: the child window's, or the window itself.
+QWidget *frameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+QWidget *openerWindow(const QString &from)
+{
+    const auto it = openers().constFind(from);
+    if (it != openers().cend() && it->window)
+        return it->window();
+    if (from == FromCards)
+        return frmAddress::instance();
+    return nullptr;
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+bool isEnter(const QKeyEvent *k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void frmFind::setOpener(const QString &findFrom, Opener opener)
+{
+    openers().insert(findFrom, std::move(opener));
+}
+
+void frmFind::clearOpeners()
+{
+    openers().clear();
+}
+
+void frmFind::setTicketPrinter(TicketPrinter printer)
+{
+    ticketPrinter() = std::move(printer);
+}
+
+frmFind *frmFind::instance()
+{
+    return g_instance;
+}
+
+void frmFind::Show()
+{
+    if (g_instance) {
+        g_instance->raise();
+        g_instance->activateWindow();
+        return;
+    }
+    auto *w = new frmFind;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (MainMod::gFindFrom == FromCards || MainMod::gFindFrom == FromDate)
+        w->exec();
+    else
+        w->show();
+}
+
+void frmFind::ShowInCardWindow(qint64 code)
+{
+    frmAddress *w = frmAddress::showWindow();
+    if (!w)
+        return;
+    w->FindUnLock();
+    w->GoToRec(code);
+    w->selectTab(0);
+}
+
+frmFind::frmFind()
+{
+    g_instance = this;
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QStringLiteral("Έξυπνη Εύρεση"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::toPx(6960), Twips::toPx(4755));
+    const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);
+    setFont(bold);
+
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("Frame1"));
+    top->setGeometry(Twips::rect(0, 0, 6960, 480));
+    top->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #FF8000; }"));
+
+    auto *label = new QLabel(QStringLiteral(" Αναζήτηση για"), top);
+    label->setObjectName(QStringLiteral("Label1_0"));
+    label->setGeometry(Twips::rect(60, 150, 1440, 255));
+
+    m_text = new QLineEdit(top);
+    m_text->setObjectName(QStringLiteral("Text1_0"));
+    m_text->setGeometry(Twips::rect(1560, 120, 3015, 285));
+
+    const QString buttonLook = QStringLiteral("background: #00FFFF;");
+    m_print = new QPushButton(QStringLiteral("Εκτύπωση"), top);
+    m_print->setObjectName(QStringLiteral("cmdPrintPizza"));
+    m_print->setGeometry(Twips::rect(4680, 40, 1095, 375));
+    m_print->setStyleSheet(buttonLook);
+    m_print->setAutoDefault(false);
+    connect(m_print, &QPushButton::clicked, this, &frmFind::cmdPrintPizza_Click);
+
+    m_exit = new QPushButton(QStringLiteral("Έξοδος"), top);
+    m_exit->setObjectName(QStringLiteral("cmdexit"));
+    m_exit->setGeometry(Twips::rect(5880, 40, 975, 375));
+    m_exit->setStyleSheet(buttonLook);
+    m_exit->setAutoDefault(false);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setGeometry(Twips::rect(0, 480, 6975, 4095));
+    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setFrameShape(QFrame::Box);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setSectionsMovable(false);
+    m_list->header()->setStretchLastSection(false);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { pickCurrent(); });
+
+    auto *bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("Frame6"));
+    bottom->setGeometry(Twips::rect(0, 4560, 6960, 195));
+    bottom->setStyleSheet(QStringLiteral("QFrame#Frame6 { background: #8080FF; }"));
+
+    setTabOrder(m_text, m_list);
+    setTabOrder(m_list, m_print);
+    setTabOrder(m_print, m_exit);
+    // The window sees every key before its controls, so F8 acts wherever the focus is.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // Load.
+    place();
+    m_print->setVisible(MainMod::gPizzaOn);
+    m_notFound = false;
+    m_text->clear();
+    m_list->setHeaderLabels(
+        {QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"), QStringLiteral("ΕΤΑΙΡΙΑ"),
+         QStringLiteral("Τηλέφωνο 1"),
+         MainMod::gPizzaOn ? QStringLiteral("Διεύθυνση") : QStringLiteral("e-mail")});
+    for (int i = 0; i < WidthKeys.size(); ++i)
+        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(Section, WidthKeys.at(i), 1000)));
+    m_text->setFocus();
+    if (!MainMod::gFindText.isEmpty())
+        FindCards();
+}
+
+frmFind::~frmFind()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void frmFind::place()
+{
+    struct Offset
+    {
+        int left, top;
+    };
+    static const QHash<QString, Offset> offsets{
+        {FromCards, {480, 2880}}, {FromDate, {0, 2000}}, {FromCalls2, {300, 4200}}};
+    const auto it = offsets.constFind(MainMod::gFindFrom);
+    if (it == offsets.cend())
+        return;
+    QWidget *opener = openerWindow(MainMod::gFindFrom);
+    if (!opener)
+        return;
+    const QPoint corner = frameOf(opener)->mapToGlobal(QPoint(0, 0));
+    move(corner + QPoint(Twips::toPx(it->left), Twips::toPx(it->top)));
+}
+
+void frmFind::FindCards()
+{
+    if (MainMod::gFindText.isEmpty())
+        return;
+    WaitCursor wait;
+    m_list->clear();
+    const auto found = FindCards::search(MainMod::gConn(), MainMod::gFindText);
+    if (!found.ok()) {
+        Ui::msg(found.error, MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    const QList<FindCards::Row> &rows = *found.value;
+    if (rows.isEmpty())
+        ui().beep();
+    m_notFound = rows.isEmpty();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const FindCards::Row &r : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{r.surname, r.firstName, r.company, r.phone1,
+                                                     MainMod::gPizzaOn ? r.address : r.email});
+        item->setData(0, Qt::UserRole, r.code);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+}
+
+bool frmFind::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_notFound && !m_closing) {
+        m_notFound = false;
+        ui().beep();
+        Ui::msg(QStringLiteral(" Δεν βρέθηκε να αρχίζει από :") + MainMod::gFindText,
+                MsgButtons::Ok, MsgIcon::Critical);
+        MainMod::gFindText.clear();
+        close();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+bool frmFind::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_F8) {
+            if (e->type() == QEvent::KeyPress)
+                cmdPrintPizza_Click();
+            return true;
+        }
+        if (isEnter(k) && watched == m_text) {
+            // Enter searches as it comes up, and never reaches the dialog's default button.
+            if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) {
+                MainMod::gFindText = m_text->text();
+                FindCards();
+            }
+            return true;
+        }
+        if (isEnter(k) && watched == m_list) {
+            if (e->type() == QEvent::KeyPress)
+                pickCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void frmFind::pickCurrent()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (m_list->topLevelItemCount() == 0 || !item || !item->isSelected())
+        return;
+    const Pick pick{item->data(0, Qt::UserRole).toLongLong(), item->text(0), item->text(1)};
+    const QString from = MainMod::gFindFrom;
+    // The picker goes first, so the window served is on top and free to open its own.
+    close();
+
+    const auto it = openers().constFind(from);
+    if (it != openers().cend() && it->pick) {
+        it->pick(pick);
+    } else if (from == FromCards) {
+        ShowInCardWindow(pick.code);
+    } else if (from == FromCalls2) {
+        if (QWidget *log = openerWindow(from))
+            frameOf(log)->close();
+        ShowInCardWindow(pick.code);
+    }
+}
+
+void frmFind::cmdPrintPizza_Click()
+{
+    const QString text = m_text->text();
+    close();
+    if (ticketPrinter())
+        ticketPrinter()(text);
+}
+
+void frmFind::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        MainMod::gFindText.clear();
+        for (int i = 0; i < WidthKeys.size(); ++i)
+            Settings::set(Section, WidthKeys.at(i), Twips::fromPx(m_list->columnWidth(i)));
+    }
+    QDialog::done(result);
+}

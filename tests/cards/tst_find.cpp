@@ -1,0 +1,367 @@
+#include "CardFixture.h"
+#include "cards/FindCards.h"
+#include "cards/frmAddress.h"
+#include "cards/frmFind.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using CardFixture::addCardWith;
+
+class tst_find : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void prefixOnEachColumn_data();
+    void prefixOnEachColumn();
+    void searchTable_data();
+    void searchTable();
+
+    void enterSearchesAndFillsTheColumns_data();
+    void enterSearchesAndFillsTheColumns();
+    void enterOnAnEmptyBoxKeepsTheRows();
+    void textLeftByACallWindowIsSearchedAtOnce();
+    void nothingFoundAtOpeningBeepsTwiceAndCloses();
+    void pickGoesToTheOpener_data();
+    void pickGoesToTheOpener();
+    void pickWithoutASelectedRowDoesNothing();
+    void pickShowsTheCardInTheCardWindow();
+    void ticketWithoutCard_data();
+    void ticketWithoutCard();
+    void columnWidthsAreRemembered();
+
+private:
+    frmFind *open(const QString &from);
+    static QTreeWidget *list(frmFind *w);
+    static void search(frmFind *w, const QString &text);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QPointer<frmFind> m_find;
+};
+
+void tst_find::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    m_data->exec(QStringLiteral("DELETE FROM Cards"));
+    MainMod::gFindFrom.clear();
+    MainMod::gFindFromId = 0;
+    MainMod::gFindText.clear();
+    MainMod::gPizzaOn = false;
+    frmFind::clearOpeners();
+    frmFind::setTicketPrinter({});
+}
+
+void tst_find::cleanup()
+{
+    delete m_find;
+    delete frmAddress::instance();
+    frmFind::clearOpeners();
+    frmFind::setTicketPrinter({});
+    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+    m_data.reset();
+    m_home.reset();
+}
+
+frmFind *tst_find::open(const QString &from)
+{
+    MainMod::gFindFrom = from;
+    m_find = new frmFind;
+    m_find->setAttribute(Qt::WA_DeleteOnClose);
+    m_find->show();
+    return m_find;
+}
+
+QTreeWidget *tst_find::list(frmFind *w)
+{
+    return Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+}
+
+void tst_find::search(frmFind *w, const QString &text)
+{
+    auto *box = Support::child<QLineEdit>(w, QStringLiteral("Text1_0"));
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// ---- the search -----------------------------------------------------------------------------
+
+void tst_find::prefixOnEachColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    for (const char *c : {"επωνυμο", "ονομα", "εταιρια", "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3",
+                          "τηλεφωνο4", "email", "ΚΙΝΗΤΟ"})
+        QTest::newRow(c) << QString::fromUtf8(c);
+}
+
+void tst_find::prefixOnEachColumn()
+{
+    QFETCH(QString, column);
+    const qint64 starts = addCardWith(*m_data, {{column, QStringLiteral("ξυλ-0")}});
+    addCardWith(*m_data, {{column, QStringLiteral("αξυλ-1")}});
+    addCardWith(*m_data, {{QStringLiteral("διευθυνση"), QStringLiteral("ξυλ-2")}});
+    const auto found = FindCards::search(m_data->main(), QStringLiteral("ξυλ"));
+    QVERIFY2(found.ok(), qPrintable(found.error));
+    QCOMPARE(found.value->size(), 1);
+    QCOMPARE(found.value->first().code, starts);
+}
+
+void tst_find::searchTable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("surnames");
+    QTest::newRow("case and accents")
+        << "ΠΑΠΆ" << QStringList{"Αλεξίου", "Παπάς", "Παπάς", "Παπάς"};
+    QTest::newRow("final sigma") << "παπας" << QStringList{"Παπάς", "Παπάς", "Παπάς"};
+    QTest::newRow("two digits") << "69" << QStringList{"Ζήσης", "Μάνος"};
+    QTest::newRow("percent is literal") << "100%" << QStringList{"100% Ελληνικό"};
+    QTest::newRow("underscore is literal") << "a_b" << QStringList{"a_b"};
+    QTest::newRow("quote") << "O'B" << QStringList{"O'Brien"};
+    QTest::newRow("nothing") << "zzz" << QStringList{};
+}
+
+void tst_find::searchTable()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, surnames);
+    const QString s = QStringLiteral("επωνυμο"), n = QStringLiteral("ονομα"),
+                  e = QStringLiteral("email");
+    addCardWith(*m_data, {{s, "Παπάς"}, {n, "Γιώργος"}, {e, "b@x.gr"}});
+    addCardWith(*m_data, {{s, "Παπάς"}, {n, "Γιώργος"}, {e, "a@x.gr"}});
+    addCardWith(*m_data, {{s, "Παπάς"}, {n, "Άννα"}});
+    addCardWith(*m_data, {{s, "Αλεξίου"}, {QStringLiteral("εταιρια"), "Παπαγάλος ΑΕ"}});
+    addCardWith(*m_data, {{s, "Καπαπάς"}});
+    addCardWith(*m_data, {{s, "Ζήσης"}, {QStringLiteral("ΚΙΝΗΤΟ"), "6944111111"}});
+    addCardWith(*m_data, {{s, "Μάνος"}, {e, "69er@x.gr"}});
+    addCardWith(*m_data, {{s, "Νίκου"}, {QStringLiteral("τηλεφωνο1"), "2106900000"}});
+    addCardWith(*m_data, {{s, "100% Ελληνικό"}});
+    addCardWith(*m_data, {{s, "1000 Λέξεις"}});
+    addCardWith(*m_data, {{s, "a_b"}});
+    addCardWith(*m_data, {{s, "axb"}});
+    addCardWith(*m_data, {{s, "O'Brien"}});
+
+    const auto found = FindCards::search(m_data->main(), text);
+    QVERIFY2(found.ok(), qPrintable(found.error));
+    QStringList got;
+    for (const auto &r : *found.value)
+        got << r.surname;
+    QCOMPARE(got, surnames);
+    if (text == QLatin1String("ΠΑΠΆ")) {
+        // Surname, first name, then e-mail.
+        QCOMPARE(found.value->at(1).firstName, QStringLiteral("Άννα"));
+        QCOMPARE(found.value->at(2).email, QStringLiteral("a@x.gr"));
+        QCOMPARE(found.value->at(3).email, QStringLiteral("b@x.gr"));
+    }
+}
+
+// ---- the window -----------------------------------------------------------------------------
+
+void tst_find::enterSearchesAndFillsTheColumns_data()
+{
+    QTest::addColumn<bool>("pizza");
+    QTest::addColumn<QString>("fifthCaption");
+    QTest::addColumn<QString>("fifth");
+    QTest::newRow("contacts") << false << "e-mail"
+                              << "p@x.gr";
+    QTest::newRow("order taking") << true << "Διεύθυνση"
+                                  << "Ερμού 5";
+}
+
+void tst_find::enterSearchesAndFillsTheColumns()
+{
+    QFETCH(bool, pizza);
+    QFETCH(QString, fifthCaption);
+    QFETCH(QString, fifth);
+    MainMod::gPizzaOn = pizza;
+    const qint64 code = addCardWith(*m_data, {{"επωνυμο", "Παπάς"},
+                                              {"ονομα", "Άννα"},
+                                              {"τηλεφωνο1", "210"},
+                                              {"email", "p@x.gr"},
+                                              {"διευθυνση", "Ερμού 5"}});
+    addCardWith(*m_data, {{"επωνυμο", "Πέτρου"}});
+    frmFind *w = open(QStringLiteral("frmDate"));
+    QCOMPARE(Support::child<QPushButton>(w, "cmdPrintPizza")->isVisibleTo(w), pizza);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Έξυπνη Εύρεση"));
+    search(w, QStringLiteral("πα"));
+    QTreeWidget *l = list(w);
+    QCOMPARE(l->topLevelItemCount(), 1);
+    QCOMPARE(l->headerItem()->text(4), fifthCaption);
+    const QTreeWidgetItem *row = l->topLevelItem(0);
+    QCOMPARE(row->text(0), QStringLiteral("Παπάς"));
+    QCOMPARE(row->text(1), QStringLiteral("Άννα"));
+    QCOMPARE(row->text(2), QString()); // no company
+    QCOMPARE(row->text(3), QStringLiteral("210"));
+    QCOMPARE(row->text(4), fifth);
+    QCOMPARE(row->data(0, Qt::UserRole).toLongLong(), code);
+    QCOMPARE(MainMod::gFindText, QStringLiteral("πα"));
+    QCOMPARE(m_home->ui().beeps(), 0);
+}
+
+void tst_find::enterOnAnEmptyBoxKeepsTheRows()
+{
+    addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
+    frmFind *w = open(QStringLiteral("frmDate"));
+    search(w, QStringLiteral("π"));
+    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    search(w, QString());
+    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    // A search that finds nothing beeps once and leaves the window open on an empty list.
+    search(w, QStringLiteral("ω"));
+    QCOMPARE(list(w)->topLevelItemCount(), 0);
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QVERIFY(m_find);
+}
+
+void tst_find::textLeftByACallWindowIsSearchedAtOnce()
+{
+    addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
+    MainMod::gFindText = QStringLiteral("παπ");
+    frmFind *w = open(QStringLiteral("frmCalls"));
+    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    QCOMPARE(Support::child<QLineEdit>(w, "Text1_0")->text(), QString());
+}
+
+void tst_find::nothingFoundAtOpeningBeepsTwiceAndCloses()
+{
+    MainMod::gFindText = QStringLiteral("ωω");
+    MainMod::gFindFrom = QStringLiteral("frmCalls");
+    frmFind::Show();
+    m_find = frmFind::instance();
+    QTRY_VERIFY(!m_find);
+    QCOMPARE(m_home->ui().beeps(), 2);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().text, QStringLiteral(" Δεν βρέθηκε να αρχίζει από :ωω"));
+    QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+    QVERIFY(MainMod::gFindText.isEmpty());
+}
+
+void tst_find::pickGoesToTheOpener_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("appointment editor, double-click") << "frmDate" << false;
+    QTest::newRow("call window, Enter") << "frmCalls" << true;
+}
+
+void tst_find::pickGoesToTheOpener()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, byEnter);
+    const qint64 code = addCardWith(*m_data, {{"επωνυμο", "Παπάς"}, {"ονομα", "Άννα"}});
+    QList<frmFind::Pick> picks;
+    QStringList served;
+    for (const QString &name : {QStringLiteral("frmDate"), QStringLiteral("frmCalls")})
+        frmFind::setOpener(name, {nullptr, [&picks, &served, name](const frmFind::Pick &p) {
+                                      picks << p;
+                                      served << name;
+                                  }});
+    frmFind *w = open(from);
+    search(w, QStringLiteral("άννα"));
+    QTreeWidget *l = list(w);
+    l->setCurrentItem(l->topLevelItem(0));
+    if (byEnter) {
+        QTest::keyClick(l, Qt::Key_Return);
+    } else {
+        const QRect r = l->visualItemRect(l->topLevelItem(0));
+        // A double-click arrives after the press of its first click.
+        QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    QCOMPARE(served, QStringList{from});
+    QCOMPARE(picks.first().code, code);
+    QCOMPARE(picks.first().surname + ' ' + picks.first().firstName, QStringLiteral("Παπάς Άννα"));
+    QTRY_VERIFY(!m_find);
+    QVERIFY(MainMod::gFindText.isEmpty());
+}
+
+void tst_find::pickWithoutASelectedRowDoesNothing()
+{
+    int picks = 0;
+    frmFind::setOpener(QStringLiteral("frmDate"),
+                       {nullptr, [&picks](const frmFind::Pick &) { ++picks; }});
+    frmFind *w = open(QStringLiteral("frmDate"));
+    QTest::keyClick(list(w), Qt::Key_Return); // empty list
+    addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
+    search(w, QStringLiteral("π"));
+    list(w)->clearSelection();
+    QTest::keyClick(list(w), Qt::Key_Return);
+    QCOMPARE(picks, 0);
+    QVERIFY(m_find);
+}
+
+void tst_find::pickShowsTheCardInTheCardWindow()
+{
+    addCardWith(*m_data, {{"επωνυμο", "Άλφα"}});
+    const qint64 code = addCardWith(*m_data, {{"επωνυμο", "Ωμέγα"}});
+    frmAddress *card = frmAddress::showWindow();
+    QVERIFY(card);
+    card->selectTab(2);
+    frmFind *w = open(QStringLiteral("frmCards"));
+    search(w, QStringLiteral("ωμ"));
+    list(w)->setCurrentItem(list(w)->topLevelItem(0));
+    QTest::keyClick(list(w), Qt::Key_Return);
+    QCOMPARE(card->NowCode, QString::number(code));
+    QCOMPARE(card->rsCards.currentCode(), code);
+    QTRY_VERIFY(!m_find);
+}
+
+void tst_find::ticketWithoutCard_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("pizza");
+    QTest::newRow("button") << false << true;
+    QTest::newRow("F8 with the button hidden") << true << false;
+}
+
+void tst_find::ticketWithoutCard()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, pizza);
+    MainMod::gPizzaOn = pizza;
+    QStringList printed;
+    frmFind::setTicketPrinter([&printed](const QString &text) {
+        // The picker is gone by the time the ticket prints.
+        QVERIFY(!frmFind::instance() || !frmFind::instance()->isVisible());
+        printed << text;
+    });
+    frmFind *w = open(QStringLiteral("frmCalls"));
+    auto *box = Support::child<QLineEdit>(w, "Text1_0");
+    box->setText(QStringLiteral("2101234567"));
+    if (byKey)
+        QTest::keyClick(list(w), Qt::Key_F8);
+    else
+        Support::child<QPushButton>(w, "cmdPrintPizza")->click();
+    QCOMPARE(printed, QStringList{QStringLiteral("2101234567")});
+    QTRY_VERIFY(!m_find);
+}
+
+void tst_find::columnWidthsAreRemembered()
+{
+    Settings::set(QStringLiteral("lvFind"), QStringLiteral("ΕΤΑΙΡΙΑ"), 1500);
+    frmFind *w = open(QStringLiteral("frmDate"));
+    QCOMPARE(list(w)->columnWidth(2), 100);
+    QCOMPARE(list(w)->columnWidth(0), 67); // 1000 twips
+    list(w)->setColumnWidth(4, 120);
+    Support::child<QPushButton>(w, "cmdexit")->click();
+    QTRY_VERIFY(!m_find);
+    QCOMPARE(Settings::getInt(QStringLiteral("lvFind"), QStringLiteral("TelGym"), 0), 1800);
+    QCOMPARE(Settings::getInt(QStringLiteral("lvFind"), QStringLiteral("ΕΤΑΙΡΙΑ"), 0), 1500);
+}
+
+QTEST_MAIN(tst_find)
+#include "tst_find.moc"
