@@ -304,10 +304,16 @@ void MDIMain::hookCommands()
             continue;
         auto it = commands().find(name);
         a->setEnabled(it != commands().end());
-        if (it != commands().end()) {
-            Command c = it->second;
-            connect(a, &QAction::triggered, this, [this, c] { c(*this); });
-        }
+        if (it == commands().end())
+            continue;
+        Command c = it->second;
+        // The label window opened from here is in its layout set-up role.
+        const bool labels = name == QLatin1String("mnuLabels");
+        connect(a, &QAction::triggered, this, [this, c, labels] {
+            if (labels)
+                MainMod::gLabelsSetup = true;
+            c(*this);
+        });
     }
 }
 

@@ -20,6 +20,7 @@ inline void resetState()
     MainMod::gNotAgreed = false;
     MainMod::gEnded = false;
     MainMod::gCardOpen = false;
+    MainMod::gLabelsSetup = false;
     MDIMain::clearCommands();
 }
 

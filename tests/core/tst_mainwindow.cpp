@@ -456,11 +456,15 @@ void TestMainWindow::laterCommandsWaitForTheirWindow()
     int cards = 0;
     MDIMain::setCommand("mnuCards", [&](MDIMain &) { ++cards; });
     MDIMain::setCommand("mnuNewCategory", [&](MDIMain &) { cards += 10; });
+    bool setup = false;
+    MDIMain::setCommand("mnuLabels", [&](MDIMain &) { setup = MainMod::gLabelsSetup; });
     m = loaded();
     QVERIFY(m->menuItem("mnuCards")->isEnabled());
     m->menuItem("mnuCards")->trigger();
     m->popupMenu("MnuPopUpCat")->actions().at(0)->trigger();
     QCOMPARE(cards, 11);
+    m->menuItem("mnuLabels")->trigger();
+    QVERIFY(setup);
 }
 
 void TestMainWindow::childWindowsOnceEach()
