@@ -1,0 +1,166 @@
+#include "fields/FieldDefsWindow.h"
+
+#include "fields/ChildWindow.h"
+#include "fields/FieldDefsStore.h"
+#include "fields/FieldsSupport.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kLeftKey = QStringLiteral("FieldsLeft");
+const QString kTopKey = QStringLiteral("FieldsTop");
+
+QLabel *headingLabel(QWidget *parent, const QString &text, const QString &name, int left, int width,
+                     const QString &style)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(Twips::rect(left, 240, width, 255));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
+    l->setStyleSheet(style);
+    return l;
+}
+
+} // namespace
+
+FieldDefsWindow::FieldDefsWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QGroupBox *FieldDefsWindow::addFrame(const QString &name, const QString &caption, int left, int top,
+                                     int width, int height)
+{
+    auto *frame = new QGroupBox(caption, this);
+    frame->setObjectName(name);
+    frame->setGeometry(Twips::rect(left, top, width, height));
+    frame->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
+    frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: palette(highlight); }").arg(name));
+    return frame;
+}
+
+void FieldDefsWindow::addHeading(QGroupBox *frame)
+{
+    headingLabel(frame, QStringLiteral("Περιγραφή"), frame->objectName() + QStringLiteral("_head"),
+                 960, 3135, QStringLiteral("background: #0000ff; color: #ffffff;"));
+    headingLabel(frame, QStringLiteral("ΕΝ"), frame->objectName() + QStringLiteral("_flag"), 4200,
+                 375, QStringLiteral("background: #ff0000;"));
+}
+
+FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &label, int top,
+                                              int labelWidth, const QString &textName,
+                                              int textWidth, const QString &captionColumn,
+                                              const QString &checkName, int checkLeft,
+                                              const QString &flagColumn)
+{
+    auto *l = new QLabel(label, frame);
+    l->setGeometry(Twips::rect(120, top, labelWidth, 255));
+    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
+
+    Row row;
+    row.text = new QLineEdit(frame);
+    row.text->setObjectName(textName);
+    row.text->setGeometry(Twips::rect(960, top, textWidth, 285));
+    row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
+    row.captionColumn = captionColumn;
+    if (!flagColumn.isEmpty()) {
+        row.check = new QCheckBox(frame);
+        row.check->setObjectName(checkName);
+        row.check->setGeometry(Twips::rect(checkLeft, top, 255, 255));
+        row.flagColumn = flagColumn;
+    }
+    m_rows.append(row);
+    return m_rows.last();
+}
+
+QPushButton *FieldDefsWindow::addConfirmButton(int left, int top, int width, int height)
+{
+    auto *b = new QPushButton(QStringLiteral("Επικύρωση"), this);
+    b->setObjectName(QStringLiteral("Command1_1"));
+    b->setGeometry(Twips::rect(left, top, width, height));
+    b->setFont(Fonts::font(QStringLiteral("Tahoma"), 11.25, true));
+    b->setStyleSheet(QStringLiteral("QPushButton#Command1_1 { background: #ffc0ff; }"));
+    connect(b, &QPushButton::clicked, this, &FieldDefsWindow::save);
+    return b;
+}
+
+QStringList FieldDefsWindow::columns() const
+{
+    QStringList cols;
+    for (const Row &r : m_rows)
+        cols.append(r.captionColumn);
+    for (const Row &r : m_rows) {
+        if (!r.flagColumn.isEmpty())
+            cols.append(r.flagColumn);
+    }
+    return cols;
+}
+
+void FieldDefsWindow::load()
+{
+    QString error;
+    const auto values = FieldDefsStore::read(FieldsSupport::db(), columns(), &error);
+    if (!values) {
+        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, error);
+        return;
+    }
+    int i = 0;
+    for (Row &r : m_rows)
+        r.text->setText(values->at(i++).toString()); // Null reads as ""
+    for (Row &r : m_rows) {
+        if (r.check)
+            r.check->setChecked(values->at(i++).toInt() != 0);
+    }
+}
+
+void FieldDefsWindow::save()
+{
+    QVariantList values;
+    for (const Row &r : m_rows)
+        // As typed, never trimmed; an empty box is an empty text, never Null.
+        values.append(r.text->text().isNull() ? QStringLiteral("") : r.text->text());
+    for (const Row &r : m_rows) {
+        if (r.check)
+            values.append(r.check->isChecked() ? 1 : 0);
+    }
+    QString error;
+    if (!FieldDefsStore::write(FieldsSupport::db(), columns(), values, &error)) {
+        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, error);
+        return;
+    }
+    ChildWindow::close(this);
+}
+
+void FieldDefsWindow::closeEvent(QCloseEvent *event)
+{
+    if (!ChildWindow::isMinimized(this)) {
+        const QPoint at = ChildWindow::positionTwips(this);
+        Settings::set(kSettings, kLeftKey, QString::number(at.x()));
+        Settings::set(kSettings, kTopKey, QString::number(at.y()));
+    }
+    event->accept();
+}
+
+QPoint FieldDefsWindow::storedPosition()
+{
+    return QPoint(Settings::getInt(kSettings, kLeftKey, 1000),
+                  Settings::getInt(kSettings, kTopKey, 0));
+}
+
+void FieldDefsWindow::chainTabOrder(const QList<QWidget *> &chain)
+{
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}

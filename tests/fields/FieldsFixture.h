@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/MainMod.h"
+#include "fields/FieldsSupport.h"
+#include "platform/Settings.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QTest>
+#include <memory>
+
+// A fresh home and data folder, entry-password mode, card window closed, and a counter of
+// the card window's list refills.
+class FieldsFixture
+{
+public:
+    FieldsFixture()
+    {
+        QVERIFY2(m_data.ok(), qPrintable(m_data.error()));
+        MainMod::gCardOpen = false;
+        MainMod::gUsersOn = false;
+        MainMod::gUserGroup = 0;
+        FieldsSupport::setCardListsRefill([this] { ++m_fills; });
+    }
+    ~FieldsFixture()
+    {
+        FieldsSupport::setCardListsRefill({});
+        MainMod::gCardOpen = false;
+        MainMod::gUsersOn = false;
+        MainMod::gUserGroup = 0;
+    }
+
+    [[nodiscard]] ScriptedUi &ui() { return m_home.ui(); }
+    [[nodiscard]] TestData &data() { return m_data; }
+    bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        return m_data.exec(sql, values);
+    }
+    void addCategory(const QString &description, bool payable)
+    {
+        QVERIFY(
+            exec(QStringLiteral("INSERT INTO CardKategory (Description, payable) VALUES (?, ?)"),
+                 {description, payable ? 1 : 0}));
+    }
+    void addValue(int list, const QString &description)
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO Combo%1 (Description) VALUES (?)").arg(list),
+                     {description}));
+    }
+    [[nodiscard]] QString setting(const QString &key)
+    {
+        return Settings::get(QStringLiteral("Settings"), key, QString());
+    }
+    void setCardOpen(bool open) { MainMod::gCardOpen = open; }
+    void setUser(bool usersOn, int group)
+    {
+        MainMod::gUsersOn = usersOn;
+        MainMod::gUserGroup = group;
+    }
+    [[nodiscard]] int cardListFills() const { return m_fills; }
+
+private:
+    TestHome m_home;
+    TestData m_data;
+    int m_fills = 0;
+};
