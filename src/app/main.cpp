@@ -1,6 +1,7 @@
 #include "callerid/CallerId.h"
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
+#include "fields/FieldsCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     Fonts::installSubstitutions();
     CallerId::registerCommands();
     frmAddress::registerCommands();
+    FieldsCommands::registerCommands();
 
     if (!MainMod::Main())
         return 0;

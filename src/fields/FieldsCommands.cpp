@@ -8,7 +8,7 @@
 
 namespace FieldsCommands {
 
-void install()
+void registerCommands()
 {
     const auto add = [](const char *name, void (*run)()) {
         MDIMain::setCommand(QString::fromLatin1(name), [run](MDIMain &) { run(); });

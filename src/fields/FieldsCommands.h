@@ -4,6 +4,6 @@
 // window's menu items and its two hidden pop-up menus.
 namespace FieldsCommands {
 
-void install();
+void registerCommands();
 
 } // namespace FieldsCommands
