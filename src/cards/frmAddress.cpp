@@ -3,6 +3,7 @@
 #include "cards/CardPhoto.h"
 #include "cards/DatePicker.h"
 #include "cards/ToolbarLabel.h"
+#include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -67,7 +68,9 @@ template<typename W> W *place(W *w, const QString &name, int left, int top, int 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
               int width, int height = 255)
 {
-    return place(new QLabel(text, parent), name, left, top, width, height);
+    auto *l = place(new QLabel(text, parent), name, left, top, width, height);
+    FitText::shrinkToWidth(l, text);
+    return l;
 }
 
 QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
@@ -88,14 +91,13 @@ QLineEdit *dateBox(QWidget *parent, const QString &name, int left, int top, int 
     return box;
 }
 
-// The picker's drop-down button at the right end of its box.
+// The picker's drop-down button at the right end of its box, overlapping it a little.
 DatePicker *picker(QWidget *parent, const QString &name, const QLineEdit *box)
 {
     const QRect r = box->geometry();
-    const int w = Twips::toPx(315);
     auto *p = new DatePicker(parent);
     p->setObjectName(name);
-    p->setGeometry(r.right() - w + 1, r.top(), w, r.height());
+    p->setGeometry(r.right() + 1 - Twips::toPx(45), r.top(), Twips::toPx(315), r.height());
     return p;
 }
 
@@ -401,7 +403,7 @@ void frmAddress::buildMainPage()
     };
     int row = 0;
     for (const Field &f : left) {
-        addField(f, 120, 1650, 1800, f.index == 1 ? 1380 : 2715, row);
+        addField(f, 120, 1650, 1800, f.index == 1 ? 1200 : 2715, row);
         ++row;
     }
     row = 0;
@@ -410,7 +412,7 @@ void frmAddress::buildMainPage()
         ++row;
     }
 
-    m_combo3 = place(new QComboBox(p), QStringLiteral("Combo3"), 3210, rowTop(1), 1725, 300);
+    m_combo3 = place(new QComboBox(p), QStringLiteral("Combo3"), 3045, rowTop(1), 1890, 300);
     m_combo3->view()->setMinimumWidth(Twips::toPx(2600));
 
     label(p, QStringLiteral("lblCombo2"), QStringLiteral("Φύλλο"), 120, rowTop(9) + 30, 1650);
@@ -511,8 +513,8 @@ void frmAddress::buildCustomPage()
 void frmAddress::buildHistoryPage()
 {
     QWidget *p = m_pages[2];
-    label(p, QStringLiteral("lblLast"), QStringLiteral("Τελευταία Επίσκεψη"), 120, 270, 1800);
-    m_txtLast = dateBox(p, QStringLiteral("txtΤελευταία"), 1980, 240, 1425);
+    label(p, QStringLiteral("lblLast"), QStringLiteral("Τελευταία Επίσκεψη"), 120, 270, 1600);
+    m_txtLast = dateBox(p, QStringLiteral("txtΤελευταία"), 1740, 240, 1425);
     m_dtpLast = picker(p, QStringLiteral("DTPΤελευταία"), m_txtLast);
     m_cmdToday =
         button(p, QStringLiteral("cmdΣήμερα"), QStringLiteral("Σήμερα"), 3600, 240, 1095, 285);
@@ -563,8 +565,7 @@ void frmAddress::buildNotesPage()
     m_image1 = place(new QLabel(p), QStringLiteral("Image1"), 6720, 120, 3975, 3735);
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setFrameShape(QFrame::Box);
-    // A little smaller than the others: the substitute font is wider and the captions long.
-    const QFont small = Fonts::font(QStringLiteral("Tahoma"), 7.5);
+    const QFont small = Fonts::font(QStringLiteral("Tahoma"), 8.25);
     m_command1 = button(p, QStringLiteral("Command1"), QStringLiteral("Εισαγωγή Φωτογραφίας"), 6720,
                         3960, 1695, 495);
     m_command3 = button(p, QStringLiteral("Command3"), QStringLiteral("Διαγραφή Φωτογραφίας"), 8880,
@@ -572,6 +573,7 @@ void frmAddress::buildNotesPage()
     for (QPushButton *b : {m_command1, m_command3}) {
         b->setFont(small);
         b->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+        FitText::shrinkToWidth(b, b->text() + QStringLiteral("MM"));
     }
 }
 
@@ -728,25 +730,30 @@ void frmAddress::load()
 
 void frmAddress::applyCustomFields()
 {
+    auto setCaption = [](QLabel *l, const QString &caption) {
+        l->setText(caption);
+        FitText::shrinkToWidth(l, caption);
+    };
     const auto read = CardStore::customFields(MainMod::gConn());
     if (!read.ok())
         reportReadError(read.error);
     // A missing row shows no user-defined field, as a freshly emptied file does.
     const CustomFields::Record defs = read.value.value_or(CustomFields::Record{});
     for (int i = 0; i < 10; ++i) {
-        m_label24[static_cast<size_t>(i)]->setText(defs.charCaption[static_cast<size_t>(i)]);
+        setCaption(m_label24[static_cast<size_t>(i)], defs.charCaption[static_cast<size_t>(i)]);
         m_label24[static_cast<size_t>(i)]->setVisible(defs.charShown[static_cast<size_t>(i)]);
         m_text8[static_cast<size_t>(i)]->setVisible(defs.charShown[static_cast<size_t>(i)]);
     }
     for (int i = 0; i < 6; ++i) {
         const bool shown = defs.numShown[static_cast<size_t>(i)];
-        m_label24[static_cast<size_t>(10 + i)]->setText(defs.numCaption[static_cast<size_t>(i)]);
+        setCaption(m_label24[static_cast<size_t>(10 + i)], defs.numCaption[static_cast<size_t>(i)]);
         m_label24[static_cast<size_t>(10 + i)]->setVisible(shown);
         m_text8[static_cast<size_t>(10 + i)]->setVisible(shown);
     }
     for (int i = 0; i < 4; ++i) {
         const bool shown = defs.dateShown[static_cast<size_t>(i)];
-        m_label24[static_cast<size_t>(16 + i)]->setText(defs.dateCaption[static_cast<size_t>(i)]);
+        setCaption(m_label24[static_cast<size_t>(16 + i)],
+                   defs.dateCaption[static_cast<size_t>(i)]);
         m_label24[static_cast<size_t>(16 + i)]->setVisible(shown);
         m_txtCustDate[static_cast<size_t>(i)]->setVisible(shown);
         m_dtpCustDate[static_cast<size_t>(i)]->setVisible(shown);
@@ -757,7 +764,8 @@ void frmAddress::applyCustomFields()
     }
     for (int i = 0; i < 4; ++i) {
         const bool shown = defs.comboShown[static_cast<size_t>(i)];
-        m_label24[static_cast<size_t>(20 + i)]->setText(defs.comboCaption[static_cast<size_t>(i)]);
+        setCaption(m_label24[static_cast<size_t>(20 + i)],
+                   defs.comboCaption[static_cast<size_t>(i)]);
         m_label24[static_cast<size_t>(20 + i)]->setVisible(shown);
         m_combo4[static_cast<size_t>(i)]->setVisible(shown);
     }
