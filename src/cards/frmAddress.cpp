@@ -1,7 +1,7 @@
 #include "cards/frmAddress.h"
 
 #include "cards/CardPhoto.h"
-#include "cards/DatePicker.h"
+#include "platform/DatePicker.h"
 #include "cards/ToolbarLabel.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"

@@ -1,4 +1,4 @@
-#include "cards/DatePicker.h"
+#include "platform/DatePicker.h"
 
 #include "platform/GreekLocale.h"
 
@@ -20,12 +20,9 @@ DatePicker::DatePicker(QWidget *parent)
     action->setDefaultWidget(m_calendar);
     menu->addAction(action);
     setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, &DatePicker::openCalendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this, menu](QDate d) {
-        menu->hide();
-        m_date = d;
-        emit dateChanged(d);
-    });
+    connect(menu, &QMenu::aboutToShow, this, &DatePicker::prepareCalendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DatePicker::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DatePicker::pick);
 }
 
 void DatePicker::setDate(const QDate &date)
@@ -35,6 +32,19 @@ void DatePicker::setDate(const QDate &date)
 
 void DatePicker::openCalendar()
 {
+    showMenu();
+}
+
+void DatePicker::prepareCalendar()
+{
+    emit aboutToOpen();
     if (m_date.isValid())
         m_calendar->setSelectedDate(m_date);
+}
+
+void DatePicker::pick(QDate date)
+{
+    menu()->hide();
+    m_date = date;
+    emit dateChanged(date);
 }

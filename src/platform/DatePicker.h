@@ -7,7 +7,7 @@ class QCalendarWidget;
 
 // The drop-down date picker that stands at the right end of a masked date box: only its
 // button shows; the calendar drops down under it. It holds a date of its own, which the
-// box beside it keeps in step with.
+// box beside it keeps in step with (see DateBox).
 class DatePicker : public QToolButton
 {
     Q_OBJECT
@@ -17,13 +17,19 @@ public:
     [[nodiscard]] QDate date() const { return m_date; }
     // Sets the value from code; no dateChanged.
     void setDate(const QDate &date);
+    // Drops the calendar down, as a click on the button does.
+    void openCalendar();
+    [[nodiscard]] QCalendarWidget *calendar() const { return m_calendar; }
 
 signals:
+    // The calendar is about to drop down (the box beside it hands over its date here).
+    void aboutToOpen();
     // The user picked a date in the calendar.
     void dateChanged(const QDate &date);
 
 private:
-    void openCalendar();
+    void prepareCalendar();
+    void pick(QDate date);
 
     QDate m_date;
     QCalendarWidget *m_calendar = nullptr;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+
+class DatePicker;
+
+// A masked "##/##/####" date box (day first, "_" as the prompt, so an emptied box reads
+// "__/__/____"), paired with the drop-down picker beside it and kept in step with it: a date
+// picked in the calendar is written into the box at once; a date typed in the box reaches
+// the picker when the box is left and again when the picker is entered or opened.
+//
+// The box cannot be left holding something that is not a date: the system beep sounds and
+// the focus goes back into it (no message). An empty box may be left only when
+// setEmptyAllowed(true). The text is selected whole when the box gets the focus.
+class DateBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget *parent = nullptr);
+    ~DateBox() override;
+
+    // Pairs the box with a picker (not owned). When focusBackAfterPick, the focus goes back
+    // into the box once a date has been picked in the calendar.
+    void setPicker(DatePicker *picker, bool focusBackAfterPick = false);
+    // Makes the picker as a sibling of the box, at the box's right end and widthPx wide,
+    // named objectName, and pairs it. Place the box first.
+    DatePicker *addPicker(const QString &objectName, int widthPx, bool focusBackAfterPick = false);
+    [[nodiscard]] DatePicker *picker() const { return m_picker; }
+
+    // The date typed in the box; null when the box holds no valid date (or is empty).
+    [[nodiscard]] QDate date() const;
+    [[nodiscard]] bool isValid() const { return date().isValid(); }
+    // Nothing typed: the box reads "__/__/____".
+    [[nodiscard]] bool isEmpty() const;
+    // Writes the date into the box as "dd/mm/yyyy" and sets the picker to it; a null date
+    // empties the box and leaves the picker as it is. No dateChanged.
+    void setDate(const QDate &date);
+
+    void setEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
+    [[nodiscard]] bool emptyAllowed() const { return m_emptyAllowed; }
+    // Whether leaving the box with a text that is no date beeps and keeps the focus (on by
+    // default).
+    void setKeepFocusWhenInvalid(bool keep) { m_keepFocus = keep; }
+
+    // The date a text "dd/mm/yyyy" with every place filled names; null when it is none.
+    [[nodiscard]] static QDate parse(const QString &text);
+
+signals:
+    // The user changed the date: picked one, or left the box with another valid date (or,
+    // where allowed, empty: a null date). Not emitted by setDate().
+    void dateChanged(const QDate &date);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // True when the box may be left as it is.
+    [[nodiscard]] bool acceptable() const;
+    // The box was left (or its picker was, towards another control).
+    void left(QWidget *newFocus, Qt::FocusReason reason);
+    void pickerOpens();
+    void picked(const QDate &date);
+
+    QPointer<DatePicker> m_picker;
+    QDate m_last; // the date last reported or set
+    bool m_emptyAllowed = false;
+    bool m_keepFocus = true;
+    bool m_focusBackAfterPick = false;
+};
