@@ -1,6 +1,7 @@
 #pragma once
 
-// Hooks the caller-ID windows into the main window's menus and the search picker.
+// Hooks the caller-ID windows into the main window's menus, and the ticket without a card
+// into the search picker.
 namespace CallerId {
 
 void registerCommands();

@@ -188,6 +188,7 @@ frmFind::frmFind()
     setTabOrder(m_list, m_print);
     setTabOrder(m_print, m_exit);
     // The window sees every key before its controls, so F8 acts wherever the focus is.
+    installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 

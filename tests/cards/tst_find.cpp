@@ -161,7 +161,7 @@ void tst_find::searchTable()
     for (const auto &r : *found.value)
         got << r.surname;
     QCOMPARE(got, surnames);
-    if (text == QLatin1String("ΠΑΠΆ")) {
+    if (text == QStringLiteral("ΠΑΠΆ")) {
         // Surname, first name, then e-mail.
         QCOMPARE(found.value->at(1).firstName, QStringLiteral("Άννα"));
         QCOMPARE(found.value->at(2).email, QStringLiteral("a@x.gr"));

@@ -1,0 +1,42 @@
+#include "callerid/CallLogTicket.h"
+
+#include "callerid/OrderTicket.h"
+#include "platform/Settings.h"
+
+namespace {
+
+CallLogTicket::Source &source()
+{
+    static CallLogTicket::Source s;
+    return s;
+}
+
+} // namespace
+
+namespace CallLogTicket {
+
+void setSource(Source s)
+{
+    source() = std::move(s);
+}
+
+State current()
+{
+    if (source())
+        return source()();
+    State s;
+    s.numberLine =
+        Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 1) != 0;
+    s.raw = Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDos"), 0) != 0;
+    return s;
+}
+
+void printWithoutCard(const QString &searchText)
+{
+    const State state = current();
+    const QString number = state.number == QStringLiteral("ΑΠΟΚΡΥΨΗ") ? searchText : state.number;
+    if (const auto lines = OrderTicket::PrintPizza(0, number, state.numberLine))
+        OrderTicket::SendPizzaFile(*lines, state.raw);
+}
+
+} // namespace CallLogTicket

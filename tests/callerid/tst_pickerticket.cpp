@@ -1,0 +1,101 @@
+#include "callerid/CallLogTicket.h"
+#include "callerid/CallerId.h"
+#include "callerid/ToDosGreek.h"
+#include "cards/frmFind.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+// The ticket the search picker prints without a card, through to the bytes at the port.
+class tst_pickerticket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void f8PrintsTheCallLogsNumber_data();
+    void f8PrintsTheCallLogsNumber();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QString m_port;
+};
+
+void tst_pickerticket::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 3)));
+    m_port = m_home->file(QStringLiteral("lp"));
+    QFile f(m_port);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), m_port);
+    Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizDos"), 1);
+    Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 0);
+    CallerId::registerCommands();
+}
+
+void tst_pickerticket::cleanup()
+{
+    CallLogTicket::setSource({});
+    frmFind::setTicketPrinter({});
+    MDIMain::clearCommands();
+    m_data.reset();
+    m_home.reset();
+}
+
+void tst_pickerticket::f8PrintsTheCallLogsNumber_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("no call log") << QString() << QString();
+    QTest::newRow("a caller's number") << "2101234567"
+                                       << "2101234567";
+    QTest::newRow("withheld: the typed text") << "ΑΠΟΚΡΥΨΗ"
+                                              << "6944 Παπάς";
+}
+
+void tst_pickerticket::f8PrintsTheCallLogsNumber()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, phone);
+    if (!shown.isNull())
+        CallLogTicket::setSource([shown] {
+            CallLogTicket::State s;
+            s.number = shown;
+            s.numberLine = false;
+            s.raw = true;
+            return s;
+        });
+    MainMod::gFindFrom = QStringLiteral("frmCalls");
+    QPointer<frmFind> w = new frmFind;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    Support::child<QLineEdit>(w, QStringLiteral("Text1_0"))->setText(QStringLiteral("6944 Παπάς"));
+    QTest::keyClick(w, Qt::Key_F8);
+    QTRY_VERIFY(!w);
+
+    QFile f(m_port);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith(MainMod::ToDosGreek(QStringLiteral("      ΗΜΕΡΟΜΗΝΙΑ : 05/03/2006"))));
+    QVERIFY2(bytes.contains(MainMod::ToDosGreek(QStringLiteral("  ΤΗΛΕΦΩΝΟ  : ") + phone) + "\r\n"),
+             bytes.constData());
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT aa FROM options")).toInt(), 2);
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+QTEST_MAIN(tst_pickerticket)
+#include "tst_pickerticket.moc"
