@@ -361,7 +361,9 @@ void frmAddress::buildCommandBar()
             // The exit label runs command 12; the print label has no command number.
             if (k == 11)
                 RunCommand(12);
-            else if (k != 12)
+            else if (k == 12)
+                lblPrint_Click();
+            else
                 RunCommand(k);
         });
     }

@@ -64,6 +64,10 @@ public:
     // Selects a tab page (0 = "Βασικά Στοιχεία"), as a click on its tab does.
     void selectTab(int index);
 
+    // Prints the card as the window shows it on the default printer; true once the printer
+    // has it (a failure has shown its box).
+    bool gPrintKartela(const QString &heading);
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +87,7 @@ private:
     void setupLists();
 
     void TabStrip1_Click();
+    void lblPrint_Click();
     void RunCommand(int command);
     void CardPrevious();
     void CardNext();

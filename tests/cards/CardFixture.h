@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "support/TestData.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -34,6 +36,18 @@ inline qint64 addCard(TestData &data, const QString &surname, const QString &nam
                         {QStringLiteral("ονομα"), name.isNull() ? QStringLiteral("Όνομα") : name}});
 }
 
+// A small red picture file.
+inline QByteArray pngBytes()
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
 // Empties the look-up tables that the templates fill, so a test sees only its own rows.
 inline void clearLookups(TestData &data)
 {
@@ -41,6 +55,17 @@ inline void clearLookups(TestData &data)
     data.exec(QStringLiteral("DELETE FROM NameDay"));
     for (int n = 1; n <= 4; ++n)
         data.exec(QStringLiteral("DELETE FROM Combo%1").arg(n));
+}
+
+// The card window's run-time state for a test on that data folder: single user, card
+// window closed, no look-up rows.
+inline void startOn(TestData &data)
+{
+    MainMod::gDataPath = data.folder();
+    MainMod::gUsersOn = false;
+    MainMod::gUserGroup = 0;
+    MainMod::gCardOpen = false;
+    clearLookups(data);
 }
 
 } // namespace CardFixture

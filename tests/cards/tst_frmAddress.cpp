@@ -41,17 +41,6 @@ QString text(const QWidget *w, const QString &name)
     return QStringLiteral("<no %1>").arg(name);
 }
 
-QByteArray pngBytes()
-{
-    QImage img(8, 6, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class TestFrmAddress : public QObject
@@ -102,11 +91,7 @@ void TestFrmAddress::init()
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
     m_data = std::make_unique<TestData>();
     QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-    MainMod::gDataPath = m_data->folder();
-    MainMod::gUsersOn = false;
-    MainMod::gUserGroup = 0;
-    MainMod::gCardOpen = false;
-    CardFixture::clearLookups(*m_data);
+    CardFixture::startOn(*m_data);
 }
 
 void TestFrmAddress::cleanup()
@@ -518,8 +503,8 @@ void TestFrmAddress::photoIsDecodedInMemory_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<bool>("picture");
-    QTest::newRow("widened picture file") << CardPhoto::toStored(pngBytes()) << true;
-    QTest::newRow("picture file as it stands") << pngBytes() << true;
+    QTest::newRow("widened picture file") << CardPhoto::toStored(CardFixture::pngBytes()) << true;
+    QTest::newRow("picture file as it stands") << CardFixture::pngBytes() << true;
     QTest::newRow("no picture") << QByteArray("not a picture at all") << false;
     QTest::newRow("odd length") << QByteArray("\x89PNG\x01", 5) << false;
     QTest::newRow("empty") << QByteArray("") << false;

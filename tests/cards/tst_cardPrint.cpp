@@ -1,0 +1,153 @@
+// The card window's printout: what the window shows reaches the paper.
+#include "CardFixture.h"
+
+#include "cards/CardPhoto.h"
+#include "cards/frmAddress.h"
+#include "core/MainMod.h"
+#include "platform/PrintSurface.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Settings.h"
+#include "support/Support.h"
+#include "support/TestHome.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+using Op = RecordingSurface::Op;
+
+class TestCardPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void printLabelPrintsTheCardShown();
+    void failedPrintShowsOnlyTheFailureBox();
+    void pdfOfTheCardShown();
+
+private:
+    qint64 addSampleCard()
+    {
+        m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                    "VALUES (5, 'Προμηθευτής', 0)"));
+        m_data->exec(QStringLiteral(
+            "UPDATE CustomFields SET FIELdchar1 = 'ΑΦΜ', fc1 = 1, FIELddate1 = 'Λήξη', "
+            "fd1 = 1 WHERE id = 1"));
+        return CardFixture::addCardWith(
+            *m_data, {{"επωνυμο", "Παπαδόπουλος"},
+                      {"ονομα", "Γεώργιος"},
+                      {"πολη", "Λάρισα"},
+                      {"category", 5},
+                      {"ΚΙΝΗΤΟ", "6944444444"},
+                      {"FieldChar1", "123456789"},
+                      {"σχολια", QStringLiteral("Πρώτη γραμμή σημειώσεων\nΔεύτερη γραμμή")},
+                      {"photo", CardPhoto::toStored(CardFixture::pngBytes())}});
+    }
+
+    void clickPrint()
+    {
+        auto *print = Support::child<QLabel>(m_window, "lblClick_12");
+        QVERIFY(print);
+        QTest::mouseClick(print, Qt::LeftButton);
+    }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QPointer<frmAddress> m_window;
+    std::shared_ptr<const RecordingSurface::Log> m_log;
+};
+
+void TestCardPrint::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    CardFixture::startOn(*m_data);
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"),
+                  QStringLiteral("Ιατρείο Παππά"));
+}
+
+void TestCardPrint::cleanup()
+{
+    PrintJobs::setFactory({});
+    delete m_window;
+    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+    m_data.reset();
+    m_home.reset();
+}
+
+void TestCardPrint::printLabelPrintsTheCardShown()
+{
+    addSampleCard();
+    m_window = new frmAddress;
+    PrintJobs::setFactory([this](const QString &) {
+        auto s = std::make_unique<RecordingSurface>();
+        m_log = s->log();
+        return s;
+    });
+    clickPrint();
+
+    QVERIFY(m_log && m_log->ended);
+    QCOMPARE(m_home->ui().messageTexts(),
+             QStringList{QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !")});
+    QVERIFY(m_home->ui().lastMessage().icon == MsgIcon::None);
+    const QStringList page1 = m_log->textsOnPage(1);
+    for (const QString &t :
+         {QStringLiteral("Ιατρείο Παππά"), QStringLiteral("Κυριακή, 15/03/2026"),
+          QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"), QStringLiteral("Παπαδόπουλος"),
+          QStringLiteral("Γεώργιος"), QStringLiteral("Λάρισα"), QStringLiteral("6944444444"),
+          QStringLiteral("Προμηθευτής"), QStringLiteral("Ειδικά Στοιχεία"), QStringLiteral("ΑΦΜ"),
+          QStringLiteral("123456789"), QStringLiteral("Λήξη")})
+        QVERIFY2(page1.contains(t), qPrintable(t));
+    // Each value follows its own label on the same line.
+    QCOMPARE(m_log->find(QStringLiteral("Λάρισα"))->rect.y(),
+             m_log->find(QStringLiteral("Πόλη:"))->rect.y());
+    QCOMPARE(m_log->find(QStringLiteral("6944444444"))->rect.y(),
+             m_log->find(QStringLiteral("Κινητό:"))->rect.y());
+    QCOMPARE(m_log->ofKind(Op::Picture).size(), 1);
+
+    QCOMPARE(m_log->pages, 2);
+    const QStringList page2 = m_log->textsOnPage(2);
+    QVERIFY(page2.contains(QStringLiteral("ΣΧΟΛΙΑ ΚΑΡΤΕΛΑΣ")));
+    QVERIFY(page2.contains(QStringLiteral("Πρώτη γραμμή σημειώσεων")));
+    QVERIFY(page2.contains(QStringLiteral("Δεύτερη γραμμή")));
+}
+
+void TestCardPrint::failedPrintShowsOnlyTheFailureBox()
+{
+    addSampleCard();
+    m_window = new frmAddress;
+    PrintJobs::setFactory([this](const QString &) {
+        auto s = std::make_unique<RecordingSurface>();
+        s->failAtStep(3);
+        m_log = s->log();
+        return s;
+    });
+    clickPrint();
+    QVERIFY(m_log->aborted && !m_log->ended);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY(m_home->ui().lastMessage().text.startsWith(
+        QStringLiteral("gPrintListView() failed with the following error:-")));
+}
+
+void TestCardPrint::pdfOfTheCardShown()
+{
+    addSampleCard();
+    m_window = new frmAddress;
+    const QString pdf = m_home->file(QStringLiteral("card.pdf"));
+    PrintJobs::setFactory([&](const QString &) { return PrintJobs::openPdf(pdf); });
+    QVERIFY(m_window->gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ")));
+    const QString text = Support::pdfText(pdf);
+    for (const QString &t : {QStringLiteral("Ιατρείο Παππά"), QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"),
+                             QStringLiteral("Παπαδόπουλος"), QStringLiteral("Λάρισα"),
+                             QStringLiteral("ΣΧΟΛΙΑ ΚΑΡΤΕΛΑΣ"), QStringLiteral("Δεύτερη γραμμή")})
+        QVERIFY2(text.contains(t), qPrintable(t));
+}
+
+QTEST_MAIN(TestCardPrint)
+#include "tst_cardPrint.moc"
