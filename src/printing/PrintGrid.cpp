@@ -104,7 +104,7 @@ Align alignmentOf(const QVariant &v)
 QImage iconImage(const QVariant &v)
 {
     const QSize size(16, 16);
-    if (v.canConvert<QIcon>() && v.userType() == QMetaType::QIcon)
+    if (v.userType() == QMetaType::QIcon)
         return v.value<QIcon>().pixmap(size).toImage();
     if (v.userType() == QMetaType::QPixmap)
         return v.value<QPixmap>().toImage();
