@@ -201,8 +201,8 @@ int FileStatus(const QString &path)
         folder.chop(1);
         if (folder.isEmpty())
             folder = QStringLiteral("/");
-        const QDir dir(folder);
-        return dir.exists() && !dir.entryList(QDir::Files).isEmpty() ? 1 : 2;
+        // A linked folder is there while the folder exists, even with nothing in it yet.
+        return QFileInfo(folder).isDir() ? 1 : 2;
     }
     const QFileInfo info(path);
     return info.isFile() && !info.isHidden() ? 1 : 2;

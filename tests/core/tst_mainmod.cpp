@@ -47,7 +47,7 @@ void TestMainMod::fileStatus_data()
     QTest::newRow("folder named without separator") << "docs" << 2;
     QTest::newRow("folder with files") << "docs/" << 1;
     QTest::newRow("folder with files, backslash") << "docs\\" << 1;
-    QTest::newRow("empty folder") << "empty/" << 2;
+    QTest::newRow("empty folder") << "empty/" << 1;
     QTest::newRow("missing folder") << "nowhere/" << 2;
 }
 
