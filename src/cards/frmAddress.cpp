@@ -272,6 +272,7 @@ frmAddress::frmAddress(MDIMain *main)
     m_label31->hide();
 
     buildTabOrder();
+    connectActions();
 
     if (m_main)
         m_main->addChild(this);

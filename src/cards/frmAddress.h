@@ -68,6 +68,9 @@ public:
     // has it (a failure has shown its box).
     bool gPrintKartela(const QString &heading);
 
+    // Starts an e-mail to the address in the desktop's mail program.
+    void SendMail(const QString &address);
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -92,6 +95,14 @@ private:
     void CardPrevious();
     void CardNext();
     void cmdMemo_Click(int index);
+    // Buttons beside the fields (frmAddressActions.cpp).
+    void connectActions();
+    void Command5_Click();
+    void Command6_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void cmdToday_Click();
     void ClearCard();
     void LockCard();
     [[nodiscard]] bool restrictedUser() const;

@@ -1,0 +1,231 @@
+#include "CardFixture.h"
+#include "cards/frmAddress.h"
+#include "core/MainMod.h"
+#include "fields/frmCategory.h"
+#include "platform/DatePicker.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+// The buttons beside the card's fields.
+class tst_cardActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void mailAndWebUrls_data();
+    void mailAndWebUrls();
+    void photoInsertDeleteCancel();
+    void photoButtonsAndTodayOnlyWhileEditing();
+    void todayStampsTheLastVisit();
+    void categoryButtonOpensTheEditor();
+    void categoryButtonRefusedForRestrictedUsers();
+    void dialButtonsWaitForTheDialler();
+
+private:
+    frmAddress *open();
+    template<class T> T *child(const QString &name) { return Support::child<T>(m_window, name); }
+    void enable(const QStringList &buttons);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QPointer<frmAddress> m_window;
+};
+
+void tst_cardActions::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(10, 30)));
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    MainMod::gDataPath = m_data->folder();
+    MainMod::gUsersOn = false;
+    MainMod::gUserGroup = 0;
+    CardFixture::addCardWith(*m_data,
+                             {{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                              {QStringLiteral("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ"), QStringLiteral("2001-02-03")}});
+}
+
+void tst_cardActions::cleanup()
+{
+    delete m_window;
+    delete frmCategory::instance();
+    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+    m_data.reset();
+    m_home.reset();
+}
+
+frmAddress *tst_cardActions::open()
+{
+    m_window = new frmAddress;
+    m_window->show();
+    return m_window;
+}
+
+// The edit cycle enables these; the tests stand in for it.
+void tst_cardActions::enable(const QStringList &buttons)
+{
+    for (const QString &b : buttons)
+        child<QPushButton>(b)->setEnabled(true);
+}
+
+void tst_cardActions::mailAndWebUrls_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened"); // "" = nothing opened
+    QTest::addColumn<int>("beeps");
+
+    const QString mail = QStringLiteral("Text7_13"), web = QStringLiteral("Text7_14");
+    QTest::newRow("e-mail of 4 characters") << mail << "Command5"
+                                            << "a@b."
+                                            << "" << 0;
+    QTest::newRow("e-mail of 5 characters") << mail << "Command5"
+                                            << "a@b.g"
+                                            << "mailto:a@b.g" << 0;
+    QTest::newRow("e-mail with a header") << mail << "Command5"
+                                          << "a@b.gr?cc=c@d.gr"
+                                          << "" << 1;
+    QTest::newRow("javascript as e-mail") << mail << "Command5"
+                                          << "javascript:alert(1)"
+                                          << "" << 1;
+    QTest::newRow("web of 3 characters") << web << "Command6"
+                                         << "a.g"
+                                         << "" << 0;
+    QTest::newRow("web of 4 characters") << web << "Command6"
+                                         << "a.gr"
+                                         << "http://a.gr" << 0;
+    QTest::newRow("web with its scheme") << web << "Command6"
+                                         << "https://x.gr/a"
+                                         << "https://x.gr/a" << 0;
+    QTest::newRow("javascript as web") << web << "Command6"
+                                       << "javascript:alert(1)"
+                                       << "" << 1;
+    QTest::newRow("file as web") << web << "Command6"
+                                 << "file:///etc/passwd"
+                                 << "" << 1;
+}
+
+void tst_cardActions::mailAndWebUrls()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    QFETCH(int, beeps);
+    open();
+    // View mode: these buttons work on whatever the field shows.
+    child<QLineEdit>(field)->setText(text);
+    auto *b = child<QPushButton>(button);
+    QVERIFY(b->isEnabled());
+    b->click();
+    const auto &urls = m_home->ui().openedUrls();
+    if (opened.isEmpty()) {
+        QVERIFY(urls.isEmpty());
+    } else {
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(urls.first().toString(), opened);
+    }
+    QCOMPARE(m_home->ui().beeps(), beeps);
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_cardActions::photoInsertDeleteCancel()
+{
+    const QString png = m_home->file(QStringLiteral("photo.png"));
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QVERIFY(img.save(png));
+    const QString notAPicture = m_home->file(QStringLiteral("notes.jpg"));
+    {
+        QFile f(notAPicture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+
+    open();
+    enable({QStringLiteral("Command1"), QStringLiteral("Command3")});
+    auto *image = child<QLabel>(QStringLiteral("Image1"));
+    QVERIFY(image->pixmap().isNull());
+
+    m_home->ui().pushFile(png);
+    child<QPushButton>(QStringLiteral("Command1"))->click();
+    QVERIFY(!image->pixmap().isNull());
+    QVERIFY(m_home->ui().fileDialogs().first().spec.filter.contains(QStringLiteral("*.png")));
+
+    // Cancel, then a file that is no picture: the photo stays.
+    m_home->ui().pushFile(QString());
+    child<QPushButton>(QStringLiteral("Command1"))->click();
+    m_home->ui().pushFile(notAPicture);
+    child<QPushButton>(QStringLiteral("Command1"))->click();
+    QVERIFY(!image->pixmap().isNull());
+
+    child<QPushButton>(QStringLiteral("Command3"))->click();
+    QVERIFY(image->pixmap().isNull());
+    QVERIFY(m_home->ui().messages().isEmpty());
+    // Nothing reaches the database before the card is saved.
+    QVERIFY(m_data->scalar(QStringLiteral("SELECT photo FROM Cards")).isNull());
+}
+
+void tst_cardActions::photoButtonsAndTodayOnlyWhileEditing()
+{
+    open();
+    for (const char *b : {"Command1", "Command3", "cmdΣήμερα"})
+        QVERIFY2(!child<QPushButton>(QString::fromUtf8(b))->isEnabled(), b);
+    for (const char *b : {"Command5", "Command6", "Command2", "cmdMemo_3"})
+        QVERIFY2(child<QPushButton>(QString::fromUtf8(b))->isEnabled(), b);
+}
+
+void tst_cardActions::todayStampsTheLastVisit()
+{
+    open();
+    QCOMPARE(child<QLineEdit>(QStringLiteral("txtΤελευταία"))->text(),
+             QStringLiteral("03/02/2001"));
+    enable({QStringLiteral("cmdΣήμερα")});
+    child<QPushButton>(QStringLiteral("cmdΣήμερα"))->click();
+    QCOMPARE(child<QLineEdit>(QStringLiteral("txtΤελευταία"))->text(),
+             QStringLiteral("05/03/2006"));
+    QCOMPARE(child<DatePicker>(QStringLiteral("DTPΤελευταία"))->date(), QDate(2006, 3, 5));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ FROM Cards")).toString(),
+             QStringLiteral("2001-02-03"));
+}
+
+void tst_cardActions::categoryButtonOpensTheEditor()
+{
+    open();
+    QVERIFY(!frmCategory::instance());
+    child<QPushButton>(QStringLiteral("Command2"))->click();
+    QVERIFY(frmCategory::instance());
+}
+
+void tst_cardActions::categoryButtonRefusedForRestrictedUsers()
+{
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    open();
+    QVERIFY(!child<QPushButton>(QStringLiteral("Command2"))->isEnabled());
+}
+
+void tst_cardActions::dialButtonsWaitForTheDialler()
+{
+    open();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!child<QPushButton>(QStringLiteral("cmdTel_%1").arg(i))->isEnabled());
+}
+
+QTEST_MAIN(tst_cardActions)
+#include "tst_cardActions.moc"
