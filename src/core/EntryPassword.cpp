@@ -3,17 +3,21 @@
 #include "core/MainMod.h"
 #include "platform/Password.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace EntryPassword {
 
-std::optional<QString> stored()
+std::optional<QString> stored(QString *error)
 {
     MainMod::gSql =
         QStringLiteral("SELECT \"fnph5\" FROM \"CustomFields\" ORDER BY \"id\" LIMIT 1");
     QSqlQuery q(MainMod::gConn());
-    if (!q.exec(MainMod::gSql))
+    if (!q.exec(MainMod::gSql)) {
+        if (error)
+            *error = q.lastError().text();
         return std::nullopt;
+    }
     // A missing row reads as no password, as a Null does.
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -25,12 +29,17 @@ bool matches(const QString &stored, const QString &typed)
     return Password::verify(stored, typed);
 }
 
-bool store(const QString &password)
+bool store(const QString &password, QString *error)
 {
     QSqlQuery q(MainMod::gConn());
     q.prepare(QStringLiteral("UPDATE \"CustomFields\" SET \"fnph5\" = ?"));
     q.addBindValue(password.isEmpty() ? QStringLiteral("") : Password::hash(password));
-    return q.exec();
+    if (q.exec() && q.numRowsAffected() > 0)
+        return true;
+    // An update that found no row stored nothing.
+    if (error)
+        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("CustomFields");
+    return false;
 }
 
 } // namespace EntryPassword

@@ -3,8 +3,10 @@
 #include "core/HelpManual.h"
 #include "core/MainMod.h"
 #include "core/frmAbout.h"
+#include "core/frmAdmin.h"
 #include "core/frmAgreement.h"
 #include "core/frmOwner.h"
+#include "core/frmUsers.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -110,8 +112,8 @@ const PopupSpec kPopups[] = {
 };
 
 // Items this window serves itself; every other command item waits for its window's command.
-const QStringList kOwnItems = {"mnuOwner", "MnuCat_1", "MnuCat_2",  "MnuCat_3",
-                               "mnuHelp1", "mnuAbout", "mnuLogOff", "mnuExit"};
+const QStringList kOwnItems = {"mnuOwner", "MnuCat_1",  "MnuCat_2", "MnuCat_3", "mnuHelp1",
+                               "mnuAbout", "mnuLogOff", "mnuExit",  "mnuPass",  "mnuUsers"};
 
 QString s(const char *text)
 {
@@ -289,6 +291,10 @@ void MDIMain::buildMenus()
             &MDIMain::mnuHelp1_Click);
     connect(menuItem(QStringLiteral("mnuAbout")), &QAction::triggered, this,
             [this] { bringForward(QStringLiteral("frmAbout"), [] { return new frmAbout; }); });
+    connect(menuItem(QStringLiteral("mnuPass")), &QAction::triggered, this,
+            [this] { bringForward(QStringLiteral("frmAdmin"), [] { return new frmAdmin; }); });
+    connect(menuItem(QStringLiteral("mnuUsers")), &QAction::triggered, this,
+            [this] { bringForward(QStringLiteral("frmUsers"), [] { return new frmUsers; }); });
     connect(menuItem(QStringLiteral("mnuLogOff")), &QAction::triggered, this,
             &MDIMain::mnuLogOff_Click);
     connect(menuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,

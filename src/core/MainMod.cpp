@@ -2,6 +2,7 @@
 
 #include "core/MDIMain.h"
 #include "core/frmLogin.h"
+#include "core/frmLogon.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
@@ -177,10 +178,9 @@ void ShowMain()
 
 void ShowLogon()
 {
-    // The user log-in window comes with user management; until then this mode cannot run.
-    Ui::msg(QStringLiteral("Η σύνδεση χρηστών δεν είναι ακόμη διαθέσιμη."), MsgButtons::Ok,
-            MsgIcon::Exclamation, AppName);
-    EndProgram();
+    auto *logon = new frmLogon;
+    QObject::connect(logon, &frmLogon::admitted, [] { ShowMain(); });
+    logon->show();
 }
 
 void EndProgram()

@@ -140,8 +140,9 @@ void TestLogin::userLogInModeHandsOver()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);
     QCOMPARE(MDIMain::instance(), nullptr);
-    QVERIFY(MainMod::gEnded);
-    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY(!MainMod::gEnded);
+    QVERIFY(CoreFixture::topLevel(QStringLiteral("frmLogon")));
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,0 +1,114 @@
+#include "core/frmAdmin.h"
+
+#include "core/Backdrop.h"
+#include "core/EntryPassword.h"
+#include "core/FieldBehaviour.h"
+#include "core/FieldCaption.h"
+#include "core/MainMod.h"
+#include "core/UsersStore.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+frmAdmin::frmAdmin(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAdmin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::toPx(6660), Twips::toPx(5130));
+    setWindowTitle(MainMod::gUsersOn ? QStringLiteral("Αλλαγή κωδικού Administrator")
+                                     : QStringLiteral("Αλλαγή κωδικού εισόδου"));
+
+    const QFont labelFont = Fonts::font(QStringLiteral("Tahoma"), 9, true);
+    auto label = [&](const QString &name, const QString &text, int top) {
+        FieldCaption::add(this, name, text, Twips::rect(1200, top, 1575, 375))->setFont(labelFont);
+    };
+    label(QStringLiteral("Label1_1"), QStringLiteral(" Παλαιός"), 2640);
+    label(QStringLiteral("Label2_1"), QStringLiteral(" Νέος"), 3120);
+    label(QStringLiteral("Label3"), QStringLiteral(" Επιβεβαίωση"), 3600);
+
+    auto box = [&](const QString &name, int top) {
+        auto *t = new QLineEdit(this);
+        t->setObjectName(name);
+        t->setGeometry(Twips::rect(2880, top, 2535, 350));
+        t->setMaxLength(20);
+        t->setEchoMode(QLineEdit::Password);
+        return t;
+    };
+    m_old = box(QStringLiteral("Text1_1"), 2640);
+    m_new = box(QStringLiteral("Text2_1"), 3120);
+    m_confirm = box(QStringLiteral("Text3"), 3600);
+
+    m_command1 = new QPushButton(QStringLiteral("Επικύρωση"), this);
+    m_command1->setObjectName(QStringLiteral("Command1_1"));
+    m_command1->setGeometry(Twips::rect(5280, 4080, 1095, 855));
+    m_command1->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
+    m_command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    m_command1->setStyleSheet(QStringLiteral("background-color: #ffffc0;"));
+    connect(m_command1, &QPushButton::clicked, this, &frmAdmin::Command1_Click);
+
+    setTabOrder(m_old, m_new);
+    setTabOrder(m_new, m_confirm);
+    setTabOrder(m_confirm, m_command1);
+    for (QLineEdit *box : {m_old, m_new, m_confirm})
+        FieldBehaviour::install(box, false);
+    Backdrop::install(this);
+    m_old->setFocus();
+}
+
+void frmAdmin::refuse(const QString &text, QLineEdit *focus)
+{
+    Ui::msg(text);
+    focus->setFocus();
+}
+
+void frmAdmin::Command1_Click()
+{
+    const bool admin = MainMod::gUsersOn;
+    const QString oldPass = m_old->text();
+    QString error;
+    bool oldRight = false;
+    if (admin) {
+        const UsersStore::Check c = UsersStore::checkAdminPassword(MainMod::gUsersConn(), oldPass);
+        if (c == UsersStore::Check::Failed) {
+            UsersStore::reportFailure(UsersStore::Failure::Read);
+            return;
+        }
+        oldRight = c == UsersStore::Check::Match;
+    } else {
+        const std::optional<QString> stored = EntryPassword::stored(&error);
+        if (!stored) {
+            UsersStore::reportFailure(UsersStore::Failure::Read, error);
+            return;
+        }
+        oldRight = EntryPassword::matches(*stored, oldPass);
+    }
+    // An empty stored password admits only an empty old one.
+    if (!oldRight) {
+        refuse(QStringLiteral("Ο παλιός Κωδικός δεν είναι σωστός !!!"), m_old);
+        return;
+    }
+    const QString password = m_confirm->text();
+    if (m_new->text() != password || (admin && password.isEmpty())) {
+        refuse(admin ? QStringLiteral("Ο καινούργιος Κωδικός δεν συμφωνεί στην επιβεβαίωση ή "
+                                      "είναι κενός !!!")
+                     : QStringLiteral("Ο καινούργιος Κωδικός δεν συμφωνεί στην επιβεβαίωση !!!"),
+               m_new);
+        return;
+    }
+    // The success message only once the new password is stored.
+    if (admin ? !UsersStore::setAdminPassword(MainMod::gUsersConn(), password)
+              : !EntryPassword::store(password, &error)) {
+        UsersStore::reportFailure(UsersStore::Failure::Save,
+                                  admin ? UsersStore::lastError() : error);
+        return;
+    }
+    Ui::msg(admin ? QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!")
+                  : QStringLiteral("Η αλλαγή του Κωδικού Εισόδου έγινε επιτυχώς !!!"));
+    close();
+}

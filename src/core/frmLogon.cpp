@@ -1,0 +1,131 @@
+#include "core/frmLogon.h"
+
+#include "core/Backdrop.h"
+#include "core/FieldBehaviour.h"
+#include "core/MainMod.h"
+#include "core/UsersStore.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+frmLogon::frmLogon(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogon"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::toPx(6585), Twips::toPx(4470));
+    setFont(Fonts::font(QStringLiteral("Tahoma"), 11.25));
+    setWindowTitle(QStringLiteral("Σύνδεση χρήστη"));
+
+    const QFont labelFont = Fonts::font(QStringLiteral("Tahoma"), 11.25, true);
+    const QFont boxFont = Fonts::font(QStringLiteral("Tahoma"), 9, true);
+
+    auto label = [&](const char *name, const QString &text, QRect geometry) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(labelFont);
+        l->setGeometry(geometry);
+        return l;
+    };
+    m_label1 = label("Label1", QStringLiteral("Όνομα Χρήστη"), Twips::rect(1080, 2280, 2055, 255));
+    m_label2 =
+        label("Label2", QStringLiteral("Κωδικός Εισόδου"), Twips::rect(1080, 2760, 2055, 255));
+
+    m_text1 = new QLineEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFont(boxFont);
+    m_text1->setGeometry(Twips::rect(3240, 2280, 2895, 285));
+
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setFont(boxFont);
+    m_text2->setEchoMode(QLineEdit::Password);
+    m_text2->setGeometry(Twips::rect(3240, 2760, 2895, 285));
+
+    m_command1 = new QPushButton(QStringLiteral("Σύνδεση"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(Twips::rect(3240, 3240, 1215, 495));
+    m_command2 = new QPushButton(QStringLiteral("Άκυρο"), this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setGeometry(Twips::rect(4920, 3240, 1215, 495));
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setGeometry(0, height() - Twips::toPx(255), width(), Twips::toPx(255));
+
+    setTabOrder(m_text1, m_text2);
+    setTabOrder(m_text2, m_command1);
+    setTabOrder(m_command1, m_command2);
+    FieldBehaviour::install(m_text1, false);
+    FieldBehaviour::install(m_text2, false);
+    Backdrop::install(this);
+
+    connect(m_command1, &QPushButton::clicked, this, &frmLogon::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &frmLogon::Command2_Click);
+
+    m_text1->setText(Settings::get(QStringLiteral("Settings"), QStringLiteral("UserName"), {}));
+    m_text2->clear();
+    m_text1->setFocus();
+    ShowStatus(QStringLiteral("Δώστε τον Χρήστη και τον Κώδικό του !!!"));
+}
+
+void frmLogon::ShowStatus(const QString &text)
+{
+    m_statusBar->showMessage(text);
+    m_statusBar->repaint();
+}
+
+void frmLogon::Command1_Click()
+{
+    const QString name = m_text1->text();
+    if (name.isEmpty()) {
+        ui().beep();
+        return;
+    }
+    const QSqlDatabase db = MainMod::gUsersConn();
+    const QString password = m_text2->text();
+    if (name == UsersStore::adminName()) {
+        switch (UsersStore::checkAdminPassword(db, password)) {
+        case UsersStore::Check::Match:
+            logOn(UsersStore::AdminGroup);
+            return;
+        case UsersStore::Check::Failed:
+            UsersStore::reportFailure(UsersStore::Failure::Read);
+            break;
+        case UsersStore::Check::NoMatch:
+            break;
+        }
+    }
+    if (const std::optional<int> group = UsersStore::logonGroup(db, name, password)) {
+        logOn(*group);
+        return;
+    }
+    ui().beep();
+    m_text2->clear();
+}
+
+void frmLogon::logOn(int group)
+{
+    MainMod::gUserName = m_text1->text();
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("UserName"), MainMod::gUserName);
+    MainMod::gUserGroup = group;
+    emit admitted();
+    close();
+}
+
+void frmLogon::Command2_Click()
+{
+    // Cancel ends the program at once; nothing is saved on the way out.
+    QCoreApplication::exit(0);
+    hide();
+}

@@ -1,0 +1,226 @@
+#include "CoreFixture.h"
+#include "core/EntryPassword.h"
+#include "core/MainMod.h"
+#include "core/UsersStore.h"
+#include "core/frmAdmin.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+class tst_frmAdmin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+
+    static bool fileHolds(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8());
+    }
+
+    void type(QWidget *w, const QString &oldPass, const QString &newPass, const QString &confirm)
+    {
+        Support::child<QLineEdit>(w, "Text1_1")->setText(oldPass);
+        Support::child<QLineEdit>(w, "Text2_1")->setText(newPass);
+        Support::child<QLineEdit>(w, "Text3")->setText(confirm);
+        Support::child<QPushButton>(w, "Command1_1")->click();
+    }
+
+    static UsersStore::Check entryCheck(const QString &pass)
+    {
+        const std::optional<QString> stored = EntryPassword::stored();
+        if (!stored)
+            return UsersStore::Check::Failed;
+        return EntryPassword::matches(*stored, pass) ? UsersStore::Check::Match
+                                                     : UsersStore::Check::NoMatch;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_data = std::make_unique<TestData>();
+        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+        CoreFixture::resetState();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+        CoreFixture::closeWindows();
+        m_data.reset();
+        m_home.reset();
+    }
+
+    void change_data()
+    {
+        QTest::addColumn<bool>("usersOn");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("oldPass");
+        QTest::addColumn<QString>("newPass");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus"); // empty: changed, the window closes
+
+        const QString wrongOld = QStringLiteral("Ο παλιός Κωδικός δεν είναι σωστός !!!");
+        const QString adminBad =
+            QStringLiteral("Ο καινούργιος Κωδικός δεν συμφωνεί στην επιβεβαίωση ή είναι κενός !!!");
+        const QString entryBad =
+            QStringLiteral("Ο καινούργιος Κωδικός δεν συμφωνεί στην επιβεβαίωση !!!");
+        const QString adminDone =
+            QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!");
+        const QString entryDone = QStringLiteral("Η αλλαγή του Κωδικού Εισόδου έγινε επιτυχώς !!!");
+
+        QTest::newRow("Admin: wrong old") << true << "Παλιός"
+                                          << "x"
+                                          << "Νέος"
+                                          << "Νέος" << wrongOld << "Text1_1";
+        QTest::newRow("Admin: old in other case") << true << "Παλιός"
+                                                  << "ΠΑΛΙΌΣ"
+                                                  << "Νέος"
+                                                  << "Νέος" << wrongOld << "Text1_1";
+        QTest::newRow("Admin: mismatch") << true << "Παλιός"
+                                         << "Παλιός"
+                                         << "Νέος"
+                                         << "Νέο" << adminBad << "Text2_1";
+        QTest::newRow("Admin: empty new") << true << "Παλιός"
+                                          << "Παλιός"
+                                          << ""
+                                          << "" << adminBad << "Text2_1";
+        QTest::newRow("Admin: wrong old before mismatch") << true << "Παλιός"
+                                                          << "x"
+                                                          << "a"
+                                                          << "b" << wrongOld << "Text1_1";
+        QTest::newRow("Admin: changed") << true << "Παλιός"
+                                        << "Παλιός"
+                                        << "Νέος"
+                                        << "Νέος" << adminDone << "";
+        QTest::newRow("Admin: none set, text as old") << true << ""
+                                                      << "x"
+                                                      << "Νέος"
+                                                      << "Νέος" << wrongOld << "Text1_1";
+        QTest::newRow("Admin: none set, empty old") << true << ""
+                                                    << ""
+                                                    << "Νέος"
+                                                    << "Νέος" << adminDone << "";
+
+        QTest::newRow("entry: none set, text as old") << false << ""
+                                                      << "x"
+                                                      << "Νέος"
+                                                      << "Νέος" << wrongOld << "Text1_1";
+        QTest::newRow("entry: none set, empty old") << false << ""
+                                                    << ""
+                                                    << "Νέος"
+                                                    << "Νέος" << entryDone << "";
+        QTest::newRow("entry: wrong old") << false << "Παλιός"
+                                          << "παλιός"
+                                          << "Νέος"
+                                          << "Νέος" << wrongOld << "Text1_1";
+        QTest::newRow("entry: mismatch") << false << "Παλιός"
+                                         << "Παλιός"
+                                         << "Νέος"
+                                         << "" << entryBad << "Text2_1";
+        QTest::newRow("entry: emptied") << false << "Παλιός"
+                                        << "Παλιός"
+                                        << ""
+                                        << "" << entryDone << "";
+        QTest::newRow("entry: changed") << false << "Παλιός"
+                                        << "Παλιός"
+                                        << "Νέος"
+                                        << "Νέος" << entryDone << "";
+    }
+
+    void change()
+    {
+        QFETCH(bool, usersOn);
+        QFETCH(QString, stored);
+        QFETCH(QString, oldPass);
+        QFETCH(QString, newPass);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+
+        MainMod::gUsersOn = usersOn;
+        const QSqlDatabase users = m_data->users();
+        const QString other = QStringLiteral("ΆλλοςΚωδικός");
+        // The password of the other mode stays as it was.
+        QVERIFY(UsersStore::setAdminPassword(users, usersOn ? stored : other));
+        QVERIFY(EntryPassword::store(usersOn ? other : stored));
+
+        QPointer<frmAdmin> w = new frmAdmin;
+        w->show();
+        QCOMPARE(w->windowTitle(), usersOn ? QStringLiteral("Αλλαγή κωδικού Administrator")
+                                           : QStringLiteral("Αλλαγή κωδικού εισόδου"));
+        type(w, oldPass, newPass, confirm);
+        QCOMPARE(m_home->ui().messageTexts(), QStringList{message});
+        QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::None);
+        QCOMPARE(m_home->ui().lastMessage().title, QString());
+
+        const auto check = [&](const QString &pass) {
+            return usersOn ? UsersStore::checkAdminPassword(users, pass) : entryCheck(pass);
+        };
+        const auto checkOther = [&](const QString &pass) {
+            return usersOn ? entryCheck(pass) : UsersStore::checkAdminPassword(users, pass);
+        };
+        QCOMPARE(checkOther(other), UsersStore::Check::Match);
+        if (!focus.isEmpty()) {
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->focusWidget()->objectName(), focus);
+            QCOMPARE(check(stored), UsersStore::Check::Match);
+            delete w;
+            return;
+        }
+        QVERIFY(!w || !w->isVisible());
+        QCOMPARE(check(newPass), UsersStore::Check::Match);
+        if (!stored.isEmpty() || !newPass.isEmpty())
+            QCOMPARE(check(stored), UsersStore::Check::NoMatch);
+        if (!newPass.isEmpty()) {
+            QVERIFY(!fileHolds(m_data->usersFile(), newPass));
+            QVERIFY(!fileHolds(m_data->mainFile(), newPass));
+        }
+        delete w;
+    }
+
+    void failedWriteShowsNoSuccess_data()
+    {
+        QTest::addColumn<bool>("usersOn");
+        QTest::newRow("Admin") << true;
+        QTest::newRow("entry") << false;
+    }
+
+    void failedWriteShowsNoSuccess()
+    {
+        QFETCH(bool, usersOn);
+        MainMod::gUsersOn = usersOn;
+        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QString()));
+        QVERIFY(EntryPassword::store(QString()));
+        // A write the database refuses, as a locked or read-only file would.
+        QSqlQuery q(usersOn ? m_data->users() : m_data->main());
+        QVERIFY(
+            q.exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(usersOn ? QStringLiteral("admin") : QStringLiteral("CustomFields"))));
+
+        QPointer<frmAdmin> w = new frmAdmin;
+        w->show();
+        type(w, QString(), QStringLiteral("Νέος"), QStringLiteral("Νέος"));
+        QCOMPARE(m_home->ui().messages().size(), 1);
+        QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+        QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
+        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("refused")));
+        QVERIFY(w && w->isVisible());
+        delete w;
+    }
+};
+
+QTEST_MAIN(tst_frmAdmin)
+#include "tst_frmAdmin.moc"
