@@ -1,0 +1,150 @@
+#include "core/CompactDB.h"
+#include "data/Database.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+class tst_CompactDB : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    int calls() { return m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM Calls")).toInt(); }
+    // Rows and then free pages, so that there is something to compact.
+    void fill()
+    {
+        QSqlDatabase db = m_data->main();
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        QVERIFY(
+            q.prepare(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ, ΗΜΕΡΟΜΗΝΙΑ) VALUES (?, ?)")));
+        for (int i = 0; i < 3000; ++i) {
+            q.addBindValue(QStringLiteral("2310%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("2024-01-01"));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+        QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Calls WHERE rowid % 2 = 0")));
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_data = std::make_unique<TestData>();
+        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    }
+    void cleanup()
+    {
+        CompactDB::setStepHook(nullptr);
+        m_data.reset();
+        m_home.reset();
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << "0 bytes";
+        QTest::newRow("1023") << qint64(1023) << "1023 bytes";
+        QTest::newRow("1024") << qint64(1024) << "1,00 KB";
+        QTest::newRow("1536") << qint64(1536) << "1,50 KB";
+        QTest::newRow("1048575") << qint64(1048575) << "1024,00 KB";
+        QTest::newRow("1048576") << qint64(1048576) << "1,00 MB";
+        QTest::newRow("2.5 MB") << qint64(2621440) << "2,50 MB";
+        QTest::newRow("1 GB") << qint64(1073741824) << "1,00 GB";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(CompactDB::FormatSize(bytes), text);
+    }
+
+    void compacts()
+    {
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        const QString before = CompactDB::FormatFileSize(path);
+        const qint64 sizeBefore = QFileInfo(path).size();
+        // An old copy is no obstacle.
+        QFile old(CompactDB::BackupPath(path));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old copy");
+        old.close();
+
+        Database::closeMain();
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(QFileInfo(path).size() < sizeBefore);
+        QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        QCOMPARE(m.icon, MsgIcon::Information);
+        QCOMPARE(m.text, QStringLiteral("Η συντήρηση της ") + path.toUpper() +
+                             QStringLiteral(" έγινε επιτυχώς!\r\n\r\nΜέγεθος Πριν την "
+                                            "Συντήρηση:\t") +
+                             before + QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") +
+                             CompactDB::FormatFileSize(path));
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(calls(), rows);
+    }
+
+    void failureLeavesTheFile_data()
+    {
+        QTest::addColumn<int>("step"); // -1: the copy's name is taken by a folder
+        QTest::newRow("copy") << int(CompactDB::Step::Copy);
+        QTest::newRow("check") << int(CompactDB::Step::Check);
+        QTest::newRow("replace") << int(CompactDB::Step::Replace);
+        QTest::newRow("old copy cannot go") << -1;
+    }
+    void failureLeavesTheFile()
+    {
+        QFETCH(int, step);
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        const QByteArray original = digest(path);
+        if (step < 0) {
+            QVERIFY(QDir().mkpath(CompactDB::BackupPath(path) + QStringLiteral("/x")));
+        } else {
+            CompactDB::setStepHook([step](CompactDB::Step s) {
+                return int(s) == step ? QStringLiteral("δοκιμαστική αποτυχία") : QString();
+            });
+        }
+        QVERIFY(!CompactDB::CompactAndBackup(path));
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(m.icon, MsgIcon::Critical);
+        if (step >= 0) {
+            QCOMPARE(m.text, QStringLiteral("-1: δοκιμαστική αποτυχία"));
+            QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
+        }
+        QCOMPARE(digest(path), original);
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(calls(), rows);
+        QSqlQuery q(m_data->main());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    }
+};
+
+QTEST_MAIN(tst_CompactDB)
+#include "tst_CompactDB.moc"
