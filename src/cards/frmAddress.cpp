@@ -263,6 +263,7 @@ frmAddress::frmAddress(MDIMain *main)
     buildTextsPage();
     buildLinksPage();
     buildAppointmentsPage();
+    connectPageCommands();
 
     m_label4 = label(this, QStringLiteral("Label4"), QString(), 480, 7365, 8500, 285);
     m_label4->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));

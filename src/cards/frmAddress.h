@@ -114,6 +114,16 @@ private:
     void reportReadError(const QString &error);
     [[nodiscard]] QWidget *placeWidget();
 
+    // The links and appointments pages (frmAddressPages.cpp).
+    void connectPageCommands();
+    void Command8_Click();
+    void cmdEditLink_Click();
+    void cmdDelLink_Click();
+    void ListView2_DblClick();
+    void cmdNewAppoiment_Click();
+    void ListView3_DblClick();
+    void cmdDelAppoiment_Click();
+
     MDIMain *m_main = nullptr;
 
     // PicData, PicLen: the photo of the card on show as stored.

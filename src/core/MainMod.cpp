@@ -36,6 +36,8 @@ int gFindFromId = 0;
 QString gFindText;
 bool gCardOpen = false;
 bool gNotAgreed = false;
+qint64 gDateCardCode = 0;
+QString gDateContact;
 bool gEnded = false;
 
 QString Version()

@@ -1,4 +1,5 @@
 // The link editor: new and edited links, folder links, missing files, opening a file.
+#include "LinkFixture.h"
 #include "cards/LinkFiles.h"
 #include "cards/frmLink.h"
 #include "data/Links.h"
@@ -89,10 +90,7 @@ int TestFrmLink::run(frmLink &w, const std::function<void(frmLink *)> &act)
 
 qint64 TestFrmLink::addLink(qint64 card, const QString &description, const QString &path)
 {
-    m_data->exec(QStringLiteral("INSERT INTO Links (codecards, \"ΠΕΡΙΓΡΑΦΗ\", \"ΣΥΝΔΕΣΗ\") "
-                                "VALUES (?, ?, ?)"),
-                 {card, description, path});
-    return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return LinkFixture::addLink(*m_data, card, description, path);
 }
 
 Links::Record TestFrmLink::linkRow(qint64 aa)
@@ -116,11 +114,7 @@ int TestFrmLink::linkCount()
 
 QString TestFrmLink::makeFile(const QString &relative, const QByteArray &bytes)
 {
-    const QString path = m_home->file(relative);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qWarning("cannot write %s", qPrintable(path));
-    return path;
+    return LinkFixture::writeFile(m_home->file(relative), bytes);
 }
 
 void TestFrmLink::newLinkStoresFileOrFolder_data()
