@@ -25,12 +25,8 @@ bool isFolderLink(const QString &stored)
 bool exists(const QString &stored)
 {
     const QString p = localPath(stored);
-    if (p.isEmpty())
-        return false;
-    // A folder link stays valid while the folder is there, even when it holds no file.
-    if (isFolderLink(p))
-        return QFileInfo(p).isDir();
-    return MainMod::FileStatus(p) == 1;
+    // A folder named without the closing separator is still a folder link.
+    return !p.isEmpty() && (QFileInfo(p).isDir() || MainMod::FileStatus(p) == 1);
 }
 
 QString join(const QString &folder, const QString &file)

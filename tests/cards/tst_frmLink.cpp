@@ -39,6 +39,7 @@ private slots:
     void vanishedLinkIsReported();
     void linkDeletedWhileEditedIsNotBroughtBack();
     void folderListMovesIntoASubfolder();
+    void unreadableDriveAsksUntilCancelled();
     void openFileOpensItAndRefusesPrograms();
     void existsFollowsTheDisk_data();
     void existsFollowsTheDisk();
@@ -322,6 +323,32 @@ void TestFrmLink::folderListMovesIntoASubfolder()
         QTreeWidgetItem *up = dirs->currentItem()->parent();
         QVERIFY(up);
         emit dirs->itemActivated(up, 0);
+        QCOMPARE(d->folder(), m_docs);
+        QCOMPARE(child<QListWidget>(d, "File1")->count(), 2);
+    });
+}
+
+void TestFrmLink::unreadableDriveAsksUntilCancelled()
+{
+    frmLink w;
+    w.NowCode = QStringLiteral("1");
+    run(w, [&](frmLink *d) {
+        d->setFolder(m_docs);
+        auto *drives = child<QComboBox>(d, "Drive1");
+        // A volume that went away after the list was filled.
+        const QString gone = m_home->file(QStringLiteral("μονάδα-που-λείπει"));
+        drives->addItem(gone, gone);
+        drives->setCurrentIndex(drives->count() - 1);
+        m_home->ui().pushAnswer(MsgAnswer::Ok);
+        m_home->ui().pushAnswer(MsgAnswer::Ok);
+        m_home->ui().pushAnswer(MsgAnswer::Cancel);
+        emit drives->activated(drives->currentIndex());
+        QCOMPARE(m_home->ui().messages().size(), 3);
+        const ScriptedUi::Message asked = m_home->ui().lastMessage();
+        QCOMPARE(asked.text, QStringLiteral("Δεν υπάρχει πρόσβαση, να δοκιμάσω πάλι?"));
+        QCOMPARE(asked.buttons, MsgButtons::OkCancel);
+        QCOMPARE(asked.title, QStringLiteral("Error"));
+        QCOMPARE(drives->currentData().toString(), gone);
         QCOMPARE(d->folder(), m_docs);
         QCOMPARE(child<QListWidget>(d, "File1")->count(), 2);
     });
