@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -458,6 +459,12 @@ void frmAddress::buildMainPage()
     m_command2 =
         button(p, QStringLiteral("Command2"), QStringLiteral("\u2026"), 10160, 3600, 540, 370);
     m_command2->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+    // The category editor, through the main window's item (its window lives in another library).
+    connect(m_command2, &QPushButton::clicked, this, [] {
+        if (MDIMain *main = MDIMain::instance())
+            if (QAction *item = main->menuItem(QStringLiteral("mnuCategory")))
+                item->trigger();
+    });
 }
 
 void frmAddress::buildCustomPage()
@@ -827,6 +834,14 @@ void frmAddress::closeEvent(QCloseEvent *e)
 
 void frmAddress::FillCombo()
 {
+    // A refill asked by the category or value-list editor keeps what the card on show holds,
+    // so a card being edited is never saved without its category or list values.
+    const QString category = m_combo1->currentText();
+    const QString nameDay = m_combo3->currentText();
+    std::array<QString, 4> values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = m_combo4[i]->currentText();
+
     auto fill = [this](QComboBox *box, const CardStore::Read<QStringList> &read) {
         box->clear();
         box->addItem(QString());
@@ -837,17 +852,18 @@ void frmAddress::FillCombo()
         box->addItems(*read.value);
         return true;
     };
-    if (!fill(m_combo1, CardStore::categoryDescriptions(MainMod::gConn())))
-        return;
-    if (!fill(m_combo3, CardStore::nameDayEntries(MainMod::gConn())))
-        return;
-    for (int n = 1; n <= 4; ++n) {
+    bool ok = fill(m_combo1, CardStore::categoryDescriptions(MainMod::gConn())) &&
+              fill(m_combo3, CardStore::nameDayEntries(MainMod::gConn()));
+    for (int n = 1; ok && n <= 4; ++n) {
         QComboBox *box = m_combo4[static_cast<size_t>(n - 1)];
-        if (!fill(box, CardStore::comboValues(MainMod::gConn(), n)))
-            return;
+        ok = fill(box, CardStore::comboValues(MainMod::gConn(), n));
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
+    selectEntry(m_combo1, category);
+    selectEntry(m_combo3, nameDay);
+    for (size_t i = 0; i < values.size(); ++i)
+        m_combo4[i]->setEditText(values[i]);
 }
 
 void frmAddress::selectEntry(QComboBox *box, const QString &text)

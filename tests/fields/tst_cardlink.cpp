@@ -1,0 +1,149 @@
+#include "FieldsFixture.h"
+#include "cards/frmAddress.h"
+#include "core/MDIMain.h"
+#include "fields/FieldsCommands.h"
+#include "fields/frmCategory.h"
+#include "fields/frmCombos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+// The card window and the category and value-list editors: the card's lists follow every
+// change while it is open, and the card on show keeps what it holds.
+class tst_cardlink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openCardFollowsChangesAndKeepsItsTexts();
+    void closedCardIsLeftAlone();
+    void categoryButtonOpensTheEditor_data();
+    void categoryButtonOpensTheEditor();
+
+private:
+    static QStringList entries(QComboBox *box);
+    void save(ListEditWindow *w, const QString &text);
+
+    std::unique_ptr<FieldsFixture> m_fx;
+};
+
+void tst_cardlink::init()
+{
+    m_fx = std::make_unique<FieldsFixture>();
+    // As the program wires it.
+    FieldsSupport::setCardListsRefill([] {
+        if (frmAddress *w = frmAddress::instance())
+            w->FillCombo();
+    });
+    m_fx->exec(QStringLiteral("DELETE FROM CardKategory"));
+    m_fx->addCategory(QStringLiteral("Πελάτες"), false);
+    m_fx->addValue(1, QStringLiteral("Αθήνα"));
+    const qint64 code =
+        m_fx->data().scalar(QStringLiteral("SELECT Code FROM CardKategory")).toLongLong();
+    QVERIFY(m_fx->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, ονομα, category, FieldCombo1) "
+                                      "VALUES ('Αθανασίου', 'Ελένη', ?, 'Αθήνα')"),
+                       {code}));
+}
+
+void tst_cardlink::cleanup()
+{
+    delete frmCategory::instance();
+    delete frmCombos::instance();
+    delete frmAddress::instance();
+    delete MDIMain::instance();
+    MDIMain::clearCommands();
+    m_fx.reset();
+}
+
+QStringList tst_cardlink::entries(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void tst_cardlink::save(ListEditWindow *w, const QString &text)
+{
+    w->newEntry();
+    w->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->setText(text);
+    w->findChild<QAction *>(QStringLiteral("Toolbar1_3"))->trigger();
+}
+
+void tst_cardlink::openCardFollowsChangesAndKeepsItsTexts()
+{
+    frmAddress *card = frmAddress::showWindow();
+    QVERIFY(MainMod::gCardOpen);
+    auto *category = card->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    auto *list1 = card->findChild<QComboBox *>(QStringLiteral("Combo4_0"));
+    QVERIFY(category && list1);
+    QCOMPARE(category->currentText(), QStringLiteral("Πελάτες"));
+    QCOMPARE(list1->currentText(), QStringLiteral("Αθήνα"));
+
+    save(frmCategory::bringForward(), QStringLiteral("Ασθενείς"));
+    QCOMPARE(entries(category),
+             (QStringList{QString(), QStringLiteral("Ασθενείς"), QStringLiteral("Πελάτες")}));
+    QCOMPARE(category->currentText(), QStringLiteral("Πελάτες"));
+
+    save(frmCombos::openList(1), QStringLiteral("Άργος"));
+    QCOMPARE(entries(list1),
+             (QStringList{QString(), QStringLiteral("Αθήνα"), QStringLiteral("Άργος")}));
+    QCOMPARE(list1->currentText(), QStringLiteral("Αθήνα"));
+    QCOMPARE(category->currentText(), QStringLiteral("Πελάτες"));
+
+    // A deleted category leaves the list at once.
+    frmCategory *cats = frmCategory::instance();
+    m_fx->ui().pushAnswer(MsgAnswer::Yes);
+    cats->deleteEntry(); // the first row: Ασθενείς
+    QCOMPARE(entries(category), (QStringList{QString(), QStringLiteral("Πελάτες")}));
+}
+
+void tst_cardlink::closedCardIsLeftAlone()
+{
+    QPointer<frmAddress> card = frmAddress::showWindow();
+    QVERIFY(card->close());
+    QTRY_VERIFY(!card);
+    QVERIFY(!MainMod::gCardOpen);
+    save(frmCategory::bringForward(), QStringLiteral("Νέα"));
+    QCOMPARE(m_fx->ui().messages().size(), 0);
+    QVERIFY(!frmAddress::instance());
+}
+
+void tst_cardlink::categoryButtonOpensTheEditor_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("mayChange");
+    QTest::newRow("administrator") << 1 << true;
+    QTest::newRow("ordinary user") << 2 << true;
+    QTest::newRow("restricted user") << 3 << false;
+}
+
+void tst_cardlink::categoryButtonOpensTheEditor()
+{
+    QFETCH(int, group);
+    QFETCH(bool, mayChange);
+    m_fx->setUser(true, group);
+    MDIMain::clearCommands();
+    FieldsCommands::registerCommands();
+    auto *main = new MDIMain;
+    main->show();
+    frmAddress *card = frmAddress::showWindow();
+    card->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    auto *cats = qobject_cast<frmCategory *>(main->childWindow(QStringLiteral("frmCategory")));
+    QVERIFY(cats);
+    QCOMPARE(cats->findChild<QAction *>(QStringLiteral("Toolbar1_1"))->isEnabled(), mayChange);
+    QCOMPARE(cats->findChild<QAction *>(QStringLiteral("Toolbar1_2"))->isEnabled(), mayChange);
+    QCOMPARE(cats->findChild<QAction *>(QStringLiteral("Toolbar1_4"))->isEnabled(), mayChange);
+    main->menuItem(QStringLiteral("mnuNewCategory"))->trigger();
+    QCOMPARE(cats->inEntryState(), mayChange);
+}
+
+QTEST_MAIN(tst_cardlink)
+#include "tst_cardlink.moc"
