@@ -63,7 +63,7 @@ private slots:
     void customFieldsCaptionsAndFlags();
     void hiddenCustomFieldsAreSkippedByTab();
     void listFieldsFillFromTheirTables();
-    void fillComboAgainClearsTheChoices();
+    void fillComboAgainKeepsTheChoices();
     void photoIsDecodedInMemory_data();
     void photoIsDecodedInMemory();
     void linksAndAppointmentsOfTheCard();
@@ -480,7 +480,7 @@ void TestFrmAddress::listFieldsFillFromTheirTables()
     QCOMPARE(text(w, "Combo1"), QStringLiteral("άλλος"));
 }
 
-void TestFrmAddress::fillComboAgainClearsTheChoices()
+void TestFrmAddress::fillComboAgainKeepsTheChoices()
 {
     m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
                                 "(1, 'Πελάτης', 0)"));
@@ -492,8 +492,9 @@ void TestFrmAddress::fillComboAgainClearsTheChoices()
                                 "(2, 'Ασθενής', 0)"));
     w->FillCombo();
     QCOMPARE(child<QComboBox>(w, "Combo1")->itemText(1), QStringLiteral("Ασθενής"));
-    QCOMPARE(text(w, "Combo1"), QString());
-    QCOMPARE(text(w, "Combo4_0"), QString());
+    // The card on show keeps its values, so a card being edited is not saved without them.
+    QCOMPARE(text(w, "Combo1"), QStringLiteral("Πελάτης"));
+    QCOMPARE(text(w, "Combo4_0"), QStringLiteral("x"));
     w->ShowCard(true);
     QCOMPARE(text(w, "Combo1"), QStringLiteral("Πελάτης"));
     QCOMPARE(text(w, "Combo4_0"), QStringLiteral("x"));
