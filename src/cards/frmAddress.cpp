@@ -12,7 +12,6 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -459,12 +458,6 @@ void frmAddress::buildMainPage()
     m_command2 =
         button(p, QStringLiteral("Command2"), QStringLiteral("\u2026"), 10160, 3600, 540, 370);
     m_command2->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-    // The category editor, through the main window's item (its window lives in another library).
-    connect(m_command2, &QPushButton::clicked, this, [] {
-        if (MDIMain *main = MDIMain::instance())
-            if (QAction *item = main->menuItem(QStringLiteral("mnuCategory")))
-                item->trigger();
-    });
 }
 
 void frmAddress::buildCustomPage()

@@ -135,8 +135,14 @@ void tst_cardlink::categoryButtonOpensTheEditor()
     auto *main = new MDIMain;
     main->show();
     frmAddress *card = frmAddress::showWindow();
-    card->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    auto *button = card->findChild<QPushButton *>(QStringLiteral("Command2"));
+    QCOMPARE(button->isEnabled(), mayChange);
+    button->click();
     auto *cats = qobject_cast<frmCategory *>(main->childWindow(QStringLiteral("frmCategory")));
+    QCOMPARE(cats != nullptr, mayChange);
+    // Whichever way the window is reached, a restricted user cannot change categories.
+    main->menuItem(QStringLiteral("mnuCategory"))->trigger();
+    cats = qobject_cast<frmCategory *>(main->childWindow(QStringLiteral("frmCategory")));
     QVERIFY(cats);
     QCOMPARE(cats->findChild<QAction *>(QStringLiteral("Toolbar1_1"))->isEnabled(), mayChange);
     QCOMPARE(cats->findChild<QAction *>(QStringLiteral("Toolbar1_2"))->isEnabled(), mayChange);
