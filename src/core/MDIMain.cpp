@@ -2,9 +2,11 @@
 
 #include "core/HelpManual.h"
 #include "core/MainMod.h"
+#include "core/Maintenance.h"
 #include "core/frmAbout.h"
 #include "core/frmAdmin.h"
 #include "core/frmAgreement.h"
+#include "core/frmFixFiles.h"
 #include "core/frmOwner.h"
 #include "core/frmUsers.h"
 #include "platform/Fonts.h"
@@ -112,8 +114,9 @@ const PopupSpec kPopups[] = {
 };
 
 // Items this window serves itself; every other command item waits for its window's command.
-const QStringList kOwnItems = {"mnuOwner", "MnuCat_1",  "MnuCat_2", "MnuCat_3", "mnuHelp1",
-                               "mnuAbout", "mnuLogOff", "mnuExit",  "mnuPass",  "mnuUsers"};
+const QStringList kOwnItems = {"mnuOwner",   "MnuCat_1",   "MnuCat_2",  "MnuCat_3", "mnuHelp1",
+                               "mnuAbout",   "mnuLogOff",  "mnuExit",   "mnuPass",  "mnuUsers",
+                               "mnuCompact", "mnuFixFile", "mnuEmptyDB"};
 
 QString s(const char *text)
 {
@@ -295,6 +298,13 @@ void MDIMain::buildMenus()
             [this] { bringForward(QStringLiteral("frmAdmin"), [] { return new frmAdmin; }); });
     connect(menuItem(QStringLiteral("mnuUsers")), &QAction::triggered, this,
             [this] { bringForward(QStringLiteral("frmUsers"), [] { return new frmUsers; }); });
+    connect(menuItem(QStringLiteral("mnuCompact")), &QAction::triggered, this,
+            &Maintenance::mnuCompact_Click);
+    connect(menuItem(QStringLiteral("mnuFixFile")), &QAction::triggered, this, [this] {
+        bringForward(QStringLiteral("frmFixFiles"), [] { return new frmFixFiles; });
+    });
+    connect(menuItem(QStringLiteral("mnuEmptyDB")), &QAction::triggered, this,
+            &Maintenance::mnuEmptyDB_Click);
     connect(menuItem(QStringLiteral("mnuLogOff")), &QAction::triggered, this,
             &MDIMain::mnuLogOff_Click);
     connect(menuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,

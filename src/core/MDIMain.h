@@ -67,6 +67,9 @@ public:
     void ApplyNaming(int naming);
     void MnuCat_Click(int index);
 
+    // Runs the start-up hook of that name ("frmAlarm" loads the reminder window hidden).
+    void runHook(const QString &name);
+
     void mnuExit_Click();
     void mnuLogOff_Click();
     void mnuHelp1_Click();
@@ -80,7 +83,6 @@ private:
     void applyLogInMode();
     void applyIcons();
     void hookCommands();
-    void runHook(const QString &name);
     void updateClock();
     void saveBounds();
     bool unloadOthers();

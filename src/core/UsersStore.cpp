@@ -1,12 +1,10 @@
 #include "core/UsersStore.h"
 
-#include "core/MainMod.h"
 #include "data/Admin.h"
 #include "data/Database.h"
 #include "data/Groups.h"
 #include "data/Users.h"
 #include "platform/Password.h"
-#include "platform/UiServices.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -213,15 +211,6 @@ bool setAdminPassword(const QSqlDatabase &db, const QString &password)
 QString lastError()
 {
     return g_lastError;
-}
-
-void reportFailure(Failure situation, const QString &detail)
-{
-    const QString what = situation == Failure::Read
-                             ? QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ")
-                             : QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ");
-    Ui::msg(what + QStringLiteral("\n") + MainMod::gDataPath + QStringLiteral(" Error: ") + detail,
-            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
 }
 
 } // namespace UsersStore

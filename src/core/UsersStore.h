@@ -61,8 +61,4 @@ enum class Check { Match, NoMatch, Failed };
 // The database's text of the last failure of a function above.
 [[nodiscard]] QString lastError();
 
-// Shows a failure in the program's error box ("Μήνυμα λάθους").
-enum class Failure { Read, Save };
-void reportFailure(Failure situation, const QString &detail = lastError());
-
 } // namespace UsersStore

@@ -2,9 +2,11 @@
 
 #include "core/Backdrop.h"
 #include "core/EntryPassword.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FieldCaption.h"
 #include "core/MainMod.h"
+#include "core/PictureButton.h"
 #include "core/UsersStore.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -44,11 +46,11 @@ frmAdmin::frmAdmin(QWidget *parent)
     m_new = box(QStringLiteral("Text2_1"), 3120);
     m_confirm = box(QStringLiteral("Text3"), 3600);
 
-    m_command1 = new QPushButton(QStringLiteral("Επικύρωση"), this);
+    m_command1 = new PictureButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                   QStringLiteral("Επικύρωση"), this);
     m_command1->setObjectName(QStringLiteral("Command1_1"));
     m_command1->setGeometry(Twips::rect(5280, 4080, 1095, 855));
     m_command1->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
-    m_command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     m_command1->setStyleSheet(QStringLiteral("background-color: #ffffc0;"));
     connect(m_command1, &QPushButton::clicked, this, &frmAdmin::Command1_Click);
 
@@ -76,14 +78,14 @@ void frmAdmin::Command1_Click()
     if (admin) {
         const UsersStore::Check c = UsersStore::checkAdminPassword(MainMod::gUsersConn(), oldPass);
         if (c == UsersStore::Check::Failed) {
-            UsersStore::reportFailure(UsersStore::Failure::Read);
+            ErrorBox::show(ErrorBox::Situation::Read, UsersStore::lastError());
             return;
         }
         oldRight = c == UsersStore::Check::Match;
     } else {
         const std::optional<QString> stored = EntryPassword::stored(&error);
         if (!stored) {
-            UsersStore::reportFailure(UsersStore::Failure::Read, error);
+            ErrorBox::show(ErrorBox::Situation::Read, error);
             return;
         }
         oldRight = EntryPassword::matches(*stored, oldPass);
@@ -104,8 +106,7 @@ void frmAdmin::Command1_Click()
     // The success message only once the new password is stored.
     if (admin ? !UsersStore::setAdminPassword(MainMod::gUsersConn(), password)
               : !EntryPassword::store(password, &error)) {
-        UsersStore::reportFailure(UsersStore::Failure::Save,
-                                  admin ? UsersStore::lastError() : error);
+        ErrorBox::show(ErrorBox::Situation::Save, admin ? UsersStore::lastError() : error);
         return;
     }
     Ui::msg(admin ? QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!")

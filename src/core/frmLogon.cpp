@@ -1,6 +1,7 @@
 #include "core/frmLogon.h"
 
 #include "core/Backdrop.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
@@ -100,7 +101,7 @@ void frmLogon::Command1_Click()
             logOn(UsersStore::AdminGroup);
             return;
         case UsersStore::Check::Failed:
-            UsersStore::reportFailure(UsersStore::Failure::Read);
+            ErrorBox::show(ErrorBox::Situation::Read, UsersStore::lastError());
             break;
         case UsersStore::Check::NoMatch:
             break;

@@ -1,8 +1,10 @@
 #include "core/frmUsers.h"
 
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FieldCaption.h"
 #include "core/MainMod.h"
+#include "core/PictureButton.h"
 #include "core/UsersStore.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -80,10 +82,10 @@ frmUsers::frmUsers(QWidget *parent)
     m_group->setGeometry(Twips::rect(1800, 1200, 2535, 315));
     m_group->setEditable(false);
 
-    m_save = new QPushButton(QStringLiteral("Επικύρωση"), m_frame);
+    m_save = new PictureButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                               QStringLiteral("Επικύρωση"), m_frame);
     m_save->setObjectName(QStringLiteral("Command1_1"));
     m_save->setGeometry(Twips::rect(4440, 240, 1095, 855));
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     connect(m_save, &QPushButton::clicked, this, &frmUsers::Command1_Click);
 
     setTabOrder(m_name, m_password);
@@ -202,7 +204,7 @@ void frmUsers::mnuDeleteUser_Click()
     if (Ui::msg(QStringLiteral("Είστε σίγουρος για διαγραφή του χρήστη: ") + u->userName,
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) == MsgAnswer::Yes) {
         if (!UsersStore::deleteUser(db, aa))
-            UsersStore::reportFailure(UsersStore::Failure::Save);
+            ErrorBox::show(ErrorBox::Situation::Save, UsersStore::lastError());
     }
     FillList();
 }
@@ -254,7 +256,7 @@ void frmUsers::Command1_Click()
                        password.isEmpty() ? std::nullopt : std::optional<QString>(password), *code)
                  : UsersStore::addUser(db, name, password, *code);
     if (!saved) {
-        UsersStore::reportFailure(UsersStore::Failure::Save);
+        ErrorBox::show(ErrorBox::Situation::Save, UsersStore::lastError());
         return;
     }
     m_name->clear();

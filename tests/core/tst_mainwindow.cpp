@@ -441,10 +441,11 @@ void TestMainWindow::laterCommandsWaitForTheirWindow()
 {
     CoreFixture::settledUser();
     QPointer<MDIMain> m = loaded();
-    for (const char *name : {"mnuCards", "mnuCalendar", "MnuWordPad", "mnuCompact", "mnuUsers",
-                             "mnuNewCategory", "mnuSelect"})
+    for (const char *name :
+         {"mnuCards", "mnuCalendar", "MnuWordPad", "mnuNewCategory", "mnuSelect"})
         QVERIFY2(!m->menuItem(QString::fromUtf8(name))->isEnabled(), name);
-    for (const char *name : {"mnuOwner", "MnuCat_1", "mnuHelp1", "mnuAbout", "mnuExit"})
+    for (const char *name : {"mnuOwner", "MnuCat_1", "mnuHelp1", "mnuAbout", "mnuExit", "mnuPass",
+                             "mnuCompact", "mnuFixFile", "mnuEmptyDB"})
         QVERIFY2(m->menuItem(QString::fromUtf8(name))->isEnabled(), name);
     QMenu *popup = m->popupMenu("MnuPopUpCat");
     QVERIFY(popup);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// Maintenance commands of the settings menu on the main file: compaction, emptying all
+// working tables, and deleting old appointments and calls.
+namespace Maintenance {
+
+// Deletes every appointment and every logged call dated on or before the day, both or
+// neither. False (the database's text in *error) when nothing was deleted.
+[[nodiscard]] bool purgeUpTo(const QSqlDatabase &db, const QDate &day, QString *error = nullptr);
+
+// Empties the working tables and puts back the rows the program needs (the first card
+// category, the field captions without an entry password, ticket number 1), all or nothing.
+// Reference tables keep their rows.
+[[nodiscard]] bool emptyAll(QSqlDatabase db, QString *error = nullptr);
+
+// The menu commands: ask, close the windows that use the main file, do the work with the
+// main connection closed, open it again and bring the reminder window back.
+void mnuCompact_Click();
+void mnuEmptyDB_Click();
+
+} // namespace Maintenance

@@ -1,0 +1,276 @@
+#include "CoreFixture.h"
+#include "core/CompactDB.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
+#include "core/Maintenance.h"
+#include "core/UsersStore.h"
+#include "core/frmFixFiles.h"
+#include "data/Database.h"
+#include "platform/DateBox.h"
+#include "platform/DatePicker.h"
+#include "support/Support.h"
+#include "support/TestData.h"
+#include "support/TestHome.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+class tst_Maintenance : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+
+    QDate today() { return m_home->ui().today(); }
+    QVariant value(const QString &sql) { return m_data->scalar(sql); }
+    int count(const QString &table)
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
+    }
+    // Days (from today) of the rows left in a table's date column, in order.
+    QList<int> daysLeft(const QString &table, const QString &column)
+    {
+        QList<int> out;
+        QSqlQuery q(m_data->main());
+        q.exec(QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY 1").arg(column, table));
+        while (q.next())
+            out << int(today().daysTo(QDate::fromString(q.value(0).toString(), Qt::ISODate)));
+        return out;
+    }
+    void addDatedRows()
+    {
+        for (int d : {-8, -7, -6, 0}) {
+            const QString day = today().addDays(d).toString(Qt::ISODate);
+            QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Dates (Day, Subject) VALUES (?, ?)"),
+                                 {day, QStringLiteral("Συνάντηση")}));
+            QVERIFY(m_data->exec(
+                QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΤΗΛΕΦΩΝΟ) VALUES (?, ?)"),
+                {day, QStringLiteral("2310123456")}));
+        }
+    }
+    bool addCard(const QString &surname)
+    {
+        return m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, category) VALUES (?, 1)"),
+                            {surname});
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->ui().setNow(QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
+        m_data = std::make_unique<TestData>();
+        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+        CoreFixture::resetState();
+        MainMod::gDataPath = m_data->folder();
+        MainMod::gDbFile = m_data->mainFile();
+    }
+    void cleanup()
+    {
+        CompactDB::setStepHook(nullptr);
+        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+        CoreFixture::closeWindows();
+        m_data.reset();
+        m_home.reset();
+    }
+
+    void purge_data()
+    {
+        QTest::addColumn<int>("dayOffset"); // 99: the box proposed at load
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QList<int>>("left");
+        QTest::newRow("proposed day, yes") << 99 << true << QList<int>{-6, 0};
+        QTest::newRow("proposed day, no") << 99 << false << QList<int>{-8, -7, -6, 0};
+        QTest::newRow("yesterday") << -1 << true << QList<int>{0};
+        QTest::newRow("today") << 0 << true << QList<int>{};
+    }
+    void purge()
+    {
+        QFETCH(int, dayOffset);
+        QFETCH(bool, yes);
+        QFETCH(QList<int>, left);
+        addDatedRows();
+        QPointer<frmFixFiles> w = new frmFixFiles;
+        w->show();
+        auto *box = Support::child<DateBox>(w, "txtDate");
+        QCOMPARE(box->text(), today().addDays(-7).toString(QStringLiteral("dd/MM/yyyy")));
+        if (dayOffset != 99)
+            box->setDate(today().addDays(dayOffset));
+        const QString shown = box->text();
+        m_home->ui().pushAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        Support::child<QPushButton>(w, "Command1")->click();
+
+        const ScriptedUi::Message question = m_home->ui().messages().first();
+        QCOMPARE(question.text, QStringLiteral(" Να γίνει Διαγραφή μέχρι και ") + shown);
+        QCOMPARE(question.title, QStringLiteral("Ερώτηση"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(daysLeft(QStringLiteral("Dates"), QStringLiteral("Day")), left);
+        QCOMPARE(daysLeft(QStringLiteral("Calls"), QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ")), left);
+        if (yes) {
+            QCOMPARE(m_home->ui().lastMessage().text, QStringLiteral("Η Διαγραφή έγινε!"));
+            QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Information);
+            QVERIFY(!w || !w->isVisible());
+        } else {
+            QCOMPARE(m_home->ui().messages().size(), 1);
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(box->text(), shown);
+        }
+        delete w;
+    }
+
+    void purgeWithoutDateRunsNothing()
+    {
+        addDatedRows();
+        std::unique_ptr<frmFixFiles> w(new frmFixFiles);
+        Support::child<DateBox>(w.get(), "txtDate")->setText(QStringLiteral("31/02/2024"));
+        Support::child<QPushButton>(w.get(), "Command1")->click();
+        QVERIFY(m_home->ui().messages().isEmpty());
+        QCOMPARE(m_home->ui().beeps(), 1);
+        QCOMPARE(count(QStringLiteral("Dates")), 4);
+    }
+
+    void emptyingLeavesTheResetRows()
+    {
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        addDatedRows();
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO CardKategory VALUES (2, 'ΠΕΛΑΤΕΣ', 0)")));
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Combo1 (Description) VALUES ('x')")));
+        QVERIFY(m_data->exec(QStringLiteral("UPDATE options SET aa = 57")));
+        QVERIFY(m_data->exec(
+            QStringLiteral("UPDATE CustomFields SET fnph5 = 'hash', FIELdchar1 = 'Ύψος'")));
+        QVERIFY(
+            UsersStore::addUser(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e"), 2));
+        const int nameDays = count(QStringLiteral("NameDay"));
+        QVERIFY(nameDays > 0);
+
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuEmptyDB_Click();
+
+        QCOMPARE(m_home->ui().messages().first().text,
+                 QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
+                                "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"));
+        QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        QVERIFY(m_data->main().isOpen());
+        for (const char *table : {"Cards", "Dates", "Calls", "Combo1", "History", "Links"})
+            QCOMPARE(count(QString::fromLatin1(table)), 0);
+        QCOMPARE(count(QStringLiteral("CardKategory")), 1);
+        QCOMPARE(
+            value(QStringLiteral("SELECT Description FROM CardKategory WHERE Code = 1")).toString(),
+            QStringLiteral("ΕΠΑΦΕΣ"));
+        QCOMPARE(count(QStringLiteral("CustomFields")), 1);
+        QCOMPARE(value(QStringLiteral("SELECT fnph5 FROM CustomFields")).toString(), QString());
+        QCOMPARE(value(QStringLiteral("SELECT FIELdchar1 FROM CustomFields")).toString(),
+                 QStringLiteral("Αλφαριθμητικό 1"));
+        QCOMPARE(count(QStringLiteral("options")), 1);
+        QCOMPARE(value(QStringLiteral("SELECT aa FROM options")).toInt(), 1);
+        QCOMPARE(count(QStringLiteral("NameDay")), nameDays);
+        QVERIFY(
+            UsersStore::logonGroup(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e")));
+        // The program works on with the file.
+        QVERIFY(addCard(QStringLiteral("Νέα")));
+        QCOMPARE(count(QStringLiteral("Cards")), 1);
+    }
+
+    void emptyingRefusedOrDeclinedChangesNothing_data()
+    {
+        QTest::addColumn<int>("group"); // 0: no user log-in
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("declined") << 0 << true;
+        QTest::newRow("restricted user") << 3 << false;
+    }
+    void emptyingRefusedOrDeclinedChangesNothing()
+    {
+        QFETCH(int, group);
+        QFETCH(bool, asked);
+        MainMod::gUsersOn = group != 0;
+        MainMod::gUserGroup = group;
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        if (asked)
+            m_home->ui().pushAnswer(MsgAnswer::No);
+        Maintenance::mnuEmptyDB_Click();
+        QCOMPARE(m_home->ui().messages().size(), asked ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("Cards")), 1);
+    }
+
+    void emptyingFailureLeavesTheFile()
+    {
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Combo4 (Description) VALUES ('x')")));
+        // The last table refuses: everything before it must come back.
+        QVERIFY(m_data->exec(QStringLiteral("CREATE TRIGGER t BEFORE DELETE ON options "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuEmptyDB_Click();
+        QCOMPARE(m_home->ui().messages().size(), 2);
+        QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
+        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("refused")));
+        QCOMPARE(count(QStringLiteral("Cards")), 1);
+        QCOMPARE(count(QStringLiteral("Combo4")), 1);
+        QCOMPARE(count(QStringLiteral("CustomFields")), 1);
+    }
+
+    void compactCommand_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("compacted") << false;
+        QTest::newRow("copy fails") << true;
+    }
+    void compactCommand()
+    {
+        QFETCH(bool, fail);
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        if (fail)
+            CompactDB::setStepHook([](CompactDB::Step s) {
+                return s == CompactDB::Step::Copy ? QStringLiteral("δίσκος γεμάτος") : QString();
+            });
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuCompact_Click();
+        const QList<ScriptedUi::Message> shown = m_home->ui().messages();
+        QCOMPARE(shown.first().text, QStringLiteral("Είστε σύγουροι ότι κανείς άλλος\r\nδεν είναι "
+                                                    "συνδεδεμένος στη βάση του Kordalin;"));
+        QCOMPARE(shown.first().title, QStringLiteral("Kordalin"));
+        if (fail) {
+            QCOMPARE(shown.size(), 3);
+            QCOMPARE(shown.at(1).title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+            QCOMPARE(shown.at(2).title, QStringLiteral("Συντήρηση βάσης"));
+            QCOMPARE(shown.at(2).text,
+                     QStringLiteral("Δεν μπορεί να γίνει συντήρηση !!!\r\nΣιγουρευτήτε οτι δεν "
+                                    "είναι κανείς συνδεδεμένος στη βάση..."));
+        } else {
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.at(1).title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        }
+        // Either way the program works on with its file.
+        QCOMPARE(count(QStringLiteral("Cards")), 1);
+        QVERIFY(addCard(QStringLiteral("Νέα")));
+        QCOMPARE(count(QStringLiteral("Cards")), 2);
+    }
+
+    void compactFromTheMenuClosesWindowsAndBringsTheReminderBack()
+    {
+        CoreFixture::settledUser();
+        int reminders = 0;
+        MDIMain::setCommand(QStringLiteral("frmAlarm"), [&](MDIMain &) { ++reminders; });
+        MainMod::ShowMain();
+        MDIMain *main = MDIMain::instance();
+        QVERIFY(main);
+        QCOMPARE(reminders, 1);
+        main->menuItem(QStringLiteral("mnuFixFile"))->trigger();
+        QVERIFY(main->childWindow(QStringLiteral("frmFixFiles")));
+
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        main->menuItem(QStringLiteral("mnuCompact"))->trigger();
+        QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        QVERIFY(!main->childWindow(QStringLiteral("frmFixFiles")));
+        QCOMPARE(reminders, 2);
+        QVERIFY(m_data->main().isOpen());
+    }
+};
+
+QTEST_MAIN(tst_Maintenance)
+#include "tst_Maintenance.moc"
