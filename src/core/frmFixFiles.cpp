@@ -1,6 +1,7 @@
 #include "core/frmFixFiles.h"
 
 #include "core/ErrorBox.h"
+#include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
 #include "core/WindowPlace.h"
@@ -39,6 +40,7 @@ frmFixFiles::frmFixFiles(QWidget *parent)
     m_txtDate->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     m_txtDate->setGeometry(Twips::rect(2040, 120, 1425, 285));
     DatePicker *picker = m_txtDate->addPicker(QStringLiteral("DTPcustDate_0"), Twips::toPx(315));
+    FieldBehaviour::install(m_txtDate, false);
 
     m_command1 = new QPushButton(QStringLiteral("Διαγραφή"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));

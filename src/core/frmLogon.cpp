@@ -10,7 +10,6 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +126,6 @@ void frmLogon::logOn(int group)
 void frmLogon::Command2_Click()
 {
     // Cancel ends the program at once; nothing is saved on the way out.
-    QCoreApplication::exit(0);
+    MainMod::EndProgram();
     hide();
 }

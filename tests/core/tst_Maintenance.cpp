@@ -13,6 +13,7 @@
 #include "support/TestHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -121,6 +122,19 @@ private slots:
             QCOMPARE(box->text(), shown);
         }
         delete w;
+    }
+
+    void enterInTheDateBoxMovesOn()
+    {
+        std::unique_ptr<frmFixFiles> w(new frmFixFiles);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
+        auto *box = Support::child<DateBox>(w.get(), "txtDate");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DTPcustDate_0"));
     }
 
     void purgeWithoutDateRunsNothing()

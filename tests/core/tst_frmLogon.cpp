@@ -159,6 +159,17 @@ private slots:
         delete w;
     }
 
+    void cancelEndsTheProgram()
+    {
+        std::unique_ptr<frmLogon> w(new frmLogon);
+        Support::child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("Ελένη"));
+        Support::child<QPushButton>(w.get(), "Command2")->click();
+        QVERIFY(MainMod::gEnded);
+        QVERIFY(MainMod::gUserName.isEmpty());
+        QVERIFY(Settings::get(QStringLiteral("Settings"), QStringLiteral("UserName"), QString())
+                    .isEmpty());
+    }
+
     void opensWithLastNameAndEmptyPassword()
     {
         Settings::set(QStringLiteral("Settings"), QStringLiteral("UserName"),
