@@ -2,43 +2,91 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/GreekText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+namespace {
+
+// The columns searched, each on its beginning.
+const QStringList &matched()
+{
+    static const QStringList c{Cards::Surname, Cards::FirstName, Cards::Company,
+                               Cards::Phone1,  Cards::Phone2,    Cards::Phone3,
+                               Cards::Phone4,  Cards::Email,     Cards::Mobile};
+    return c;
+}
+
+QString statement(bool bounded)
+{
+    QStringList where;
+    for (const QString &c : matched()) {
+        const QString col = Database::quoted(c);
+        where << (bounded ? QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col)
+                          : QStringLiteral("%1 >= ?").arg(col));
+    }
+    QStringList shown;
+    for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
+                             Cards::Phone1, Cards::Email, Cards::Code})
+        shown << Database::quoted(c);
+    return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM \"Cards\" WHERE ") + where.join(QStringLiteral(" OR ")) +
+           // The unary + keeps the sort off the surname index: walking the whole file in
+           // surname order costs far more than sorting what the column indexes find.
+           QStringLiteral(" ORDER BY +") + Database::quoted(Cards::Surname) +
+           QStringLiteral(", +") + Database::quoted(Cards::FirstName) + QStringLiteral(", +") +
+           Database::quoted(Cards::Email);
+}
+
+} // namespace
+
 namespace FindCards {
+
+// A text begins with the typed one, in the GREEK collation, exactly when it sorts from the
+// typed text's folded form up to (not including) the next folded text of that length: a
+// range the columns' indexes answer, with no character of the input taken as a wildcard.
+Range prefixRange(const QString &text)
+{
+    Range r;
+    r.from = GreekText::fold(text);
+    std::u32string units = r.from.toStdU32String();
+    while (!units.empty()) {
+        // The next code point that is its own folded form: the next value folding can give.
+        char32_t next = units.back() + 1;
+        while (next <= 0x10FFFF && GreekText::fold(next) != next)
+            ++next;
+        if (next <= 0x10FFFF) {
+            units.back() = next;
+            r.to = QString::fromStdU32String(units);
+            return r;
+        }
+        units.pop_back();
+    }
+    return r;
+}
+
+QString statementText()
+{
+    return statement(true);
+}
 
 CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
-    static const QStringList matched{Cards::Surname, Cards::FirstName, Cards::Company,
-                                     Cards::Phone1,  Cards::Phone2,    Cards::Phone3,
-                                     Cards::Phone4,  Cards::Email,     Cards::Mobile};
-    static const QString sql = [] {
-        QStringList where;
-        for (const QString &c : matched)
-            where << Database::quoted(c) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        QStringList shown;
-        for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
-                                 Cards::Phone1, Cards::Email, Cards::Code})
-            shown << Database::quoted(c);
-        return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) +
-               QStringLiteral(" FROM \"Cards\" WHERE ") + where.join(QStringLiteral(" OR ")) +
-               QStringLiteral(" ORDER BY ") + Database::quoted(Cards::Surname) +
-               QStringLiteral(", ") + Database::quoted(Cards::FirstName) + QStringLiteral(", ") +
-               Database::quoted(Cards::Email);
-    }();
-
     CardStore::Read<QList<Row>> out;
+    const Range range = prefixRange(text);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(statement(!range.to.isNull()))) {
         out.error = q.lastError().text();
         return out;
     }
-    const QString pattern = Database::likePrefix(text);
-    for (qsizetype i = 0; i < matched.size(); ++i)
-        q.addBindValue(pattern);
+    for (qsizetype i = 0; i < matched().size(); ++i) {
+        q.addBindValue(range.from);
+        if (!range.to.isNull())
+            q.addBindValue(range.to);
+    }
     if (!q.exec()) {
         out.error = q.lastError().text();
         return out;

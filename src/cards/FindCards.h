@@ -20,4 +20,16 @@ struct Row
 // surname, first name and e-mail.
 [[nodiscard]] CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text);
 
+// The bounds that select the texts beginning with text: from <= column < to (no end when to
+// is null).
+struct Range
+{
+    QString from;
+    QString to;
+};
+[[nodiscard]] Range prefixRange(const QString &text);
+
+// The statement, with a lower and an upper bound to bind for each of the nine columns.
+[[nodiscard]] QString statementText();
+
 } // namespace FindCards

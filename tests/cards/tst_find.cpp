@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
     void prefixOnEachColumn();
     void searchTable_data();
     void searchTable();
+    void searchUsesTheIndexes();
 
     void enterSearchesAndFillsTheColumns_data();
     void enterSearchesAndFillsTheColumns();
@@ -126,8 +128,10 @@ void tst_find::searchTable_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("surnames");
     QTest::newRow("case and accents")
-        << "ΠΑΠΆ" << QStringList{"Αλεξίου", "Παπάς", "Παπάς", "Παπάς"};
+        << "ΠΑΠΆ" << QStringList{"Αλεξίου", "παπαδάκης", "Παπάς", "Παπάς", "Παπάς"};
     QTest::newRow("final sigma") << "παπας" << QStringList{"Παπάς", "Παπάς", "Παπάς"};
+    // The letter after omega folds back into the alphabet: the range must not end there.
+    QTest::newRow("last letter") << "ω" << QStringList{"ώρα", "Ωραίος"};
     QTest::newRow("two digits") << "69" << QStringList{"Ζήσης", "Μάνος"};
     QTest::newRow("percent is literal") << "100%" << QStringList{"100% Ελληνικό"};
     QTest::newRow("underscore is literal") << "a_b" << QStringList{"a_b"};
@@ -146,6 +150,9 @@ void tst_find::searchTable()
     addCardWith(*m_data, {{s, "Παπάς"}, {n, "Άννα"}});
     addCardWith(*m_data, {{s, "Αλεξίου"}, {QStringLiteral("εταιρια"), "Παπαγάλος ΑΕ"}});
     addCardWith(*m_data, {{s, "Καπαπάς"}});
+    addCardWith(*m_data, {{s, "παπαδάκης"}});
+    addCardWith(*m_data, {{s, "Ωραίος"}});
+    addCardWith(*m_data, {{s, "ώρα"}});
     addCardWith(*m_data, {{s, "Ζήσης"}, {QStringLiteral("ΚΙΝΗΤΟ"), "6944111111"}});
     addCardWith(*m_data, {{s, "Μάνος"}, {e, "69er@x.gr"}});
     addCardWith(*m_data, {{s, "Νίκου"}, {QStringLiteral("τηλεφωνο1"), "2106900000"}});
@@ -163,10 +170,31 @@ void tst_find::searchTable()
     QCOMPARE(got, surnames);
     if (text == QStringLiteral("ΠΑΠΆ")) {
         // Surname, first name, then e-mail.
-        QCOMPARE(found.value->at(1).firstName, QStringLiteral("Άννα"));
-        QCOMPARE(found.value->at(2).email, QStringLiteral("a@x.gr"));
-        QCOMPARE(found.value->at(3).email, QStringLiteral("b@x.gr"));
+        QCOMPARE(found.value->at(2).firstName, QStringLiteral("Άννα"));
+        QCOMPARE(found.value->at(3).email, QStringLiteral("a@x.gr"));
+        QCOMPARE(found.value->at(4).email, QStringLiteral("b@x.gr"));
     }
+}
+
+void tst_find::searchUsesTheIndexes()
+{
+    // Each column is looked up through an index, so the search stays quick on a large file.
+    for (int i = 0; i < 300; ++i)
+        addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Κ%1").arg(i)},
+                              {"τηλεφωνο1", QStringLiteral("210%1").arg(i)}});
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + FindCards::statementText();
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(sql));
+    for (int i = 0; i < 9; ++i) {
+        plan.addBindValue(QStringLiteral("ΚΑΠ"));
+        plan.addBindValue(QStringLiteral("ΚΑΡ"));
+    }
+    QVERIFY(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QLatin1String("MULTI-INDEX OR")), qPrintable(detail));
+    QVERIFY2(!detail.contains(QLatin1String("SCAN Cards")), qPrintable(detail));
 }
 
 // ---- the window -----------------------------------------------------------------------------

@@ -84,3 +84,7 @@ CREATE INDEX "Cards_τηλεφωνο3" ON "Cards" ("τηλεφωνο3");
 CREATE INDEX "Cards_τηλεφωνο4" ON "Cards" ("τηλεφωνο4");
 CREATE INDEX "Cards_ΚΙΝΗΤΟ" ON "Cards" ("ΚΙΝΗΤΟ");
 CREATE INDEX "Cards_επωνυμο" ON "Cards" ("επωνυμο", "ονομα");
+-- The search picker looks cards up by the beginning of these too.
+CREATE INDEX "Cards_ονομα" ON "Cards" ("ονομα");
+CREATE INDEX "Cards_εταιρια" ON "Cards" ("εταιρια");
+CREATE INDEX "Cards_email" ON "Cards" ("email");
