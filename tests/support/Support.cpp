@@ -21,6 +21,9 @@ void onNextModal(std::function<void(QWidget *)> act, int timeoutMs)
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            // Focus checks need the window active; on a busy machine activation lags the show.
+            if (!QTest::qWaitForWindowActive(modal, 3000))
+                qWarning("Support::onNextModal: the modal window did not become active");
             act(modal);
         } else if (clock->elapsed() > timeoutMs) {
             timer->stop();
