@@ -10,9 +10,11 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
 frmLogon::frmLogon(QWidget *parent)
@@ -76,6 +78,8 @@ frmLogon::frmLogon(QWidget *parent)
     m_text1->setText(Settings::get(QStringLiteral("Settings"), QStringLiteral("UserName"), {}));
     m_text2->clear();
     m_text1->setFocus();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     ShowStatus(QStringLiteral("Δώστε τον Χρήστη και τον Κώδικό του !!!"));
 }
 
