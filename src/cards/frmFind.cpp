@@ -109,7 +109,7 @@ void frmFind::Show()
         g_instance->activateWindow();
         return;
     }
-    auto *w = new frmFind;
+    auto *w = new frmFind(MDIMain::instance());
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (MainMod::gFindFrom == FromCards || MainMod::gFindFrom == FromDate)
         w->exec();
@@ -127,7 +127,8 @@ void frmFind::ShowInCardWindow(qint64 code)
     w->selectTab(0);
 }
 
-frmFind::frmFind()
+frmFind::frmFind(QWidget *parent)
+    : QDialog(parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmFind"));

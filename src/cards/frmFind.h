@@ -48,7 +48,8 @@ public:
     // Shows the card in the card window on its first tab, loading the window when needed.
     static void ShowInCardWindow(qint64 code);
 
-    frmFind();
+    // A free window that stays above parent (the main window when Show() opens it).
+    explicit frmFind(QWidget *parent = nullptr);
     ~frmFind() override;
 
 protected:
