@@ -41,6 +41,7 @@ private slots:
     void pickGoesToTheOpener();
     void pickWithoutASelectedRowDoesNothing();
     void pickShowsTheCardInTheCardWindow();
+    void pickFromTheCallLogClosesItAndOpensTheCard();
     void ticketWithoutCard_data();
     void ticketWithoutCard();
     void columnWidthsAreRemembered();
@@ -345,6 +346,28 @@ void tst_find::pickShowsTheCardInTheCardWindow()
     QTest::keyClick(list(w), Qt::Key_Return);
     QCOMPARE(card->NowCode, QString::number(code));
     QCOMPARE(card->rsCards.currentCode(), code);
+    QTRY_VERIFY(!m_find);
+}
+
+void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
+{
+    addCardWith(*m_data, {{"επωνυμο", "Άλφα"}});
+    const qint64 code = addCardWith(*m_data, {{"επωνυμο", "Ωμέγα"}});
+    QPointer<QWidget> callLog = new QWidget;
+    callLog->setAttribute(Qt::WA_DeleteOnClose);
+    callLog->move(40, 50);
+    callLog->show();
+    frmFind::setOpener(QStringLiteral("frmCalls2"), {[&callLog] { return callLog.data(); }, {}});
+    frmFind *w = open(QStringLiteral("frmCalls2"));
+    // Placed from the call log: 300 and 4200 twips from its corner.
+    QCOMPARE(w->pos(), callLog->mapToGlobal(QPoint(0, 0)) + QPoint(20, 280));
+    search(w, QStringLiteral("ωμ"));
+    list(w)->setCurrentItem(list(w)->topLevelItem(0));
+    QTest::keyClick(list(w), Qt::Key_Return);
+    QTRY_VERIFY(!callLog);
+    frmAddress *card = frmAddress::instance();
+    QVERIFY(card);
+    QCOMPARE(card->NowCode, QString::number(code));
     QTRY_VERIFY(!m_find);
 }
 
