@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/Users.h"
-
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,8 +9,6 @@
 // salted hashes; only the checks here read the password columns, and nothing ever hands a stored
 // password back.
 namespace UsersStore {
-
-inline constexpr int AdminGroup = Users::AdministratorGroup;
 
 struct Group
 {

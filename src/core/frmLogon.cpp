@@ -5,6 +5,7 @@
 #include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
+#include "data/Users.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -101,7 +102,7 @@ void frmLogon::Command1_Click()
     if (name == UsersStore::adminName()) {
         switch (UsersStore::checkAdminPassword(db, password)) {
         case UsersStore::Check::Match:
-            logOn(UsersStore::AdminGroup);
+            logOn(Users::AdministratorGroup);
             return;
         case UsersStore::Check::Failed:
             ErrorBox::show(ErrorBox::Situation::Read, UsersStore::lastError());
