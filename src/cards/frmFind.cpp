@@ -2,6 +2,7 @@
 
 #include "cards/FindCards.h"
 #include "cards/frmAddress.h"
+#include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -46,7 +47,6 @@ frmFind::TicketPrinter &ticketPrinter()
 }
 
 QPointer<frmFind> g_instance;
-
 
 // The frame that the user moves: the child window's, or the window itself.
 QWidget *frameOf(QWidget *w)
@@ -146,7 +146,7 @@ frmFind::frmFind(QWidget *parent)
 
     auto *label = new QLabel(QStringLiteral(" Αναζήτηση για"), top);
     label->setObjectName(QStringLiteral("Label1_0"));
-    label->setGeometry(Twips::rect(60, 150, 1440, 255));
+    label->setGeometry(Twips::rect(0, 150, 1545, 255));
 
     m_text = new QLineEdit(top);
     m_text->setObjectName(QStringLiteral("Text1_0"));
@@ -184,6 +184,10 @@ frmFind::frmFind(QWidget *parent)
     bottom->setObjectName(QStringLiteral("Frame6"));
     bottom->setGeometry(Twips::rect(0, 4560, 6960, 195));
     bottom->setStyleSheet(QStringLiteral("QFrame#Frame6 { background: #8080FF; }"));
+
+    for (QWidget *w : top->findChildren<QWidget *>())
+        w->setFont(bold);
+    FitText::shrinkToWidth(label, label->text());
 
     setTabOrder(m_text, m_list);
     setTabOrder(m_list, m_print);
