@@ -147,10 +147,16 @@ Read<QStringList> nameDayEntries(const QSqlDatabase &db)
 
 Read<CustomFields::Record> customFields(const QSqlDatabase &db)
 {
+    // Every column but the entry password, which only the log-in reads.
+    QStringList cols;
+    for (const QString &c : CustomFields::columns()) {
+        if (c != CustomFields::EntryPassword)
+            cols << Database::quoted(c);
+    }
     QSqlQuery q(db);
     if (!run(q,
-             QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                 .arg(CustomFields::Table, CustomFields::Id),
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                 .arg(cols.join(QStringLiteral(", ")), CustomFields::Table, CustomFields::Id),
              {CustomFields::RowId}))
         return failure<CustomFields::Record>(q);
     if (!q.next())

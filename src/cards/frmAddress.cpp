@@ -1,11 +1,11 @@
 #include "cards/frmAddress.h"
 
 #include "cards/CardPhoto.h"
-#include "platform/DatePicker.h"
 #include "cards/ToolbarLabel.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -311,6 +311,7 @@ frmAddress *frmAddress::showWindow()
 void frmAddress::registerCommands()
 {
     MDIMain::setCommand(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
+    registerLedgerCommands();
 }
 
 QWidget *frmAddress::placeWidget()
@@ -559,6 +560,7 @@ void frmAddress::buildHistoryPage()
         button(p, QStringLiteral("CmdShow"), QStringLiteral("Εμφάνισε"), 5280, 1320, 1455, 285);
     m_cmdShow->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     m_listView1 = place(new QTreeWidget(p), QStringLiteral("ListView1"), 120, 1680, 10575, 3015);
+    connectLedger();
 }
 
 void frmAddress::buildNotesPage()
@@ -1172,12 +1174,6 @@ void frmAddress::FindUnLock()
 }
 
 // ---- the card's lists ---------------------------------------------------------------------
-
-void frmAddress::FillList()
-{
-    // The ledger of the card's movements fills this list with its own figures.
-    m_listView1->clear();
-}
 
 void frmAddress::FillListLinks()
 {

@@ -40,6 +40,8 @@ public:
     static frmAddress *showWindow();
     // Hooks the main window's card menu item to showWindow().
     static void registerCommands();
+    // Hooks the ledger's pop-up menu items and the movement editor's redisplay of the card.
+    static void registerLedgerCommands();
 
     // Every card's code in surname order; the current row is the card on show.
     CardBrowseList rsCards;
@@ -55,8 +57,17 @@ public:
     void FindUnLock();
     // Refills the category, name-day and user-defined list fields.
     void FillCombo();
-    // The history ledger of the card NowCode (filled by the ledger, empty until then).
+    // The history ledger of the card NowCode for the period in the boxes; shows the card's
+    // balance and stores it in Cards.total.
     void FillList();
+    // The ledger's commands (also the main window's pop-up menu): new movement for the card
+    // shown, edit and delete the selected movement. Edit and delete act only on a movement
+    // row; all three only while the card is viewed.
+    void cmdAddHistory_Click();
+    void ListView1_DblClick();
+    void cmdDelHistory_Click();
+    // Prints the ledger as shown, titled with the period of its rows.
+    void cmdPrint_Click();
     // The links and the appointments of the card NowCode.
     void FillListLinks();
     void FillListAppoiment();
@@ -80,6 +91,11 @@ private:
     void buildMainPage();
     void buildCustomPage();
     void buildHistoryPage();
+    void connectLedger();
+    // A mouse button pressed on the ledger: the right one opens the main window's pop-up.
+    void ListView1_MouseDown(Qt::MouseButton button, const QPoint &pos);
+    [[nodiscard]] qint64 selectedMovement() const;
+    [[nodiscard]] bool movementCommandsOn() const;
     void buildNotesPage();
     void buildTextsPage();
     void buildLinksPage();
@@ -168,6 +184,9 @@ private:
     std::array<DatePicker *, 2> m_dtpPeriod{};
     QPushButton *m_cmdShow = nullptr;
     QTreeWidget *m_listView1 = nullptr;
+    // The period of the rows the ledger shows, as its title prints it.
+    QString m_ledgerFrom;
+    QString m_ledgerTo;
 
     QLabel *m_image1 = nullptr;
     QPushButton *m_command1 = nullptr;

@@ -553,8 +553,8 @@ void TestFrmAddress::linksAndAppointmentsOfTheCard()
                              dates->topLevelItem(0)->text(2), dates->topLevelItem(0)->text(3),
                              dates->topLevelItem(0)->text(4), dates->topLevelItem(0)->text(5)};
     QCOMPARE(row, QStringList({"Έλεγχος", "Ιατρείο", "20/03/2026", "09:30", "10:00", ""}));
-    // The ledger waits for its own fill.
-    QCOMPARE(child<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 0);
+    // A card without movements: the ledger's blank and totals lines.
+    QCOMPARE(child<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 2);
 
     w->GoToRec(other);
     QCOMPARE(links->topLevelItemCount(), 1);
