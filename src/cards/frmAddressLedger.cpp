@@ -127,7 +127,8 @@ bool frmAddress::movementCommandsOn() const
 
 void frmAddress::cmdAddHistory_Click()
 {
-    if (!movementCommandsOn())
+    // With no card on show a movement would belong to no card.
+    if (!movementCommandsOn() || NowCode.trimmed().toLongLong() <= 0)
         return;
     frmHistory editor;
     editor.NowCode = NowCode;

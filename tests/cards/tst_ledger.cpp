@@ -39,6 +39,7 @@ private slots:
     void newAndEditThroughTheEditor();
     void editAndDeleteActOnlyOnMovementRows();
     void deleteAsksAndRewritesTheTotal();
+    void noMovementWithoutACard();
     void popupMenuOfTheMainWindow();
     void printedTitleIsThePeriodShown();
 
@@ -77,6 +78,22 @@ private:
             rows << t.join('|') + (tag.isValid() ? QStringLiteral("#") + tag.toString() : "");
         }
         return rows;
+    }
+    // How many editor windows opened while act ran (each is closed at once).
+    int editorsOpenedBy(const std::function<void()> &act)
+    {
+        int editors = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                ++editors;
+                w->close();
+            }
+        });
+        watch.start(10);
+        act();
+        QTest::qWait(30);
+        return editors;
     }
     QTreeWidget *list() const { return m_window->findChild<QTreeWidget *>("ListView1"); }
     void setPeriod(const QString &from, const QString &to)
@@ -284,28 +301,19 @@ void TestLedger::newAndEditThroughTheEditor()
 void TestLedger::editAndDeleteActOnlyOnMovementRows()
 {
     openCardWithExample();
-    // Any editor that opens is counted and closed.
-    int editors = 0;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            ++editors;
-            w->close();
+    const int editors = editorsOpenedBy([this] {
+        for (int row : {0, 1, 3, 4}) {
+            selectRow(row);
+            click("Command4");
+            click("cmdDelHistory");
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {},
+                               list()->visualItemRect(list()->topLevelItem(row)).center());
         }
-    });
-    watch.start(10);
-    for (int row : {0, 1, 3, 4}) {
-        selectRow(row);
+        list()->clearSelection();
+        list()->setCurrentItem(nullptr);
         click("Command4");
         click("cmdDelHistory");
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {},
-                           list()->visualItemRect(list()->topLevelItem(row)).center());
-    }
-    list()->clearSelection();
-    list()->setCurrentItem(nullptr);
-    click("Command4");
-    click("cmdDelHistory");
-    QTest::qWait(30);
+    });
     QCOMPARE(editors, 0);
     QVERIFY(m_home->ui().messages().isEmpty());
 
@@ -334,6 +342,13 @@ void TestLedger::deleteAsksAndRewritesTheTotal()
     QCOMPARE(shown(), (QStringList{" ||||", " |ΣΥΝΟΛΑ|0,00|0,00|50,00"}));
     QCOMPARE(m_window->findChild<QLabel *>("lblYpoloipo")->text(), QStringLiteral("50,00 "));
     QCOMPARE(total(card), 50.0);
+}
+
+void TestLedger::noMovementWithoutACard()
+{
+    m_window = new frmAddress;
+    QCOMPARE(editorsOpenedBy([this] { click("cmdAddHistory"); }), 0);
+    QCOMPARE(m_data->scalar("SELECT count(*) FROM History").toInt(), 0);
 }
 
 void TestLedger::popupMenuOfTheMainWindow()
