@@ -1,6 +1,7 @@
 #include "history/frmHistory.h"
 
 #include "core/FieldBehaviour.h"
+#include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "history/HistoryStore.h"
@@ -206,6 +207,7 @@ void frmHistory::build()
     m_dtPicker1 = new DatePicker(frame);
     place(m_dtPicker1, QStringLiteral("DTPicker1"), 3480, 240, 315, 300);
     m_txtDate->setPicker(m_dtPicker1);
+    FieldBehaviour::install(m_dtPicker1, false);
 
     m_label1[0] = label(indexed("Label1", 0), QStringLiteral("Αιτιολογία"), 120, 600, 1600);
     m_text7[0] = box(indexed("Text7", 0), 1800, 600, 5055, 60, false);
@@ -229,7 +231,7 @@ void frmHistory::build()
     for (QLineEdit *b : {m_txtXreosh, m_txtPistosi, m_text7[3], m_text7[4], m_text7[5], m_text7[6]})
         b->installEventFilter(new NumberKeys(b));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Σημείωσεις"), 75, 3000, 1600);
+    label(QStringLiteral("Label2"), QStringLiteral("Σημείωσεις"), 75, 2950, 1600);
     m_text1 = place(new QPlainTextEdit(frame), QStringLiteral("Text1"), 75, 3240, 6855, 975);
     m_text1->setFont(font);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -246,6 +248,7 @@ void frmHistory::build()
     m_command3->setToolTip(QStringLiteral("Διαγραφή της εικόνας"));
     for (QPushButton *b : {m_command1, m_command3}) {
         b->setFont(small);
+        FitText::shrinkToWidth(b, b->text());
         b->setAutoDefault(false);
     }
     connect(m_command1, &QPushButton::clicked, this, &frmHistory::Command1_Click);

@@ -33,6 +33,7 @@ private slots:
     void refusedSaves();
     void amountsAndNumbers_data();
     void amountsAndNumbers();
+    void onlyDigitsAndCommaReachTheNumberBoxes();
     void editKeepsTheCardAndShowsTheRow();
     void clearingInEditModeRewritesTheSameMovement();
     void vanishedMovementShowsNoWindow();
@@ -260,6 +261,22 @@ void TestFrmHistory::amountsAndNumbers()
     QCOMPARE(box(again.get(), "txtXreosh")->text(), shownDebit);
     QCOMPARE(box(again.get(), "txtPistosi")->text(), shownDebit);
     QCOMPARE(box(again.get(), "Text7_3")->text(), shownNumber);
+}
+
+void TestFrmHistory::onlyDigitsAndCommaReachTheNumberBoxes()
+{
+    auto w = open(false, 3);
+    for (const char *name : {"txtXreosh", "txtPistosi", "Text7_3", "Text7_6"}) {
+        QLineEdit *b = box(w.get(), QString::fromLatin1(name));
+        b->clear();
+        QTest::keyClicks(b, QStringLiteral("a1.2,5-x"));
+        QCOMPARE(b->text(), QStringLiteral("12,5"));
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QCOMPARE(b->text(), QStringLiteral("12,"));
+    }
+    box(w.get(), "Text7_0")->clear();
+    QTest::keyClicks(box(w.get(), "Text7_0"), QStringLiteral("a1.2"));
+    QCOMPARE(box(w.get(), "Text7_0")->text(), QStringLiteral("a1.2"));
 }
 
 void TestFrmHistory::editKeepsTheCardAndShowsTheRow()
