@@ -22,6 +22,7 @@ private slots:
     void cardReadsNullsAsEmptyValues();
     void photoStoredFormRoundTrips();
     void photoStoredFormIsWindows1253Widened();
+    void fieldCaptionsLeaveTheEntryPasswordUnread();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -126,6 +127,19 @@ void TestCardStore::photoStoredFormIsWindows1253Widened()
              QByteArray("\x91\x03\x92\x03\x41\x00", 6));
     // JPEG's first bytes: FF (undefined in the page) and D8 (Ψ).
     QCOMPARE(CardPhoto::toStored(QByteArray("\xFF\xD8", 2)), QByteArray("\xFB\xF8\xA8\x03", 4));
+}
+
+void TestCardStore::fieldCaptionsLeaveTheEntryPasswordUnread()
+{
+    m_data->exec(QStringLiteral("UPDATE CustomFields SET fnph5 = 'hash', FIELdchar2 = 'ΑΦΜ', "
+                                "fc2 = 1, FieldCombo4 = 'Ομάδα' WHERE id = 1"));
+    const auto read = CardStore::customFields(m_data->main());
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QVERIFY(read.value);
+    QCOMPARE(read.value->entryPassword, QString());
+    QCOMPARE(read.value->charCaption[1], QStringLiteral("ΑΦΜ"));
+    QVERIFY(read.value->charShown[1]);
+    QCOMPARE(read.value->comboCaption[3], QStringLiteral("Ομάδα"));
 }
 
 QTEST_MAIN(TestCardStore)

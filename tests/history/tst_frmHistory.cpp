@@ -385,7 +385,9 @@ void TestFrmHistory::customCaptionsAndFlags()
     m_data->exec(QStringLiteral(
         "UPDATE CustomFields SET FIELdcharh1 = 'Γιατρός', fch1 = 1, FIELdcharh2 = NULL, "
         "fch2 = 0, FieldNumh1 = 'Δόσεις', fnh1 = 1, FieldNumh3 = 'Βάρος', fnh3 = NULL, "
-        "FieldNumh4 = '', fnh4 = 1 WHERE id = 1"));
+        "FieldNumh4 = '', fnh4 = 1, fnph5 = 'hash' WHERE id = 1"));
+    // The editor's reader names its twelve columns, never the entry password.
+    QCOMPARE(HistoryStore::movementFields(m_data->main())->entryPassword, QString());
     auto w = open(false, 1);
     const QStringList captions = {"Γιατρός", "", "Δόσεις", "Αριθμητικό 2", "Βάρος", ""};
     const QList<bool> shown = {true, false, true, false, false, true};
