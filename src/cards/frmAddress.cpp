@@ -1,11 +1,12 @@
 #include "cards/frmAddress.h"
 
 #include "cards/CardPhoto.h"
+#include "cards/CommandBar.h"
 #include "cards/ToolbarLabel.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
-#include "platform/DatePicker.h"
+#include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -35,7 +36,6 @@ const QString kErrorTitle = QStringLiteral("Μήνυμα λάθους");
 const QString kReadProblem = QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ");
 const QString kMan = QStringLiteral("Άνδρας");
 const QString kWoman = QStringLiteral("Γυναίκα");
-const QString kDateMask = QStringLiteral("00/00/0000;_");
 
 const QStringList kTabs = {QStringLiteral("Βασικά Στοιχεία"), QStringLiteral("Ειδικά Στοιχεία"),
                            QStringLiteral("Ιστορικό"),        QStringLiteral("Σημειώσεις"),
@@ -83,21 +83,22 @@ QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left
 }
 
 // A masked "##/##/####" box; an emptied one reads "__/__/____".
-QLineEdit *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
-                   int height = 285)
+DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
+                 int height = 285)
 {
-    auto *box = place(new QLineEdit(parent), name, left, top, width, height);
-    box->setInputMask(kDateMask);
-    return box;
+    return place(new DateBox(parent), name, left, top, width, height);
 }
 
-// The picker's drop-down button at the right end of its box, overlapping it a little.
-DatePicker *picker(QWidget *parent, const QString &name, const QLineEdit *box)
+// The picker's drop-down button at the right end of its box, overlapping it a little, kept
+// in step with the box.
+DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
+                   bool focusBackAfterPick = false)
 {
     const QRect r = box->geometry();
     auto *p = new DatePicker(parent);
     p->setObjectName(name);
     p->setGeometry(r.right() + 1 - Twips::toPx(45), r.top(), Twips::toPx(315), r.height());
+    box->setPicker(p, focusBackAfterPick);
     return p;
 }
 
@@ -274,6 +275,7 @@ frmAddress::frmAddress(MDIMain *main)
 
     buildTabOrder();
     connectActions();
+    buildFieldBehaviour();
 
     if (m_main)
         m_main->addChild(this);
@@ -373,6 +375,7 @@ void frmAddress::buildCommandBar()
     m_lblClick[12]->setPixmap(printerPicture());
     m_lblClick[4]->hide();
     m_lblClick[8]->hide();
+    m_commandBar = new CommandBar(m_lblClick, strip);
 }
 
 void frmAddress::buildMainPage()
@@ -520,7 +523,7 @@ void frmAddress::buildHistoryPage()
     QWidget *p = m_pages[2];
     label(p, QStringLiteral("lblLast"), QStringLiteral("Τελευταία Επίσκεψη"), 120, 270, 1600);
     m_txtLast = dateBox(p, QStringLiteral("txtΤελευταία"), 1740, 240, 1425);
-    m_dtpLast = picker(p, QStringLiteral("DTPΤελευταία"), m_txtLast);
+    m_dtpLast = picker(p, QStringLiteral("DTPΤελευταία"), m_txtLast, true);
     m_cmdToday =
         button(p, QStringLiteral("cmdΣήμερα"), QStringLiteral("Σήμερα"), 3600, 240, 1095, 285);
     m_cmdToday->setStyleSheet(QStringLiteral("background: #80ff80;"));
@@ -552,10 +555,10 @@ void frmAddress::buildHistoryPage()
 
     m_label1[4] = label(p, arrayName("Label1", 4), QStringLiteral("Από:"), 120, 1320, 615);
     m_txtFrom = dateBox(p, QStringLiteral("txtFrom"), 720, 1320, 1425);
-    m_dtpPeriod[0] = picker(p, arrayName("DTPcustDate0", 0), m_txtFrom);
+    m_dtpPeriod[0] = picker(p, arrayName("DTPcustDate0", 0), m_txtFrom, true);
     label(p, arrayName("Label2", 1), QStringLiteral("Έως:"), 2880, 1320, 615);
     m_txtTo = dateBox(p, QStringLiteral("txtTo"), 3480, 1320, 1425);
-    m_dtpPeriod[1] = picker(p, arrayName("DTPcustDate0", 1), m_txtTo);
+    m_dtpPeriod[1] = picker(p, arrayName("DTPcustDate0", 1), m_txtTo, true);
     m_cmdShow =
         button(p, QStringLiteral("CmdShow"), QStringLiteral("Εμφάνισε"), 5280, 1320, 1455, 285);
     m_cmdShow->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
@@ -912,6 +915,8 @@ void frmAddress::ClearCard()
         t->hide();
     }
     m_txtMemo[0]->show();
+    whitenFields();
+    m_commandBar->hideAll();
     if (restrictedUser()) {
         for (int k : {5, 6, 7})
             setCommandEnabled(k, false);
@@ -920,33 +925,7 @@ void frmAddress::ClearCard()
 
 void frmAddress::LockCard()
 {
-    for (QLineEdit *t : m_text7) {
-        if (t)
-            t->setReadOnly(true);
-    }
-    m_notes->setReadOnly(true);
-    for (QLineEdit *t : m_text8)
-        t->setReadOnly(true);
-    for (QPlainTextEdit *t : m_txtMemo)
-        t->setReadOnly(true);
-    m_txtAmount->setReadOnly(true);
-    m_txtFrequency->setReadOnly(true);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{m_combo1, m_combo2, m_combo3, m_txtDate, m_dtPicker1,
-                                          m_txtLast, m_dtpLast, m_cmdToday, m_command1, m_command3})
-        w->setEnabled(false);
-    for (QComboBox *c : m_combo4)
-        c->setEnabled(false);
-    for (QCheckBox *c : m_check1)
-        c->setEnabled(false);
-    for (int i = 0; i < 4; ++i) {
-        m_txtCustDate[static_cast<size_t>(i)]->setEnabled(false);
-        m_dtpCustDate[static_cast<size_t>(i)]->setEnabled(false);
-    }
-    for (QPushButton *b : m_historyButtons)
-        b->setEnabled(true);
-    m_pages[5]->setEnabled(true);
-    m_label31->hide();
+    lockFields(true);
 }
 
 bool frmAddress::restrictedUser() const
@@ -956,7 +935,7 @@ bool frmAddress::restrictedUser() const
 
 void frmAddress::setCommandEnabled(int index, bool enabled)
 {
-    m_lblClick[static_cast<size_t>(index)]->setEnabled(enabled);
+    m_commandBar->setEnabled(index, enabled);
 }
 
 void frmAddress::reportReadError(const QString &error)
@@ -969,6 +948,10 @@ void frmAddress::reportReadError(const QString &error)
 void frmAddress::ShowCard(bool Picture)
 {
     WaitCursor wait;
+    // A card shown while one is being added or edited (a pick in the search picker, a list
+    // window) ends that add or edit, so a later save cannot write over the card shown.
+    if (m_onAdd || m_onEdit)
+        leaveEditing();
     ClearCard();
 
     bool isNumber = false;
@@ -1056,14 +1039,7 @@ void frmAddress::ShowCard(bool Picture)
     if (Picture)
         showPhoto();
 
-    for (int k = 1; k <= 11; ++k)
-        setCommandEnabled(k, true);
-    setCommandEnabled(9, false);
-    setCommandEnabled(10, false);
-    if (restrictedUser()) {
-        for (int k : {5, 6, 7})
-            setCommandEnabled(k, false);
-    }
+    viewToolbar();
     m_label1[1]->setText(m_text7[1]->text());
     m_label1[0]->setText(m_text7[0]->text());
     m_label1[2]->setText(m_text7[9]->text());
@@ -1246,14 +1222,31 @@ void frmAddress::RunCommand(int command)
     case 1:
         CardPrevious();
         break;
+    case 2:
+        CardFind();
+        break;
     case 3:
         CardNext();
+        break;
+    case 5:
+        CardAddNew();
+        break;
+    case 6:
+        CardEdit();
+        break;
+    case 7:
+        CardDelete();
+        break;
+    case 9:
+        CardSave();
+        break;
+    case 10:
+        CardCancel();
         break;
     case 12:
         placeWidget()->close();
         break;
     default:
-        // Find, new, edit, delete, save and cancel belong to the editing cycle.
         break;
     }
 }

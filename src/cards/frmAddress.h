@@ -2,12 +2,15 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardStore.h"
+#include "platform/DateBox.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 #include <array>
 
+class CommandBar;
 class DatePicker;
 class QCheckBox;
 class QComboBox;
@@ -27,6 +30,8 @@ class ToolbarLabel;
 class frmAddress : public QWidget
 {
     Q_OBJECT
+    friend class tst_cardedit;
+
 public:
     // Builds the window and runs its load: as a child of the main window when one is given,
     // else as a window of its own. It is not shown yet.
@@ -75,6 +80,15 @@ public:
     // Selects a tab page (0 = "Βασικά Στοιχεία"), as a click on its tab does.
     void selectTab(int index);
 
+    // Starts adding a new card (the call log's "Νέα Επαφή" too) or editing the card on show
+    // (the search picker's edit hand-over too). Refused for a restricted user; ignored while
+    // an add or edit is pending, so typed work is never dropped.
+    void CardAddNew();
+    void CardEdit();
+    // A new card is being added (OnAdd); the card on show is being edited (OnEdit).
+    [[nodiscard]] bool OnAdd() const { return m_onAdd; }
+    [[nodiscard]] bool OnEdit() const { return m_onEdit; }
+
     // Prints the card as the window shows it on the default printer; true once the printer
     // has it (a failure has shown its box).
     bool gPrintKartela(const QString &heading);
@@ -121,6 +135,22 @@ private:
     void cmdToday_Click();
     void ClearCard();
     void LockCard();
+    void UnlockCard();
+    void CardSave();
+    void CardDelete();
+    void CardCancel();
+    void CardFind();
+    // The editing cycle's helpers (frmAddressEdit.cpp).
+    void buildFieldBehaviour();
+    void lockFields(bool locked);
+    // View mode's commands: all but save and cancel, and the rights rule.
+    void viewToolbar();
+    void whitenFields();
+    void leaveEditing();
+    void focusField(QWidget *field);
+    [[nodiscard]] bool refused();
+    void reportSaveError(const QString &error);
+    void showNoCard();
     [[nodiscard]] bool restrictedUser() const;
     void setCommandEnabled(int index, bool enabled);
     void showPhoto();
@@ -142,6 +172,13 @@ private:
 
     MDIMain *m_main = nullptr;
 
+    bool m_onAdd = false;
+    bool m_onEdit = false;
+    // The edited card's stored values as the edit started: a save writes only over those.
+    QVariantList m_before;
+    qint64 m_editCode = 0;
+    CommandBar *m_commandBar = nullptr;
+
     // PicData, PicLen: the photo of the card on show as stored.
     QByteArray m_picData;
     qint64 m_picLen = 0;
@@ -158,7 +195,7 @@ private:
     QComboBox *m_combo1 = nullptr;
     QComboBox *m_combo2 = nullptr;
     QComboBox *m_combo3 = nullptr;
-    QLineEdit *m_txtDate = nullptr;
+    DateBox *m_txtDate = nullptr;
     DatePicker *m_dtPicker1 = nullptr;
     std::array<QPushButton *, 5> m_cmdTel{};
     QPushButton *m_command2 = nullptr;
@@ -167,20 +204,20 @@ private:
 
     std::array<QLabel *, 24> m_label24{};
     std::array<QLineEdit *, 16> m_text8{};
-    std::array<QLineEdit *, 4> m_txtCustDate{};
+    std::array<DateBox *, 4> m_txtCustDate{};
     std::array<DatePicker *, 4> m_dtpCustDate{};
     std::array<QCheckBox *, 8> m_check1{};
     std::array<QComboBox *, 4> m_combo4{};
 
-    QLineEdit *m_txtLast = nullptr;
+    DateBox *m_txtLast = nullptr;
     DatePicker *m_dtpLast = nullptr;
     QPushButton *m_cmdToday = nullptr;
     QLineEdit *m_txtFrequency = nullptr;
     QLineEdit *m_txtAmount = nullptr;
     std::array<QPushButton *, 4> m_historyButtons{};
     QLabel *m_lblYpoloipo = nullptr;
-    QLineEdit *m_txtFrom = nullptr;
-    QLineEdit *m_txtTo = nullptr;
+    DateBox *m_txtFrom = nullptr;
+    DateBox *m_txtTo = nullptr;
     std::array<DatePicker *, 2> m_dtpPeriod{};
     QPushButton *m_cmdShow = nullptr;
     QTreeWidget *m_listView1 = nullptr;

@@ -5,15 +5,16 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
 class Filter : public QObject
 {
 public:
-    Filter(QWidget *field, bool highlight)
+    Filter(QWidget *field, std::function<bool()> highlight)
         : QObject(field)
-        , m_highlight(highlight)
+        , m_highlight(std::move(highlight))
     {
     }
 
@@ -23,7 +24,7 @@ protected:
         auto *field = static_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (m_highlight)
+            if (m_highlight && m_highlight())
                 field->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));
             if (auto *edit = qobject_cast<QLineEdit *>(field))
                 QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
@@ -51,7 +52,32 @@ protected:
     }
 
 private:
-    bool m_highlight;
+    std::function<bool()> m_highlight; // none: never tinted
+};
+
+class CharFilter : public QObject
+{
+public:
+    CharFilter(QWidget *field, QString allowed)
+        : QObject(field)
+        , m_allowed(std::move(allowed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        // Only typed characters are judged: Backspace, Enter, arrows and shortcuts pass.
+        if (text.size() != 1 || !text.at(0).isPrint())
+            return false;
+        return !m_allowed.contains(text.at(0));
+    }
+
+private:
+    QString m_allowed;
 };
 
 } // namespace
@@ -60,7 +86,17 @@ namespace FieldBehaviour {
 
 void install(QWidget *field, bool highlight)
 {
-    field->installEventFilter(new Filter(field, highlight));
+    install(field, highlight ? std::function<bool()>([] { return true; }) : nullptr);
+}
+
+void install(QWidget *field, std::function<bool()> highlight)
+{
+    field->installEventFilter(new Filter(field, std::move(highlight)));
+}
+
+void acceptOnly(QWidget *field, const QString &allowed)
+{
+    field->installEventFilter(new CharFilter(field, allowed));
 }
 
 } // namespace FieldBehaviour

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QWidget;
 
 // How the one-line fields of the data-entry windows behave: the text is selected whole when
@@ -8,5 +11,11 @@ class QWidget;
 namespace FieldBehaviour {
 
 void install(QWidget *field, bool highlight = true);
+// The same, tinted only when highlight() says so as the field gets the focus; white again on
+// leaving whatever it says.
+void install(QWidget *field, std::function<bool()> highlight);
+// Typed characters not in allowed are dropped silently; Backspace, Enter and the other
+// control keys pass.
+void acceptOnly(QWidget *field, const QString &allowed);
 
 } // namespace FieldBehaviour

@@ -118,11 +118,12 @@ bool DateBox::eventFilter(QObject *watched, QEvent *event)
 
 void DateBox::left(QWidget *newFocus, Qt::FocusReason reason)
 {
-    // A menu or another window taking the focus for a while is no leaving; nor is a step
-    // into the box's own picker, whose calendar is the way to mend a wrong date.
+    // A menu or another window taking the focus for a while is no leaving; nor is a click
+    // on the box's own picker, whose calendar is the way to mend a wrong date.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return;
-    if (newFocus && newFocus == m_picker)
+    if (newFocus && newFocus == m_picker && reason != Qt::TabFocusReason &&
+        reason != Qt::BacktabFocusReason)
         return;
     if (!isEnabled() || !isVisible())
         return;

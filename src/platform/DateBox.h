@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/DatePicker.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QPointer>
-
-class DatePicker;
 
 // A masked "##/##/####" date box (day first, "_" as the prompt, so an emptied box reads
 // "__/__/____"), paired with the drop-down picker beside it and kept in step with it: a date

@@ -143,8 +143,10 @@ void tst_datebox::leaving()
     enterBox();
     QTest::keyClick(m_box, Qt::Key_Delete);
     QTest::keyClicks(m_box, typed);
+    // Tab into the picker already counts as leaving; a valid date goes on past it.
     QTest::keyClick(m_box, Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (!kept)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     if (kept) {
         QTRY_VERIFY(m_box->hasFocus());
         QCOMPARE(m_home->ui().beeps(), 1);
@@ -222,9 +224,11 @@ void tst_datebox::leavingThePickerLeavesTheBox()
     enterBox();
     QTest::keyClick(m_box, Qt::Key_Delete);
     QTest::keyClicks(m_box, QStringLiteral("3102"));
-    // Into the picker is allowed (its calendar mends the date) ...
-    QTest::keyClick(m_box, Qt::Key_Tab);
+    // A click into the picker is allowed (its calendar mends the date) ...
+    m_picker->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(m_picker->hasFocus());
+    QTest::qWait(20);
+    QVERIFY(m_picker->hasFocus());
     QCOMPARE(m_home->ui().beeps(), 0);
     // ... past it is not.
     QTest::keyClick(m_picker, Qt::Key_Tab);

@@ -1,0 +1,745 @@
+// The card window's editing cycle: command bar, add, edit, save, delete, cancel, rights, and
+// how the fields behave while typing.
+#include "CardFixture.h"
+
+#include "cards/CardSounds.h"
+#include "cards/frmAddress.h"
+#include "core/MainMod.h"
+#include "platform/DateBox.h"
+#include "support/Support.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <memory>
+
+using CardFixture::addCard;
+using Support::child;
+
+class tst_cardedit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void validationOrder_data();
+    void validationOrder();
+    void newCardUntouchedStoresItsDefaults();
+    void everyFieldKindRoundTrips();
+    void hostileTextsComeBackUnchanged();
+    void editKeepsThePhotoAndCancelRestores();
+    void cancelOfAnAddShowsTheFirstCard();
+    void cancelOfAnAddWithNoCards();
+    void deleteAsksQueuesAndShowsTheFirst_data();
+    void deleteAsksQueuesAndShowsTheFirst();
+    void deletingTheOnlyCardEmptiesTheWindow();
+    void restrictedUserIsRefusedOnEveryPath();
+    void f5SavesOnlyWhileAddingOrEditing();
+    void failedSaveStaysAndACorrectedSaveWorks();
+    void saveOverAnotherUsersChangeIsRefusedOnce();
+    void showingAnotherCardEndsTheEdit();
+    void refillingListsKeepsTheEditedChoices();
+    void commandBarStatesAndSounds();
+    void keyFilters_data();
+    void keyFilters();
+    void emptiedAmountBecomesZero();
+    void tintAndSelectOnEntry();
+    void enterMovesOnExceptInManyLineBoxes();
+    void invalidDateBeepsAndKeepsFocus();
+    void pickerAndBoxInStep();
+    void f3OpensTheSearchPicker();
+
+private:
+    frmAddress *open();
+    void click(int k);
+    void typeInto(const QString &name, const QString &text);
+    [[nodiscard]] QVariant stored(const QString &column, qint64 code);
+    [[nodiscard]] int cardCount();
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestData> m_data;
+    QPointer<frmAddress> m_window;
+};
+
+void tst_cardedit::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    m_data = std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    MainMod::gDataPath = m_data->folder();
+    MainMod::gUsersOn = false;
+    MainMod::gUserGroup = 0;
+    CardFixture::clearLookups(*m_data);
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                "VALUES (4, 'Πελάτης', 0), (5, 'Προμηθευτής', 0)"));
+    // Every user-defined field switched on.
+    QStringList on;
+    for (int n = 1; n <= 10; ++n)
+        on << QStringLiteral("fc%1 = 1").arg(n);
+    for (int n = 1; n <= 6; ++n)
+        on << QStringLiteral("fn%1 = 1").arg(n);
+    for (int n = 1; n <= 4; ++n)
+        on << QStringLiteral("fd%1 = 1").arg(n) << QStringLiteral("fcb%1 = 1").arg(n);
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE CustomFields SET %1").arg(on.join(','))));
+}
+
+void tst_cardedit::cleanup()
+{
+    delete m_window;
+    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
+    m_data.reset();
+    m_home.reset();
+}
+
+frmAddress *tst_cardedit::open()
+{
+    m_window = new frmAddress;
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window))
+        qWarning("card window not active");
+    return m_window;
+}
+
+void tst_cardedit::click(int k)
+{
+    QTest::mouseClick(child<QLabel>(m_window, QStringLiteral("lblClick_%1").arg(k)),
+                      Qt::LeftButton);
+}
+
+void tst_cardedit::typeInto(const QString &name, const QString &text)
+{
+    auto *box = child<QLineEdit>(m_window, name);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTRY_COMPARE(box->selectedText(), box->text());
+    QTest::keyClick(box, Qt::Key_Delete);
+    // Key by key, as typed (Greek letters too).
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QVariant tst_cardedit::stored(const QString &column, qint64 code)
+{
+    return m_data->scalar(QStringLiteral("SELECT \"%1\" FROM Cards WHERE code=?").arg(column),
+                          {code});
+}
+
+int tst_cardedit::cardCount()
+{
+    return m_data->scalar(QStringLiteral("SELECT count(*) FROM Cards")).toInt();
+}
+
+void tst_cardedit::validationOrder_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no category, nothing else either") << 0 << ""
+                                                      << ""
+                                                      << "Δεν έχετε συμπληρώσει την Κατηγορία!"
+                                                      << "Combo1";
+    QTest::newRow("no surname") << 1 << ""
+                                << "Γιώργος"
+                                << "Δεν έχετε συμπληρώσει το Επώνυμο!"
+                                << "Text7_0";
+    QTest::newRow("no first name") << 2 << "Α"
+                                   << ""
+                                   << "Δεν έχετε συμπληρώσει το Όνομα!"
+                                   << "Text7_1";
+}
+
+void tst_cardedit::validationOrder()
+{
+    QFETCH(int, category);
+    QFETCH(QString, surname);
+    QFETCH(QString, firstName);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    frmAddress *w = open();
+    click(5);
+    QVERIFY(w->OnAdd());
+    child<QComboBox>(w, "Combo1")->setCurrentIndex(category);
+    child<QLineEdit>(w, "Text7_0")->setText(surname);
+    child<QLineEdit>(w, "Text7_1")->setText(firstName);
+    child<QTabBar>(w, "TabStrip1")->setCurrentIndex(2);
+    click(9);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    const auto m = m_home->ui().lastMessage();
+    QCOMPARE(m.text, message);
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QCOMPARE(m.title, QString());
+    QCOMPARE(child<QTabBar>(w, "TabStrip1")->currentIndex(), 0);
+    QTRY_COMPARE(
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QVERIFY(w->OnAdd());
+    QCOMPARE(cardCount(), 0);
+}
+
+void tst_cardedit::newCardUntouchedStoresItsDefaults()
+{
+    addCard(*m_data, QStringLiteral("Ωμέγα"));
+    frmAddress *w = open();
+    click(5);
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Προσθήκη νέας καρτέλας"));
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->hasFocus());
+    QCOMPARE(child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("Πελάτης"));
+    typeInto(QStringLiteral("Text7_0"), QStringLiteral("Άλφα"));
+    typeInto(QStringLiteral("Text7_1"), QStringLiteral("Νίκος"));
+    click(9);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QVERIFY(!w->OnAdd());
+    const qint64 code = w->NowCode.toLongLong();
+    QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Άλφα"));
+    QCOMPARE(stored("category", code).toInt(), 4);
+    QCOMPARE(stored("ΗΜ_ΓΕΝΗΣΗΣ", code).toString(), QStringLiteral("1900-01-01"));
+    QCOMPARE(stored("ΑΝΔΡΑΣ", code).toInt(), 1);
+    for (const char *c : {"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "FieldDate1", "FieldDate4"})
+        QCOMPARE(stored(c, code).toString(), QStringLiteral("2026-03-15"));
+    for (const char *c : {"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ", "ΠΟΣΟ_ΚΙΝΗΣΗΣ", "FieldNum1", "FieldNum6"})
+        QCOMPARE(stored(c, code).toDouble(), 0.0);
+    for (const char *c :
+         {"πατρονυμο", "email", "FieldChar1", "FieldCombo1", "ΚΕΙΜΕΝΟ1", "σχολια"}) {
+        QVERIFY2(!stored(c, code).isNull(), c);
+        QCOMPARE(stored(c, code).toString(), QString());
+    }
+    QCOMPARE(stored("FieldYes1", code).toInt(), 0);
+    QVERIFY(stored("ΗΜ_ΕΟΡΤΗΣ", code).isNull());
+    QVERIFY(stored("KEIM_ΕΟΡΤΗΣ", code).isNull());
+    QCOMPARE(stored("photo", code).toByteArray().size(), 0);
+    QVERIFY(stored("total", code).isNull());
+    // Shown in its place in surname order, in view mode.
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/2)"));
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QVERIFY(!child<QLabel>(w, "lblClick_9")->isEnabled());
+}
+
+void tst_cardedit::everyFieldKindRoundTrips()
+{
+    m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES (?, '2000-02-29')"),
+                 {QStringLiteral("Κασσιανός")});
+    m_data->exec(QStringLiteral("INSERT INTO Combo2 (Description) VALUES ('Β')"));
+    frmAddress *w = open();
+    click(5);
+    child<QComboBox>(w, "Combo1")->setCurrentIndex(2);
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Ιωάννου"));
+    child<QLineEdit>(w, "Text7_1")->setText(QStringLiteral("Ελένη"));
+    child<QLineEdit>(w, "Text7_21")->setText(QStringLiteral("2104444444"));
+    child<QComboBox>(w, "Combo2")->setCurrentIndex(1);
+    child<QComboBox>(w, "Combo3")->setCurrentIndex(1);
+    child<DateBox>(w, "txtDate")->setText(QStringLiteral("02/05/1970"));
+    child<QLineEdit>(w, "Text8_9")->setText(QStringLiteral("δέκατο"));
+    child<QLineEdit>(w, "Text8_11")->setText(QStringLiteral("1234,5"));
+    child<DateBox>(w, "txtCustDate_2")->setText(QStringLiteral("31/12/2025"));
+    child<QCheckBox>(w, "Check1_7")->setChecked(true);
+    child<QComboBox>(w, "Combo4_1")->setCurrentIndex(1);
+    child<QComboBox>(w, "Combo4_3")->setEditText(QStringLiteral("ελεύθερο"));
+    child<QPlainTextEdit>(w, "txtMemo_5")->setPlainText(QStringLiteral("έκτο\nκείμενο"));
+    child<QPlainTextEdit>(w, "Text7_17")->setPlainText(QStringLiteral("σημειώσεις"));
+    child<DateBox>(w, "txtΤελευταία")->setText(QStringLiteral("01/02/2026"));
+    child<QLineEdit>(w, "txtΣυχνότητα")->setText(QStringLiteral("30"));
+    child<QLineEdit>(w, "txtΣυνδρομή")->setText(QStringLiteral("1.234,5"));
+    click(9);
+    QVERIFY2(m_home->ui().messages().isEmpty(), qPrintable(m_home->ui().messageTexts().join('\n')));
+    const qint64 code = w->NowCode.toLongLong();
+    QCOMPARE(stored("category", code).toInt(), 5);
+    QCOMPARE(stored("τηλεφωνο4", code).toString(), QStringLiteral("2104444444"));
+    QCOMPARE(stored("ΑΝΔΡΑΣ", code).toInt(), 0);
+    QCOMPARE(stored("ΗΜ_ΓΕΝΗΣΗΣ", code).toString(), QStringLiteral("1970-05-02"));
+    QCOMPARE(stored("KEIM_ΕΟΡΤΗΣ", code).toString(), QStringLiteral("Κασσιανός   29/02"));
+    QCOMPARE(stored("ΗΜ_ΕΟΡΤΗΣ", code).toString(), QStringLiteral("2026-02-28"));
+    QCOMPARE(stored("FieldChar10", code).toString(), QStringLiteral("δέκατο"));
+    QCOMPARE(stored("FieldNum2", code).toDouble(), 1234.5);
+    QCOMPARE(stored("FieldDate3", code).toString(), QStringLiteral("2025-12-31"));
+    QCOMPARE(stored("FieldYes8", code).toInt(), 1);
+    QCOMPARE(stored("FieldCombo2", code).toString(), QStringLiteral("Β"));
+    QCOMPARE(stored("FieldCombo4", code).toString(), QStringLiteral("ελεύθερο"));
+    QCOMPARE(stored("ΚΕΙΜΕΝΟ6", code).toString(), QStringLiteral("έκτο\nκείμενο"));
+    QCOMPARE(stored("σχολια", code).toString(), QStringLiteral("σημειώσεις"));
+    QCOMPARE(stored("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", code).toString(), QStringLiteral("2026-02-01"));
+    QCOMPARE(stored("ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ", code).toInt(), 30);
+    QCOMPARE(stored("ΠΟΣΟ_ΚΙΝΗΣΗΣ", code).toDouble(), 1234.5);
+    // Shown back.
+    QCOMPARE(child<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("Κασσιανός   29/02"));
+    QCOMPARE(child<QLineEdit>(w, "Text8_11")->text(), QStringLiteral("1234,5"));
+    QCOMPARE(child<QLineEdit>(w, "txtΣυνδρομή")->text(), QStringLiteral("1.234,50"));
+
+    // Saved again without touching the name day: kept; the birth date emptied: Null.
+    click(6);
+    QVERIFY(w->OnEdit());
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Διόρθωση της καρτέλας"));
+    child<QComboBox>(w, "Combo3")->setCurrentIndex(0);
+    child<DateBox>(w, "txtDate")->clear();
+    click(9);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("KEIM_ΕΟΡΤΗΣ", code).toString(), QStringLiteral("Κασσιανός   29/02"));
+    QVERIFY(stored("ΗΜ_ΓΕΝΗΣΗΣ", code).isNull());
+    QCOMPARE(child<DateBox>(w, "txtDate")->displayText(), QStringLiteral("01/01/1900"));
+}
+
+void tst_cardedit::hostileTextsComeBackUnchanged()
+{
+    const QString quotes = QStringLiteral("Ο'Μπράιαν \"Τζ\" 100%_;--");
+    const QString html = QStringLiteral("<b>&amp;</b><script>x</script>");
+    const QString memo = QString(10000, QChar(0x03B1)) + QStringLiteral("'\"%");
+    frmAddress *w = open();
+    click(5);
+    child<QLineEdit>(w, "Text7_0")->setText(quotes.left(30));
+    child<QLineEdit>(w, "Text7_1")->setText(html.left(20));
+    child<QLineEdit>(w, "Text8_0")->setText(html);
+    child<QPlainTextEdit>(w, "txtMemo_0")->setPlainText(memo);
+    click(9);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    const qint64 code = w->NowCode.toLongLong();
+    QCOMPARE(stored("επωνυμο", code).toString(), quotes.left(30));
+    QCOMPARE(stored("ΚΕΙΜΕΝΟ1", code).toString(), memo);
+    w->ShowCard(true);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), quotes.left(30));
+    QCOMPARE(child<QLineEdit>(w, "Text7_1")->text(), html.left(20));
+    QCOMPARE(child<QLineEdit>(w, "Text8_0")->text(), html);
+    QCOMPARE(child<QPlainTextEdit>(w, "txtMemo_0")->toPlainText(), memo);
+}
+
+void tst_cardedit::editKeepsThePhotoAndCancelRestores()
+{
+    const QByteArray photo("\x42\x00\x4d\x00\x01\x00", 6);
+    const qint64 code = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Πρώτος"}, {"ονομα", "Α"}, {"category", 4}, {"photo", photo}});
+    frmAddress *w = open();
+    click(6);
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Αλλαγμένος"));
+    click(10);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Πρώτος"));
+    QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Πρώτος"));
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+
+    click(6);
+    child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("Πατέρας"));
+    click(9);
+    QCOMPARE(stored("πατρονυμο", code).toString(), QStringLiteral("Πατέρας"));
+    QCOMPARE(stored("photo", code).toByteArray(), photo);
+}
+
+void tst_cardedit::cancelOfAnAddShowsTheFirstCard()
+{
+    const qint64 first = addCard(*m_data, QStringLiteral("Άλφα"));
+    addCard(*m_data, QStringLiteral("Βήτα"));
+    frmAddress *w = open();
+    click(3);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Βήτα"));
+    click(5);
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Νέος"));
+    click(10);
+    QVERIFY(!w->OnAdd());
+    QCOMPARE(w->NowCode, QString::number(first));
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/2)"));
+    QCOMPARE(cardCount(), 2);
+}
+
+void tst_cardedit::cancelOfAnAddWithNoCards()
+{
+    frmAddress *w = open();
+    click(5);
+    click(10);
+    QVERIFY(!w->OnAdd());
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Καρτέλα (0/0)"));
+    QVERIFY(child<QLabel>(w, "lblClick_5")->isEnabled());
+    QVERIFY(!child<QLabel>(w, "lblClick_9")->isEnabled());
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QCOMPARE(m_home->ui().beeps(), 0);
+}
+
+void tst_cardedit::deleteAsksQueuesAndShowsTheFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("entryId");
+    QTest::newRow("yes, synchronised card") << true << "uid-3";
+    QTest::newRow("yes, never synchronised") << true << "";
+    QTest::newRow("no") << false << "uid-3";
+}
+
+void tst_cardedit::deleteAsksQueuesAndShowsTheFirst()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, entryId);
+    for (const char *s : {"Α", "Β", "Δ", "Ε"})
+        addCard(*m_data, QString::fromUtf8(s));
+    const qint64 third = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Γ"},
+                  {"ονομα", "Χ"},
+                  {"outlookEntryId", entryId.isEmpty() ? QVariant() : QVariant(entryId)}});
+    m_data->exec(QStringLiteral("INSERT INTO History (codecards) VALUES (?)"), {third});
+    frmAddress *w = open();
+    w->GoToRec(third);
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (3/5)"));
+    m_home->ui().pushAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+    click(7);
+    const auto m = m_home->ui().lastMessage();
+    QCOMPARE(m.text, QStringLiteral("Είστε σίγουρος για διαγραφή;"));
+    QCOMPARE(m.buttons, MsgButtons::YesNo);
+    QCOMPARE(m.icon, MsgIcon::None);
+    if (!yes) {
+        QCOMPARE(cardCount(), 5);
+        QCOMPARE(w->NowCode, QString::number(third));
+        QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 0);
+        return;
+    }
+    QCOMPARE(cardCount(), 4);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT EntryID FROM ToBeDeleted")).toString(), entryId);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 1);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Α"));
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/4)"));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM History")).toInt(), 1);
+}
+
+void tst_cardedit::deletingTheOnlyCardEmptiesTheWindow()
+{
+    addCard(*m_data, QStringLiteral("Μόνος"));
+    frmAddress *w = open();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    click(7);
+    QCOMPARE(cardCount(), 0);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QString());
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Καρτέλα (0/0)"));
+}
+
+void tst_cardedit::restrictedUserIsRefusedOnEveryPath()
+{
+    const qint64 code = addCard(*m_data, QStringLiteral("Α"));
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    frmAddress *w = open();
+    w->CardAddNew();
+    QVERIFY(!w->OnAdd());
+    w->CardEdit();
+    QVERIFY(!w->OnEdit());
+    w->CardDelete();
+    QCOMPARE(cardCount(), 1);
+    QVERIFY(m_home->ui().messages().isEmpty()); // not even asked
+    // A save slipped in by any other way writes nothing either.
+    w->m_onEdit = true;
+    w->m_editCode = code;
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Β"));
+    w->CardSave();
+    QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Α"));
+    w->m_onEdit = false;
+    QCOMPARE(m_home->ui().beeps(), 4);
+    // Greyed, with their greyed pictures; find, browse, close and print work.
+    for (int k : {5, 6, 7})
+        QVERIFY(!child<QLabel>(w, QStringLiteral("ImgButton_%1").arg(k + 23))->isHidden());
+    for (int k : {1, 2, 3, 11, 12})
+        QVERIFY(child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k))->isEnabled());
+}
+
+void tst_cardedit::f5SavesOnlyWhileAddingOrEditing()
+{
+    const qint64 code =
+        CardFixture::addCardWith(*m_data, {{"επωνυμο", "Άλφα"}, {"ονομα", "Β"}, {"category", 4}});
+    frmAddress *w = open();
+    auto *surname = child<QLineEdit>(w, "Text7_0");
+    surname->setFocus();
+    QTest::keyClick(surname, Qt::Key_F5);
+    QVERIFY(m_home->ui().messages().isEmpty());
+
+    click(6);
+    typeInto(QStringLiteral("Text7_0"), QStringLiteral("Βήτα"));
+    QTest::keyClick(surname, Qt::Key_F5);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Βήτα"));
+}
+
+void tst_cardedit::failedSaveStaysAndACorrectedSaveWorks()
+{
+    frmAddress *w = open();
+    click(5);
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Α"));
+    child<QLineEdit>(w, "Text7_1")->setText(QStringLiteral("Β"));
+    child<QLineEdit>(w, "Text8_10")->clear();
+    click(9);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    const auto m = m_home->ui().lastMessage();
+    QVERIFY(m.text.startsWith(QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! \n"
+                                             "Ελέγχετε τα αριθμητικά πεδία οτι είναι αριθμοι! \n") +
+                              m_data->folder() + QStringLiteral(" Error: ")));
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QCOMPARE(m.title, QStringLiteral("Μήνυμα λάθους"));
+    QVERIFY(w->OnAdd());
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Α"));
+    QCOMPARE(cardCount(), 0);
+
+    child<QLineEdit>(w, "Text8_10")->setText(QStringLiteral("7"));
+    click(9);
+    QVERIFY(!w->OnAdd());
+    QCOMPARE(cardCount(), 1);
+    QCOMPARE(stored("FieldNum1", w->NowCode.toLongLong()).toDouble(), 7.0);
+}
+
+void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce()
+{
+    const qint64 code =
+        CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}});
+    frmAddress *w = open();
+    click(6);
+    child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("δικό μου"));
+    m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='6900' WHERE code=?"), {code});
+    click(9);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
+    QVERIFY(w->OnEdit());
+    QCOMPARE(stored("πατρονυμο", code).toString(), QString());
+    // Told, the user saves again on purpose.
+    click(9);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("πατρονυμο", code).toString(), QStringLiteral("δικό μου"));
+}
+
+void tst_cardedit::showingAnotherCardEndsTheEdit()
+{
+    const qint64 a = addCard(*m_data, QStringLiteral("Α"));
+    const qint64 b = addCard(*m_data, QStringLiteral("Β"));
+    frmAddress *w = open();
+    click(6);
+    child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("για το Α"));
+    w->GoToRec(b);
+    QVERIFY(!w->OnEdit());
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QTest::keyClick(child<QLineEdit>(w, "Text7_0"), Qt::Key_F5);
+    QCOMPARE(stored("πατρονυμο", a).toString(), QString());
+    QCOMPARE(stored("επωνυμο", b).toString(), QStringLiteral("Β"));
+}
+
+void tst_cardedit::refillingListsKeepsTheEditedChoices()
+{
+    m_data->exec(QStringLiteral("INSERT INTO Combo1 (Description) VALUES ('Χ')"));
+    frmAddress *w = open();
+    click(5);
+    child<QComboBox>(w, "Combo1")->setCurrentIndex(2);
+    child<QComboBox>(w, "Combo4_0")->setEditText(QStringLiteral("πληκτρολογημένο"));
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description) VALUES (1, 'Άλλη')"));
+    w->FillCombo();
+    QCOMPARE(child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("Προμηθευτής"));
+    QCOMPARE(child<QComboBox>(w, "Combo4_0")->currentText(), QStringLiteral("πληκτρολογημένο"));
+}
+
+void tst_cardedit::commandBarStatesAndSounds()
+{
+    QVERIFY(QFile::exists(CardSounds::click()));
+    QVERIFY(QFile::exists(CardSounds::over()));
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    auto *next = child<QLabel>(w, "lblClick_3");
+    auto *hover = child<QLabel>(w, "ImgButton_3");
+    auto *pressed = child<QLabel>(w, "ImgButton_14");
+    // View: save and cancel greyed.
+    for (int k = 1; k <= 11; ++k) {
+        if (k == 4 || k == 8)
+            continue;
+        const bool greyed = k == 9 || k == 10;
+        QCOMPARE(
+            child<QLabel>(w, QStringLiteral("ImgButton_%1").arg(k == 11 ? 35 : k + 23))->isHidden(),
+            !greyed);
+    }
+    QTest::mouseMove(next, QPoint(5, 5));
+    QTest::mouseMove(next, QPoint(8, 8));
+    QTest::mouseMove(next, QPoint(10, 10));
+    QVERIFY(!hover->isHidden());
+    QCOMPARE(m_home->ui().sounds(), QStringList{CardSounds::over()});
+    QTest::mousePress(next, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(hover->isHidden());
+    QVERIFY(!pressed->isHidden());
+    QCOMPARE(m_home->ui().sounds().last(), CardSounds::click());
+    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(next, QPoint(12, 12));
+    QCOMPARE(m_home->ui().sounds().size(), 3);
+    QVERIFY(pressed->isHidden());
+    QTest::mouseMove(child<QLabel>(w, "lbloff"), QPoint(2, 2));
+    QVERIFY(hover->isHidden());
+
+    // Adding or editing: only save and cancel, and print.
+    click(6);
+    for (int k : {1, 2, 3, 5, 6, 7, 11})
+        QVERIFY(!child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k))->isEnabled());
+    for (int k : {9, 10, 12})
+        QVERIFY(child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k))->isEnabled());
+    QVERIFY(!child<QLabel>(w, "ImgButton_35")->isHidden());
+    QVERIFY(child<QLabel>(w, "ImgButton_32")->isHidden());
+    QVERIFY(!child<QLabel>(w, "Label31")->isHidden());
+    // A disabled label reacts to nothing.
+    const int sounds = m_home->ui().sounds().size();
+    QTest::mouseClick(child<QLabel>(w, "lblClick_5"), Qt::LeftButton);
+    QCOMPARE(m_home->ui().sounds().size(), sounds);
+    QVERIFY(!w->OnAdd());
+}
+
+void tst_cardedit::keyFilters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("custom number, decimal comma") << "Text8_12"
+                                                  << "12,5"
+                                                  << "12,5";
+    QTest::newRow("custom number, minus dropped") << "Text8_12"
+                                                  << "-3"
+                                                  << "3";
+    QTest::newRow("custom number, letter dropped") << "Text8_10"
+                                                   << "a"
+                                                   << "";
+    QTest::newRow("custom number, second comma kept") << "Text8_15"
+                                                      << "1,2,3"
+                                                      << "1,2,3";
+    QTest::newRow("custom text takes anything") << "Text8_0"
+                                                << "a-1,b"
+                                                << "a-1,b";
+    QTest::newRow("frequency, digits only") << "txtΣυχνότητα"
+                                            << "1,5"
+                                            << "15";
+    QTest::newRow("amount, decimal comma") << "txtΣυνδρομή"
+                                           << "1,5x"
+                                           << "1,5";
+    QTest::newRow("telephone takes anything") << "Text7_9"
+                                              << "+30 (210)"
+                                              << "+30 (210)";
+}
+
+void tst_cardedit::keyFilters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    frmAddress *w = open();
+    click(5);
+    auto *box = child<QLineEdit>(w, field);
+    const int tab = field.startsWith(QLatin1String("Text8"))
+                        ? 1
+                        : (field.startsWith(QLatin1String("txt")) ? 2 : 0);
+    w->selectTab(tab);
+    typeInto(field, typed);
+    QCOMPARE(box->text(), left);
+}
+
+void tst_cardedit::emptiedAmountBecomesZero()
+{
+    frmAddress *w = open();
+    click(5);
+    w->selectTab(2);
+    typeInto(QStringLiteral("txtΣυνδρομή"), QString());
+    QCOMPARE(child<QLineEdit>(w, "txtΣυνδρομή")->text(), QString());
+    child<QLineEdit>(w, "txtΣυχνότητα")->setFocus();
+    QTRY_COMPARE(child<QLineEdit>(w, "txtΣυνδρομή")->text(), QStringLiteral("0"));
+}
+
+void tst_cardedit::tintAndSelectOnEntry()
+{
+    addCard(*m_data, QStringLiteral("Άλφα"));
+    frmAddress *w = open();
+    auto *surname = child<QLineEdit>(w, "Text7_0");
+    // View mode: selected, not tinted.
+    child<QLineEdit>(w, "Text7_1")->setFocus();
+    surname->setFocus();
+    QTRY_COMPARE(surname->selectedText(), QStringLiteral("Άλφα"));
+    QVERIFY(!surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+
+    click(6);
+    QVERIFY(surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    auto *combo1 = child<QComboBox>(w, "Combo1");
+    combo1->setFocus();
+    QTRY_VERIFY(combo1->hasFocus());
+    QVERIFY(combo1->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    QVERIFY(!surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    auto *combo3 = child<QComboBox>(w, "Combo3");
+    combo3->setFocus();
+    QTRY_VERIFY(combo3->hasFocus());
+    QVERIFY(!combo3->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+}
+
+void tst_cardedit::enterMovesOnExceptInManyLineBoxes()
+{
+    frmAddress *w = open();
+    click(5);
+    auto *comment = child<QLineEdit>(w, "Text7_16");
+    comment->setFocus();
+    QTRY_VERIFY(comment->hasFocus());
+    QTest::keyClick(comment, Qt::Key_Return);
+    QTRY_VERIFY(!comment->hasFocus());
+    w->selectTab(3);
+    auto *notes = child<QPlainTextEdit>(w, "Text7_17");
+    notes->setFocus();
+    QTRY_VERIFY(notes->hasFocus());
+    QTest::keyClicks(notes, QStringLiteral("a"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("b"));
+    QVERIFY(notes->hasFocus());
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+}
+
+void tst_cardedit::invalidDateBeepsAndKeepsFocus()
+{
+    frmAddress *w = open();
+    click(5);
+    auto *date = child<DateBox>(w, "txtDate");
+    typeInto(QStringLiteral("txtDate"), QStringLiteral("31022005"));
+    QTest::keyClick(date, Qt::Key_Return);
+    QTest::qWait(30);
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(1900, 1, 1));
+    typeInto(QStringLiteral("txtDate"), QStringLiteral("28022005"));
+    QTest::keyClick(date, Qt::Key_Return);
+    QTRY_VERIFY(!date->hasFocus());
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(2005, 2, 28));
+}
+
+void tst_cardedit::pickerAndBoxInStep()
+{
+    frmAddress *w = open();
+    click(5);
+    w->selectTab(1);
+    auto *box = child<DateBox>(w, "txtCustDate_2");
+    box->setText(QStringLiteral("15/03/2006"));
+    auto *picker = child<DatePicker>(w, "DTPcustDate_2");
+    picker->setFocus();
+    QTRY_VERIFY(picker->hasFocus());
+    QCOMPARE(picker->date(), QDate(2006, 3, 15));
+    QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(1900, 1, 1));
+    QCOMPARE(child<DateBox>(w, "txtDate")->displayText(), QStringLiteral("01/01/1900"));
+    emit picker->calendar()->clicked(QDate(2006, 5, 1));
+    QCOMPARE(box->displayText(), QStringLiteral("01/05/2006"));
+}
+
+void tst_cardedit::f3OpensTheSearchPicker()
+{
+    addCard(*m_data, QStringLiteral("Α"));
+    frmAddress *w = open();
+    MainMod::gFindFrom.clear();
+    QString opened;
+    Support::onNextModal([&opened](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    auto *phone = child<QLineEdit>(w, "Text7_9");
+    phone->setFocus();
+    QTRY_VERIFY(phone->hasFocus());
+    QTest::keyClick(phone, Qt::Key_F3);
+    QCOMPARE(opened, QStringLiteral("frmFind"));
+    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCards"));
+}
+
+QTEST_MAIN(tst_cardedit)
+#include "tst_cardedit.moc"
