@@ -221,7 +221,8 @@ void tst_cardedit::newCardUntouchedStoresItsDefaults()
     QVERIFY(stored("ΗΜ_ΕΟΡΤΗΣ", code).isNull());
     QVERIFY(stored("KEIM_ΕΟΡΤΗΣ", code).isNull());
     QCOMPARE(stored("photo", code).toByteArray().size(), 0);
-    QVERIFY(stored("total", code).isNull());
+    // The balance is the ledger's: the show after the save writes it.
+    QCOMPARE(stored("total", code).toDouble(), 0.0);
     // Shown in its place in surname order, in view mode.
     QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/2)"));
     QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
