@@ -19,7 +19,7 @@ namespace {
 constexpr int kDefaultCards = 100000;
 const QString kConnection = QStringLiteral("kordalin_generate");
 
-int usage(QTextStream &err)
+int usage(QTextStream &err, int code = 2)
 {
     err << "usage: kordalin_generate <folder> [cards]\n"
            "  Makes <folder> a data folder (from the template data files) and fills it with\n"
@@ -28,7 +28,7 @@ int usage(QTextStream &err)
         << ") and, per card, about 10 movements,\n"
            "  2 appointments and 5 calls, plus to-dos and links. The folder must not hold a\n"
            "  main data file yet.\n";
-    return 2;
+    return code;
 }
 
 } // namespace
@@ -40,6 +40,13 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     const QStringList args = app.arguments();
+    // An option is never a folder name: a mistyped one must not start a 100k-card run.
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("-h") || args.at(i) == QLatin1String("--help"))
+            return usage(out, 0);
+        if (args.at(i).startsWith(QLatin1Char('-')))
+            return usage(err);
+    }
     if (args.size() < 2 || args.size() > 3)
         return usage(err);
     const QString folder = QDir(args.at(1)).absolutePath();
