@@ -329,9 +329,10 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
 
 void showFailure(int number, const QString &description)
 {
-    Ui::msg(QStringLiteral("gPrintListView() failed with the following error:-\n\nError Number: ") +
-                QString::number(number) + QStringLiteral("\nDescription:") + description,
-            MsgButtons::Ok, MsgIcon::Exclamation);
+    Ui::msg(
+        QStringLiteral("gPrintListView() failed with the following error:-\r\n\r\nError Number: ") +
+            QString::number(number) + QStringLiteral("\r\nDescription:") + description,
+        MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)

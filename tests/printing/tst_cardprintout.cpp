@@ -243,8 +243,8 @@ void tst_cardprintout::failureShowsTheBox()
     QVERIFY(!CardPrintout::gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"), sampleCard()));
     QVERIFY(log->aborted && !log->ended);
     QCOMPARE(m_home->ui().messageTexts(),
-             QStringList{QStringLiteral("gPrintListView() failed with the following error:-\n\n"
-                                        "Error Number: 482\nDescription:Printer error")});
+             QStringList{QStringLiteral("gPrintListView() failed with the following error:-\r\n\r\n"
+                                        "Error Number: 482\r\nDescription:Printer error")});
 }
 
 void tst_cardprintout::pdfOfACard()

@@ -375,11 +375,11 @@ void tst_printgrid::failuresDropTheJobAndShowTheBox_data()
     QTest::addColumn<int>("failAt");
     QTest::addColumn<QString>("message");
     QTest::newRow("no columns") << false << 0
-                                << "gPrintListView() failed with the following error:-\n\n"
-                                   "Error Number: 11\nDescription:Division by zero";
+                                << "gPrintListView() failed with the following error:-\r\n\r\n"
+                                   "Error Number: 11\r\nDescription:Division by zero";
     QTest::newRow("printer fails") << true << 20
-                                   << "gPrintListView() failed with the following error:-\n\n"
-                                      "Error Number: 482\nDescription:Printer error";
+                                   << "gPrintListView() failed with the following error:-\r\n\r\n"
+                                      "Error Number: 482\r\nDescription:Printer error";
 }
 
 void tst_printgrid::failuresDropTheJobAndShowTheBox()
