@@ -412,7 +412,10 @@ void frmAddress::CardDelete()
     const CardEditor::Written deleted =
         CardEditor::deleteCard(MainMod::gConn(), rsCards.currentCode());
     if (!deleted.ok()) {
-        reportSaveError(deleted.error);
+        // Nothing was deleted and nothing queued.
+        Ui::msg(QStringLiteral("Πρόβλημα κατά την διαγραφή της καρτέλας! \n") + MainMod::gDataPath +
+                    QStringLiteral(" Error: ") + deleted.error,
+                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
         m_commandBar->hidePressed(7);
         return;
     }

@@ -43,6 +43,7 @@ private slots:
     void deleteAsksQueuesAndShowsTheFirst_data();
     void deleteAsksQueuesAndShowsTheFirst();
     void deletingTheOnlyCardEmptiesTheWindow();
+    void failedDeleteSaysSoAndChangesNothing();
     void restrictedUserIsRefusedOnEveryPath();
     void f5SavesOnlyWhileAddingOrEditing();
     void failedSaveStaysAndACorrectedSaveWorks();
@@ -417,6 +418,25 @@ void tst_cardedit::deletingTheOnlyCardEmptiesTheWindow()
     QCOMPARE(cardCount(), 0);
     QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QString());
     QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Καρτέλα (0/0)"));
+}
+
+void tst_cardedit::failedDeleteSaysSoAndChangesNothing()
+{
+    const qint64 code = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Α"}, {"outlookEntryId", QStringLiteral("uid-1")}});
+    m_data->exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Cards "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmAddress *w = open();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    click(7);
+    const auto m = m_home->ui().lastMessage();
+    QVERIFY(m.text.startsWith(QStringLiteral("Πρόβλημα κατά την διαγραφή της καρτέλας! \n")));
+    QVERIFY(m.text.contains(QLatin1String("refused")));
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QCOMPARE(cardCount(), 1);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 0);
+    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
 }
 
 void tst_cardedit::restrictedUserIsRefusedOnEveryPath()
