@@ -1,5 +1,6 @@
 #include "fields/FieldDefsWindow.h"
 
+#include "core/FieldBehaviour.h"
 #include "fields/ChildWindow.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
@@ -75,6 +76,7 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
     row.text->setGeometry(Twips::rect(960, top, textWidth, 285));
     row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     row.captionColumn = captionColumn;
+    FieldBehaviour::install(row.text, false); // Enter moves on, the text is selected on entry
     if (!flagColumn.isEmpty()) {
         row.check = new QCheckBox(frame);
         row.check->setObjectName(checkName);

@@ -35,6 +35,7 @@ private slots:
     void listButtonsOpenTheirValues();
     void bothWindowsShareTheirPlace();
     void tabOrderFollowsTheRows();
+    void missingRowIsReportedAndNotCreated();
 
 private:
     struct Box
@@ -337,6 +338,25 @@ void tst_fieldwindows::tabOrderFollowsTheRows()
     QCOMPARE(next("Check3_7"), QStringLiteral("cmdCombo_0"));
     QCOMPARE(next("cmdCombo_3"), QStringLiteral("Text2_11"));
     QCOMPARE(next("Text2_6"), QStringLiteral("Command1_1"));
+}
+
+void tst_fieldwindows::missingRowIsReportedAndNotCreated()
+{
+    QVERIFY(m_fx->exec(QStringLiteral("DELETE FROM CustomFields")));
+    QWidget *w = open(Card);
+    QCOMPARE(m_fx->ui().messages().size(), 1);
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(
+        QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ")));
+    QCOMPARE(m_fx->ui().lastMessage().icon, MsgIcon::Critical);
+    QCOMPARE(m_fx->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
+    w->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->setText(QStringLiteral("Κάτι"));
+    w->findChild<QPushButton *>(QStringLiteral("Command1_1"))->click();
+    // The failed save keeps the window and the edits; no row appears.
+    QCOMPARE(m_fx->ui().messages().size(), 2);
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(
+        QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ")));
+    QVERIFY(frmFields::instance() && frmFields::instance()->isVisible());
+    QCOMPARE(m_fx->data().scalar(QStringLiteral("SELECT count(*) FROM CustomFields")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_fieldwindows)

@@ -44,6 +44,7 @@ private slots:
     void closingDropsEntryAndKeepsPlace();
     void cardListsRefilledOnlyWhenCardWindowOpen();
     void restrictedUserCannotChangeCategories();
+    void vanishedRowsAreNotActedOn();
 
 private:
     ListEditWindow *open(Which which, int list = 1);
@@ -472,6 +473,33 @@ void tst_listwindows::restrictedUserCannotChangeCategories()
     delete w;
     w = open(Category);
     QVERIFY(enabled(w, "Toolbar1_1"));
+}
+
+void tst_listwindows::vanishedRowsAreNotActedOn()
+{
+    m_fx->exec(QStringLiteral("DELETE FROM CardKategory"));
+    m_fx->addCategory(QStringLiteral("Φίλοι"), false);
+    ListEditWindow *w = open(Category);
+    // Edit and delete of a row deleted behind the window's back do nothing.
+    m_fx->exec(QStringLiteral("DELETE FROM CardKategory"));
+    w->editEntry();
+    QVERIFY(!w->inEntryState());
+    w->deleteEntry();
+    QVERIFY(m_fx->ui().messages().isEmpty());
+    QCOMPARE(shown(w), QStringList{QStringLiteral("Φίλοι")});
+    // An edit whose row vanishes before the save says so and returns to browsing; nothing is
+    // added in its place.
+    m_fx->addCategory(QStringLiteral("Γνωστοί"), false);
+    w->FillList();
+    w->editEntry();
+    m_fx->exec(QStringLiteral("DELETE FROM CardKategory"));
+    w->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->setText(QStringLiteral("Άλλο"));
+    w->findChild<QAction *>(QStringLiteral("Toolbar1_3"))->trigger();
+    QCOMPARE(m_fx->ui().messages().size(), 1);
+    QCOMPARE(m_fx->ui().lastMessage().icon, MsgIcon::Critical);
+    QVERIFY(!w->inEntryState());
+    QCOMPARE(stored(QStringLiteral("CardKategory")), QStringList{});
+    QCOMPARE(shown(w), QStringList{});
 }
 
 QTEST_MAIN(tst_listwindows)
