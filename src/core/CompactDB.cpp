@@ -22,6 +22,7 @@ namespace {
 std::function<QString(Step)> g_hook;
 
 const QString kWork = QStringLiteral("CompactDB");
+const QString kGuard = QStringLiteral("CompactDBGuard");
 
 struct Failure
 {
@@ -51,6 +52,46 @@ Failure osFailure(int err)
 {
     return {QString::number(err), QString::fromLocal8Bit(std::strerror(err))};
 }
+
+// Holds the file's write lock from before the copy until the copy has taken its place: a
+// write from another copy of the program in between would land in the file that is about to
+// be replaced and be lost. Others may still read; a writer waits, then gets an error.
+class WriteGuard
+{
+public:
+    ~WriteGuard() { release(); }
+
+    bool take(const QString &path, Failure &f)
+    {
+        QString error;
+        if (!Database::open(kGuard, path, Database::OpenMode::Existing, &error)) {
+            f = {QStringLiteral("-1"), error};
+            return false;
+        }
+        m_open = true;
+        QSqlQuery q(QSqlDatabase::database(kGuard, false));
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            f = sqlFailure(q.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    void release()
+    {
+        if (!m_open)
+            return;
+        {
+            QSqlQuery q(QSqlDatabase::database(kGuard, false));
+            (void)q.exec(QStringLiteral("ROLLBACK"));
+        }
+        Database::close(kGuard);
+        m_open = false;
+    }
+
+private:
+    bool m_open = false;
+};
 
 bool copyCompacted(const QString &path, const QString &copy, Failure &f)
 {
@@ -168,7 +209,11 @@ bool CompactAndBackup(const QString &path)
         f = {QStringLiteral("-1"), old.errorString()};
         ok = false;
     }
-    ok = ok && copyCompacted(path, copy, f) && checkCopy(copy, f) && replace(path, copy, f);
+    {
+        WriteGuard guard;
+        ok = ok && guard.take(path, f) && copyCompacted(path, copy, f) && checkCopy(copy, f) &&
+             replace(path, copy, f);
+    }
     if (!ok)
         QFile::remove(copy);
     QApplication::restoreOverrideCursor();

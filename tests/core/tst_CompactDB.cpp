@@ -144,6 +144,55 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     }
+
+    // Another copy of the program keeps the file open and writes while the copy is made: the
+    // write must not land in the file that the copy then replaces.
+    void writeDuringCompactionIsRefusedNotLost()
+    {
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        const QString other = QStringLiteral("otherCopy");
+        QVERIFY(Database::open(other, path, Database::OpenMode::Existing));
+        bool written = false;
+        CompactDB::setStepHook([&](CompactDB::Step s) {
+            if (s == CompactDB::Step::Check) {
+                QSqlQuery q(QSqlDatabase::database(other, false));
+                (void)q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+                written = q.exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')"));
+            }
+            return QString();
+        });
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        Database::close(other);
+        QVERIFY(!written);
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(calls(), rows);
+    }
+
+    // Another copy in the middle of a write: the compaction is refused and the file kept.
+    void busyFileIsNotCompacted()
+    {
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        const QString other = QStringLiteral("otherCopy");
+        QVERIFY(Database::open(other, path, Database::OpenMode::Existing));
+        {
+            QSqlQuery q(QSqlDatabase::database(other, false));
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')")));
+            QVERIFY(!CompactDB::CompactAndBackup(path));
+            QCOMPARE(m_home->ui().lastMessage().title,
+                     QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        }
+        Database::close(other);
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(calls(), rows + 1);
+    }
 };
 
 QTEST_MAIN(tst_CompactDB)
