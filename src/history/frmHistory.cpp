@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -45,25 +44,6 @@ QString indexed(const char *stem, int index)
 {
     return QStringLiteral("%1_%2").arg(QString::fromUtf8(stem)).arg(index);
 }
-
-// Only the digits and the decimal comma reach an amount or a custom number box; Backspace,
-// Enter and the other control keys pass.
-class NumberKeys : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent *>(event)->text();
-            if (!t.isEmpty() && t.at(0).isPrint() && !kAllowedNumber.contains(t.at(0)))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The notes keep Enter as a line break; they only turn light yellow while they have the focus.
 class Highlight : public QObject
@@ -229,7 +209,7 @@ void frmHistory::build()
             box(indexed("Text7", k), second ? 5640 : 1800, top, 1215, 30, true);
     }
     for (QLineEdit *b : {m_txtXreosh, m_txtPistosi, m_text7[3], m_text7[4], m_text7[5], m_text7[6]})
-        b->installEventFilter(new NumberKeys(b));
+        FieldBehaviour::acceptOnly(b, kAllowedNumber);
 
     label(QStringLiteral("Label2"), QStringLiteral("Σημείωσεις"), 75, 2950, 1600);
     m_text1 = place(new QPlainTextEdit(frame), QStringLiteral("Text1"), 75, 3240, 6855, 975);
