@@ -117,7 +117,7 @@ void frmFind::Show()
         w->show();
 }
 
-void frmFind::ShowInCardWindow(qint64 code)
+void frmFind::ShowInCardWindow(qint64 code, bool edit)
 {
     frmAddress *w = frmAddress::showWindow();
     if (!w)
@@ -125,6 +125,8 @@ void frmFind::ShowInCardWindow(qint64 code)
     w->FindUnLock();
     w->GoToRec(code);
     w->selectTab(0);
+    if (edit)
+        w->CardEdit();
 }
 
 frmFind::frmFind(QWidget *parent)
@@ -317,11 +319,11 @@ void frmFind::pickCurrent()
     if (it != openers().cend() && it->pick) {
         it->pick(pick);
     } else if (from == FromCards) {
-        ShowInCardWindow(pick.code);
+        ShowInCardWindow(pick.code, false);
     } else if (from == FromCalls2) {
         if (QWidget *log = openerWindow(from))
             frameOf(log)->close();
-        ShowInCardWindow(pick.code);
+        ShowInCardWindow(pick.code, true);
     }
 }
 

@@ -45,8 +45,9 @@ public:
     // The open picker, or nullptr.
     [[nodiscard]] static frmFind *instance();
 
-    // Shows the card in the card window on its first tab, loading the window when needed.
-    static void ShowInCardWindow(qint64 code);
+    // Shows the card in the card window on its first tab, loading the window when needed;
+    // with edit, the card is then opened for editing (as the user's rights allow).
+    static void ShowInCardWindow(qint64 code, bool edit);
 
     // A free window that stays above parent (the main window when Show() opens it).
     explicit frmFind(QWidget *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
 #include "fields/frmCategory.h"
@@ -38,7 +39,8 @@ private slots:
 private:
     frmAddress *open();
     template<class T> T *child(const QString &name) { return Support::child<T>(m_window, name); }
-    void enable(const QStringList &buttons);
+    // Toolbar commands: 9 saves, 10 cancels.
+    void command(int k);
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TestData> m_data;
@@ -54,8 +56,11 @@ void tst_cardActions::init()
     MainMod::gDataPath = m_data->folder();
     MainMod::gUsersOn = false;
     MainMod::gUserGroup = 0;
+    // A card that saves as it stands.
     CardFixture::addCardWith(*m_data,
                              {{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                              {QStringLiteral("ονομα"), QStringLiteral("Άννα")},
+                              {QStringLiteral("category"), 1},
                               {QStringLiteral("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ"), QStringLiteral("2001-02-03")}});
 }
 
@@ -75,11 +80,9 @@ frmAddress *tst_cardActions::open()
     return m_window;
 }
 
-// The edit cycle enables these; the tests stand in for it.
-void tst_cardActions::enable(const QStringList &buttons)
+void tst_cardActions::command(int k)
 {
-    for (const QString &b : buttons)
-        child<QPushButton>(b)->setEnabled(true);
+    QTest::mouseClick(child<QLabel>(QStringLiteral("lblClick_%1").arg(k)), Qt::LeftButton);
 }
 
 void tst_cardActions::mailAndWebUrls_data()
@@ -150,58 +153,83 @@ void tst_cardActions::photoInsertDeleteCancel()
     QImage img(8, 6, QImage::Format_RGB32);
     img.fill(Qt::red);
     QVERIFY(img.save(png));
+    QFile pngFile(png);
+    QVERIFY(pngFile.open(QIODevice::ReadOnly));
+    const QByteArray pngBytes = pngFile.readAll();
     const QString notAPicture = m_home->file(QStringLiteral("notes.jpg"));
     {
         QFile f(notAPicture);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
     }
+    auto stored = [this] { return m_data->scalar(QStringLiteral("SELECT photo FROM Cards")); };
+    auto insert = [this](const QString &path) {
+        m_home->ui().pushFile(path);
+        child<QPushButton>(QStringLiteral("Command1"))->click();
+    };
 
     open();
-    enable({QStringLiteral("Command1"), QStringLiteral("Command3")});
     auto *image = child<QLabel>(QStringLiteral("Image1"));
     QVERIFY(image->pixmap().isNull());
 
-    m_home->ui().pushFile(png);
-    child<QPushButton>(QStringLiteral("Command1"))->click();
+    // Inserted, then cancelled: the card keeps no photo.
+    m_window->CardEdit();
+    insert(png);
     QVERIFY(!image->pixmap().isNull());
     QVERIFY(m_home->ui().fileDialogs().first().spec.filter.contains(QStringLiteral("*.png")));
+    command(10);
+    QVERIFY(!m_window->OnEdit());
+    QVERIFY(image->pixmap().isNull());
+    QVERIFY(stored().toByteArray().isEmpty());
 
-    // Cancel, then a file that is no picture: the photo stays.
-    m_home->ui().pushFile(QString());
-    child<QPushButton>(QStringLiteral("Command1"))->click();
-    m_home->ui().pushFile(notAPicture);
-    child<QPushButton>(QStringLiteral("Command1"))->click();
+    // Inserted and saved: the file's bytes come back whole.
+    m_window->CardEdit();
+    insert(png);
+    command(9);
+    QVERIFY(!m_window->OnEdit());
+    QCOMPARE(CardPhoto::toFile(stored().toByteArray()), pngBytes);
+
+    // A cancelled dialog, then a file that is no picture: the photo stays.
+    m_window->CardEdit();
+    insert(QString());
+    insert(notAPicture);
     QVERIFY(!image->pixmap().isNull());
 
+    // Deleted and saved: no photo.
     child<QPushButton>(QStringLiteral("Command3"))->click();
     QVERIFY(image->pixmap().isNull());
+    command(9);
+    QVERIFY(stored().toByteArray().isEmpty());
     QVERIFY(m_home->ui().messages().isEmpty());
-    // Nothing reaches the database before the card is saved.
-    QVERIFY(m_data->scalar(QStringLiteral("SELECT photo FROM Cards")).isNull());
 }
 
 void tst_cardActions::photoButtonsAndTodayOnlyWhileEditing()
 {
     open();
-    for (const char *b : {"Command1", "Command3", "cmdΣήμερα"})
-        QVERIFY2(!child<QPushButton>(QString::fromUtf8(b))->isEnabled(), b);
+    const QStringList editOnly{"Command1", "Command3", "cmdΣήμερα"};
+    for (const QString &b : editOnly)
+        QVERIFY2(!child<QPushButton>(b)->isEnabled(), qPrintable(b));
     for (const char *b : {"Command5", "Command6", "Command2", "cmdMemo_3"})
         QVERIFY2(child<QPushButton>(QString::fromUtf8(b))->isEnabled(), b);
+    m_window->CardEdit();
+    for (const QString &b : editOnly)
+        QVERIFY2(child<QPushButton>(b)->isEnabled(), qPrintable(b));
 }
 
 void tst_cardActions::todayStampsTheLastVisit()
 {
     open();
-    QCOMPARE(child<QLineEdit>(QStringLiteral("txtΤελευταία"))->text(),
-             QStringLiteral("03/02/2001"));
-    enable({QStringLiteral("cmdΣήμερα")});
+    auto *box = child<QLineEdit>(QStringLiteral("txtΤελευταία"));
+    QCOMPARE(box->text(), QStringLiteral("03/02/2001"));
+    m_window->CardEdit();
     child<QPushButton>(QStringLiteral("cmdΣήμερα"))->click();
-    QCOMPARE(child<QLineEdit>(QStringLiteral("txtΤελευταία"))->text(),
-             QStringLiteral("05/03/2006"));
+    QCOMPARE(box->text(), QStringLiteral("05/03/2006"));
     QCOMPARE(child<DatePicker>(QStringLiteral("DTPΤελευταία"))->date(), QDate(2006, 3, 5));
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ FROM Cards")).toString(),
              QStringLiteral("2001-02-03"));
+    // Cancelling brings the stored date back.
+    command(10);
+    QCOMPARE(box->text(), QStringLiteral("03/02/2001"));
 }
 
 void tst_cardActions::categoryButtonOpensTheEditor()

@@ -346,6 +346,7 @@ void tst_find::pickShowsTheCardInTheCardWindow()
     QTest::keyClick(list(w), Qt::Key_Return);
     QCOMPARE(card->NowCode, QString::number(code));
     QCOMPARE(card->rsCards.currentCode(), code);
+    QVERIFY(!card->OnEdit());
     QTRY_VERIFY(!m_find);
 }
 
@@ -368,6 +369,7 @@ void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
     frmAddress *card = frmAddress::instance();
     QVERIFY(card);
     QCOMPARE(card->NowCode, QString::number(code));
+    QVERIFY(card->OnEdit());
     QTRY_VERIFY(!m_find);
 }
 
