@@ -1,9 +1,13 @@
+#include "callerid/CallerId.h"
 #include "callerid/frmFixaa.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
 #include "support/TestData.h"
 #include "support/TestHome.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +24,7 @@ private slots:
     void acceptsDigitsOnly();
     void emptyBoxBecomesZero();
     void placeIsRemembered();
+    void menuOpensOneChildWindow();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -93,6 +98,29 @@ void tst_frmfixaa::placeIsRemembered()
     w.close();
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("FixFilesLeft"), 0), 3000);
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("FixFilesTop"), 0), 600);
+}
+
+void tst_frmfixaa::menuOpensOneChildWindow()
+{
+    MainMod::gPizzaOn = true;
+    CallerId::registerCommands();
+    auto *main = new MDIMain;
+    main->show();
+    QAction *item = main->menuItem(QStringLiteral("mnuPizza"));
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    item->trigger();
+    int windows = 0;
+    for (QWidget *w : main->childWindows())
+        windows += w->objectName() == QLatin1String("frmFixaa");
+    QCOMPARE(windows, 1);
+    auto *w = qobject_cast<frmFixaa *>(main->childWindow(QStringLiteral("frmFixaa")));
+    QVERIFY(w);
+    // Placed by its frame in the main window, 1000 twips from the left by default.
+    QCOMPARE(w->parentWidget()->pos(), QPoint(67, 0));
+    delete main;
+    MDIMain::clearCommands();
+    MainMod::gPizzaOn = false;
 }
 
 QTEST_MAIN(tst_frmfixaa)
