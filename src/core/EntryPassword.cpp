@@ -31,9 +31,15 @@ bool matches(const QString &stored, const QString &typed)
 
 bool store(const QString &password, QString *error)
 {
+    const std::optional<QString> form = Password::storedForm(password);
+    if (!form) {
+        if (error)
+            *error = Password::hashFailure();
+        return false;
+    }
     QSqlQuery q(MainMod::gConn());
     q.prepare(QStringLiteral("UPDATE \"CustomFields\" SET \"fnph5\" = ?"));
-    q.addBindValue(password.isEmpty() ? QStringLiteral("") : Password::hash(password));
+    q.addBindValue(*form);
     if (q.exec() && q.numRowsAffected() > 0)
         return true;
     // An update that found no row stored nothing.

@@ -32,10 +32,14 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
     return q;
 }
 
-// An empty password is kept as the empty text: it means "none set" and is never hashed.
-QString stored(const QString &password)
+// An empty password is kept as the empty text: it means "none set" and is never hashed. No
+// value (and the reason in lastError()) when the hash could not be made.
+std::optional<QString> stored(const QString &password)
 {
-    return password.isEmpty() ? QString(QLatin1String("")) : Password::hash(password);
+    std::optional<QString> form = Password::storedForm(password);
+    if (!form)
+        g_lastError = Password::hashFailure();
+    return form;
 }
 
 User readUser(const QSqlQuery &q)
@@ -137,10 +141,13 @@ bool nameTaken(const QSqlDatabase &db, const QString &name, qint64 exceptAa)
 
 bool addUser(const QSqlDatabase &db, const QString &name, const QString &password, int group)
 {
+    const std::optional<QString> pass = stored(password);
+    if (!pass)
+        return false;
     QSqlQuery q = prepared(db, sql("INSERT INTO %users (%UserName, %Password, %Group) "
                                    "VALUES (:name, :pass, :grp)"));
     q.bindValue(QStringLiteral(":name"), name);
-    q.bindValue(QStringLiteral(":pass"), stored(password));
+    q.bindValue(QStringLiteral(":pass"), *pass);
     q.bindValue(QStringLiteral(":grp"), group);
     return run(q);
 }
@@ -148,6 +155,12 @@ bool addUser(const QSqlDatabase &db, const QString &name, const QString &passwor
 bool updateUser(const QSqlDatabase &db, qint64 aa, const QString &name,
                 const std::optional<QString> &password, int group)
 {
+    std::optional<QString> pass;
+    if (password) {
+        pass = stored(*password);
+        if (!pass)
+            return false;
+    }
     QSqlQuery q = prepared(
         db, password ? sql("UPDATE %users SET %UserName = :name, %Group = :grp, "
                            "%Password = :pass WHERE %aa = :aa")
@@ -155,7 +168,7 @@ bool updateUser(const QSqlDatabase &db, qint64 aa, const QString &name,
     q.bindValue(QStringLiteral(":name"), name);
     q.bindValue(QStringLiteral(":grp"), group);
     if (password)
-        q.bindValue(QStringLiteral(":pass"), stored(*password));
+        q.bindValue(QStringLiteral(":pass"), *pass);
     q.bindValue(QStringLiteral(":aa"), aa);
     if (!run(q))
         return false;
@@ -198,8 +211,11 @@ Check checkAdminPassword(const QSqlDatabase &db, const QString &password)
 
 bool setAdminPassword(const QSqlDatabase &db, const QString &password)
 {
+    const std::optional<QString> pass = stored(password);
+    if (!pass)
+        return false;
     QSqlQuery q = prepared(db, sql("UPDATE %admin SET %pass = :pass"));
-    q.bindValue(QStringLiteral(":pass"), stored(password));
+    q.bindValue(QStringLiteral(":pass"), *pass);
     if (!run(q))
         return false;
     if (q.numRowsAffected() > 0)

@@ -14,13 +14,15 @@ bool sodiumReady()
     return ok;
 }
 
+bool g_hashingFails = false;
+
 } // namespace
 
 namespace Password {
 
 QString hash(const QString &password)
 {
-    if (!sodiumReady())
+    if (g_hashingFails || !sodiumReady())
         return {};
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -29,6 +31,16 @@ QString hash(const QString &password)
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return {};
     return QString::fromLatin1(out);
+}
+
+std::optional<QString> storedForm(const QString &password)
+{
+    if (password.isEmpty())
+        return QString(QLatin1String(""));
+    QString h = hash(password);
+    if (h.isEmpty())
+        return std::nullopt;
+    return h;
 }
 
 bool verify(const QString &stored, const QString &typed)
@@ -43,6 +55,16 @@ bool verify(const QString &stored, const QString &typed)
     const QByteArray pw = typed.toUtf8();
     return crypto_pwhash_str_verify(h.constData(), pw.constData(),
                                     static_cast<unsigned long long>(pw.size())) == 0;
+}
+
+QString hashFailure()
+{
+    return QStringLiteral("Ο κωδικός δεν αποθηκεύτηκε: η κρυπτογράφησή του απέτυχε");
+}
+
+void setHashingFails(bool fails)
+{
+    g_hashingFails = fails;
 }
 
 } // namespace Password

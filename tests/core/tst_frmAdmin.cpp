@@ -3,6 +3,7 @@
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "core/frmAdmin.h"
+#include "platform/Password.h"
 #include "support/Support.h"
 #include "support/TestData.h"
 #include "support/TestHome.h"
@@ -55,6 +56,7 @@ private slots:
     }
     void cleanup()
     {
+        Password::setHashingFails(false);
         QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
         CoreFixture::closeWindows();
         m_data.reset();
@@ -193,22 +195,31 @@ private slots:
     void failedWriteShowsNoSuccess_data()
     {
         QTest::addColumn<bool>("usersOn");
-        QTest::newRow("Admin") << true;
-        QTest::newRow("entry") << false;
+        QTest::addColumn<bool>("hashFails"); // else the database refuses the write
+        QTest::newRow("Admin") << true << false;
+        QTest::newRow("entry") << false << false;
+        QTest::newRow("Admin, no hash") << true << true;
+        QTest::newRow("entry, no hash") << false << true;
     }
 
     void failedWriteShowsNoSuccess()
     {
         QFETCH(bool, usersOn);
+        QFETCH(bool, hashFails);
         MainMod::gUsersOn = usersOn;
         QVERIFY(UsersStore::setAdminPassword(m_data->users(), QString()));
         QVERIFY(EntryPassword::store(QString()));
-        // A write the database refuses, as a locked or read-only file would.
-        QSqlQuery q(usersOn ? m_data->users() : m_data->main());
-        QVERIFY(
-            q.exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON %1 "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(usersOn ? QStringLiteral("admin") : QStringLiteral("CustomFields"))));
+        if (hashFails) {
+            // Hashing that fails must not store "no password" and call it done.
+            Password::setHashingFails(true);
+        } else {
+            // A write the database refuses, as a locked or read-only file would.
+            QSqlQuery q(usersOn ? m_data->users() : m_data->main());
+            QVERIFY(q.exec(
+                QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(usersOn ? QStringLiteral("admin") : QStringLiteral("CustomFields"))));
+        }
 
         QPointer<frmAdmin> w = new frmAdmin;
         w->show();
@@ -216,9 +227,18 @@ private slots:
         QCOMPARE(m_home->ui().messages().size(), 1);
         QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
-        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("refused")));
+        QVERIFY(m_home->ui().lastMessage().text.contains(hashFails ? Password::hashFailure()
+                                                                   : QStringLiteral("refused")));
         QVERIFY(w && w->isVisible());
         delete w;
+        if (hashFails) {
+            QVERIFY(!UsersStore::addUser(m_data->users(), QStringLiteral("Νίκος"),
+                                         QStringLiteral("κωδ"), 2));
+            QVERIFY(!UsersStore::updateUser(m_data->users(), 1, QStringLiteral("Νίκος"),
+                                            QStringLiteral("κωδ"), 2));
+            Password::setHashingFails(false);
+            QCOMPARE(UsersStore::users(m_data->users()).size(), 0);
+        }
     }
 };
 
