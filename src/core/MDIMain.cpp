@@ -80,7 +80,7 @@ const IconSpec kIcons[] = {
     {"mnuHelp1", "help-contents", QStyle::SP_DialogHelpButton},
     {"mnuAbout", "help-about", QStyle::SP_MessageBoxInformation},
     {"mnuExit", "application-exit", QStyle::SP_DialogCloseButton},
-    {"mnuPass", "dialog-password", QStyle::SP_DialogApplyButton},
+    {"mnuPass", "dialog-password", QStyle::SP_BrowserReload},
     {"MnuListaFramaka", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -97,6 +98,10 @@ QString errorText(const QSqlDatabase &db, const QString &description)
 bool Main()
 {
     gEnded = false;
+    // Outside a desktop session no icon theme is named, and menus and lists would fall back
+    // to the style's few generic pictures; the common freedesktop theme has the right ones.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     gUsersOn = Settings::get(QStringLiteral("Options"), QStringLiteral("UsersOn"), QString()) ==
                QStringLiteral("1");
     gPizzaOn = Settings::get(QStringLiteral("Options"), QStringLiteral("PizzaOn"), QString()) ==

@@ -38,6 +38,8 @@ frmAbout::frmAbout()
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(Twips::rect(5160, 2715, 1365, 345));
     FitText::shrinkToWidth(sysInfo, QStringLiteral("Πληροφορίες...    "));
+    // The two buttons stand one above the other: one size for both captions.
+    ok->setFont(sysInfo->font());
     connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
     setTabOrder(sysInfo, ok);
     sysInfo->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
+#include "core/FitText.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
 #include "core/WindowPlace.h"
@@ -34,12 +35,17 @@ frmFixFiles::frmFixFiles(QWidget *parent)
     label->setObjectName(QStringLiteral("Label1"));
     label->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
     label->setGeometry(Twips::rect(120, 120, 1935, 375));
+    FitText::shrinkToWidth(label, label->text());
 
     m_txtDate = new DateBox(this);
     m_txtDate->setObjectName(QStringLiteral("txtDate"));
     m_txtDate->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     m_txtDate->setGeometry(Twips::rect(2040, 120, 1425, 285));
-    DatePicker *picker = m_txtDate->addPicker(QStringLiteral("DTPcustDate_0"), Twips::toPx(315));
+    // The picker's button stands right of the box, so the whole date shows in the box.
+    auto *picker = new DatePicker(this);
+    picker->setObjectName(QStringLiteral("DTPcustDate_0"));
+    picker->setGeometry(Twips::rect(3420, 120, 315, 300));
+    m_txtDate->setPicker(picker);
     FieldBehaviour::install(m_txtDate, false);
 
     m_command1 = new QPushButton(QStringLiteral("Διαγραφή"), this);

@@ -3,6 +3,7 @@
 #include "core/Backdrop.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
+#include "core/FitText.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "data/Users.h"
@@ -42,6 +43,9 @@ frmLogon::frmLogon(QWidget *parent)
     m_label1 = label("Label1", QStringLiteral("Όνομα Χρήστη"), Twips::rect(1080, 2280, 2055, 255));
     m_label2 =
         label("Label2", QStringLiteral("Κωδικός Εισόδου"), Twips::rect(1080, 2760, 2055, 255));
+    // The stand-in face runs wider: the longer caption sets one size for both.
+    FitText::shrinkToWidth(m_label2, m_label2->text());
+    m_label1->setFont(m_label2->font());
 
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -64,6 +68,8 @@ frmLogon::frmLogon(QWidget *parent)
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
+    // A status bar keeps the small system face; the window's 11 points do not fit its height.
+    m_statusBar->setFont(Fonts::font(QStringLiteral("MS Sans Serif"), 8.25));
     m_statusBar->setGeometry(0, height() - Twips::toPx(255), width(), Twips::toPx(255));
 
     setTabOrder(m_text1, m_text2);

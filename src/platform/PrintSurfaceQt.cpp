@@ -119,6 +119,10 @@ protected:
                 painter.end();
                 throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
             }
+            // Like a real printer, nothing reaches past the printable area: a line drawn
+            // to the paper's full width stops at the unprintable border.
+            painter.setClipRect(
+                QRectF(QPointF(0, 0), device(QPointF(m_printableWidth, m_printable))));
             for (const Step &s : m_pages[i])
                 replay(painter, s);
         }
