@@ -144,6 +144,10 @@ MDIMain::MDIMain()
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QColor(0x9E, 0xA9, 0xD2));
+    // A child window that is larger than the frame (the card window in the first-run frame
+    // size) stays reachable through scroll bars, as in any MDI frame.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     setWindowIcon(themeIcon("x-office-address-book", QStyle::SP_ComputerIcon, style()));
 
