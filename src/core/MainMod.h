@@ -71,8 +71,8 @@ extern bool gEnded;
 
 // Plays a sound file without waiting; silent when it cannot be played.
 void PlayWave(const QString &file);
-// 1 when the file is there, 2 when it is missing. A path ending in a separator asks
-// whether that folder holds any file.
+// 1 when the file is there, 2 when it is missing (hidden files and folders count as
+// missing). A path ending in a separator names a folder: 1 while that folder exists.
 [[nodiscard]] int FileStatus(const QString &path);
 // The card's telephones (home 1, work 1, home 2, work 2, mobile) joined by ", ".
 [[nodiscard]] QString CardPhones(qint64 code);
