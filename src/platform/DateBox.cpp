@@ -13,6 +13,11 @@ DateBox::DateBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("00/00/0000;_"));
+    // A text written by code is the base that the user's changes are judged against.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!isModified())
+            m_base = date();
+    });
 }
 
 DateBox::~DateBox()
@@ -70,7 +75,6 @@ bool DateBox::isEmpty() const
 
 void DateBox::setDate(const QDate &date)
 {
-    m_last = date;
     if (!date.isValid()) {
         clear();
         return;
@@ -131,8 +135,8 @@ void DateBox::left(QWidget *newFocus, Qt::FocusReason reason)
         const QDate d = date();
         if (d.isValid() && m_picker)
             m_picker->setDate(d);
-        if (d != m_last) {
-            m_last = d;
+        if (d != m_base) {
+            m_base = d;
             emit dateChanged(d);
         }
         return;
@@ -155,11 +159,10 @@ void DateBox::pickerOpens()
 
 void DateBox::picked(const QDate &date)
 {
+    const QDate before = m_base;
     setText(GreekLocale::date(date));
-    if (date != m_last) {
-        m_last = date;
+    if (date != before)
         emit dateChanged(date);
-    }
     if (m_focusBackAfterPick)
         setFocus(Qt::OtherFocusReason);
 }

@@ -48,8 +48,9 @@ public:
     [[nodiscard]] static QDate parse(const QString &text);
 
 signals:
-    // The user changed the date: picked one, or left the box with another valid date (or,
-    // where allowed, empty: a null date). Not emitted by setDate().
+    // The user changed the date: picked one, or left the box with a valid date (or, where
+    // allowed, empty: a null date) other than the one code last wrote into it. Text written
+    // by code (setDate(), setText(), clear()) never emits it.
     void dateChanged(const QDate &date);
 
 protected:
@@ -66,7 +67,7 @@ private:
     void picked(const QDate &date);
 
     QPointer<DatePicker> m_picker;
-    QDate m_last; // the date last reported or set
+    QDate m_base; // the date last written by code or last reported
     bool m_emptyAllowed = false;
     bool m_keepFocus = true;
     bool m_focusBackAfterPick = false;

@@ -29,6 +29,7 @@ private slots:
     void pickerTakesTheTypedDateWhenEntered();
     void leavingThePickerLeavesTheBox();
     void setDateIsSilent();
+    void leftUnchangedIsNoChange();
     void disabledBoxIsNotChecked();
 
 private:
@@ -168,9 +169,9 @@ void tst_datebox::emptyMaySometimesBeLeft()
     m_box->setEmptyAllowed(true);
     m_box->setDate(QDate(2001, 1, 1));
     QSignalSpy changed(m_box, &DateBox::dateChanged);
-    m_box->setFocus();
-    QTRY_VERIFY(m_box->hasFocus());
-    m_box->clear();
+    enterBox();
+    QTest::keyClick(m_box, Qt::Key_Delete);
+    QVERIFY(m_box->isEmpty());
     tabAway();
     QVERIFY(m_next->hasFocus());
     QCOMPARE(m_home->ui().beeps(), 0);
@@ -246,6 +247,18 @@ void tst_datebox::setDateIsSilent()
     QVERIFY(m_box->isEmpty());
     QCOMPARE(m_box->displayText(), QStringLiteral("__/__/____"));
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_datebox::leftUnchangedIsNoChange()
+{
+    // Written by code as plain text, entered and left as it was: no change to report.
+    m_box->setText(QStringLiteral("15/03/2006"));
+    QSignalSpy changed(m_box, &DateBox::dateChanged);
+    enterBox();
+    tabAway();
+    QVERIFY(m_next->hasFocus());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_picker->date(), QDate(2006, 3, 15));
 }
 
 void tst_datebox::disabledBoxIsNotChecked()
