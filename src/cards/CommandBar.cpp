@@ -157,8 +157,8 @@ bool CommandBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_strip) {
         if (event->type() == QEvent::MouseMove) {
-            for (int k = 1; k <= 11; ++k)
-                show(k, false);
+            for (int index = 1; index <= 12; ++index)
+                show(index, false);
         }
         return false;
     }
