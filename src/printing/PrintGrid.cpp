@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -169,6 +170,11 @@ void printHeading(PrintSurface &p, int W, int m, const QString &title, Heading h
     if (heading == Heading::Contact) {
         const double w = labelWidth(p, false);
         const double wb = labelWidth(p, true);
+        // The stand-in face runs wider: the right-hand values never start inside their labels,
+        // and both stay in one column.
+        p.setBold(false);
+        const double x2 =
+            std::max(W / 2.0 + 2 * w, W / 2.0 + wb + p.textWidth(QStringLiteral("ΤΗΛΕΦΩΝΟ: ")));
         const auto line = [&](const QString &label, const QString &value, const QString &label2,
                               const QString &value2) {
             p.setX(m);
@@ -180,7 +186,7 @@ void printHeading(PrintSurface &p, int W, int m, const QString &title, Heading h
             p.setX(W / 2.0 + wb);
             p.setBold(false);
             p.printKeep(label2);
-            p.setX(W / 2.0 + 2 * w);
+            p.setX(x2);
             p.setBold(true);
             p.print(value2);
         };
