@@ -3,6 +3,8 @@
 #include "GreekSamples.h"
 #include "SamplePhotos.h"
 
+#include "cards/CardPhoto.h"
+
 #include "data/Calls.h"
 #include "data/CardKategory.h"
 #include "data/Cards.h"
@@ -260,6 +262,8 @@ private:
     QList<qint64> m_categoryCodes;
     QHash<QString, QList<QDate>> m_nameDays;
     QList<QByteArray> m_photos;
+    // The same pictures as the card window stores them.
+    QList<QByteArray> m_cardPhotos;
     std::vector<CardBrief> m_briefs;
     qint64 m_invoiceNo = 1000;
 };
@@ -527,7 +531,7 @@ void Run::fillCard(Inserter &card, CardBrief &brief, QDate since, const QList<Mo
     if (m_rnd.chance(0.05))
         card.set(Cards::text(1), note());
     if (m_rnd.chance(0.02)) {
-        card.set(Cards::Photo, QVariant(m_rnd.pick(m_photos)));
+        card.set(Cards::Photo, QVariant(m_rnd.pick(m_cardPhotos)));
         ++m_counts.photos;
     } else {
         card.set(Cards::Photo, QVariant(QByteArray("")));
@@ -774,6 +778,8 @@ bool Run::calls(QString *error)
 bool Run::execute(QString *error)
 {
     m_photos = SamplePhotos::make(24, quint32(m_rnd.between(0, 1 << 30)));
+    for (const QByteArray &photo : std::as_const(m_photos))
+        m_cardPhotos << CardPhoto::toStored(photo);
     return referenceRows(error) && readNameDays(error) && cardsAndTheirRows(error) &&
            todos(error) && calls(error);
 }
