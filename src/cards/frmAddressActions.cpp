@@ -61,9 +61,9 @@ void frmAddress::Command6_Click()
 
 void frmAddress::Command1_Click()
 {
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("Φωτογραφίες (*.bmp *.jpg *.jpeg *.gif *.png)");
-    const QString path = ui().openFile(spec);
+    FileDialogOptions opts;
+    opts.filter = QStringLiteral("Φωτογραφίες (*.bmp *.jpg *.jpeg *.gif *.png)");
+    const QString path = ui().openFile(opts);
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -52,12 +52,12 @@ constexpr Naming kNamings[] = {
 };
 
 // Menu items that carry an icon: theme name and the style's stand-in when the theme has none.
-struct IconSpec
+struct IconEntry
 {
     const char *item, *theme;
     QStyle::StandardPixmap fallback;
 };
-const IconSpec kIcons[] = {
+const IconEntry kIcons[] = {
     {"mnuCards", "x-office-address-book", QStyle::SP_FileDialogContentsView},
     {"mnuList", "view-list", QStyle::SP_FileDialogDetailedView},
     {"mnuQuery", "edit-find", QStyle::SP_FileDialogListView},
@@ -483,9 +483,9 @@ void MDIMain::applyIcons()
 {
     // The menu bar would show an icon in place of its caption: icons go on drop-down items.
     const QList<QAction *> bar = menuBar()->actions();
-    for (const IconSpec &spec : kIcons)
-        if (QAction *a = menuItem(s(spec.item)); a && !bar.contains(a))
-            a->setIcon(themeIcon(spec.theme, spec.fallback, style()));
+    for (const IconEntry &entry : kIcons)
+        if (QAction *a = menuItem(s(entry.item)); a && !bar.contains(a))
+            a->setIcon(themeIcon(entry.theme, entry.fallback, style()));
 }
 
 QMdiSubWindow *MDIMain::addChild(QWidget *window)

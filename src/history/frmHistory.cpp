@@ -393,9 +393,9 @@ void frmHistory::SaveMovement()
 
 void frmHistory::Command1_Click()
 {
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("Φωτογραφίες (*.bmp *.jpg *.gif)");
-    const QString file = ui().openFile(spec);
+    FileDialogOptions opts;
+    opts.filter = QStringLiteral("Φωτογραφίες (*.bmp *.jpg *.gif)");
+    const QString file = ui().openFile(opts);
     // A cancelled choice keeps the picture the window shows, and a save stores that one.
     if (file.isEmpty())
         return;

@@ -14,8 +14,8 @@ public:
                       const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &def) override;
-    QString openFile(const FileDialogSpec &spec) override;
-    QString saveFile(const FileDialogSpec &spec) override;
+    QString openFile(const FileDialogOptions &opts) override;
+    QString saveFile(const FileDialogOptions &opts) override;
     QString folder(const QString &title, const QString &start) override;
     std::optional<QFont> font(const QFont &initial) override;
     std::optional<QColor> colour(const QColor &initial) override;
@@ -29,7 +29,7 @@ public:
     QDateTime now() override;
 
 private:
-    QString fileDialog(const FileDialogSpec &spec, bool save);
+    QString fileDialog(const FileDialogOptions &opts, bool save);
 
     QPointer<QSoundEffect> m_sound;
 };

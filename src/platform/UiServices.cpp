@@ -126,28 +126,28 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     return dlg.textValue();
 }
 
-QString QtUiServices::fileDialog(const FileDialogSpec &spec, bool save)
+QString QtUiServices::fileDialog(const FileDialogOptions &opts, bool save)
 {
-    QFileDialog dlg(dialogParent(), spec.title, spec.initialPath, spec.filter);
+    QFileDialog dlg(dialogParent(), opts.title, opts.initialPath, opts.filter);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!spec.defaultExt.isEmpty())
-        dlg.setDefaultSuffix(spec.defaultExt);
-    if (save && !spec.overwritePrompt)
+    if (!opts.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(opts.defaultExt);
+    if (save && !opts.overwritePrompt)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().constFirst();
 }
 
-QString QtUiServices::openFile(const FileDialogSpec &spec)
+QString QtUiServices::openFile(const FileDialogOptions &opts)
 {
-    return fileDialog(spec, false);
+    return fileDialog(opts, false);
 }
 
-QString QtUiServices::saveFile(const FileDialogSpec &spec)
+QString QtUiServices::saveFile(const FileDialogOptions &opts)
 {
-    return fileDialog(spec, true);
+    return fileDialog(opts, true);
 }
 
 QString QtUiServices::folder(const QString &title, const QString &start)

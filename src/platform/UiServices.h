@@ -15,7 +15,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Exclamation, Information, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
-struct FileDialogSpec
+struct FileDialogOptions
 {
     QString title;
     QString filter;      // Qt filter text, e.g. "Κείμενο (*.txt);;Όλα (*)"
@@ -39,8 +39,8 @@ public:
     virtual std::optional<QString> input(const QString &prompt, const QString &title,
                                          const QString &def) = 0;
     // Cancel gives an empty text.
-    virtual QString openFile(const FileDialogSpec &spec) = 0;
-    virtual QString saveFile(const FileDialogSpec &spec) = 0;
+    virtual QString openFile(const FileDialogOptions &opts) = 0;
+    virtual QString saveFile(const FileDialogOptions &opts) = 0;
     virtual QString folder(const QString &title, const QString &start) = 0;
     virtual std::optional<QFont> font(const QFont &initial) = 0;
     virtual std::optional<QColor> colour(const QColor &initial) = 0;
@@ -67,8 +67,8 @@ void setUi(UiServices *services);
 
 // Short forms used everywhere.
 namespace Ui {
-inline MsgAnswer msg(const QString &text, MsgButtons b = MsgButtons::Ok,
-                     MsgIcon i = MsgIcon::None, const QString &title = QString())
+inline MsgAnswer msg(const QString &text, MsgButtons b = MsgButtons::Ok, MsgIcon i = MsgIcon::None,
+                     const QString &title = QString())
 {
     return ui().message(text, b, i, title);
 }

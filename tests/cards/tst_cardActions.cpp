@@ -176,7 +176,7 @@ void tst_cardActions::photoInsertDeleteCancel()
     m_window->CardEdit();
     insert(png);
     QVERIFY(!image->pixmap().isNull());
-    QVERIFY(m_home->ui().fileDialogs().first().spec.filter.contains(QStringLiteral("*.png")));
+    QVERIFY(m_home->ui().fileDialogs().first().opts.filter.contains(QStringLiteral("*.png")));
     command(10);
     QVERIFY(!m_window->OnEdit());
     QVERIFY(image->pixmap().isNull());

@@ -108,13 +108,13 @@ void tst_uiservices::dialogsAnswerFromTheirQueues()
     QCOMPARE(ui().input(QStringLiteral("Περιγραφή"), QString(), QStringLiteral("x")),
              std::optional<QString>());
 
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Αποθήκευση");
-    spec.filter = QStringLiteral("Rich text (*.rtf)");
-    spec.defaultExt = QStringLiteral("rtf");
+    FileDialogOptions opts;
+    opts.title = QStringLiteral("Αποθήκευση");
+    opts.filter = QStringLiteral("Rich text (*.rtf)");
+    opts.defaultExt = QStringLiteral("rtf");
     // The default extension is added as the real dialog adds it.
-    QCOMPARE(ui().saveFile(spec), m_home->file(QStringLiteral("letter.rtf")));
-    QVERIFY(ui().openFile(spec).isEmpty());
+    QCOMPARE(ui().saveFile(opts), m_home->file(QStringLiteral("letter.rtf")));
+    QVERIFY(ui().openFile(opts).isEmpty());
     QCOMPARE(ui().folder(QStringLiteral("Φάκελος"), QString()), m_home->path());
     QCOMPARE(ui().font(QFont())->family(), QStringLiteral("DejaVu Sans"));
     QVERIFY(!ui().colour(Qt::red).has_value());
@@ -123,7 +123,7 @@ void tst_uiservices::dialogsAnswerFromTheirQueues()
     QCOMPARE(fake.inputs().constLast().def, QStringLiteral("x"));
     QCOMPARE(fake.fileDialogs().size(), 2);
     QVERIFY(fake.fileDialogs().constFirst().save);
-    QCOMPARE(fake.fileDialogs().constFirst().spec.filter, spec.filter);
+    QCOMPARE(fake.fileDialogs().constFirst().opts.filter, opts.filter);
     QVERIFY(!fake.fileDialogs().constLast().save);
     QCOMPARE(fake.folderDialogs().constFirst().title, QStringLiteral("Φάκελος"));
     QCOMPARE(fake.fontDialogs(), 1);

@@ -234,29 +234,29 @@ std::optional<QString> ScriptedUi::input(const QString &prompt, const QString &t
     return m_inputAnswers.dequeue();
 }
 
-QString ScriptedUi::file(const FileDialogSpec &spec, bool save)
+QString ScriptedUi::file(const FileDialogOptions &opts, bool save)
 {
-    m_files.append({save, spec});
+    m_files.append({save, opts});
     if (m_fileAnswers.isEmpty()) {
         fail(QStringLiteral("unexpected %1 dialog \"%2\"")
-                 .arg(save ? QStringLiteral("save") : QStringLiteral("open"), spec.title));
+                 .arg(save ? QStringLiteral("save") : QStringLiteral("open"), opts.title));
         return {};
     }
     QString path = m_fileAnswers.dequeue();
     // As the real dialog does: a save name without a suffix gets the default extension.
-    if (save && !path.isEmpty() && !spec.defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + spec.defaultExt;
+    if (save && !path.isEmpty() && !opts.defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + opts.defaultExt;
     return path;
 }
 
-QString ScriptedUi::openFile(const FileDialogSpec &spec)
+QString ScriptedUi::openFile(const FileDialogOptions &opts)
 {
-    return file(spec, false);
+    return file(opts, false);
 }
 
-QString ScriptedUi::saveFile(const FileDialogSpec &spec)
+QString ScriptedUi::saveFile(const FileDialogOptions &opts)
 {
-    return file(spec, true);
+    return file(opts, true);
 }
 
 QString ScriptedUi::folder(const QString &title, const QString &start)

@@ -29,7 +29,7 @@ public:
     struct FileDialog
     {
         bool save = false;
-        FileDialogSpec spec;
+        FileDialogOptions opts;
     };
     struct Folder
     {
@@ -93,8 +93,8 @@ public:
                       const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &def) override;
-    QString openFile(const FileDialogSpec &spec) override;
-    QString saveFile(const FileDialogSpec &spec) override;
+    QString openFile(const FileDialogOptions &opts) override;
+    QString saveFile(const FileDialogOptions &opts) override;
     QString folder(const QString &title, const QString &start) override;
     std::optional<QFont> font(const QFont &initial) override;
     std::optional<QColor> colour(const QColor &initial) override;
@@ -107,7 +107,7 @@ public:
 
 private:
     void fail(const QString &what);
-    QString file(const FileDialogSpec &spec, bool save);
+    QString file(const FileDialogOptions &opts, bool save);
 
     QQueue<MsgAnswer> m_answers;
     QQueue<std::optional<QString>> m_inputAnswers;
