@@ -195,9 +195,22 @@ private:
             painter.fillRect(QRectF(device(s.a), device(s.b)).normalized(), s.colour);
             break;
         case Step::Picture:
-            painter.drawImage(QRectF(device(s.a), device(s.b)).normalized(), s.image);
+            painter.drawImage(QRectF(device(s.a), device(s.b)).normalized(), smoothed(s));
             break;
         }
+    }
+
+    // A small photo stretched over a quarter page would print in blocks (PDF and printer
+    // engines enlarge pictures pixel by pixel): enlarge it smoothly to about 150 dpi first.
+    static QImage smoothed(const Step &s)
+    {
+        constexpr double dpi = 150.0;
+        const QSize want(qRound(qAbs(s.b.x() - s.a.x()) * dpi / twipsPerInch),
+                         qRound(qAbs(s.b.y() - s.a.y()) * dpi / twipsPerInch));
+        if (s.image.isNull() || want.width() <= s.image.width() ||
+            want.height() <= s.image.height())
+            return s.image;
+        return s.image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
     // A hairline that still shows on paper: about a six-hundredth of an inch.
