@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,7 @@ private slots:
     void cleanup();
 
     void openCardFollowsChangesAndKeepsItsTexts();
+    void cardBeingEditedIsSavedWithItsChoices();
     void closedCardIsLeftAlone();
     void categoryButtonOpensTheEditor_data();
     void categoryButtonOpensTheEditor();
@@ -103,6 +105,27 @@ void tst_cardlink::openCardFollowsChangesAndKeepsItsTexts()
     m_fx->ui().pushAnswer(MsgAnswer::Yes);
     cats->deleteEntry(); // the first row: Ασθενείς
     QCOMPARE(entries(category), (QStringList{QString(), QStringLiteral("Πελάτες")}));
+}
+
+void tst_cardlink::cardBeingEditedIsSavedWithItsChoices()
+{
+    frmAddress *card = frmAddress::showWindow();
+    const auto click = [card](int k) {
+        QTest::mouseClick(card->findChild<QLabel *>(QStringLiteral("lblClick_%1").arg(k)),
+                          Qt::LeftButton);
+    };
+    click(6); // edit
+    QVERIFY(card->OnEdit());
+    save(frmCategory::bringForward(), QStringLiteral("Ασθενείς"));
+    save(frmCombos::openList(1), QStringLiteral("Άργος"));
+    QVERIFY(card->OnEdit());
+    click(9); // save
+    QVERIFY(!card->OnEdit());
+    const QVariant category = m_fx->data().scalar(QStringLiteral(
+        "SELECT k.Description FROM CardKategory k, Cards c WHERE k.Code = c.category"));
+    QCOMPARE(category.toString(), QStringLiteral("Πελάτες"));
+    QCOMPARE(m_fx->data().scalar(QStringLiteral("SELECT FieldCombo1 FROM Cards")).toString(),
+             QStringLiteral("Αθήνα"));
 }
 
 void tst_cardlink::closedCardIsLeftAlone()
