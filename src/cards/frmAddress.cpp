@@ -25,6 +25,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -108,6 +110,66 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return place(new QPushButton(caption, parent), name, left, top, width, height);
 }
 
+// A push button whose caption breaks onto a second line when one line is too narrow for it.
+class WrappingButton : public QPushButton
+{
+public:
+    WrappingButton(const QString &caption, QWidget *parent)
+        : QPushButton(caption, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        p.drawItemText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, palette(),
+                       isEnabled(), text(), QPalette::ButtonText);
+    }
+};
+
+// A caption that may take two lines: its size comes down only as far as needed to fit the
+// label's box, wrapped at blanks.
+void fitWrapped(QLabel *l, const QString &text, double pointSize)
+{
+    l->setWordWrap(true);
+    l->setText(text);
+    QFont f = Fonts::font(QStringLiteral("Tahoma"), pointSize);
+    const QRect room = l->contentsRect();
+    auto fits = [&room, &text](const QFont &font) {
+        const QRect need =
+            QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    while (f.pointSizeF() > 7 && !fits(f))
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    l->setFont(f);
+}
+
+// An editable list's text shown from its start, also while the list is disabled.
+void setListText(QComboBox *box, const QString &text)
+{
+    box->setEditText(text);
+    if (QLineEdit *edit = box->lineEdit())
+        edit->setCursorPosition(0);
+}
+
+// The drop-down of a list wide enough for its longest entry; the closed box keeps its place.
+void widenPopupToEntries(QComboBox *box, int minimumPx)
+{
+    const QFontMetrics fm(box->view()->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    const int chrome =
+        2 * box->view()->frameWidth() + box->view()->verticalScrollBar()->sizeHint().width() + 16;
+    box->view()->setMinimumWidth(std::max(minimumPx, widest + chrome));
+}
+
 QString dateText(const QDate &d)
 {
     return GreekLocale::date(d);
@@ -174,15 +236,24 @@ struct Column
     int width; // twips
 };
 
-void setupList(QTreeWidget *list, const QString &section, const QList<Column> &columns)
+// dateColumn: a column that shows dates, whose default width must hold a whole one.
+void setupList(QTreeWidget *list, const QString &section, const QList<Column> &columns,
+               int dateColumn = -1)
 {
     QStringList captions;
     for (const Column &c : columns)
         captions << c.caption;
     list->setHeaderLabels(captions);
-    for (int i = 0; i < columns.size(); ++i)
-        list->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(section, columns[i].key, columns[i].width)));
+    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    const QFontMetrics fm(list->font());
+    for (int i = 0; i < columns.size(); ++i) {
+        int width = columns[i].width;
+        // The stand-in face runs wider: a column meant for a date must still show all of it.
+        if (i == dateColumn)
+            width = std::max(
+                width, Twips::fromPx(fm.horizontalAdvance(QStringLiteral("88/88/8888")) + 16));
+        list->setColumnWidth(i, Twips::toPx(Settings::getInt(section, columns[i].key, width)));
+    }
     list->setFrameShape(QFrame::Box);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -190,11 +261,13 @@ void setupList(QTreeWidget *list, const QString &section, const QList<Column> &c
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAllColumnsShowFocus(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     list->header()->setSectionsMovable(true);
     list->header()->setStretchLastSection(false);
     list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"));
+        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
+        // A styled item loses the selection colours unless they are named again.
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
 }
 
 const QString kLinksSection = QStringLiteral("lvLinks");
@@ -421,7 +494,6 @@ void frmAddress::buildMainPage()
     }
 
     m_combo3 = place(new QComboBox(p), QStringLiteral("Combo3"), 3045, rowTop(1), 1890, 300);
-    m_combo3->view()->setMinimumWidth(Twips::toPx(2600));
 
     label(p, QStringLiteral("lblCombo2"), QStringLiteral("Φύλλο"), 120, rowTop(9) + 30, 1650);
     m_combo2 = place(new QComboBox(p), QStringLiteral("Combo2"), 1800, rowTop(9), 1425, 300);
@@ -438,7 +510,8 @@ void frmAddress::buildMainPage()
     label(p, QStringLiteral("lblCombo1"), QStringLiteral("Κατηγορία"), 5040, rowTop(9) + 30, 1815);
     m_combo1 = place(new QComboBox(p), QStringLiteral("Combo1"), 6900, rowTop(9), 3195, 300);
     label(p, arrayName("lblText7", 15), QStringLiteral("Σύσταση"), 5040, rowTop(10) + 30, 1815);
-    m_text7[15] = textBox(p, arrayName("Text7", 15), 50, 6900, rowTop(10), 3795);
+    // As wide as the category list, so that the category-editor button beside both stays clear.
+    m_text7[15] = textBox(p, arrayName("Text7", 15), 50, 6900, rowTop(10), 3195);
     label(p, arrayName("lblText7", 16), QStringLiteral("Σχόλια"), 5040, rowTop(11) + 30, 1815);
     m_text7[16] = textBox(p, arrayName("Text7", 16), 50, 6900, rowTop(11), 3795);
 
@@ -503,6 +576,10 @@ void frmAddress::buildCustomPage()
         const bool odd = i % 2 == 1; // lists 2 and 4 stand on the right
         const int top = i < 2 ? 4080 : 4560;
         caption(20 + i, odd ? 2880 : 120, top, 1095);
+        // Room for two lines, centred on the list beside it.
+        m_label24[static_cast<size_t>(20 + i)]->setGeometry(
+            Twips::rect(odd ? 2880 : 120, top - 60, 1095, 420));
+        m_label24[static_cast<size_t>(20 + i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto *box =
             place(new QComboBox(p), arrayName("Combo4", i), odd ? 4080 : 1320, top, 1335, 300);
         box->setEditable(true);
@@ -575,14 +652,14 @@ void frmAddress::buildNotesPage()
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setFrameShape(QFrame::Box);
     const QFont small = Fonts::font(QStringLiteral("Tahoma"), 8.25);
-    m_command1 = button(p, QStringLiteral("Command1"), QStringLiteral("Εισαγωγή Φωτογραφίας"), 6720,
-                        3960, 1695, 495);
-    m_command3 = button(p, QStringLiteral("Command3"), QStringLiteral("Διαγραφή Φωτογραφίας"), 8880,
-                        3960, 1695, 495);
+    // The stand-in face is too wide for one line at this size: the captions wrap instead.
+    m_command1 = place(new WrappingButton(QStringLiteral("Εισαγωγή Φωτογραφίας"), p),
+                       QStringLiteral("Command1"), 6720, 3960, 1695, 495);
+    m_command3 = place(new WrappingButton(QStringLiteral("Διαγραφή Φωτογραφίας"), p),
+                       QStringLiteral("Command3"), 8880, 3960, 1695, 495);
     for (QPushButton *b : {m_command1, m_command3}) {
         b->setFont(small);
         b->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-        FitText::shrinkToWidth(b, b->text() + QStringLiteral("MM"));
     }
 }
 
@@ -773,8 +850,8 @@ void frmAddress::applyCustomFields()
     }
     for (int i = 0; i < 4; ++i) {
         const bool shown = defs.comboShown[static_cast<size_t>(i)];
-        setCaption(m_label24[static_cast<size_t>(20 + i)],
-                   defs.comboCaption[static_cast<size_t>(i)]);
+        fitWrapped(m_label24[static_cast<size_t>(20 + i)],
+                   defs.comboCaption[static_cast<size_t>(i)], 9.75);
         m_label24[static_cast<size_t>(20 + i)]->setVisible(shown);
         m_combo4[static_cast<size_t>(i)]->setVisible(shown);
     }
@@ -800,7 +877,8 @@ void frmAddress::setupLists()
                {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000},
                {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
                {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
-               {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});
+               {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}},
+              2);
 }
 
 bool frmAddress::event(QEvent *e)
@@ -848,6 +926,7 @@ void frmAddress::FillCombo()
             return false;
         }
         box->addItems(*read.value);
+        widenPopupToEntries(box, box->width());
         return true;
     };
     bool ok = fill(m_combo1, CardStore::categoryDescriptions(MainMod::gConn())) &&
@@ -861,7 +940,7 @@ void frmAddress::FillCombo()
     selectEntry(m_combo1, category);
     selectEntry(m_combo3, nameDay);
     for (size_t i = 0; i < values.size(); ++i)
-        m_combo4[i]->setEditText(values[i]);
+        setListText(m_combo4[i], values[i]);
 }
 
 void frmAddress::selectEntry(QComboBox *box, const QString &text)
@@ -1030,7 +1109,7 @@ void frmAddress::ShowCard(bool Picture)
     for (int i = 0; i < 8; ++i)
         m_check1[static_cast<size_t>(i)]->setChecked(c.fieldYes[static_cast<size_t>(i)]);
     for (int i = 0; i < 4; ++i)
-        m_combo4[static_cast<size_t>(i)]->setEditText(c.fieldCombo[static_cast<size_t>(i)]);
+        setListText(m_combo4[static_cast<size_t>(i)], c.fieldCombo[static_cast<size_t>(i)]);
     NowCode = QString::number(c.code);
     // The stored bytes are kept even when the picture is not drawn, so a later save never
     // puts an empty photo over the stored one.

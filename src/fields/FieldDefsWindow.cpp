@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -66,14 +68,29 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
                                               const QString &checkName, int checkLeft,
                                               const QString &flagColumn)
 {
+    // The caption box lies over the end of the label, so the label keeps to the part left
+    // uncovered. The wider stand-in face may need a smaller size there; when even that is too
+    // wide, the box gives way on its left and keeps its right edge.
+    constexpr int gap = 45;
+    constexpr double smallest = 8.25;
+    int boxLeft = 960;
     auto *l = new QLabel(label, frame);
-    l->setGeometry(Twips::rect(120, top, labelWidth, 255));
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
+    QFont f = Fonts::font(QStringLiteral("Tahoma"), 9.75);
+    const int room = Twips::toPx(boxLeft - 120 - gap);
+    while (f.pointSizeF() > smallest && QFontMetrics(f).horizontalAdvance(label) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    l->setFont(f);
+    const int needed = 120 + Twips::fromPx(QFontMetrics(f).horizontalAdvance(label)) + gap;
+    if (needed > boxLeft) {
+        textWidth -= needed - boxLeft;
+        boxLeft = needed;
+    }
+    l->setGeometry(Twips::rect(120, top, std::min(labelWidth, boxLeft - 120 - gap), 255));
 
     Row row;
     row.text = new QLineEdit(frame);
     row.text->setObjectName(textName);
-    row.text->setGeometry(Twips::rect(960, top, textWidth, 285));
+    row.text->setGeometry(Twips::rect(boxLeft, top, textWidth, 285));
     row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     row.captionColumn = captionColumn;
     FieldBehaviour::install(row.text, false); // Enter moves on, the text is selected on entry

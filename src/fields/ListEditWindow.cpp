@@ -103,7 +103,10 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     m_list->setContextMenuPolicy(Qt::NoContextMenu);
     m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), texts.listPointSize, true));
     m_list->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d0d0; }"));
+        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d0d0; }"
+                       // A styled item loses the selection colours unless they are named again.
+                       "QTreeWidget::item:selected { background: palette(highlight);"
+                       " color: palette(highlighted-text); }"));
     m_list->setMouseTracking(true); // hover selection
     connect(m_list, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item) {
         if (m_list->isEnabled())

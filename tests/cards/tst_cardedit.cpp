@@ -58,7 +58,8 @@ private slots:
     void enterMovesOnExceptInManyLineBoxes();
     void invalidDateBeepsAndKeepsFocus();
     void pickerAndBoxInStep();
-    void f3OpensTheSearchPicker();
+    void searchPickerOpens_data();
+    void searchPickerOpens();
 
 private:
     frmAddress *open();
@@ -744,8 +745,16 @@ void tst_cardedit::pickerAndBoxInStep()
     QCOMPARE(box->displayText(), QStringLiteral("01/05/2006"));
 }
 
-void tst_cardedit::f3OpensTheSearchPicker()
+void tst_cardedit::searchPickerOpens_data()
 {
+    QTest::addColumn<bool>("byToolbar");
+    QTest::newRow("F3 in a telephone box") << false;
+    QTest::newRow("the find label") << true;
+}
+
+void tst_cardedit::searchPickerOpens()
+{
+    QFETCH(bool, byToolbar);
     addCard(*m_data, QStringLiteral("Α"));
     frmAddress *w = open();
     MainMod::gFindFrom.clear();
@@ -754,10 +763,14 @@ void tst_cardedit::f3OpensTheSearchPicker()
         opened = modal->objectName();
         modal->close();
     });
-    auto *phone = child<QLineEdit>(w, "Text7_9");
-    phone->setFocus();
-    QTRY_VERIFY(phone->hasFocus());
-    QTest::keyClick(phone, Qt::Key_F3);
+    if (byToolbar) {
+        click(2);
+    } else {
+        auto *phone = child<QLineEdit>(w, "Text7_9");
+        phone->setFocus();
+        QTRY_VERIFY(phone->hasFocus());
+        QTest::keyClick(phone, Qt::Key_F3);
+    }
     QCOMPARE(opened, QStringLiteral("frmFind"));
     QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCards"));
 }
