@@ -188,6 +188,10 @@ void tst_cardedit::validationOrder()
     QCOMPARE(child<QTabBar>(w, "TabStrip1")->currentIndex(), 0);
     QTRY_COMPARE(
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    // The Enter that closed the message comes up on the field: the focus stays there.
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(w->OnAdd());
     QCOMPARE(cardCount(), 0);
 }
