@@ -1,11 +1,9 @@
 #include "core/FieldBehaviour.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -18,28 +16,60 @@ bool isEnter(const QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-class Filter : public QObject
+// Which widget took the last Enter press, wherever it went: a release belongs to a field only
+// when its press went to that field or to a drop-down of its own (a list's or a date picker's).
+class EnterPresses : public QObject
 {
 public:
-    Filter(QWidget *field, std::function<bool()> highlight)
-        : QObject(field)
-        , m_field(field)
-        , m_highlight(std::move(highlight))
+    using QObject::QObject;
+
+    static void watch()
     {
-        // Enter that picks in a list's drop-down comes up on the list itself.
-        if (auto *combo = qobject_cast<QComboBox *>(field))
-            combo->view()->installEventFilter(this);
+        if (!s_watch && QCoreApplication::instance()) {
+            s_watch = new EnterPresses(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(s_watch);
+        }
+    }
+
+    static bool pressedIn(const QWidget *field)
+    {
+        if (!s_watch)
+            return true;
+        for (const QWidget *w = s_watch->m_last; w; w = w->parentWidget()) {
+            if (w == field)
+                return true;
+        }
+        return false;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_field) {
-            if (event->type() == QEvent::KeyPress && isEnter(event))
-                m_enterDown = true;
-            return false;
-        }
-        QWidget *field = m_field;
+        // A press passed on to the parents ends with the outermost one that saw it.
+        if (event->type() == QEvent::KeyPress && isEnter(event) && watched->isWidgetType())
+            m_last = static_cast<QWidget *>(watched);
+        return false;
+    }
+
+private:
+    static inline QPointer<EnterPresses> s_watch;
+    QPointer<QWidget> m_last;
+};
+
+class Filter : public QObject
+{
+public:
+    Filter(QWidget *field, std::function<bool()> highlight)
+        : QObject(field)
+        , m_highlight(std::move(highlight))
+    {
+        EnterPresses::watch();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *field = static_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::FocusIn:
             if (m_highlight && m_highlight())
@@ -48,8 +78,6 @@ protected:
                 QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
             break;
         case QEvent::FocusOut:
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-                m_enterDown = false;
             if (m_highlight)
                 field->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
             break;
@@ -61,10 +89,8 @@ protected:
             // Enter is swallowed as it goes down and becomes a Tab as it comes up. A release
             // whose press went elsewhere (the Enter that closed a message box, which then put
             // the focus here) stays where it is.
-            if (event->type() == QEvent::KeyPress) {
-                m_enterDown = true;
-            } else if (!key->isAutoRepeat() && m_enterDown) {
-                m_enterDown = false;
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() &&
+                EnterPresses::pressedIn(field)) {
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(field, &tab);
             }
@@ -77,9 +103,7 @@ protected:
     }
 
 private:
-    QWidget *m_field;
     std::function<bool()> m_highlight; // none: never tinted
-    bool m_enterDown = false;
 };
 
 class CharFilter : public QObject

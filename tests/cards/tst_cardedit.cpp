@@ -9,6 +9,7 @@
 #include "support/Support.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -703,6 +704,17 @@ void tst_cardedit::enterMovesOnExceptInManyLineBoxes()
     QTRY_VERIFY(comment->hasFocus());
     QTest::keyClick(comment, Qt::Key_Return);
     QTRY_VERIFY(!comment->hasFocus());
+    // Enter that picks in the category's drop-down comes up on the list and moves on.
+    auto *category = child<QComboBox>(w, "Combo1");
+    category->setFocus();
+    QTRY_VERIFY(category->hasFocus());
+    category->showPopup();
+    QTRY_VERIFY(category->view()->isVisible());
+    QTest::keyClick(category->view(), Qt::Key_Down);
+    QTest::keyPress(category->view(), Qt::Key_Return);
+    QTRY_VERIFY(!category->view()->isVisible());
+    QTest::keyRelease(category, Qt::Key_Return);
+    QTRY_VERIFY(!category->hasFocus());
     w->selectTab(3);
     auto *notes = child<QPlainTextEdit>(w, "Text7_17");
     notes->setFocus();
