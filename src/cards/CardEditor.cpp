@@ -278,6 +278,14 @@ bool readSaved(const QSqlDatabase &db, qint64 code, QVariantList *values, bool *
 
 } // namespace
 
+QVariantList savedOf(const QSqlRecord &row)
+{
+    QVariantList values;
+    for (const QString &c : savedColumns(true))
+        values.append(row.value(c));
+    return values;
+}
+
 CardStore::Read<QVariantList> snapshot(const QSqlDatabase &db, qint64 code)
 {
     CardStore::Read<QVariantList> r;

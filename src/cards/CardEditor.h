@@ -63,6 +63,8 @@ struct Converted
 // The stored values of every column a save may write, as the edit starts; no value when
 // the card is gone. A save compares them with the row as it is then.
 [[nodiscard]] CardStore::Read<QVariantList> snapshot(const QSqlDatabase &db, qint64 code);
+// The same values taken from a card read whole, as it was shown.
+[[nodiscard]] QVariantList savedOf(const QSqlRecord &row);
 
 struct Written
 {

@@ -94,7 +94,7 @@ Read<Card> card(const QSqlDatabase &db, qint64 code)
     if (!q.next())
         return {};
     const QSqlRecord row = q.record();
-    return success(Card{Cards::read(row), row.isNull(Cards::MovementAmount)});
+    return success(Card{Cards::read(row), row.isNull(Cards::MovementAmount), row});
 }
 
 Read<QString> categoryDescription(const QSqlDatabase &db, qint64 code)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +32,7 @@ struct Card
 {
     Cards::Record fields;
     bool amountIsNull = false; // ΠΟΣΟ_ΚΙΝΗΣΗΣ holds Null (shown as "0", not "0,00")
+    QSqlRecord row;            // as read
 };
 // One whole card; no value when the code names no card.
 [[nodiscard]] Read<Card> card(const QSqlDatabase &db, qint64 code);

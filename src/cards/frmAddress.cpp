@@ -1,5 +1,6 @@
 #include "cards/frmAddress.h"
 
+#include "cards/CardEditor.h"
 #include "cards/CardPhoto.h"
 #include "cards/CommandBar.h"
 #include "cards/ToolbarLabel.h"
@@ -1032,6 +1033,7 @@ void frmAddress::ShowCard(bool Picture)
     if (m_onAdd || m_onEdit)
         leaveEditing();
     ClearCard();
+    m_shown.clear();
 
     bool isNumber = false;
     const qint64 code = NowCode.trimmed().toLongLong(&isNumber);
@@ -1049,6 +1051,7 @@ void frmAddress::ShowCard(bool Picture)
         return;
     }
     const Cards::Record &c = read.value->fields;
+    m_shown = CardEditor::savedOf(read.value->row);
 
     m_text7[0]->setText(c.surname);
     m_text7[1]->setText(c.firstName);

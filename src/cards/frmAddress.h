@@ -177,6 +177,8 @@ private:
     // The edited card's stored values as the edit started: a save writes only over those.
     QVariantList m_before;
     qint64 m_editCode = 0;
+    // The card on show as it was read, so an edit never writes over a change made after that.
+    QVariantList m_shown;
     CommandBar *m_commandBar = nullptr;
 
     // PicData, PicLen: the photo of the card on show as stored.

@@ -263,7 +263,8 @@ void frmAddress::CardEdit()
         ui().beep();
         return;
     }
-    m_before = *before.value;
+    // The fields hold the card as shown: a change made since then must not be saved over.
+    m_before = m_shown.isEmpty() ? *before.value : m_shown;
     m_editCode = code;
     m_onEdit = true;
     UnlockCard();

@@ -48,6 +48,7 @@ private slots:
     void restrictedUserIsRefusedOnEveryPath();
     void f5SavesOnlyWhileAddingOrEditing();
     void failedSaveStaysAndACorrectedSaveWorks();
+    void saveOverAnotherUsersChangeIsRefusedOnce_data();
     void saveOverAnotherUsersChangeIsRefusedOnce();
     void showingAnotherCardEndsTheEdit();
     void refillingListsKeepsTheEditedChoices();
@@ -516,14 +517,29 @@ void tst_cardedit::failedSaveStaysAndACorrectedSaveWorks()
     QCOMPARE(stored("FieldNum1", w->NowCode.toLongLong()).toDouble(), 7.0);
 }
 
+void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce_data()
+{
+    QTest::addColumn<bool>("beforeTheEdit");
+    QTest::newRow("changed while editing") << false;
+    // The fields show the card as it was when shown, not as it was when the edit began.
+    QTest::newRow("changed after the card was shown") << true;
+}
+
 void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce()
 {
+    QFETCH(bool, beforeTheEdit);
     const qint64 code =
         CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}});
     frmAddress *w = open();
+    const auto otherUser = [&] {
+        m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='6900' WHERE code=?"), {code});
+    };
+    if (beforeTheEdit)
+        otherUser();
     click(6);
     child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("δικό μου"));
-    m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='6900' WHERE code=?"), {code});
+    if (!beforeTheEdit)
+        otherUser();
     click(9);
     QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
