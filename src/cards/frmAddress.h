@@ -110,6 +110,8 @@ private:
     void ListView1_MouseDown(Qt::MouseButton button, const QPoint &pos);
     [[nodiscard]] qint64 selectedMovement() const;
     [[nodiscard]] bool movementCommandsOn() const;
+    // "Εμφάνισε": refills only for a period of two whole dates.
+    void CmdShow_Click();
     void buildNotesPage();
     void buildTextsPage();
     void buildLinksPage();

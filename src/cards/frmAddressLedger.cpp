@@ -4,6 +4,7 @@
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "history/frmHistory.h"
+#include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
@@ -71,7 +72,7 @@ void frmAddress::connectLedger()
     connect(m_historyButtons[1], &QPushButton::clicked, this, &frmAddress::cmdDelHistory_Click);
     connect(m_historyButtons[2], &QPushButton::clicked, this, &frmAddress::ListView1_DblClick);
     connect(m_historyButtons[3], &QPushButton::clicked, this, &frmAddress::cmdPrint_Click);
-    connect(m_cmdShow, &QPushButton::clicked, this, &frmAddress::FillList);
+    connect(m_cmdShow, &QPushButton::clicked, this, &frmAddress::CmdShow_Click);
     connect(m_listView1, &QTreeWidget::itemDoubleClicked, this, &frmAddress::ListView1_DblClick);
     m_listView1->viewport()->installEventFilter(
         new LedgerMouse(m_listView1, [this](Qt::MouseButton b, const QPoint &pos) {
@@ -108,6 +109,15 @@ void frmAddress::FillList()
     m_lblYpoloipo->setText(GreekLocale::amount(l.balance) + QLatin1Char(' '));
     if (!f.ok())
         reportReadError(f.error);
+}
+
+void frmAddress::CmdShow_Click()
+{
+    // A half-typed date would be read as a guessed one; the box left by the click has
+    // already beeped and takes the focus back.
+    if (!m_txtFrom->isValid() || !m_txtTo->isValid())
+        return;
+    FillList();
 }
 
 qint64 frmAddress::selectedMovement() const

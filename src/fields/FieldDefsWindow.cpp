@@ -22,6 +22,8 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kLeftKey = QStringLiteral("FieldsLeft");
 const QString kTopKey = QStringLiteral("FieldsTop");
+const QString kNotLoaded = QStringLiteral(
+    "Τα πεδία δεν διαβάστηκαν κατά το άνοιγμα του παραθύρου. Κλείστε το και ανοίξτε το ξανά.");
 
 QLabel *headingLabel(QWidget *parent, const QString &text, const QString &name, int left, int width,
                      const QString &style)
@@ -142,10 +144,16 @@ void FieldDefsWindow::load()
         if (r.check)
             r.check->setChecked(values->at(i++).toInt() != 0);
     }
+    m_loaded = true;
 }
 
 void FieldDefsWindow::save()
 {
+    // Empty boxes from a failed read would blank every caption and flag of the row.
+    if (!m_loaded) {
+        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, kNotLoaded);
+        return;
+    }
     QVariantList values;
     for (const Row &r : m_rows)
         // As typed, never trimmed; an empty box is an empty text, never Null.

@@ -17,7 +17,8 @@ class FieldDefsWindow : public QWidget
     Q_OBJECT
 public:
     // The "Επικύρωση" button: writes the captions as typed and the flags, then closes.
-    // A failed write keeps the window open with the edits.
+    // A failed write keeps the window open with the edits. When the row could not be read
+    // at loading, nothing is written: the boxes never held the row's values.
     void save();
 
 protected:
@@ -57,4 +58,6 @@ protected:
 
 private:
     [[nodiscard]] QStringList columns() const;
+
+    bool m_loaded = false;
 };

@@ -42,6 +42,8 @@ private slots:
     void noMovementWithoutACard();
     void popupMenuOfTheMainWindow();
     void printedTitleIsThePeriodShown();
+    void showWantsTwoWholeDates_data();
+    void showWantsTwoWholeDates();
 
 private:
     // "yyyy-mm-dd debit credit" a movement; "-" for Null.
@@ -411,6 +413,51 @@ void TestLedger::printedTitleIsThePeriodShown()
     });
     click("cmdPrint");
     QVERIFY(!m_home->ui().messageTexts().contains(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+}
+
+void TestLedger::showWantsTwoWholeDates_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("from half typed") << "txtFrom"
+                                     << "1_/03/2026";
+    QTest::newRow("to half typed") << "txtTo"
+                                   << "3_/03/2026";
+    QTest::newRow("from no such day") << "txtFrom"
+                                      << "31/02/2026";
+}
+
+void TestLedger::showWantsTwoWholeDates()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    openCardWithExample();
+    setPeriod("01/01/2026", "31/12/2026");
+    click("CmdShow");
+    const QStringList before = shown();
+    QCOMPARE(before.size(), 8);
+
+    m_window->show();
+    m_window->selectTab(2);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *edit = m_window->findChild<QLineEdit *>(box);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText(typed);
+    QCOMPARE(edit->displayText(), typed);
+    // The click leaves the box: it beeps once and takes the focus back; the ledger stays.
+    click("CmdShow");
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(shown(), before);
+
+    // Mended, the same click refills.
+    edit->setText(box == QLatin1String("txtFrom") ? "01/03/2026" : "31/03/2026");
+    click("CmdShow");
+    QCOMPARE(m_home->ui().beeps(), 1);
+    QVERIFY(shown() != before);
 }
 
 QTEST_MAIN(TestLedger)

@@ -1,5 +1,6 @@
 #include "FieldsFixture.h"
 #include "data/CustomFields.h"
+#include "fields/FieldsSupport.h"
 #include "fields/frmCombos.h"
 #include "fields/frmFields.h"
 #include "fields/frmFields1.h"
@@ -36,6 +37,8 @@ private slots:
     void bothWindowsShareTheirPlace();
     void tabOrderFollowsTheRows();
     void missingRowIsReportedAndNotCreated();
+    void failedLoadNeverWritesOverTheRow_data();
+    void failedLoadNeverWritesOverTheRow();
 
 private:
     struct Box
@@ -357,6 +360,57 @@ void tst_fieldwindows::missingRowIsReportedAndNotCreated()
         QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ")));
     QVERIFY(frmFields::instance() && frmFields::instance()->isVisible());
     QCOMPARE(m_fx->data().scalar(QStringLiteral("SELECT count(*) FROM CustomFields")).toInt(), 0);
+}
+
+void tst_fieldwindows::failedLoadNeverWritesOverTheRow_data()
+{
+    QTest::addColumn<Which>("which");
+    QTest::addColumn<QString>("hide");
+    QTest::addColumn<QString>("restore");
+    const QString renamed = QStringLiteral("ALTER TABLE CustomFields RENAME TO CustomFieldsAway");
+    const QString renamedBack =
+        QStringLiteral("ALTER TABLE CustomFieldsAway RENAME TO CustomFields");
+    const QString removed = QStringLiteral("CREATE TABLE Kept AS SELECT * FROM CustomFields; "
+                                           "DELETE FROM CustomFields");
+    const QString putBack = QStringLiteral("INSERT INTO CustomFields SELECT * FROM Kept");
+    for (Which which : {Card, Movement}) {
+        const QByteArray tag = which == Card ? "card" : "movement";
+        QTest::newRow(tag + " table renamed") << which << renamed << renamedBack;
+        QTest::newRow(tag + " row missing") << which << removed << putBack;
+    }
+}
+
+void tst_fieldwindows::failedLoadNeverWritesOverTheRow()
+{
+    QFETCH(Which, which);
+    QFETCH(QString, hide);
+    QFETCH(QString, restore);
+    const QList<Box> captions = captionBoxes(which);
+    const QList<Box> flags = flagBoxes(which);
+    for (const Box &b : captions)
+        QVERIFY(m_fx->exec(QStringLiteral("UPDATE CustomFields SET %1 = ?").arg(b.column),
+                           {QStringLiteral("στο ") + b.column}));
+    for (const Box &b : flags)
+        QVERIFY(m_fx->exec(QStringLiteral("UPDATE CustomFields SET %1 = 1").arg(b.column)));
+    const QVariantMap before = row();
+
+    for (const QString &sql : hide.split(QStringLiteral("; ")))
+        QVERIFY(m_fx->exec(sql));
+    QWidget *w = open(which);
+    QCOMPARE(m_fx->ui().messages().size(), 1);
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(FieldsSupport::kReadProblem));
+    QVERIFY(m_fx->exec(restore));
+
+    w->findChild<QLineEdit *>(QString::fromLatin1(captions.first().control))
+        ->setText(QStringLiteral("Κάτι"));
+    w->findChild<QPushButton *>(QStringLiteral("Command1_1"))->click();
+    // Refused: reported as a failed save, the window stays, the row keeps every value.
+    QCOMPARE(m_fx->ui().messages().size(), 2);
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(FieldsSupport::kSaveProblem));
+    QCOMPARE(m_fx->ui().lastMessage().icon, MsgIcon::Critical);
+    QCOMPARE(m_fx->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(row(), before);
 }
 
 QTEST_MAIN(tst_fieldwindows)
