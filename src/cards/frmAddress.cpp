@@ -704,6 +704,8 @@ void frmAddress::buildAppointmentsPage()
         auto *b = button(p, QString::fromUtf8(names[i]), QString::fromUtf8(captions[i]),
                          120 + 2040 * i, 240, 1935, 375);
         b->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+        // The button's frame takes a few pixels of its width: leave room for it.
+        FitText::shrinkToWidth(b, QStringLiteral("  %1  ").arg(b->text()));
         m_appointmentButtons[static_cast<size_t>(i)] = b;
     }
     m_listView3 = place(new QTreeWidget(p), QStringLiteral("ListView3"), 120, 720, 10575, 3975);
@@ -871,10 +873,12 @@ void frmAddress::setupLists()
                {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000}});
     setupList(m_listView2, kLinksSection,
               {{kLinkDescription, kLinkDescription, 6000}, {kLinkTarget, kLinkTarget, 4000}});
+    // Subject and place take what the fixed columns leave of the list's width, short of
+    // room for the vertical scroll bar, so a list with no stored widths shows their text.
     const QString dates = QStringLiteral("lvDates");
     setupList(m_listView3, dates,
-              {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 1000},
-               {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1000},
+              {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
+               {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
                {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000},
                {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
                {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
