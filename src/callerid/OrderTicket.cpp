@@ -8,19 +8,12 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include "platform/WaitCursor.h"
 
 namespace {
 
 const QString Rule = QString(50, QLatin1Char('-'));
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 void failed(const QString &what, const QString &why)
 {

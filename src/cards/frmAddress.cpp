@@ -30,6 +30,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTreeWidget>
+#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -176,13 +177,6 @@ QString dateText(const QDate &d)
     return GreekLocale::date(d);
 }
 
-// A number as plain text in the Greek settings: no grouping, decimal comma.
-QString plainNumber(double v)
-{
-    QLocale l = GreekLocale::locale();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', QLocale::FloatingPointShortest);
-}
 
 // The round buttons of the command bar, drawn once.
 QPixmap roundButton(const QColor &colour, const QString &glyph)
@@ -221,14 +215,6 @@ QPixmap printerPicture()
     return pm;
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 struct Column
 {
@@ -1096,7 +1082,7 @@ void frmAddress::ShowCard(bool Picture)
         m_text8[static_cast<size_t>(i)]->setText(c.fieldChar[static_cast<size_t>(i)]);
     for (int i = 0; i < 6; ++i)
         m_text8[static_cast<size_t>(10 + i)]->setText(
-            plainNumber(c.fieldNum[static_cast<size_t>(i)]));
+            GreekLocale::plainNumber(c.fieldNum[static_cast<size_t>(i)]));
     const QDate today = ui().today();
     for (int i = 0; i < 4; ++i) {
         const QDate d = c.fieldDate[static_cast<size_t>(i)].isValid()

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -66,14 +67,6 @@ QWidget *openerWindow(const QString &from)
     return nullptr;
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 bool isEnter(const QKeyEvent *k)
 {

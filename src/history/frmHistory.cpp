@@ -71,12 +71,6 @@ QString amountText(double v)
     return l.toString(GreekLocale::round2(v), 'f', 2);
 }
 
-QString plainNumber(double v)
-{
-    QLocale l = GreekLocale::locale();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', QLocale::FloatingPointShortest);
-}
 
 // The round buttons at the right end of the header: a tick, a cross and an arrow.
 QIcon actionIcon(int k)
@@ -292,7 +286,7 @@ void frmHistory::Load()
         m_text7[1]->setText(m->s1);
         m_text7[2]->setText(m->s2);
         for (int k = 0; k < 4; ++k)
-            m_text7[static_cast<size_t>(3 + k)]->setText(plainNumber(m->n[static_cast<size_t>(k)]));
+            m_text7[static_cast<size_t>(3 + k)]->setText(GreekLocale::plainNumber(m->n[static_cast<size_t>(k)]));
         m_text1->setPlainText(m->notes);
         m_picture = m->photo;
         showPicture();

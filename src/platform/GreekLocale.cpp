@@ -23,6 +23,13 @@ QString amount(double value)
     return locale().toString(round2(value), 'f', 2);
 }
 
+QString plainNumber(double value)
+{
+    QLocale l = locale();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
 QString date(const QDate &d)
 {
     if (!d.isValid())

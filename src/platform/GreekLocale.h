@@ -12,6 +12,8 @@ void install();
 [[nodiscard]] QLocale locale();
 // "1.234,50"
 [[nodiscard]] QString amount(double value);
+// A number as typed in a box: no grouping, decimal comma, no exponent ("1234,5").
+[[nodiscard]] QString plainNumber(double value);
 // "dd/MM/yyyy"; empty for a null date
 [[nodiscard]] QString date(const QDate &d);
 // Reads "dd/mm/yyyy" (also d/m/yyyy); null when it is not a real date.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "platform/WaitCursor.h"
 
 namespace PrintGrid {
 
@@ -31,27 +32,6 @@ constexpr int px = Twips::perPixel;
 constexpr int py = Twips::perPixel;
 constexpr int rowHeight = py * 17;
 
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_set = false;
-};
 
 // Drops the last character, or the last two where they make one.
 void chopOne(QString &s)

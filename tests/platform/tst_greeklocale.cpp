@@ -14,6 +14,8 @@ private slots:
 
     void amounts_data();
     void amounts();
+    void plainNumbers_data();
+    void plainNumbers();
     void parseAmount_data();
     void parseAmount();
     void round2_data();
@@ -41,6 +43,23 @@ void tst_greeklocale::amounts()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(GreekLocale::amount(value), text);
+}
+
+void tst_greeklocale::plainNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("decimal comma, no grouping") << 1234.5 << "1234,5";
+    QTest::newRow("whole") << 12.0 << "12";
+    QTest::newRow("large stays plain") << 1000000.0 << "1000000";
+    QTest::newRow("negative") << -0.75 << "-0,75";
+}
+
+void tst_greeklocale::plainNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(GreekLocale::plainNumber(value), text);
 }
 
 void tst_greeklocale::parseAmount_data()
