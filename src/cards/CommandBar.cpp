@@ -1,7 +1,7 @@
 #include "cards/CommandBar.h"
 
 #include "cards/CardSounds.h"
-#include "cards/ToolbarLabel.h"
+#include "core/ToolbarLabel.h"
 #include "core/MainMod.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "cards/CardEditor.h"
 #include "cards/CardPhoto.h"
 #include "cards/CommandBar.h"
-#include "cards/ToolbarLabel.h"
+#include "core/ToolbarLabel.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"

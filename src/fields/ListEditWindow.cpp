@@ -2,7 +2,7 @@
 
 #include "core/MDIMain.h"
 #include "fields/ChildWindow.h"
-#include "fields/ClickLabel.h"
+#include "core/ToolbarLabel.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -81,13 +81,13 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     connect(m_update, &QAction::triggered, this, &ListEditWindow::save);
     connect(m_delete, &QAction::triggered, this, &ListEditWindow::deleteEntry);
 
-    m_exit = new ClickLabel(this);
+    m_exit = new ToolbarLabel(this);
     m_exit->setObjectName(QStringLiteral("lblClick_0"));
     m_exit->setGeometry(Twips::rect(6360, 240, 615, 615));
     m_exit->setToolTip(QStringLiteral("Έξοδος"));
     m_exit->setAlignment(Qt::AlignCenter);
     m_exit->setPixmap(st->standardIcon(QStyle::SP_DialogCloseButton).pixmap(32, 32));
-    connect(m_exit, &ClickLabel::clicked, this, [this] { ChildWindow::close(this); });
+    connect(m_exit, &ToolbarLabel::clicked, this, [this] { ChildWindow::close(this); });
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));

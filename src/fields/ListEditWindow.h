@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class ClickLabel;
+class ToolbarLabel;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -80,7 +80,7 @@ private:
     QAction *m_edit = nullptr;
     QAction *m_update = nullptr;
     QAction *m_delete = nullptr;
-    ClickLabel *m_exit = nullptr;
+    ToolbarLabel *m_exit = nullptr;
     QTreeWidget *m_list = nullptr;
     QGroupBox *m_frame = nullptr;
     QLineEdit *m_text = nullptr;

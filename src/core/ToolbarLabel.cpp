@@ -1,4 +1,4 @@
-#include "cards/ToolbarLabel.h"
+#include "core/ToolbarLabel.h"
 
 #include <QMouseEvent>
 
