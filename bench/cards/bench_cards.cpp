@@ -2,6 +2,7 @@
 // user does with it (open on the first card, show a card, go to a card by code, next and
 // previous, go to the last card), each beside the same reads as raw sqlite3 statements.
 
+#include "../common/BenchFolder.h"
 #include "cards/CardStore.h"
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
@@ -84,14 +85,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    QString error;
-    const QString file = Database::findFile(folder, Database::MainFileName);
-    if (file.isEmpty() || !Database::openMain(file, &error)) {
-        out << "cannot open " << folder << ": " << error << "\n";
+    sqlite3 *handle = openBenchFolder(folder, out);
+    if (!handle)
         return 1;
-    }
-    MainMod::gDataPath = folder;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(Database::main().driver()->handle().data());
 
     const long rssBefore = rssKb();
     const auto codes = CardStore::browseCodes(Database::main());

@@ -2,6 +2,7 @@
 // three-letter beginnings of surnames, companies and telephones: the statement alone, the
 // picker filling its list, and the same statement as raw sqlite3 on the same connection.
 
+#include "../common/BenchFolder.h"
 #include "cards/FindCards.h"
 #include "cards/frmFind.h"
 #include "core/MainMod.h"
@@ -74,14 +75,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    QString error;
-    const QString file = Database::findFile(folder, Database::MainFileName);
-    if (file.isEmpty() || !Database::openMain(file, &error)) {
-        out << "cannot open " << folder << ": " << error << "\n";
+    sqlite3 *handle = openBenchFolder(folder, out);
+    if (!handle)
         return 1;
-    }
-    MainMod::gDataPath = folder;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(Database::main().driver()->handle().data());
 
     // Beginnings a user would type: of surnames, companies and telephones of sample cards.
     QStringList texts;
