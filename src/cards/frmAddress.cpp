@@ -5,9 +5,11 @@
 #include "cards/CommandBar.h"
 #include "core/ToolbarLabel.h"
 #include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/DateBox.h"
+#include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -32,6 +34,8 @@
 #include <QTreeWidget>
 #include "platform/WaitCursor.h"
 
+using namespace FormKit;
+
 namespace {
 
 frmAddress *g_instance = nullptr;
@@ -55,61 +59,6 @@ const QStringList kFrames = {QStringLiteral("Frame3"), QStringLiteral("Frame4"),
 constexpr int rowTop(int row)
 {
     return 240 + 360 * row;
-}
-
-QString arrayName(const char *stem, int index)
-{
-    return QStringLiteral("%1_%2").arg(QString::fromUtf8(stem)).arg(index);
-}
-
-template<typename W> W *place(W *w, const QString &name, int left, int top, int width, int height)
-{
-    w->setObjectName(name);
-    w->setGeometry(Twips::rect(left, top, width, height));
-    return w;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
-              int width, int height = 255)
-{
-    auto *l = place(new QLabel(text, parent), name, left, top, width, height);
-    FitText::shrinkToWidth(l, text);
-    return l;
-}
-
-QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
-                   int width, int height = 285)
-{
-    auto *box = place(new QLineEdit(parent), name, left, top, width, height);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-// A masked "##/##/####" box; an emptied one reads "__/__/____".
-DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
-                 int height = 285)
-{
-    return place(new DateBox(parent), name, left, top, width, height);
-}
-
-// The picker's drop-down button at the right end of its box, overlapping it a little, kept
-// in step with the box.
-DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
-                   bool focusBackAfterPick = false)
-{
-    const QRect r = box->geometry();
-    auto *p = new DatePicker(parent);
-    p->setObjectName(name);
-    p->setGeometry(r.right() + 1 - Twips::toPx(45), r.top(), Twips::toPx(315), r.height());
-    box->setPicker(p, focusBackAfterPick);
-    return p;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                    int width, int height)
-{
-    return place(new QPushButton(caption, parent), name, left, top, width, height);
 }
 
 // A push button whose caption breaks onto a second line when one line is too narrow for it.

@@ -1,0 +1,56 @@
+#include "core/FormKit.h"
+
+#include "core/FitText.h"
+#include "platform/DateBox.h"
+#include "platform/DatePicker.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace FormKit {
+
+QString arrayName(const QString &stem, int index)
+{
+    return QStringLiteral("%1_%2").arg(stem).arg(index);
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
+              int width, int height)
+{
+    auto *l = place(new QLabel(text, parent), name, left, top, width, height);
+    FitText::shrinkToWidth(l, text);
+    return l;
+}
+
+QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
+                   int width, int height)
+{
+    auto *box = place(new QLineEdit(parent), name, left, top, width, height);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    return place(new DateBox(parent), name, left, top, width, height);
+}
+
+DatePicker *picker(QWidget *parent, const QString &name, DateBox *box, bool focusBackAfterPick)
+{
+    const QRect r = box->geometry();
+    auto *p = new DatePicker(parent);
+    p->setObjectName(name);
+    p->setGeometry(r.right() + 1 - Twips::toPx(45), r.top(), Twips::toPx(315), r.height());
+    box->setPicker(p, focusBackAfterPick);
+    return p;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height)
+{
+    return place(new QPushButton(caption, parent), name, left, top, width, height);
+}
+
+} // namespace FormKit

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Twips.h"
+
+#include <QString>
+#include <QWidget>
+
+class DateBox;
+class DatePicker;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Building a window in code: one line per control, at its place in twips, under the object
+// name other windows and the tests find it by.
+namespace FormKit {
+
+// "Text7_3": the name of member index of a control array.
+[[nodiscard]] QString arrayName(const QString &stem, int index);
+[[nodiscard]] inline QString arrayName(const char *stem, int index)
+{
+    return arrayName(QString::fromLatin1(stem), index);
+}
+
+// Names the widget and sets its geometry in twips.
+template<typename W> W *place(W *w, const QString &name, int left, int top, int width, int height)
+{
+    w->setObjectName(name);
+    w->setGeometry(Twips::rect(left, top, width, height));
+    return w;
+}
+
+// A caption whose font comes down as far as needed to fit its box.
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
+              int width, int height = 255);
+// A one-line box; maxLength limits typing only (0: no limit).
+QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
+                   int width, int height = 285);
+// A masked "##/##/####" box; an emptied one reads "__/__/____".
+DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
+                 int height = 285);
+// The picker's drop-down button at the right end of its box, overlapping it a little, kept in
+// step with the box.
+DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
+                   bool focusBackAfterPick = false);
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                    int width, int height);
+
+} // namespace FormKit

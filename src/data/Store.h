@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class QSqlQuery;
+
+// The one way a store talks to the database: exec() runs one statement with its values
+// bound in order, Transaction keeps several statements together, and every read or write
+// hands back a Result: a value, or the database's error text.
+namespace Store {
+
+// The query's last error text, never empty.
+[[nodiscard]] QString errorText(const QSqlQuery &q);
+
+template<typename T> struct Result
+{
+    // None: no such row (a read), or a failure when error is set.
+    std::optional<T> value;
+    QString error;
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+
+// The outcome of a write that hands back nothing but success.
+struct Done
+{
+};
+
+template<typename T> [[nodiscard]] Result<T> success(T value)
+{
+    Result<T> r;
+    r.value = std::move(value);
+    return r;
+}
+// "No such row": ok, without a value.
+template<typename T> [[nodiscard]] Result<T> none()
+{
+    return {};
+}
+template<typename T> [[nodiscard]] Result<T> failure(const QString &error)
+{
+    Result<T> r;
+    r.error = error.trimmed().isEmpty() ? QStringLiteral("SQL error") : error;
+    return r;
+}
+// The query's error text as a failed result.
+template<typename T> [[nodiscard]] Result<T> failure(const QSqlQuery &q)
+{
+    return failure<T>(errorText(q));
+}
+
+// Prepares sql on q (forward only), binds values in order and runs it; false with the error in
+// q (errorText(q)) on failure.
+[[nodiscard]] bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+
+// A transaction that rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // False when the transaction could not begin; error() tells why.
+    [[nodiscard]] bool open() const { return m_open; }
+    // False when the commit failed (the transaction is then rolled back).
+    [[nodiscard]] bool commit();
+    [[nodiscard]] QString error() const;
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QString m_error;
+};
+
+} // namespace Store
