@@ -949,7 +949,7 @@ void frmAddress::LockCard()
 
 bool frmAddress::restrictedUser() const
 {
-    return MainMod::gUsersOn && MainMod::gUserGroup == 3;
+    return MainMod::restrictedUser();
 }
 
 void frmAddress::setCommandEnabled(int index, bool enabled)

@@ -41,6 +41,11 @@ qint64 gDateCardCode = 0;
 QString gDateContact;
 bool gEnded = false;
 
+bool restrictedUser()
+{
+    return gUsersOn && gUserGroup == 3;
+}
+
 QString Version()
 {
     return QStringLiteral(KORDALIN_VERSION);

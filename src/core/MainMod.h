@@ -36,6 +36,9 @@ extern bool gLabelsSetup;
 extern QString gUserName;
 extern int gUserGroup;
 extern bool gUsersOn;
+// A restricted user (group 3 in user log-in mode) may not add, edit or delete cards, nor change
+// card categories, through any window.
+[[nodiscard]] bool restrictedUser();
 // Order-taking mode.
 extern bool gPizzaOn;
 

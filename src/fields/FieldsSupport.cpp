@@ -28,7 +28,7 @@ void reportDbError(const QString &situation, const QString &error)
 
 bool restrictedUser()
 {
-    return MainMod::gUsersOn && MainMod::gUserGroup == 3;
+    return MainMod::restrictedUser();
 }
 
 void refillCardLists()
