@@ -2,7 +2,6 @@
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
 #include "fields/FieldsCommands.h"
-#include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 
@@ -19,11 +18,6 @@ int main(int argc, char *argv[])
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
-    // The category and value-list editors refill the open card window's list fields.
-    FieldsSupport::setCardListsRefill([] {
-        if (frmAddress *w = frmAddress::instance())
-            w->FillCombo();
-    });
 
     if (!MainMod::Main())
         return 0;

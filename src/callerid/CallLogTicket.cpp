@@ -3,27 +3,12 @@
 #include "callerid/OrderTicket.h"
 #include "platform/Settings.h"
 
-namespace {
-
-CallLogTicket::Source &source()
-{
-    static CallLogTicket::Source s;
-    return s;
-}
-
-} // namespace
-
 namespace CallLogTicket {
-
-void setSource(Source s)
-{
-    source() = std::move(s);
-}
 
 State current()
 {
-    if (source())
-        return source()();
+    if (Hooks::callOnShow.isSet())
+        return Hooks::callOnShow();
     State s;
     s.numberLine =
         Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 1) != 0;

@@ -1,25 +1,17 @@
 #pragma once
 
+#include "core/Hooks.h"
+
 #include <QString>
-#include <functional>
 
 // The order ticket that the search picker prints without a card, for the call on show in the
 // call-log window, with that window's ticket boxes.
 namespace CallLogTicket {
 
-struct State
-{
-    // The caller's number as the call log shows it ("ΑΠΟΚΡΥΨΗ" when withheld).
-    QString number;
-    // "Εκτύπωση αρίθμησης" and "Dos Εκτύπωση".
-    bool numberLine = true;
-    bool raw = false;
-};
+using State = Hooks::CallOnShow;
 
-// Where the state comes from: the call-log window registers itself here. Without one, no
-// number, and the boxes as a freshly loaded call-log window would set them from the settings.
-using Source = std::function<State()>;
-void setSource(Source source);
+// What the call-log window shows (Hooks::callOnShow). Without one, no number, and the boxes
+// as a freshly loaded call-log window would set them from the settings.
 [[nodiscard]] State current();
 
 // Writes and sends the ticket; a withheld number gives way to the picker's search text.

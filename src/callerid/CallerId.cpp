@@ -2,15 +2,14 @@
 
 #include "callerid/CallLogTicket.h"
 #include "callerid/frmFixaa.h"
-#include "cards/frmFind.h"
-#include "core/MDIMain.h"
+#include "core/Hooks.h"
 
 namespace CallerId {
 
 void registerCommands()
 {
-    MDIMain::setCommand(QStringLiteral("mnuPizza"), [](MDIMain &) { frmFixaa::showWindow(); });
-    frmFind::setTicketPrinter(&CallLogTicket::printWithoutCard);
+    Hooks::command.set(QStringLiteral("mnuPizza"), [](MDIMain &) { frmFixaa::showWindow(); });
+    Hooks::pickerTicket.set(&CallLogTicket::printWithoutCard);
 }
 
 } // namespace CallerId

@@ -6,6 +6,7 @@
 #include "core/ToolbarLabel.h"
 #include "core/FitText.h"
 #include "core/FormKit.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/DateBox.h"
@@ -321,7 +322,36 @@ frmAddress *frmAddress::showWindow()
 
 void frmAddress::registerCommands()
 {
-    MDIMain::setCommand(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
+    Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
+    // The edit hand-over: the card on the first tab, then opened for editing when asked.
+    const auto showInWindow = [](qint64 code, bool edit) {
+        frmAddress *w = showWindow();
+        if (!w)
+            return;
+        w->FindUnLock();
+        w->GoToRec(code);
+        w->selectTab(0);
+        if (edit)
+            w->CardEdit();
+    };
+    Hooks::showCardInWindow.set(showInWindow);
+    const QString fromCards = QStringLiteral("frmCards");
+    const QString fromCallLog = QStringLiteral("frmCalls2");
+    Hooks::pickerWindow.set(fromCards, []() -> QWidget * { return instance(); });
+    Hooks::pickerPick.set(
+        fromCards, [showInWindow](const Hooks::CardPick &p) { showInWindow(p.code, false); });
+    // A card picked for the call log opens for editing in place of the log.
+    Hooks::pickerPick.set(fromCallLog, [showInWindow, fromCallLog](const Hooks::CardPick &p) {
+        if (QWidget *log = Hooks::pickerWindow(fromCallLog)) {
+            auto *sub = qobject_cast<QMdiSubWindow *>(log->parentWidget());
+            (sub ? static_cast<QWidget *>(sub) : log)->close();
+        }
+        showInWindow(p.code, true);
+    });
+    Hooks::refillCardLists.set([] {
+        if (frmAddress *w = instance())
+            w->FillCombo();
+    });
     registerLedgerCommands();
 }
 

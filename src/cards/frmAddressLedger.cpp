@@ -1,6 +1,7 @@
 // The card window's history page: the ledger, its commands and its printout.
 #include "cards/CardLedger.h"
 #include "cards/frmAddress.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "history/frmHistory.h"
@@ -56,11 +57,11 @@ void frmAddress::registerLedgerCommands()
                 (w->*command)();
         };
     };
-    MDIMain::setCommand(QStringLiteral("MnuNewHistory"), onCard(&frmAddress::cmdAddHistory_Click));
-    MDIMain::setCommand(QStringLiteral("mnuEditHistory"), onCard(&frmAddress::ListView1_DblClick));
-    MDIMain::setCommand(QStringLiteral("MnuDelHistory"), onCard(&frmAddress::cmdDelHistory_Click));
+    Hooks::command.set(QStringLiteral("MnuNewHistory"), onCard(&frmAddress::cmdAddHistory_Click));
+    Hooks::command.set(QStringLiteral("mnuEditHistory"), onCard(&frmAddress::ListView1_DblClick));
+    Hooks::command.set(QStringLiteral("MnuDelHistory"), onCard(&frmAddress::cmdDelHistory_Click));
     // After a save the movement editor has the card shown again, which refills the ledger.
-    frmHistory::setShowCard([](bool picture) {
+    Hooks::reshowCard.set([](bool picture) {
         if (frmAddress *w = instance())
             w->ShowCard(picture);
     });

@@ -1,7 +1,6 @@
 #include "cards/frmFind.h"
 
 #include "cards/FindCards.h"
-#include "cards/frmAddress.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -35,18 +34,6 @@ const QString FromDate = QStringLiteral("frmDate");
 const QString FromCalls = QStringLiteral("frmCalls");
 const QString FromCalls2 = QStringLiteral("frmCalls2");
 
-QHash<QString, frmFind::Opener> &openers()
-{
-    static QHash<QString, frmFind::Opener> o;
-    return o;
-}
-
-frmFind::TicketPrinter &ticketPrinter()
-{
-    static frmFind::TicketPrinter p;
-    return p;
-}
-
 QPointer<frmFind> g_instance;
 
 // The frame that the user moves: the child window's, or the window itself.
@@ -57,38 +44,12 @@ QWidget *frameOf(QWidget *w)
     return w;
 }
 
-QWidget *openerWindow(const QString &from)
-{
-    const auto it = openers().constFind(from);
-    if (it != openers().cend() && it->window)
-        return it->window();
-    if (from == FromCards)
-        return frmAddress::instance();
-    return nullptr;
-}
-
-
 bool isEnter(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 
 } // namespace
-
-void frmFind::setOpener(const QString &findFrom, Opener opener)
-{
-    openers().insert(findFrom, std::move(opener));
-}
-
-void frmFind::clearOpeners()
-{
-    openers().clear();
-}
-
-void frmFind::setTicketPrinter(TicketPrinter printer)
-{
-    ticketPrinter() = std::move(printer);
-}
 
 frmFind *frmFind::instance()
 {
@@ -108,18 +69,6 @@ void frmFind::Show()
         w->exec();
     else
         w->show();
-}
-
-void frmFind::ShowInCardWindow(qint64 code, bool edit)
-{
-    frmAddress *w = frmAddress::showWindow();
-    if (!w)
-        return;
-    w->FindUnLock();
-    w->GoToRec(code);
-    w->selectTab(0);
-    if (edit)
-        w->CardEdit();
 }
 
 frmFind::frmFind(QWidget *parent)
@@ -225,7 +174,7 @@ void frmFind::place()
     const auto it = offsets.constFind(MainMod::gFindFrom);
     if (it == offsets.cend())
         return;
-    QWidget *opener = openerWindow(MainMod::gFindFrom);
+    QWidget *opener = Hooks::pickerWindow(MainMod::gFindFrom);
     if (!opener)
         return;
     const QPoint corner = frameOf(opener)->mapToGlobal(QPoint(0, 0));
@@ -307,25 +256,14 @@ void frmFind::pickCurrent()
     const QString from = MainMod::gFindFrom;
     // The picker goes first, so the window served is on top and free to open its own.
     close();
-
-    const auto it = openers().constFind(from);
-    if (it != openers().cend() && it->pick) {
-        it->pick(pick);
-    } else if (from == FromCards) {
-        ShowInCardWindow(pick.code, false);
-    } else if (from == FromCalls2) {
-        if (QWidget *log = openerWindow(from))
-            frameOf(log)->close();
-        ShowInCardWindow(pick.code, true);
-    }
+    Hooks::pickerPick(from, pick);
 }
 
 void frmFind::cmdPrintPizza_Click()
 {
     const QString text = m_text->text();
     close();
-    if (ticketPrinter())
-        ticketPrinter()(text);
+    Hooks::pickerTicket(text);
 }
 
 void frmFind::done(int result)

@@ -1,6 +1,7 @@
 #include "core/MDIMain.h"
 
 #include "core/HelpManual.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
 #include "core/frmAbout.h"
@@ -26,17 +27,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <map>
 
 namespace {
 
 MDIMain *g_instance = nullptr;
-
-std::map<QString, MDIMain::Command> &commands()
-{
-    static std::map<QString, MDIMain::Command> c;
-    return c;
-}
 
 const QString kSettings = QStringLiteral("Settings");
 
@@ -167,19 +161,9 @@ MDIMain *MDIMain::instance()
     return g_instance;
 }
 
-void MDIMain::setCommand(const QString &name, Command command)
-{
-    commands()[name] = std::move(command);
-}
-
-void MDIMain::clearCommands()
-{
-    commands().clear();
-}
-
 bool MDIMain::hasCommand(const QString &name)
 {
-    return commands().count(name) > 0;
+    return Hooks::command.isSet(name);
 }
 
 QAction *MDIMain::item(QMenu *menu, const QString &name, const QString &caption)
@@ -322,11 +306,10 @@ void MDIMain::hookCommands()
         const QString name = a->objectName();
         if (name.isEmpty() || a->menu() || kOwnItems.contains(name))
             continue;
-        auto it = commands().find(name);
-        a->setEnabled(it != commands().end());
-        if (it == commands().end())
+        const auto c = Hooks::command.get(name);
+        a->setEnabled(c.isSet());
+        if (!c.isSet())
             continue;
-        Command c = it->second;
         // The label window opened from here is in its layout set-up role.
         const bool labels = name == QLatin1String("mnuLabels");
         connect(a, &QAction::triggered, this, [this, c, labels] {
@@ -339,9 +322,7 @@ void MDIMain::hookCommands()
 
 void MDIMain::runHook(const QString &name)
 {
-    auto it = commands().find(name);
-    if (it != commands().end())
-        it->second(*this);
+    Hooks::command(name, *this);
 }
 
 void MDIMain::buildStatusBar()

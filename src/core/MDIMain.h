@@ -13,25 +13,22 @@ class QTimer;
 
 // The main window: the frame with the menu bar, the status bar and every child window.
 //
-// Windows of the other subsystems hook in through setCommand(): a command registered under a
-// menu item's object name ("mnuCards", "mnuNewCategory", ...) runs when that item is chosen,
-// and the item is enabled; items without a command stay disabled. The start-up hooks
+// Windows of the other subsystems hook in through Hooks::command (core/Hooks.h): a command set
+// under a menu item's object name ("mnuCards", "mnuNewCategory", ...) runs when that item is
+// chosen, and the item is enabled; items without a command stay disabled. The start-up hooks
 // "frmTodayShow", "frmNameDay" and "frmAlarm" (load it hidden) run at load as the settings
-// say. Commands registered after a main window was built take effect at its next load.
+// say. Commands set after a main window was built take effect at its next load.
 class MDIMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    using Command = std::function<void(MDIMain &)>;
-
     MDIMain();
     ~MDIMain() override;
 
     // The loaded main window, or nullptr.
     [[nodiscard]] static MDIMain *instance();
 
-    static void setCommand(const QString &name, Command command);
-    static void clearCommands();
+    // Whether the menu item of that name has a command.
     [[nodiscard]] static bool hasCommand(const QString &name);
 
     // Load steps in order; false when the user declined the agreement (the window is not

@@ -1,6 +1,6 @@
 #include "fields/FieldsCommands.h"
 
-#include "core/MDIMain.h"
+#include "core/Hooks.h"
 #include "fields/frmCategory.h"
 #include "fields/frmCombos.h"
 #include "fields/frmFields.h"
@@ -11,7 +11,7 @@ namespace FieldsCommands {
 void registerCommands()
 {
     const auto add = [](const char *name, void (*run)()) {
-        MDIMain::setCommand(QString::fromLatin1(name), [run](MDIMain &) { run(); });
+        Hooks::command.set(QString::fromLatin1(name), [run](MDIMain &) { run(); });
     };
     add("mnuCategory", [] { frmCategory::bringForward(); });
     add("mnuFieldsCard", [] { frmFields::bringForward(); });

@@ -1,19 +1,10 @@
 #include "fields/FieldsSupport.h"
 
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "platform/UiServices.h"
 
 namespace FieldsSupport {
-
-namespace {
-
-std::function<void()> &cardRefill()
-{
-    static std::function<void()> refill;
-    return refill;
-}
-
-} // namespace
 
 QSqlDatabase db()
 {
@@ -33,13 +24,8 @@ bool restrictedUser()
 
 void refillCardLists()
 {
-    if (MainMod::gCardOpen && cardRefill())
-        cardRefill()();
-}
-
-void setCardListsRefill(std::function<void()> refill)
-{
-    cardRefill() = std::move(refill);
+    if (MainMod::gCardOpen)
+        Hooks::refillCardLists();
 }
 
 } // namespace FieldsSupport

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 
 // What the windows of this subsystem need of the rest of the program, in one place.
 namespace FieldsSupport {
@@ -14,10 +13,9 @@ namespace FieldsSupport {
 void reportDbError(const QString &situation, const QString &error);
 // A restricted user (group 3 in user log-in mode) may not change card categories.
 [[nodiscard]] bool restrictedUser();
-// Asks the card window, when it is open, to refill its category and list fields.
+// Asks the card window, when it is open, to refill its category and list fields
+// (Hooks::refillCardLists).
 void refillCardLists();
-// How the card window refills them (its FillCombo); set by whoever builds the card window.
-void setCardListsRefill(std::function<void()> refill);
 
 inline const QString kReadProblem = QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ");
 inline const QString kSaveProblem = QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ");

@@ -2,6 +2,7 @@
 
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "history/HistoryStore.h"
@@ -23,12 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-std::function<void(bool)> &showCardHook()
-{
-    static std::function<void(bool)> hook;
-    return hook;
-}
 
 const QString kAllowedNumber = QStringLiteral("0123456789,");
 const QString kWhite = QStringLiteral("background-color: #FFFFFF;");
@@ -117,11 +112,6 @@ frmHistory::frmHistory(QWidget *parent)
 }
 
 frmHistory::~frmHistory() = default;
-
-void frmHistory::setShowCard(std::function<void(bool)> showCard)
-{
-    showCardHook() = std::move(showCard);
-}
 
 void frmHistory::build()
 {
@@ -380,8 +370,7 @@ void frmHistory::SaveMovement()
                 MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
-    if (showCardHook())
-        showCardHook()(true);
+    Hooks::reshowCard(true);
     accept();
 }
 

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 
 class DateBox;
 class DatePicker;
@@ -37,10 +36,6 @@ public:
     int exec() override;
     // The load alone (exec() runs it): caption, the movement's fields, the custom captions.
     void Load();
-
-    // How a save asks the card window to show the card again (with its picture); the card
-    // window sets it.
-    static void setShowCard(std::function<void(bool)> showCard);
 
 protected:
     void done(int result) override;

@@ -1,5 +1,6 @@
 #include "callerid/CallerId.h"
 #include "callerid/frmFixaa.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
@@ -119,7 +120,7 @@ void tst_frmfixaa::menuOpensOneChildWindow()
     // Placed by its frame in the main window, 1000 twips from the left by default.
     QCOMPARE(w->parentWidget()->pos(), QPoint(67, 0));
     delete main;
-    MDIMain::clearCommands();
+    Hooks::reset();
     MainMod::gPizzaOn = false;
 }
 

@@ -2,6 +2,7 @@
 #include "callerid/CallerId.h"
 #include "callerid/ToDosGreek.h"
 #include "cards/frmFind.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
@@ -49,9 +50,7 @@ void tst_pickerticket::init()
 
 void tst_pickerticket::cleanup()
 {
-    CallLogTicket::setSource({});
-    frmFind::setTicketPrinter({});
-    MDIMain::clearCommands();
+    Hooks::reset();
     m_data.reset();
     m_home.reset();
 }
@@ -72,7 +71,7 @@ void tst_pickerticket::f8PrintsTheCallLogsNumber()
     QFETCH(QString, shown);
     QFETCH(QString, phone);
     if (!shown.isNull())
-        CallLogTicket::setSource([shown] {
+        Hooks::callOnShow.set([shown] {
             CallLogTicket::State s;
             s.number = shown;
             s.numberLine = false;

@@ -2,6 +2,7 @@
 #include "CardFixture.h"
 
 #include "cards/frmAddress.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
@@ -38,14 +39,14 @@ void TestCardMenu::init()
     // A user who accepted the terms and gave the owner's name; no start-up windows.
     Settings::set("Settings", "Agree", "OK");
     Settings::set("Settings", "Name", "Ιατρείο");
-    MDIMain::clearCommands();
+    Hooks::reset();
 }
 
 void TestCardMenu::cleanup()
 {
     delete MDIMain::instance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDIMain::clearCommands();
+    Hooks::reset();
     m_data.reset();
     m_home.reset();
 }

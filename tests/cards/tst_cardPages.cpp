@@ -2,9 +2,9 @@
 #include "CardFixture.h"
 
 #include "LinkFixture.h"
-#include "cards/CalendarHooks.h"
 #include "cards/frmAddress.h"
 #include "cards/frmLink.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "support/Support.h"
 #include "support/TestData.h"
@@ -74,8 +74,7 @@ void TestCardPages::init()
     MainMod::gDateCardCode = 0;
     MainMod::gDateContact.clear();
     CardFixture::clearLookups(*m_data);
-    CalendarHooks::setShowCalendar({});
-    CalendarHooks::setEditAppointment({});
+    Hooks::reset();
     m_docs = m_home->file(QStringLiteral("Έγγραφα"));
     QVERIFY(QDir().mkpath(m_docs));
     makeFile(QStringLiteral("Έγγραφα/συμβόλαιο.pdf"));
@@ -85,8 +84,7 @@ void TestCardPages::init()
 void TestCardPages::cleanup()
 {
     delete m_window;
-    CalendarHooks::setShowCalendar({});
-    CalendarHooks::setEditAppointment({});
+    Hooks::reset();
     QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
     m_data.reset();
     m_home.reset();
@@ -338,8 +336,8 @@ void TestCardPages::appointmentCommandsHandOverToTheCalendar()
 {
     int calendarShown = 0;
     QList<qint64> edited;
-    CalendarHooks::setShowCalendar([&] { ++calendarShown; });
-    CalendarHooks::setEditAppointment([&](qint64 aa) { edited << aa; });
+    Hooks::showCalendar.set([&] { ++calendarShown; });
+    Hooks::editAppointment.set([&](qint64 aa) { edited << aa; });
     const qint64 aa = addAppointment(m_card, QStringLiteral("Πρώτη"), QStringLiteral("2026-03-16"));
     frmAddress *w = open();
     w->selectTab(6);

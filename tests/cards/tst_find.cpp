@@ -2,6 +2,7 @@
 #include "cards/FindCards.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
@@ -66,16 +67,16 @@ void tst_find::init()
     MainMod::gFindFromId = 0;
     MainMod::gFindText.clear();
     MainMod::gPizzaOn = false;
-    frmFind::clearOpeners();
-    frmFind::setTicketPrinter({});
+    Hooks::reset();
+    // The card window's openers, as the program registers them.
+    frmAddress::registerCommands();
 }
 
 void tst_find::cleanup()
 {
     delete m_find;
     delete frmAddress::instance();
-    frmFind::clearOpeners();
-    frmFind::setTicketPrinter({});
+    Hooks::reset();
     QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
     m_data.reset();
     m_home.reset();
@@ -295,10 +296,10 @@ void tst_find::pickGoesToTheOpener()
     QList<frmFind::Pick> picks;
     QStringList served;
     for (const QString &name : {QStringLiteral("frmDate"), QStringLiteral("frmCalls")})
-        frmFind::setOpener(name, {nullptr, [&picks, &served, name](const frmFind::Pick &p) {
-                                      picks << p;
-                                      served << name;
-                                  }});
+        Hooks::pickerPick.set(name, [&picks, &served, name](const frmFind::Pick &p) {
+            picks << p;
+            served << name;
+        });
     frmFind *w = open(from);
     search(w, QStringLiteral("άννα"));
     QTreeWidget *l = list(w);
@@ -321,8 +322,7 @@ void tst_find::pickGoesToTheOpener()
 void tst_find::pickWithoutASelectedRowDoesNothing()
 {
     int picks = 0;
-    frmFind::setOpener(QStringLiteral("frmDate"),
-                       {nullptr, [&picks](const frmFind::Pick &) { ++picks; }});
+    Hooks::pickerPick.set(QStringLiteral("frmDate"), [&picks](const frmFind::Pick &) { ++picks; });
     frmFind *w = open(QStringLiteral("frmDate"));
     QTest::keyClick(list(w), Qt::Key_Return); // empty list
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
@@ -358,7 +358,7 @@ void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
     callLog->setAttribute(Qt::WA_DeleteOnClose);
     callLog->move(40, 50);
     callLog->show();
-    frmFind::setOpener(QStringLiteral("frmCalls2"), {[&callLog] { return callLog.data(); }, {}});
+    Hooks::pickerWindow.set(QStringLiteral("frmCalls2"), [&callLog] { return callLog.data(); });
     frmFind *w = open(QStringLiteral("frmCalls2"));
     // Placed from the call log: 300 and 4200 twips from its corner.
     QCOMPARE(w->pos(), callLog->mapToGlobal(QPoint(0, 0)) + QPoint(20, 280));
@@ -387,7 +387,7 @@ void tst_find::ticketWithoutCard()
     QFETCH(bool, pizza);
     MainMod::gPizzaOn = pizza;
     QStringList printed;
-    frmFind::setTicketPrinter([&printed](const QString &text) {
+    Hooks::pickerTicket.set([&printed](const QString &text) {
         // The picker is gone by the time the ticket prints.
         QVERIFY(!frmFind::instance() || !frmFind::instance()->isVisible());
         printed << text;

@@ -4,6 +4,7 @@
 
 #include "cards/CardLedger.h"
 #include "cards/frmAddress.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "history/frmHistory.h"
@@ -134,7 +135,7 @@ void TestLedger::init()
     QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     CardFixture::startOn(*m_data);
     m_data->exec(QStringLiteral("DELETE FROM History"));
-    MDIMain::clearCommands();
+    Hooks::reset();
     frmAddress::registerCommands();
 }
 
@@ -144,8 +145,7 @@ void TestLedger::cleanup()
     delete m_window;
     delete MDIMain::instance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDIMain::clearCommands();
-    frmHistory::setShowCard({});
+    Hooks::reset();
     QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
     QVERIFY2(m_home->ui().pendingAnswers() == 0, qPrintable(m_home->ui().pendingDescription()));
     m_data.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
@@ -21,7 +22,7 @@ inline void resetState()
     MainMod::gEnded = false;
     MainMod::gCardOpen = false;
     MainMod::gLabelsSetup = false;
-    MDIMain::clearCommands();
+    Hooks::reset();
 }
 
 // A user who accepted the terms and gave the owner's name: no first-run window opens.
@@ -37,7 +38,7 @@ inline void closeWindows()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDIMain::clearCommands();
+    Hooks::reset();
 }
 
 [[nodiscard]] inline QWidget *topLevel(const QString &name)

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "core/CompactDB.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
@@ -269,7 +270,7 @@ private slots:
     {
         CoreFixture::settledUser();
         int reminders = 0;
-        MDIMain::setCommand(QStringLiteral("frmAlarm"), [&](MDIMain &) { ++reminders; });
+        Hooks::command.set(QStringLiteral("frmAlarm"), [&](MDIMain &) { ++reminders; });
         MainMod::ShowMain();
         MDIMain *main = MDIMain::instance();
         QVERIFY(main);

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "core/Hooks.h"
 #include "platform/Twips.h"
 #include "support/Support.h"
 #include "support/TestData.h"
@@ -134,9 +135,9 @@ void TestMainWindow::firstRunOrder()
     if (!nameDay.isEmpty())
         Settings::set(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), nameDay);
     QStringList order;
-    MDIMain::setCommand(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
-    MDIMain::setCommand(QStringLiteral("frmNameDay"), [&](MDIMain &) { order << "nameday"; });
-    MDIMain::setCommand(QStringLiteral("frmAlarm"), [&](MDIMain &) { order << "alarm"; });
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
+    Hooks::command.set(QStringLiteral("frmNameDay"), [&](MDIMain &) { order << "nameday"; });
+    Hooks::command.set(QStringLiteral("frmAlarm"), [&](MDIMain &) { order << "alarm"; });
     Support::onNextModal([&](QWidget *agreement) {
         QCOMPARE(agreement->objectName(), QStringLiteral("frmAgreement"));
         QCOMPARE(agreement->windowTitle(), QStringLiteral("Άδεια χρήσης τελικού χρήστη"));
@@ -161,8 +162,8 @@ void TestMainWindow::firstRunOrder()
 void TestMainWindow::declinedAgreementEndsAtOnce()
 {
     QStringList order;
-    MDIMain::setCommand(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
-    MDIMain::setCommand(QStringLiteral("frmAlarm"), [&](MDIMain &) { order << "alarm"; });
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
+    Hooks::command.set(QStringLiteral("frmAlarm"), [&](MDIMain &) { order << "alarm"; });
     Support::onNextModal([](QWidget *agreement) { click(agreement, "Command2"); });
 
     auto *m = new MDIMain;
@@ -287,8 +288,8 @@ void TestMainWindow::exitCommandUnloadsReminderFirst()
 {
     CoreFixture::settledUser();
     QStringList closed;
-    MDIMain::setCommand("frmAlarm",
-                        [&](MDIMain &main) { main.addChild(new Recorder("frmAlarm", &closed)); });
+    Hooks::command.set("frmAlarm",
+                       [&](MDIMain &main) { main.addChild(new Recorder("frmAlarm", &closed)); });
     QPointer<MDIMain> m = loaded();
     QVERIFY(m->childWindow("frmAlarm"));
     QVERIFY(!m->childWindow("frmAlarm")->isVisible());
@@ -455,10 +456,10 @@ void TestMainWindow::laterCommandsWaitForTheirWindow()
     delete m;
 
     int cards = 0;
-    MDIMain::setCommand("mnuCards", [&](MDIMain &) { ++cards; });
-    MDIMain::setCommand("mnuNewCategory", [&](MDIMain &) { cards += 10; });
+    Hooks::command.set("mnuCards", [&](MDIMain &) { ++cards; });
+    Hooks::command.set("mnuNewCategory", [&](MDIMain &) { cards += 10; });
     bool setup = false;
-    MDIMain::setCommand("mnuLabels", [&](MDIMain &) { setup = MainMod::gLabelsSetup; });
+    Hooks::command.set("mnuLabels", [&](MDIMain &) { setup = MainMod::gLabelsSetup; });
     m = loaded();
     QVERIFY(m->menuItem("mnuCards")->isEnabled());
     m->menuItem("mnuCards")->trigger();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Settings.h"
@@ -20,11 +21,11 @@ public:
         MainMod::gCardOpen = false;
         MainMod::gUsersOn = false;
         MainMod::gUserGroup = 0;
-        FieldsSupport::setCardListsRefill([this] { ++m_fills; });
+        Hooks::refillCardLists.set([this] { ++m_fills; });
     }
     ~FieldsFixture()
     {
-        FieldsSupport::setCardListsRefill({});
+        Hooks::refillCardLists.reset();
         MainMod::gCardOpen = false;
         MainMod::gUsersOn = false;
         MainMod::gUserGroup = 0;

@@ -1,5 +1,6 @@
 #include "FieldsFixture.h"
 #include "cards/frmAddress.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "fields/FieldsCommands.h"
 #include "fields/frmCategory.h"
@@ -40,7 +41,7 @@ void tst_cardlink::init()
 {
     m_fx = std::make_unique<FieldsFixture>();
     // As the program wires it.
-    FieldsSupport::setCardListsRefill([] {
+    Hooks::refillCardLists.set([] {
         if (frmAddress *w = frmAddress::instance())
             w->FillCombo();
     });
@@ -60,7 +61,7 @@ void tst_cardlink::cleanup()
     delete frmCombos::instance();
     delete frmAddress::instance();
     delete MDIMain::instance();
-    MDIMain::clearCommands();
+    Hooks::command.reset();
     m_fx.reset();
 }
 
@@ -153,7 +154,7 @@ void tst_cardlink::categoryButtonOpensTheEditor()
     QFETCH(int, group);
     QFETCH(bool, mayChange);
     m_fx->setUser(true, group);
-    MDIMain::clearCommands();
+    Hooks::command.reset();
     FieldsCommands::registerCommands();
     auto *main = new MDIMain;
     main->show();

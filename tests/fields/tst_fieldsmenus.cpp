@@ -1,4 +1,5 @@
 #include "FieldsFixture.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "fields/FieldsCommands.h"
 #include "fields/frmCategory.h"
@@ -34,7 +35,7 @@ private:
 void tst_fieldsmenus::init()
 {
     m_fx = std::make_unique<FieldsFixture>();
-    MDIMain::clearCommands();
+    Hooks::command.reset();
     FieldsCommands::registerCommands();
     m_main = new MDIMain;
     m_main->show();
@@ -43,7 +44,7 @@ void tst_fieldsmenus::init()
 void tst_fieldsmenus::cleanup()
 {
     delete m_main;
-    MDIMain::clearCommands();
+    Hooks::command.reset();
     m_fx.reset();
 }
 

@@ -1,4 +1,5 @@
 // The movement editor: what it writes, what it refuses and what it shows.
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
@@ -101,12 +102,12 @@ void TestFrmHistory::init()
     MainMod::gDataPath = m_data->folder();
     m_data->exec(QStringLiteral("DELETE FROM History"));
     m_shown.clear();
-    frmHistory::setShowCard([this](bool picture) { m_shown << picture; });
+    Hooks::reshowCard.set([this](bool picture) { m_shown << picture; });
 }
 
 void TestFrmHistory::cleanup()
 {
-    frmHistory::setShowCard({});
+    Hooks::reset();
     QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
     m_data.reset();
     m_home.reset();

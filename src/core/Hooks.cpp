@@ -1,0 +1,30 @@
+#include "core/Hooks.h"
+
+namespace Hooks {
+
+HookTable<void(MDIMain &)> command;
+Hook<void(qint64, bool)> showCardInWindow;
+Hook<void(bool)> reshowCard;
+Hook<void()> refillCardLists;
+HookTable<QWidget *()> pickerWindow;
+HookTable<void(const CardPick &)> pickerPick;
+Hook<void(const QString &)> pickerTicket;
+Hook<void()> showCalendar;
+Hook<void(qint64)> editAppointment;
+Hook<CallOnShow()> callOnShow;
+
+void reset()
+{
+    command.reset();
+    showCardInWindow.reset();
+    reshowCard.reset();
+    refillCardLists.reset();
+    pickerWindow.reset();
+    pickerPick.reset();
+    pickerTicket.reset();
+    showCalendar.reset();
+    editAppointment.reset();
+    callOnShow.reset();
+}
+
+} // namespace Hooks
