@@ -10,10 +10,8 @@ namespace EntryPassword {
 
 std::optional<QString> stored(QString *error)
 {
-    MainMod::gSql =
-        QStringLiteral("SELECT \"fnph5\" FROM \"CustomFields\" ORDER BY \"id\" LIMIT 1");
     QSqlQuery q(MainMod::gConn());
-    if (!q.exec(MainMod::gSql)) {
+    if (!q.exec(QStringLiteral("SELECT \"fnph5\" FROM \"CustomFields\" ORDER BY \"id\" LIMIT 1"))) {
         if (error)
             *error = q.lastError().text();
         return std::nullopt;

@@ -222,10 +222,9 @@ int FileStatus(const QString &path)
 
 QString CardPhones(qint64 code)
 {
-    gSql = QStringLiteral("SELECT \"τηλεφωνο1\", \"τηλεφωνο2\", \"τηλεφωνο3\", \"τηλεφωνο4\", "
-                          "\"ΚΙΝΗΤΟ\" FROM \"Cards\" WHERE \"code\" = ?");
     QSqlQuery q(gConn());
-    q.prepare(gSql);
+    q.prepare(QStringLiteral("SELECT \"τηλεφωνο1\", \"τηλεφωνο2\", \"τηλεφωνο3\", \"τηλεφωνο4\", "
+                             "\"ΚΙΝΗΤΟ\" FROM \"Cards\" WHERE \"code\" = ?"));
     q.addBindValue(code);
     QString result;
     if (q.exec() && q.next()) {
