@@ -5,15 +5,14 @@
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 
+#include "platform/WaitCursor.h"
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
-#include "platform/WaitCursor.h"
 
 namespace {
 
 const QString Rule = QString(50, QLatin1Char('-'));
-
 
 void failed(const QString &what, const QString &why)
 {
@@ -100,13 +99,12 @@ std::optional<QStringList> PrintPizza(qint64 code, const QString &number, bool n
 {
     WaitCursor wait;
     const QDateTime now = ui().now();
-    QString error;
-    const auto taken = TicketData::take(code, now.date(), &error);
-    if (!taken) {
-        failed(QStringLiteral("Δεν ήταν δυνατή η έκδοση του εντύπου."), error);
+    const Store::Result<TicketData::Taken> taken = TicketData::take(code, now.date());
+    if (!taken.ok()) {
+        failed(QStringLiteral("Δεν ήταν δυνατή η έκδοση του εντύπου."), taken.error);
         return std::nullopt;
     }
-    return lines(*taken, number, now, layoutFromSettings(numberLine));
+    return lines(*taken.value, number, now, layoutFromSettings(numberLine));
 }
 
 QString portDevice()

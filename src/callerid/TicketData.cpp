@@ -5,138 +5,105 @@
 #include "data/Options.h"
 #include "data/SqlValue.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
-bool fail(QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = q.lastError().text();
-    return false;
-}
-
-// Rolls back unless committed.
-class WriteTransaction
-{
-public:
-    explicit WriteTransaction(QSqlDatabase db)
-        : m_db(std::move(db))
-    {
-    }
-    ~WriteTransaction()
-    {
-        if (m_open)
-            QSqlQuery(QStringLiteral("ROLLBACK"), m_db);
-    }
-    // IMMEDIATE takes the write lock before the counter is read, waiting out another
-    // program on the same file rather than failing half-way.
-    bool begin(QString *error)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return fail(q, error);
-        m_open = true;
-        return true;
-    }
-    bool commit(QString *error)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return fail(q, error);
-        m_open = false;
-        return true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
-
-std::nullopt_t failed(QSqlQuery &q, QString *error)
-{
-    fail(q, error);
-    return std::nullopt;
-}
-
 const QString NoCounter = QStringLiteral("Δεν υπάρχει ο αύξων αριθμός εντύπων στη βάση.");
+
+QString quoted(const QString &name)
+{
+    return Database::quoted(name);
+}
 
 } // namespace
 
 namespace TicketData {
 
-std::optional<Taken> take(qint64 code, const QDate &today, QString *error)
+Store::Result<Taken> take(qint64 code, const QDate &today)
 {
     QSqlDatabase db = Database::main();
-    WriteTransaction tr(db);
-    if (!tr.begin(error))
-        return std::nullopt;
+    // The write lock comes before the counter is read, waiting out another program on the
+    // same file rather than failing half-way.
+    Store::Transaction tr(db, Store::Transaction::Lock::Immediate);
+    if (!tr.open())
+        return Store::failure<Taken>(tr.error());
 
     Taken taken;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("UPDATE \"options\" SET \"aa\" = COALESCE(\"aa\", 0) + 1")))
-        return failed(q, error);
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = NoCounter;
-        return std::nullopt;
+    {
+        QSqlQuery q(db);
+        if (!Store::exec(q, QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1")
+                                .arg(quoted(Options::Table), quoted(Options::Aa))))
+            return Store::failure<Taken>(q);
+        if (q.numRowsAffected() < 1)
+            return Store::failure<Taken>(NoCounter);
     }
-    if (!q.exec(QStringLiteral("SELECT \"aa\" - 1 FROM \"options\" LIMIT 1")) || !q.next())
-        return failed(q, error);
-    taken.number = q.value(0).toLongLong();
-
-    q.prepare(QStringLiteral("SELECT \"επωνυμο\", \"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", \"διευθυνση\", "
-                             "\"περιοχη\", \"τηλεφωνο1\", \"τηλεφωνο3\", \"ΣΧΟΛΙΑ1\" "
-                             "FROM \"Cards\" WHERE \"code\" = ?"));
-    q.addBindValue(code);
-    if (!q.exec())
-        return failed(q, error);
-    if (q.next()) {
-        const Cards::Record r = Cards::read(q.record());
-        taken.card =
-            Customer{r.surname, r.lastMovement, r.address, r.area, r.phone1, r.phone3, r.comment};
-        q.finish();
-        q.prepare(
-            QStringLiteral("UPDATE \"Cards\" SET \"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\" = ? WHERE \"code\" = ?"));
-        q.addBindValue(SqlValue::date(today));
-        q.addBindValue(code);
-        if (!q.exec())
-            return failed(q, error);
+    {
+        QSqlQuery q(db);
+        if (!Store::exec(q, QStringLiteral("SELECT %1 - 1 FROM %2 LIMIT 1")
+                                .arg(quoted(Options::Aa), quoted(Options::Table))) ||
+            !q.next())
+            return Store::failure<Taken>(q);
+        taken.number = q.value(0).toLongLong();
     }
-    q.finish();
-    if (!tr.commit(error))
-        return std::nullopt;
-    return taken;
+    bool found = false;
+    {
+        const QStringList columns{Cards::Surname, Cards::LastMovement, Cards::Address, Cards::Area,
+                                  Cards::Phone1,  Cards::Phone3,       Cards::Comment};
+        QStringList shown;
+        for (const QString &c : columns)
+            shown << quoted(c);
+        QSqlQuery q(db);
+        if (!Store::exec(q,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(shown.join(QStringLiteral(", ")), quoted(Cards::Table),
+                                  quoted(Cards::Code)),
+                         {code}))
+            return Store::failure<Taken>(q);
+        if (q.next()) {
+            const Cards::Record r = Cards::read(q.record());
+            taken.card = Customer{r.surname, r.lastMovement, r.address, r.area,
+                                  r.phone1,  r.phone3,       r.comment};
+            found = true;
+        }
+    }
+    if (found) {
+        QSqlQuery q(db);
+        if (!Store::exec(
+                q,
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                    .arg(quoted(Cards::Table), quoted(Cards::LastMovement), quoted(Cards::Code)),
+                {SqlValue::date(today), code}))
+            return Store::failure<Taken>(q);
+    }
+    if (!tr.commit())
+        return Store::failure<Taken>(tr.error());
+    return Store::success(std::move(taken));
 }
 
-std::optional<qint64> nextNumber(QString *error)
+Store::Result<qint64> nextNumber()
 {
     QSqlQuery q(Database::main());
-    if (!q.exec(QStringLiteral("SELECT \"aa\" FROM \"options\" LIMIT 1")))
-        return failed(q, error);
-    if (!q.next()) {
-        if (error)
-            *error = NoCounter;
-        return std::nullopt;
-    }
-    return SqlValue::toInt(q.value(0));
+    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                            .arg(quoted(Options::Aa), quoted(Options::Table))))
+        return Store::failure<qint64>(q);
+    if (!q.next())
+        return Store::failure<qint64>(NoCounter);
+    return Store::success(qint64(SqlValue::toInt(q.value(0))));
 }
 
-bool setNextNumber(qint64 number, QString *error)
+Store::Result<Store::Done> setNextNumber(qint64 number)
 {
     QSqlQuery q(Database::main());
-    q.prepare(QStringLiteral("UPDATE \"options\" SET \"aa\" = ?"));
-    q.addBindValue(number);
-    if (!q.exec())
-        return fail(q, error);
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = NoCounter;
-        return false;
-    }
-    return true;
+    if (!Store::exec(
+            q,
+            QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoted(Options::Table), quoted(Options::Aa)),
+            {number}))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() < 1)
+        return Store::failure<Store::Done>(NoCounter);
+    return Store::success(Store::Done{});
 }
 
 } // namespace TicketData

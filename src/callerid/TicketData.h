@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -25,10 +27,10 @@ struct Taken
 
 // Takes the next ticket number, and reads and stamps the card (today as its last order), in
 // one write transaction: two tickets never share a number, and a failure changes nothing.
-[[nodiscard]] std::optional<Taken> take(qint64 code, const QDate &today, QString *error);
+[[nodiscard]] Store::Result<Taken> take(qint64 code, const QDate &today);
 
 // The number the next ticket will carry.
-[[nodiscard]] std::optional<qint64> nextNumber(QString *error);
-[[nodiscard]] bool setNextNumber(qint64 number, QString *error);
+[[nodiscard]] Store::Result<qint64> nextNumber();
+[[nodiscard]] Store::Result<Store::Done> setNextNumber(qint64 number);
 
 } // namespace TicketData

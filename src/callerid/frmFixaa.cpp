@@ -52,11 +52,10 @@ frmFixaa::frmFixaa()
     connect(m_update, &QPushButton::clicked, this, &frmFixaa::Command1_Click);
     setTabOrder(m_update, m_number);
 
-    QString error;
-    if (const auto aa = TicketData::nextNumber(&error))
-        m_number->setText(QString::number(*aa));
+    if (const Store::Result<qint64> aa = TicketData::nextNumber(); aa.ok())
+        m_number->setText(QString::number(*aa.value));
     else
-        Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(aa.error, MsgButtons::Ok, MsgIcon::Critical);
 }
 
 frmFixaa *frmFixaa::showWindow()
@@ -116,9 +115,8 @@ void frmFixaa::Command1_Click()
         m_number->setFocus();
         return;
     }
-    QString error;
-    if (!TicketData::setNextNumber(aa, &error)) {
-        Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
+    if (const auto set = TicketData::setNextNumber(aa); !set.ok()) {
+        Ui::msg(set.error, MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     Ui::msg(QStringLiteral("Η Ενημέρωση έγινε!"), MsgButtons::Ok, MsgIcon::Information);

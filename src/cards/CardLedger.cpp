@@ -4,7 +4,6 @@
 #include "data/Database.h"
 #include "platform/GreekLocale.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -22,16 +21,6 @@ Line line(Line::Kind kind, const QStringList &texts, qint64 aa = 0)
     l.texts = texts;
     l.aa = aa;
     return l;
-}
-
-bool failed(const QSqlQuery &q, QString *error)
-{
-    if (error) {
-        *error = q.lastError().text();
-        if (error->trimmed().isEmpty())
-            *error = QStringLiteral("SQL error");
-    }
-    return false;
 }
 
 } // namespace
@@ -71,55 +60,57 @@ Ledger build(const QList<History::Record> &movements, const QDate &from, const Q
     return l;
 }
 
-bool movements(const QSqlDatabase &db, qint64 code, QList<History::Record> *out, QString *error)
+Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code)
 {
     // The ledger needs neither the pictures nor the custom fields.
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2, %1")
-                       .arg(History::Aa, Database::quoted(History::Date),
-                            Database::quoted(History::Reason), Database::quoted(History::Debit),
-                            Database::quoted(History::Credit), History::Table, History::CodeCards)))
-        return failed(q, error);
-    q.addBindValue(code);
-    if (!q.exec())
-        return failed(q, error);
-    out->clear();
+    if (!Store::exec(
+            q,
+            QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2, %1")
+                .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
+                     Database::quoted(History::Reason), Database::quoted(History::Debit),
+                     Database::quoted(History::Credit), Database::quoted(History::Table),
+                     Database::quoted(History::CodeCards)),
+            {code}))
+        return Store::failure<QList<History::Record>>(q);
+    QList<History::Record> out;
     while (q.next())
-        out->append(History::read(q.record()));
-    return true;
+        out.append(History::read(q.record()));
+    return Store::success(std::move(out));
 }
 
-bool writeTotal(const QSqlDatabase &db, qint64 code, double balance, QString *error)
+Store::Result<Store::Done> writeTotal(const QSqlDatabase &db, qint64 code, double balance)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(Cards::Table, Cards::Total, Cards::Code)))
-        return failed(q, error);
-    q.addBindValue(GreekLocale::round2(balance));
-    q.addBindValue(code);
-    return q.exec() || failed(q, error);
+    if (!Store::exec(q,
+                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                         .arg(Database::quoted(Cards::Table), Database::quoted(Cards::Total),
+                              Database::quoted(Cards::Code)),
+                     {GreekLocale::round2(balance), code}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
-bool deleteMovement(const QSqlDatabase &db, qint64 aa, QString *error)
+Store::Result<Store::Done> deleteMovement(const QSqlDatabase &db, qint64 aa)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(History::Table, History::Aa)))
-        return failed(q, error);
-    q.addBindValue(aa);
-    return q.exec() || failed(q, error);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(Database::quoted(History::Table), Database::quoted(History::Aa)),
+                     {aa}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
-Fill fill(const QSqlDatabase &db, qint64 code, const QDate &from, const QDate &to)
+Store::Result<Ledger> fill(const QSqlDatabase &db, qint64 code, const QDate &from, const QDate &to)
 {
-    Fill f;
-    QList<History::Record> list;
-    if (!movements(db, code, &list, &f.error))
-        return f;
-    f.ledger = build(list, from, to);
+    const Store::Result<QList<History::Record>> list = movements(db, code);
+    if (!list.ok())
+        return Store::failure<Ledger>(list.error);
+    Store::Result<Ledger> f = Store::success(build(*list.value, from, to));
     // The balance belongs to the card the fill started with, whatever is shown meanwhile.
-    if (!writeTotal(db, code, f.ledger.balance, &f.error))
-        return f;
+    if (const auto total = writeTotal(db, code, f.value->balance); !total.ok())
+        f.error = total.error;
     return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/History.h"
+#include "data/Store.h"
 
 #include <QDate>
 #include <QList>
@@ -38,24 +39,19 @@ struct Ledger
 [[nodiscard]] Ledger build(const QList<History::Record> &movements, const QDate &from,
                            const QDate &to);
 
-struct Fill
-{
-    Ledger ledger;
-    QString error; // the read or the total's write failed
-    [[nodiscard]] bool ok() const { return error.isEmpty(); }
-};
-
 // Reads the card's movements, builds the ledger and stores its balance in Cards.total. When
-// the read fails nothing is written.
-[[nodiscard]] Fill fill(const QSqlDatabase &db, qint64 code, const QDate &from, const QDate &to);
+// the read fails nothing is written and there is no ledger; when only the total's write fails
+// the ledger comes with the error.
+[[nodiscard]] Store::Result<Ledger> fill(const QSqlDatabase &db, qint64 code, const QDate &from,
+                                         const QDate &to);
 
 // The card's movements by date, those of one date by key.
-[[nodiscard]] bool movements(const QSqlDatabase &db, qint64 code, QList<History::Record> *out,
-                             QString *error);
+[[nodiscard]] Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code);
 // Stores the balance (rounded to cents) as the card's total.
-[[nodiscard]] bool writeTotal(const QSqlDatabase &db, qint64 code, double balance, QString *error);
+[[nodiscard]] Store::Result<Store::Done> writeTotal(const QSqlDatabase &db, qint64 code,
+                                                    double balance);
 // Deletes one movement.
-[[nodiscard]] bool deleteMovement(const QSqlDatabase &db, qint64 aa, QString *error);
+[[nodiscard]] Store::Result<Store::Done> deleteMovement(const QSqlDatabase &db, qint64 aa);
 
 // "ΙΣΤΟΡΙΚΟ ΕΠΑΦΗΣ από dd/mm/yyyy έως dd/mm/yyyy"
 [[nodiscard]] QString printTitle(const QString &from, const QString &to);

@@ -4,7 +4,6 @@
 #include "data/Database.h"
 #include "data/GreekText.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -31,8 +30,9 @@ QString statement(bool bounded)
     for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
                              Cards::Phone1, Cards::Email, Cards::Code})
         shown << Database::quoted(c);
-    return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM \"Cards\" WHERE ") + where.join(QStringLiteral(" OR ")) +
+    return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") +
+           where.join(QStringLiteral(" OR ")) +
            // The unary + keeps the sort off the surname index: walking the whole file in
            // surname order costs far more than sorting what the column indexes find.
            QStringLiteral(" ORDER BY +") + Database::quoted(Cards::Surname) +
@@ -72,25 +72,18 @@ QString statementText()
     return statement(true);
 }
 
-CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text)
+Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
-    CardStore::Read<QList<Row>> out;
     const Range range = prefixRange(text);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(statement(!range.to.isNull()))) {
-        out.error = q.lastError().text();
-        return out;
-    }
+    QVariantList bounds;
     for (qsizetype i = 0; i < matched().size(); ++i) {
-        q.addBindValue(range.from);
+        bounds << range.from;
         if (!range.to.isNull())
-            q.addBindValue(range.to);
+            bounds << range.to;
     }
-    if (!q.exec()) {
-        out.error = q.lastError().text();
-        return out;
-    }
+    QSqlQuery q(db);
+    if (!Store::exec(q, statement(!range.to.isNull()), bounds))
+        return Store::failure<QList<Row>>(q);
     QList<Row> rows;
     while (q.next()) {
         Row r;
@@ -103,8 +96,7 @@ CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text)
         r.code = q.value(6).toLongLong();
         rows.append(r);
     }
-    out.value = std::move(rows);
-    return out;
+    return Store::success(std::move(rows));
 }
 
 } // namespace FindCards

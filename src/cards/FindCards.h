@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/CardStore.h"
+#include "data/Store.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -18,7 +18,7 @@ struct Row
 // Cards whose surname, first name, company, one of the four telephones, e-mail or mobile
 // begins with text (case and accents ignored; %, _ and quotes are plain characters), by
 // surname, first name and e-mail.
-[[nodiscard]] CardStore::Read<QList<Row>> search(const QSqlDatabase &db, const QString &text);
+[[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text);
 
 // The bounds that select the texts beginning with text: from <= column < to (no end when to
 // is null).

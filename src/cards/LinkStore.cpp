@@ -4,7 +4,6 @@
 #include "data/Dates.h"
 #include "data/SqlValue.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,81 +11,70 @@ namespace LinkStore {
 
 namespace {
 
-bool run(QSqlQuery &q, QString *error)
-{
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
-}
-
 const QStringList &writtenColumns()
 {
     static const QStringList cols = {Links::CodeCards, Links::Description, Links::Link};
     return cols;
 }
 
-void bindWritten(QSqlQuery &q, const Links::Record &link)
+QVariantList written(const Links::Record &link)
 {
-    q.addBindValue(link.codeCards);
-    q.addBindValue(SqlValue::text(link.description));
-    q.addBindValue(SqlValue::text(link.link));
+    return {link.codeCards, SqlValue::text(link.description), SqlValue::text(link.link)};
 }
 
-bool removeRow(const QSqlDatabase &db, const QString &table, const QString &key, qint64 aa,
-               QString *error)
+Store::Result<Store::Done> removeRow(const QSqlDatabase &db, const QString &table,
+                                     const QString &key, qint64 aa)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                  .arg(Database::quoted(table), Database::quoted(key)));
-    q.addBindValue(aa);
-    return run(q, error);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(Database::quoted(table), Database::quoted(key)),
+                     {aa}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
 } // namespace
 
-std::optional<Links::Record> link(const QSqlDatabase &db, qint64 aa, QString *error)
+Store::Result<Links::Record> link(const QSqlDatabase &db, qint64 aa)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                  .arg(Database::quoted(Links::Table), Database::quoted(Links::Aa)));
-    q.addBindValue(aa);
-    if (!run(q, error) || !q.next())
-        return std::nullopt;
-    return Links::read(q.record());
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                         .arg(Database::quoted(Links::Table), Database::quoted(Links::Aa)),
+                     {aa}))
+        return Store::failure<Links::Record>(q);
+    if (!q.next())
+        return Store::none<Links::Record>();
+    return Store::success(Links::read(q.record()));
 }
 
-qint64 insert(const QSqlDatabase &db, const Links::Record &link, QString *error)
+Store::Result<qint64> insert(const QSqlDatabase &db, const Links::Record &link)
 {
     QSqlQuery q(db);
-    q.prepare(Database::insertSql(Links::Table, writtenColumns()));
-    bindWritten(q, link);
-    if (!run(q, error))
-        return 0;
-    return q.lastInsertId().toLongLong();
+    if (!Store::exec(q, Database::insertSql(Links::Table, writtenColumns()), written(link)))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
 }
 
-Write update(const QSqlDatabase &db, const Links::Record &link, QString *error)
+Store::Result<qint64> update(const QSqlDatabase &db, const Links::Record &link)
 {
     QSqlQuery q(db);
-    q.prepare(Database::updateSql(Links::Table, writtenColumns(), Links::Aa));
-    bindWritten(q, link);
-    q.addBindValue(link.aa);
-    if (!run(q, error))
-        return Write::Failed;
-    return q.numRowsAffected() > 0 ? Write::Done : Write::Gone;
+    QVariantList values = written(link);
+    values << link.aa;
+    if (!Store::exec(q, Database::updateSql(Links::Table, writtenColumns(), Links::Aa), values))
+        return Store::failure<qint64>(q);
+    return Store::success(qint64(q.numRowsAffected()));
 }
 
-bool remove(const QSqlDatabase &db, qint64 aa, QString *error)
+Store::Result<Store::Done> remove(const QSqlDatabase &db, qint64 aa)
 {
-    return removeRow(db, Links::Table, Links::Aa, aa, error);
+    return removeRow(db, Links::Table, Links::Aa, aa);
 }
 
-bool removeAppointment(const QSqlDatabase &db, qint64 aa, QString *error)
+Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa)
 {
-    return removeRow(db, Dates::Table, Dates::Aa, aa, error);
+    return removeRow(db, Dates::Table, Dates::Aa, aa);
 }
 
 } // namespace LinkStore

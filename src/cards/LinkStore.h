@@ -1,30 +1,25 @@
 #pragma once
 
 #include "data/Links.h"
+#include "data/Store.h"
 
 #include <QSqlDatabase>
-#include <QString>
-#include <optional>
 
 // The statements of the link editor and of the card window's links and appointments pages,
-// one bound statement each. A failure leaves the database's text in *error.
+// one bound statement each.
 namespace LinkStore {
 
-// One link; no value when the key names none (or on failure, with *error set).
-[[nodiscard]] std::optional<Links::Record> link(const QSqlDatabase &db, qint64 aa,
-                                                QString *error = nullptr);
-// A new link of link.codeCards; its key, or 0 on failure.
-[[nodiscard]] qint64 insert(const QSqlDatabase &db, const Links::Record &link,
-                            QString *error = nullptr);
-
-enum class Write { Done, Gone, Failed };
-// Writes description, path and card of the link link.aa; Gone when that row has vanished.
-[[nodiscard]] Write update(const QSqlDatabase &db, const Links::Record &link,
-                           QString *error = nullptr);
+// One link; no value when the key names none.
+[[nodiscard]] Store::Result<Links::Record> link(const QSqlDatabase &db, qint64 aa);
+// A new link of link.codeCards; its key.
+[[nodiscard]] Store::Result<qint64> insert(const QSqlDatabase &db, const Links::Record &link);
+// Writes description, path and card of the link link.aa; the rows changed (0 when that row has
+// vanished).
+[[nodiscard]] Store::Result<qint64> update(const QSqlDatabase &db, const Links::Record &link);
 // Removes the link row; the linked file is not touched.
-[[nodiscard]] bool remove(const QSqlDatabase &db, qint64 aa, QString *error = nullptr);
+[[nodiscard]] Store::Result<Store::Done> remove(const QSqlDatabase &db, qint64 aa);
 
 // Removes one appointment (Dates row), whoever's it is.
-[[nodiscard]] bool removeAppointment(const QSqlDatabase &db, qint64 aa, QString *error = nullptr);
+[[nodiscard]] Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa);
 
 } // namespace LinkStore

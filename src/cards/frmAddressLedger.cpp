@@ -86,12 +86,12 @@ void frmAddress::FillList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QDate from = GreekLocale::parseDate(m_txtFrom->text());
     const QDate to = GreekLocale::parseDate(m_txtTo->text());
-    const CardLedger::Fill f =
+    const Store::Result<CardLedger::Ledger> f =
         CardLedger::fill(MainMod::gConn(), NowCode.trimmed().toLongLong(), from, to);
     QApplication::restoreOverrideCursor();
 
     m_listView1->clear();
-    const CardLedger::Ledger &l = f.ledger;
+    const CardLedger::Ledger l = f.value.value_or(CardLedger::Ledger{});
     const bool period = l.from.isValid() && l.to.isValid();
     m_ledgerFrom = period ? GreekLocale::date(l.from) : m_txtFrom->text();
     m_ledgerTo = period ? GreekLocale::date(l.to) : m_txtTo->text();
@@ -166,9 +166,8 @@ void frmAddress::cmdDelHistory_Click()
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της κίνησης;"), MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    QString error;
-    if (!CardLedger::deleteMovement(MainMod::gConn(), aa, &error)) {
-        reportReadError(error);
+    if (const auto r = CardLedger::deleteMovement(MainMod::gConn(), aa); !r.ok()) {
+        reportReadError(r.error);
         return;
     }
     FillList();

@@ -84,9 +84,8 @@ void frmAddress::cmdDelLink_Click()
         MsgAnswer::Yes)
         return;
     // Only the link goes; the file it names stays where it is.
-    QString error;
-    if (!LinkStore::remove(MainMod::gConn(), rowKey(row), &error))
-        reportDeleteError(error);
+    if (const auto r = LinkStore::remove(MainMod::gConn(), rowKey(row)); !r.ok())
+        reportDeleteError(r.error);
     FillListLinks();
 }
 
@@ -117,8 +116,7 @@ void frmAddress::cmdDelAppoiment_Click()
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    QString error;
-    if (!LinkStore::removeAppointment(MainMod::gConn(), rowKey(row), &error))
-        reportDeleteError(error);
+    if (const auto r = LinkStore::removeAppointment(MainMod::gConn(), rowKey(row)); !r.ok())
+        reportDeleteError(r.error);
     FillListAppoiment();
 }

@@ -202,14 +202,14 @@ void frmLink::Form_Load()
     }
 
     setWindowTitle(QStringLiteral(" Διόρθωση Σύνδεσης!"));
-    QString error;
-    const std::optional<Links::Record> row = LinkStore::link(MainMod::gConn(), aa, &error);
+    const Store::Result<Links::Record> found = LinkStore::link(MainMod::gConn(), aa);
+    const std::optional<Links::Record> &row = found.value;
     if (!row) {
-        if (error.isEmpty())
+        if (found.ok())
             Ui::msg(QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !"), MsgButtons::Ok,
                     MsgIcon::Critical);
         else
-            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+            Ui::msg(found.error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
         UnloadNow = true;
         return;
     }
@@ -365,24 +365,16 @@ void frmLink::Command2_Click()
     link.description = m_text1->text();
     link.link = LinkFiles::join(m_folder, selectedFile());
 
-    QString error;
-    if (EditDate) {
-        switch (LinkStore::update(MainMod::gConn(), link, &error)) {
-        case LinkStore::Write::Done:
-            break;
-        case LinkStore::Write::Gone:
-            // Deleted from the card window meanwhile: saving must not bring it back.
-            Ui::msg(QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !"), MsgButtons::Ok,
-                    MsgIcon::Critical);
-            break;
-        case LinkStore::Write::Failed:
-            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
-            return;
-        }
-    } else if (LinkStore::insert(MainMod::gConn(), link, &error) == 0) {
-        Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+    const Store::Result<qint64> saved = EditDate ? LinkStore::update(MainMod::gConn(), link)
+                                                 : LinkStore::insert(MainMod::gConn(), link);
+    if (!saved.ok()) {
+        Ui::msg(saved.error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
         return;
     }
+    // Deleted from the card window meanwhile: saving must not bring it back.
+    if (EditDate && *saved.value == 0)
+        Ui::msg(QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !"), MsgButtons::Ok,
+                MsgIcon::Critical);
     EditDate = false;
     accept();
 }

@@ -1,6 +1,7 @@
 #include "core/CompactDB.h"
 
 #include "data/Database.h"
+#include "data/Store.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 
@@ -70,7 +71,7 @@ public:
         }
         m_open = true;
         QSqlQuery q(QSqlDatabase::database(kGuard, false));
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (!Store::exec(q, QStringLiteral("BEGIN IMMEDIATE"))) {
             f = sqlFailure(q.lastError());
             return false;
         }
@@ -83,7 +84,7 @@ public:
             return;
         {
             QSqlQuery q(QSqlDatabase::database(kGuard, false));
-            (void)q.exec(QStringLiteral("ROLLBACK"));
+            (void)Store::exec(q, QStringLiteral("ROLLBACK"));
         }
         Database::close(kGuard);
         m_open = false;
@@ -105,9 +106,7 @@ bool copyCompacted(const QString &path, const QString &copy, Failure &f)
     bool ok;
     {
         QSqlQuery q(QSqlDatabase::database(kWork, false));
-        q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(copy);
-        ok = q.exec();
+        ok = Store::exec(q, QStringLiteral("VACUUM INTO ?"), {copy});
         if (!ok)
             f = sqlFailure(q.lastError());
     }
@@ -127,7 +126,7 @@ bool checkCopy(const QString &copy, Failure &f)
     bool ok = false;
     {
         QSqlQuery q(QSqlDatabase::database(kWork, false));
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
             f = sqlFailure(q.lastError());
         } else if (q.next()) {
             const QString verdict = q.value(0).toString();

@@ -1,23 +1,24 @@
 #include "core/EntryPassword.h"
 
 #include "core/MainMod.h"
+#include "data/CustomFields.h"
+#include "data/Database.h"
 #include "platform/Password.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace EntryPassword {
 
-std::optional<QString> stored(QString *error)
+Store::Result<QString> stored()
 {
     QSqlQuery q(MainMod::gConn());
-    if (!q.exec(QStringLiteral("SELECT \"fnph5\" FROM \"CustomFields\" ORDER BY \"id\" LIMIT 1"))) {
-        if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
-    }
+    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+                            .arg(Database::quoted(CustomFields::EntryPassword),
+                                 Database::quoted(CustomFields::Table),
+                                 Database::quoted(CustomFields::Id))))
+        return Store::failure<QString>(q);
     // A missing row reads as no password, as a Null does.
-    return q.next() ? q.value(0).toString() : QString();
+    return Store::success(q.next() ? q.value(0).toString() : QString());
 }
 
 bool matches(const QString &stored, const QString &typed)
@@ -27,23 +28,22 @@ bool matches(const QString &stored, const QString &typed)
     return Password::verify(stored, typed);
 }
 
-bool store(const QString &password, QString *error)
+Store::Result<Store::Done> store(const QString &password)
 {
     const std::optional<QString> form = Password::storedForm(password);
-    if (!form) {
-        if (error)
-            *error = Password::hashFailure();
-        return false;
-    }
+    if (!form)
+        return Store::failure<Store::Done>(Password::hashFailure());
     QSqlQuery q(MainMod::gConn());
-    q.prepare(QStringLiteral("UPDATE \"CustomFields\" SET \"fnph5\" = ?"));
-    q.addBindValue(*form);
-    if (q.exec() && q.numRowsAffected() > 0)
-        return true;
+    if (!Store::exec(q,
+                     QStringLiteral("UPDATE %1 SET %2 = ?")
+                         .arg(Database::quoted(CustomFields::Table),
+                              Database::quoted(CustomFields::EntryPassword)),
+                     {*form}))
+        return Store::failure<Store::Done>(q);
     // An update that found no row stored nothing.
-    if (error)
-        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("CustomFields");
-    return false;
+    if (q.numRowsAffected() <= 0)
+        return Store::failure<Store::Done>(CustomFields::Table);
+    return Store::success(Store::Done{});
 }
 
 } // namespace EntryPassword

@@ -3,7 +3,9 @@
 #include "core/MDIMain.h"
 #include "core/frmLogin.h"
 #include "core/frmLogon.h"
+#include "data/Cards.h"
 #include "data/Database.h"
+#include "data/Store.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 
@@ -222,13 +224,16 @@ int FileStatus(const QString &path)
 
 QString CardPhones(qint64 code)
 {
+    QStringList columns;
+    for (const QString &c : Cards::phoneColumns())
+        columns << Database::quoted(c);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(columns.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                                 Database::quoted(Cards::Code));
     QSqlQuery q(gConn());
-    q.prepare(QStringLiteral("SELECT \"τηλεφωνο1\", \"τηλεφωνο2\", \"τηλεφωνο3\", \"τηλεφωνο4\", "
-                             "\"ΚΙΝΗΤΟ\" FROM \"Cards\" WHERE \"code\" = ?"));
-    q.addBindValue(code);
     QString result;
-    if (q.exec() && q.next()) {
-        for (int i = 0; i < 5; ++i) {
+    if (Store::exec(q, sql, {code}) && q.next()) {
+        for (int i = 0; i < columns.size(); ++i) {
             const QString phone = q.value(i).toString();
             if (phone.isEmpty())
                 continue;

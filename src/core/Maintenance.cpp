@@ -26,45 +26,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace Maintenance {
 
 namespace {
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
-// Runs statements in one transaction; false (and rolled back) at the first failure.
-bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error)
-{
-    if (!db.transaction()) {
-        setError(error, db.lastError().text());
-        return false;
-    }
-    if (!work(error)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        setError(error, db.lastError().text());
-        db.rollback();
-        return false;
-    }
-    return true;
-}
-
-bool exec(QSqlQuery &q, QString *error)
-{
-    if (q.exec())
-        return true;
-    setError(error, q.lastError().text());
-    return false;
-}
 
 // Closes the child windows, newest first, so that none holds the main file; false when one
 // refuses (the user kept unsaved work).
@@ -105,30 +71,28 @@ void compactClosed()
 
 } // namespace
 
-bool purgeUpTo(const QSqlDatabase &db, const QDate &day, QString *error)
+Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
 {
-    if (!day.isValid()) {
-        setError(error, QStringLiteral("Η ημερομηνία δεν είναι έγκυρη"));
-        return false;
+    if (!day.isValid())
+        return Store::failure<Store::Done>(QStringLiteral("Η ημερομηνία δεν είναι έγκυρη"));
+    Store::Transaction tr(db);
+    if (!tr.open())
+        return Store::failure<Store::Done>(tr.error());
+    for (const auto &[table, column] :
+         {std::pair{Dates::Table, Dates::Day}, std::pair{Calls::Table, Calls::Date}}) {
+        QSqlQuery q(db);
+        if (!Store::exec(q,
+                         QStringLiteral("DELETE FROM %1 WHERE %2 <= ?")
+                             .arg(Database::quoted(table), Database::quoted(column)),
+                         {SqlValue::date(day)}))
+            return Store::failure<Store::Done>(q);
     }
-    return inTransaction(
-        db,
-        [&](QString *err) {
-            for (const auto &[table, column] :
-                 {std::pair{Dates::Table, Dates::Day}, std::pair{Calls::Table, Calls::Date}}) {
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?")
-                              .arg(Database::quoted(table), Database::quoted(column)));
-                q.addBindValue(SqlValue::date(day));
-                if (!exec(q, err))
-                    return false;
-            }
-            return true;
-        },
-        error);
+    if (!tr.commit())
+        return Store::failure<Store::Done>(tr.error());
+    return Store::success(Store::Done{});
 }
 
-bool emptyAll(QSqlDatabase db, QString *error)
+Store::Result<Store::Done> emptyAll(QSqlDatabase db)
 {
     QStringList tables = {Cards::Table,     CardKategory::Table, CustomFields::Table, Dates::Table,
                           History::Table,   ThinksToDo::Table,   ToBeDeleted::Table,  Links::Table,
@@ -139,23 +103,22 @@ bool emptyAll(QSqlDatabase db, QString *error)
     tables << Options::Table;
 
     QFile seed(QStringLiteral(":/data/seed/main.sql"));
-    if (!seed.open(QIODevice::ReadOnly)) {
-        setError(error, seed.errorString());
-        return false;
-    }
+    if (!seed.open(QIODevice::ReadOnly))
+        return Store::failure<Store::Done>(seed.errorString());
     const QString resetRows = QString::fromUtf8(seed.readAll());
-    return inTransaction(
-        db,
-        [&](QString *err) {
-            for (const QString &table : tables) {
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("DELETE FROM ") + Database::quoted(table));
-                if (!exec(q, err))
-                    return false;
-            }
-            return Database::execScript(db, resetRows, err);
-        },
-        error);
+    Store::Transaction tr(db);
+    if (!tr.open())
+        return Store::failure<Store::Done>(tr.error());
+    for (const QString &table : tables) {
+        QSqlQuery q(db);
+        if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(table)))
+            return Store::failure<Store::Done>(q);
+    }
+    if (QString error; !Database::execScript(db, resetRows, &error))
+        return Store::failure<Store::Done>(error);
+    if (!tr.commit())
+        return Store::failure<Store::Done>(tr.error());
+    return Store::success(Store::Done{});
 }
 
 void mnuCompact_Click()
@@ -180,9 +143,8 @@ void mnuEmptyDB_Click()
         return;
     if (!closeWindows())
         return;
-    QString error;
-    if (!emptyAll(MainMod::gConn(), &error)) {
-        ErrorBox::show(ErrorBox::Situation::Process, error);
+    if (const auto emptied = emptyAll(MainMod::gConn()); !emptied.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, emptied.error);
         reloadReminder();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,13 +11,13 @@
 namespace Maintenance {
 
 // Deletes every appointment and every logged call dated on or before the day, both or
-// neither. False (the database's text in *error) when nothing was deleted.
-[[nodiscard]] bool purgeUpTo(const QSqlDatabase &db, const QDate &day, QString *error = nullptr);
+// neither.
+[[nodiscard]] Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day);
 
 // Empties the working tables and puts back the rows the program needs (the first card
 // category, the field captions without an entry password, ticket number 1), all or nothing.
 // Reference tables keep their rows.
-[[nodiscard]] bool emptyAll(QSqlDatabase db, QString *error = nullptr);
+[[nodiscard]] Store::Result<Store::Done> emptyAll(QSqlDatabase db);
 
 // The menu commands: ask, close the windows that use the main file, do the work with the
 // main connection closed, open it again and bring the reminder window back.

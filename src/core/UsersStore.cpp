@@ -6,7 +6,6 @@
 #include "data/Users.h"
 #include "platform/Password.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,32 +13,16 @@ namespace UsersStore {
 
 namespace {
 
-QString g_lastError;
-
-bool run(QSqlQuery &q)
+QString quoted(const QString &name)
 {
-    if (q.exec())
-        return true;
-    g_lastError = q.lastError().text();
-    return false;
-}
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        g_lastError = q.lastError().text();
-    return q;
+    return Database::quoted(name);
 }
 
 // An empty password is kept as the empty text: it means "none set" and is never hashed. No
-// value (and the reason in lastError()) when the hash could not be made.
+// value when the hash could not be made.
 std::optional<QString> stored(const QString &password)
 {
-    std::optional<QString> form = Password::storedForm(password);
-    if (!form)
-        g_lastError = Password::hashFailure();
-    return form;
+    return Password::storedForm(password);
 }
 
 User readUser(const QSqlQuery &q)
@@ -52,29 +35,13 @@ User readUser(const QSqlQuery &q)
     return u;
 }
 
-// Statement text with the table and column names of the headers: %users, %UserName ... become
-// the quoted names.
-QString sql(const char *text)
+// The user columns readUser() takes, from the users table as "u", with the group's name.
+QString userSelect()
 {
-    static const QList<std::pair<QString, QString>> names = {
-        {QStringLiteral("%users"), Users::Table},
-        {QStringLiteral("%aa"), Users::Aa},
-        {QStringLiteral("%UserName"), Users::UserName},
-        {QStringLiteral("%Password"), Users::Password},
-        {QStringLiteral("%Group"), Users::Group},
-        {QStringLiteral("%groups"), Groups::Table},
-        {QStringLiteral("%code"), Groups::Code},
-        {QStringLiteral("%name"), Groups::Name},
-        {QStringLiteral("%admin"), Admin::Table},
-        {QStringLiteral("%pass"), Admin::Pass},
-    };
-    QString out = QString::fromUtf8(text);
-    out.replace(QStringLiteral("%userColumns"),
-                QStringLiteral("u.%aa, u.%UserName, u.%Group, (SELECT g.%name FROM %groups g "
-                               "WHERE g.%code = u.%Group ORDER BY g.%code LIMIT 1)"));
-    for (const auto &[from, to] : names)
-        out.replace(from, Database::quoted(to));
-    return out;
+    return QStringLiteral("SELECT u.%1, u.%2, u.%3, (SELECT g.%4 FROM %5 g WHERE g.%6 = u.%3 "
+                          "ORDER BY g.%6 LIMIT 1) FROM %7 u ")
+        .arg(quoted(Users::Aa), quoted(Users::UserName), quoted(Users::Group), quoted(Groups::Name),
+             quoted(Groups::Table), quoted(Groups::Code), quoted(Users::Table));
 }
 
 } // namespace
@@ -89,144 +56,153 @@ bool isReservedName(const QString &name)
     return name.compare(adminName(), Qt::CaseInsensitive) == 0;
 }
 
-QList<Group> groups(const QSqlDatabase &db)
+Store::Result<QList<Group>> groups(const QSqlDatabase &db)
 {
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                         .arg(quoted(Groups::Code), quoted(Groups::Name), quoted(Groups::Table))))
+        return Store::failure<QList<Group>>(q);
     QList<Group> out;
-    QSqlQuery q = prepared(db, sql("SELECT %code, %name FROM %groups ORDER BY %code"));
-    if (!run(q))
-        return out;
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});
-    return out;
+    return Store::success(std::move(out));
 }
 
-std::optional<int> groupCode(const QSqlDatabase &db, const QString &name)
+Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery q = prepared(db, sql("SELECT %code FROM %groups WHERE %name = :name"));
-    q.bindValue(QStringLiteral(":name"), name);
-    if (!run(q) || !q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quoted(Groups::Code), quoted(Groups::Table), quoted(Groups::Name)),
+                     {name}))
+        return Store::failure<int>(q);
+    if (!q.next())
+        return Store::none<int>();
+    return Store::success(q.value(0).toInt());
 }
 
-QList<User> users(const QSqlDatabase &db)
+Store::Result<QList<User>> users(const QSqlDatabase &db)
 {
+    QSqlQuery q(db);
+    if (!Store::exec(q, userSelect() + QStringLiteral("ORDER BY u.%1, u.%2 DESC")
+                                           .arg(quoted(Users::Group), quoted(Users::Aa))))
+        return Store::failure<QList<User>>(q);
     QList<User> out;
-    QSqlQuery q = prepared(db, sql("SELECT %userColumns FROM %users u "
-                                   "ORDER BY u.%Group, u.%aa DESC"));
-    if (!run(q))
-        return out;
     while (q.next())
         out.append(readUser(q));
-    return out;
+    return Store::success(std::move(out));
 }
 
-std::optional<User> user(const QSqlDatabase &db, qint64 aa)
+Store::Result<User> user(const QSqlDatabase &db, qint64 aa)
 {
-    QSqlQuery q = prepared(db, sql("SELECT %userColumns FROM %users u WHERE u.%aa = :aa"));
-    q.bindValue(QStringLiteral(":aa"), aa);
-    if (!run(q) || !q.next())
-        return std::nullopt;
-    return readUser(q);
+    QSqlQuery q(db);
+    if (!Store::exec(q, userSelect() + QStringLiteral("WHERE u.%1 = ?").arg(quoted(Users::Aa)),
+                     {aa}))
+        return Store::failure<User>(q);
+    if (!q.next())
+        return Store::none<User>();
+    return Store::success(readUser(q));
 }
 
-bool nameTaken(const QSqlDatabase &db, const QString &name, qint64 exceptAa)
+Store::Result<bool> nameTaken(const QSqlDatabase &db, const QString &name, qint64 exceptAa)
 {
-    QSqlQuery q = prepared(db, sql("SELECT 1 FROM %users WHERE %UserName = :name COLLATE GREEK "
-                                   "AND %aa <> :aa LIMIT 1"));
-    q.bindValue(QStringLiteral(":name"), name);
-    q.bindValue(QStringLiteral(":aa"), exceptAa);
-    return run(q) && q.next();
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? COLLATE GREEK AND %3 <> ? "
+                                    "LIMIT 1")
+                         .arg(quoted(Users::Table), quoted(Users::UserName), quoted(Users::Aa)),
+                     {name, exceptAa}))
+        return Store::failure<bool>(q);
+    return Store::success(q.next());
 }
 
-bool addUser(const QSqlDatabase &db, const QString &name, const QString &password, int group)
+Store::Result<qint64> addUser(const QSqlDatabase &db, const QString &name, const QString &password,
+                              int group)
 {
     const std::optional<QString> pass = stored(password);
     if (!pass)
-        return false;
-    QSqlQuery q = prepared(db, sql("INSERT INTO %users (%UserName, %Password, %Group) "
-                                   "VALUES (:name, :pass, :grp)"));
-    q.bindValue(QStringLiteral(":name"), name);
-    q.bindValue(QStringLiteral(":pass"), *pass);
-    q.bindValue(QStringLiteral(":grp"), group);
-    return run(q);
+        return Store::failure<qint64>(Password::hashFailure());
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q, Database::insertSql(Users::Table, {Users::UserName, Users::Password, Users::Group}),
+            {name, *pass, group}))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
 }
 
-bool updateUser(const QSqlDatabase &db, qint64 aa, const QString &name,
-                const std::optional<QString> &password, int group)
+Store::Result<Store::Done> updateUser(const QSqlDatabase &db, qint64 aa, const QString &name,
+                                      const std::optional<QString> &password, int group)
 {
-    std::optional<QString> pass;
+    QStringList columns{Users::UserName, Users::Group};
+    QVariantList values{name, group};
     if (password) {
-        pass = stored(*password);
+        const std::optional<QString> pass = stored(*password);
         if (!pass)
-            return false;
+            return Store::failure<Store::Done>(Password::hashFailure());
+        columns << Users::Password;
+        values << *pass;
     }
-    QSqlQuery q = prepared(
-        db, password ? sql("UPDATE %users SET %UserName = :name, %Group = :grp, "
-                           "%Password = :pass WHERE %aa = :aa")
-                     : sql("UPDATE %users SET %UserName = :name, %Group = :grp WHERE %aa = :aa"));
-    q.bindValue(QStringLiteral(":name"), name);
-    q.bindValue(QStringLiteral(":grp"), group);
-    if (password)
-        q.bindValue(QStringLiteral(":pass"), *pass);
-    q.bindValue(QStringLiteral(":aa"), aa);
-    if (!run(q))
-        return false;
-    if (q.numRowsAffected() == 1)
-        return true;
-    g_lastError = QStringLiteral("users: aa %1").arg(aa);
-    return false;
+    values << aa;
+    QSqlQuery q(db);
+    if (!Store::exec(q, Database::updateSql(Users::Table, columns, Users::Aa), values))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() != 1)
+        return Store::failure<Store::Done>(QStringLiteral("users: aa %1").arg(aa));
+    return Store::success(Store::Done{});
 }
 
-bool deleteUser(const QSqlDatabase &db, qint64 aa)
+Store::Result<Store::Done> deleteUser(const QSqlDatabase &db, qint64 aa)
 {
-    QSqlQuery q = prepared(db, sql("DELETE FROM %users WHERE %aa = :aa"));
-    q.bindValue(QStringLiteral(":aa"), aa);
-    return run(q);
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(quoted(Users::Table), quoted(Users::Aa)),
+                     {aa}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
-std::optional<int> logonGroup(const QSqlDatabase &db, const QString &name, const QString &password)
+Store::Result<int> logonGroup(const QSqlDatabase &db, const QString &name, const QString &password)
 {
-    QSqlQuery q = prepared(db, sql("SELECT %Password, %Group FROM %users "
-                                   "WHERE %UserName = :name COLLATE GREEK ORDER BY %aa LIMIT 1"));
-    q.bindValue(QStringLiteral(":name"), name);
-    if (!run(q) || !q.next())
-        return std::nullopt;
-    if (!Password::verify(q.value(0).toString(), password))
-        return std::nullopt;
-    return q.value(1).toInt();
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? COLLATE GREEK "
+                                    "ORDER BY %5 LIMIT 1")
+                         .arg(quoted(Users::Password), quoted(Users::Group), quoted(Users::Table),
+                              quoted(Users::UserName), quoted(Users::Aa)),
+                     {name}))
+        return Store::failure<int>(q);
+    if (!q.next() || !Password::verify(q.value(0).toString(), password))
+        return Store::none<int>();
+    return Store::success(q.value(1).toInt());
 }
 
-Check checkAdminPassword(const QSqlDatabase &db, const QString &password)
+Store::Result<bool> checkAdminPassword(const QSqlDatabase &db, const QString &password)
 {
-    QSqlQuery q = prepared(db, sql("SELECT %pass FROM %admin LIMIT 1"));
-    if (!run(q))
-        return Check::Failed;
-    if (!q.next()) {
-        g_lastError = QStringLiteral("admin: no row");
-        return Check::Failed;
-    }
-    return Password::verify(q.value(0).toString(), password) ? Check::Match : Check::NoMatch;
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                            .arg(quoted(Admin::Pass), quoted(Admin::Table))))
+        return Store::failure<bool>(q);
+    if (!q.next())
+        return Store::failure<bool>(QStringLiteral("admin: no row"));
+    return Store::success(Password::verify(q.value(0).toString(), password));
 }
 
-bool setAdminPassword(const QSqlDatabase &db, const QString &password)
+Store::Result<Store::Done> setAdminPassword(const QSqlDatabase &db, const QString &password)
 {
     const std::optional<QString> pass = stored(password);
     if (!pass)
-        return false;
-    QSqlQuery q = prepared(db, sql("UPDATE %admin SET %pass = :pass"));
-    q.bindValue(QStringLiteral(":pass"), *pass);
-    if (!run(q))
-        return false;
-    if (q.numRowsAffected() > 0)
-        return true;
-    g_lastError = QStringLiteral("admin: no row");
-    return false;
-}
-
-QString lastError()
-{
-    return g_lastError;
+        return Store::failure<Store::Done>(Password::hashFailure());
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q,
+            QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoted(Admin::Table), quoted(Admin::Pass)),
+            {*pass}))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() <= 0)
+        return Store::failure<Store::Done>(QStringLiteral("admin: no row"));
+    return Store::success(Store::Done{});
 }
 
 } // namespace UsersStore

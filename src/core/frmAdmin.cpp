@@ -73,22 +73,22 @@ void frmAdmin::Command1_Click()
 {
     const bool admin = MainMod::gUsersOn;
     const QString oldPass = m_old->text();
-    QString error;
     bool oldRight = false;
     if (admin) {
-        const UsersStore::Check c = UsersStore::checkAdminPassword(MainMod::gUsersConn(), oldPass);
-        if (c == UsersStore::Check::Failed) {
-            ErrorBox::show(ErrorBox::Situation::Read, UsersStore::lastError());
+        const Store::Result<bool> c =
+            UsersStore::checkAdminPassword(MainMod::gUsersConn(), oldPass);
+        if (!c.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Read, c.error);
             return;
         }
-        oldRight = c == UsersStore::Check::Match;
+        oldRight = *c.value;
     } else {
-        const std::optional<QString> stored = EntryPassword::stored(&error);
-        if (!stored) {
-            ErrorBox::show(ErrorBox::Situation::Read, error);
+        const Store::Result<QString> stored = EntryPassword::stored();
+        if (!stored.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Read, stored.error);
             return;
         }
-        oldRight = EntryPassword::matches(*stored, oldPass);
+        oldRight = EntryPassword::matches(*stored.value, oldPass);
     }
     // An empty stored password admits only an empty old one.
     if (!oldRight) {
@@ -104,9 +104,11 @@ void frmAdmin::Command1_Click()
         return;
     }
     // The success message only once the new password is stored.
-    if (admin ? !UsersStore::setAdminPassword(MainMod::gUsersConn(), password)
-              : !EntryPassword::store(password, &error)) {
-        ErrorBox::show(ErrorBox::Situation::Save, admin ? UsersStore::lastError() : error);
+    const Store::Result<Store::Done> saved =
+        admin ? UsersStore::setAdminPassword(MainMod::gUsersConn(), password)
+              : EntryPassword::store(password);
+    if (!saved.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Save, saved.error);
         return;
     }
     Ui::msg(admin ? QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!")

@@ -87,9 +87,8 @@ void frmFixFiles::Command1_Click()
     if (Ui::msg(QStringLiteral(" Να γίνει Διαγραφή μέχρι και ") + m_txtDate->text(),
                 MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Ερώτηση")) != MsgAnswer::Yes)
         return;
-    QString error;
-    if (!Maintenance::purgeUpTo(MainMod::gConn(), day, &error)) {
-        ErrorBox::show(ErrorBox::Situation::Process, error);
+    if (const auto purged = Maintenance::purgeUpTo(MainMod::gConn(), day); !purged.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, purged.error);
         return;
     }
     Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok, MsgIcon::Information);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSqlError>
 #include <QTimer>
 
 namespace {
@@ -72,17 +71,16 @@ void frmLogin::Start()
         m_handedOver = true;
     } else {
         LoginSucceeded = false;
-        const std::optional<QString> stored = EntryPassword::stored();
-        if (!stored) {
+        const Store::Result<QString> stored = EntryPassword::stored();
+        if (!stored.ok()) {
             Ui::msg(QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! \n") +
-                        MainMod::gDataPath + QStringLiteral(" Error: ") +
-                        MainMod::gConn().lastError().text(),
+                        MainMod::gDataPath + QStringLiteral(" Error: ") + stored.error,
                     MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
             MainMod::EndProgram();
             deleteLater();
             return;
         }
-        m_stored = *stored;
+        m_stored = *stored.value;
     }
     // The user log-in window carries on alone.
     if (m_handedOver) {

@@ -106,18 +106,15 @@ void frmLogon::Command1_Click()
     const QSqlDatabase db = MainMod::gUsersConn();
     const QString password = m_text2->text();
     if (name == UsersStore::adminName()) {
-        switch (UsersStore::checkAdminPassword(db, password)) {
-        case UsersStore::Check::Match:
+        const Store::Result<bool> admin = UsersStore::checkAdminPassword(db, password);
+        if (admin.value.value_or(false)) {
             logOn(Users::AdministratorGroup);
             return;
-        case UsersStore::Check::Failed:
-            ErrorBox::show(ErrorBox::Situation::Read, UsersStore::lastError());
-            break;
-        case UsersStore::Check::NoMatch:
-            break;
         }
+        if (!admin.ok())
+            ErrorBox::show(ErrorBox::Situation::Read, admin.error);
     }
-    if (const std::optional<int> group = UsersStore::logonGroup(db, name, password)) {
+    if (const std::optional<int> group = UsersStore::logonGroup(db, name, password).value) {
         logOn(*group);
         return;
     }

@@ -111,7 +111,8 @@ frmUsers::frmUsers(QWidget *parent)
                           &frmUsers::mnuDeleteUser_Click);
 
     const QSqlDatabase db = MainMod::gUsersConn();
-    for (const UsersStore::Group &g : UsersStore::groups(db))
+    for (const UsersStore::Group &g :
+         UsersStore::groups(db).value.value_or(QList<UsersStore::Group>{}))
         m_group->addItem(g.name, g.code);
     m_group->setCurrentIndex(-1);
     FillList();
@@ -122,7 +123,9 @@ void frmUsers::FillList()
     m_list->clear();
     const QIcon icon = QIcon::fromTheme(QStringLiteral("avatar-default"),
                                         style()->standardIcon(QStyle::SP_DirHomeIcon));
-    for (const UsersStore::User &u : UsersStore::users(MainMod::gUsersConn())) {
+    const QList<UsersStore::User> users =
+        UsersStore::users(MainMod::gUsersConn()).value.value_or(QList<UsersStore::User>{});
+    for (const UsersStore::User &u : users) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(ColName, u.userName);
         item->setText(ColGroup, u.groupName);
@@ -176,7 +179,7 @@ void frmUsers::mnuEditUser_Click()
     const qint64 aa = selectedAa();
     if (aa == 0)
         return;
-    const std::optional<UsersStore::User> u = UsersStore::user(MainMod::gUsersConn(), aa);
+    const std::optional<UsersStore::User> u = UsersStore::user(MainMod::gUsersConn(), aa).value;
     if (!u)
         return;
     m_editAa = u->aa;
@@ -198,13 +201,13 @@ void frmUsers::mnuDeleteUser_Click()
     if (aa == 0)
         return;
     const QSqlDatabase db = MainMod::gUsersConn();
-    const std::optional<UsersStore::User> u = UsersStore::user(db, aa);
+    const std::optional<UsersStore::User> u = UsersStore::user(db, aa).value;
     if (!u)
         return;
     if (Ui::msg(QStringLiteral("Είστε σίγουρος για διαγραφή του χρήστη: ") + u->userName,
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) == MsgAnswer::Yes) {
-        if (!UsersStore::deleteUser(db, aa))
-            ErrorBox::show(ErrorBox::Situation::Save, UsersStore::lastError());
+        if (const auto r = UsersStore::deleteUser(db, aa); !r.ok())
+            ErrorBox::show(ErrorBox::Situation::Save, r.error);
     }
     FillList();
 }
@@ -233,7 +236,7 @@ void frmUsers::Command1_Click()
     // the fixed account's.
     const bool keepsOwnName = EditMode && name == m_editName;
     if ((UsersStore::isReservedName(name) && !keepsOwnName) ||
-        UsersStore::nameTaken(db, name, EditMode ? m_editAa : 0)) {
+        UsersStore::nameTaken(db, name, EditMode ? m_editAa : 0).value.value_or(false)) {
         refuse(QStringLiteral("Το όνομα Χρήστη ") + name + QStringLiteral(" υπάρχει ήδη !!!"),
                m_name);
         return;
@@ -244,19 +247,20 @@ void frmUsers::Command1_Click()
         return;
     }
     const QString groupName = m_group->currentText();
-    const std::optional<int> code = UsersStore::groupCode(db, groupName);
+    const std::optional<int> code = UsersStore::groupCode(db, groupName).value;
     if (!code) {
         Ui::msg(QStringLiteral("Υπάρχει πρόβλημα με την συγκεκριμένη ομάδα Δικαιωμάτων (") +
                 groupName + QStringLiteral(")"));
         return;
     }
-    const bool saved =
+    const QString failed =
         EditMode ? UsersStore::updateUser(
                        db, m_editAa, name,
                        password.isEmpty() ? std::nullopt : std::optional<QString>(password), *code)
-                 : UsersStore::addUser(db, name, password, *code);
-    if (!saved) {
-        ErrorBox::show(ErrorBox::Situation::Save, UsersStore::lastError());
+                       .error
+                 : UsersStore::addUser(db, name, password, *code).error;
+    if (!failed.isEmpty()) {
+        ErrorBox::show(ErrorBox::Situation::Save, failed);
         return;
     }
     m_name->clear();

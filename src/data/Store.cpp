@@ -21,12 +21,20 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return q.exec();
 }
 
-Transaction::Transaction(const QSqlDatabase &db)
+Transaction::Transaction(const QSqlDatabase &db, Lock lock)
     : m_db(db)
 {
-    m_open = m_db.transaction();
+    if (lock == Lock::Deferred) {
+        m_open = m_db.transaction();
+        if (!m_open)
+            m_error = m_db.lastError().text();
+        return;
+    }
+    // The driver's commit and rollback end a transaction begun by any statement.
+    QSqlQuery q(m_db);
+    m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!m_open)
-        m_error = m_db.lastError().text();
+        m_error = q.lastError().text();
 }
 
 Transaction::~Transaction()

@@ -55,11 +55,13 @@ template<typename T> [[nodiscard]] Result<T> failure(const QSqlQuery &q)
 // q (errorText(q)) on failure.
 [[nodiscard]] bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. Immediate takes the write lock at once, so
+// that what is read inside cannot be changed by another program before the writes.
 class Transaction
 {
 public:
-    explicit Transaction(const QSqlDatabase &db);
+    enum class Lock { Deferred, Immediate };
+    explicit Transaction(const QSqlDatabase &db, Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -3,7 +3,6 @@
 #include "data/CustomFields.h"
 #include "data/Database.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace FieldDefsStore {
@@ -12,71 +11,61 @@ namespace {
 
 const QString kMissingRow = QStringLiteral("Δεν βρέθηκε η γραμμή των παραμετρικών πεδίων.");
 
-bool known(const QStringList &columns, QString *error)
+// Empty when every column is one of the table's; else why not.
+QString unknown(const QStringList &columns)
 {
     for (const QString &c : columns) {
-        if (!CustomFields::columns().contains(c, Qt::CaseInsensitive)) {
-            if (error)
-                *error = QStringLiteral("Άγνωστο πεδίο ") + c;
-            return false;
-        }
+        if (!CustomFields::columns().contains(c, Qt::CaseInsensitive))
+            return QStringLiteral("Άγνωστο πεδίο ") + c;
     }
-    return !columns.isEmpty();
+    return QString();
 }
 
 } // namespace
 
-std::optional<QVariantList> read(const QSqlDatabase &db, const QStringList &columns, QString *error)
+Store::Result<QVariantList> read(const QSqlDatabase &db, const QStringList &columns)
 {
-    if (!known(columns, error))
-        return std::nullopt;
+    if (const QString why = unknown(columns); !why.isEmpty())
+        return Store::failure<QVariantList>(why);
+    if (columns.isEmpty())
+        return Store::failure<QVariantList>(QString());
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << Database::quoted(c);
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                    .arg(columns.join(QStringLiteral(", ")), CustomFields::Table, CustomFields::Id)
-                    .arg(CustomFields::RowId))) {
-        if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
-    }
-    if (!q.next()) {
-        if (error)
-            *error = kMissingRow;
-        return std::nullopt;
-    }
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quoted.join(QStringLiteral(", ")),
+                              Database::quoted(CustomFields::Table),
+                              Database::quoted(CustomFields::Id)),
+                     {CustomFields::RowId}))
+        return Store::failure<QVariantList>(q);
+    if (!q.next())
+        return Store::failure<QVariantList>(kMissingRow);
     QVariantList values;
     values.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i)
         values.append(q.value(i));
-    return values;
+    return Store::success(std::move(values));
 }
 
-bool write(const QSqlDatabase &db, const QStringList &columns, const QVariantList &values,
-           QString *error)
+Store::Result<Store::Done> write(const QSqlDatabase &db, const QStringList &columns,
+                                 const QVariantList &values)
 {
-    if (!known(columns, error))
-        return false;
-    if (columns.size() != values.size()) {
-        if (error)
-            *error = QStringLiteral("columns and values differ in count");
-        return false;
-    }
+    if (const QString why = unknown(columns); !why.isEmpty())
+        return Store::failure<Store::Done>(why);
+    if (columns.isEmpty())
+        return Store::failure<Store::Done>(QString());
+    if (columns.size() != values.size())
+        return Store::failure<Store::Done>(QStringLiteral("columns and values differ in count"));
     QSqlQuery q(db);
-    q.prepare(Database::updateSql(CustomFields::Table, columns, CustomFields::Id));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.addBindValue(CustomFields::RowId);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() != 1) {
-        if (error)
-            *error = kMissingRow;
-        return false;
-    }
-    return true;
+    QVariantList bound = values;
+    bound << CustomFields::RowId;
+    if (!Store::exec(q, Database::updateSql(CustomFields::Table, columns, CustomFields::Id), bound))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() != 1)
+        return Store::failure<Store::Done>(kMissingRow);
+    return Store::success(Store::Done{});
 }
 
 } // namespace FieldDefsStore

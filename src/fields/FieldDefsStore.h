@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,11 @@
 // are checked against the table's known columns before any statement is built.
 namespace FieldDefsStore {
 
-// The values of the columns, in the order asked (Null stays Null); nullopt with the error
-// when the row cannot be read or is missing.
-[[nodiscard]] std::optional<QVariantList> read(const QSqlDatabase &db, const QStringList &columns,
-                                               QString *error = nullptr);
-// Writes the columns of the row in one statement; false with the error when it fails or the
+// The values of the columns, in the order asked (Null stays Null); a failure also when the
 // row is missing.
-[[nodiscard]] bool write(const QSqlDatabase &db, const QStringList &columns,
-                         const QVariantList &values, QString *error = nullptr);
+[[nodiscard]] Store::Result<QVariantList> read(const QSqlDatabase &db, const QStringList &columns);
+// Writes the columns of the row in one statement; a failure also when the row is missing.
+[[nodiscard]] Store::Result<Store::Done> write(const QSqlDatabase &db, const QStringList &columns,
+                                               const QVariantList &values);
 
 } // namespace FieldDefsStore

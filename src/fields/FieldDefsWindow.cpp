@@ -131,12 +131,12 @@ QStringList FieldDefsWindow::columns() const
 
 void FieldDefsWindow::load()
 {
-    QString error;
-    const auto values = FieldDefsStore::read(FieldsSupport::db(), columns(), &error);
-    if (!values) {
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, error);
+    const Store::Result<QVariantList> read = FieldDefsStore::read(FieldsSupport::db(), columns());
+    if (!read.ok()) {
+        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, read.error);
         return;
     }
+    const QVariantList *values = &*read.value;
     int i = 0;
     for (Row &r : m_rows)
         r.text->setText(values->at(i++).toString()); // Null reads as ""
@@ -162,9 +162,9 @@ void FieldDefsWindow::save()
         if (r.check)
             values.append(r.check->isChecked() ? 1 : 0);
     }
-    QString error;
-    if (!FieldDefsStore::write(FieldsSupport::db(), columns(), values, &error)) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, error);
+    if (const auto written = FieldDefsStore::write(FieldsSupport::db(), columns(), values);
+        !written.ok()) {
+        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, written.error);
         return;
     }
     ChildWindow::close(this);

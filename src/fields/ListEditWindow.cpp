@@ -1,8 +1,8 @@
 #include "fields/ListEditWindow.h"
 
 #include "core/MDIMain.h"
-#include "fields/ChildWindow.h"
 #include "core/ToolbarLabel.h"
+#include "fields/ChildWindow.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -151,12 +151,12 @@ ListEditWindow::~ListEditWindow() = default;
 void ListEditWindow::FillList()
 {
     m_list->clear();
-    QString error;
-    const auto rows = ListStore::entries(FieldsSupport::db(), m_table, &error);
-    if (!rows)
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, error);
+    const Store::Result<QList<ListStore::Entry>> rows =
+        ListStore::entries(FieldsSupport::db(), m_table);
+    if (!rows.ok())
+        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, rows.error);
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
-    for (const ListStore::Entry &e : rows.value_or(QList<ListStore::Entry>{})) {
+    for (const ListStore::Entry &e : rows.value.value_or(QList<ListStore::Entry>{})) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, e.description);
         item->setText(1, QString::number(e.code));
@@ -206,7 +206,7 @@ void ListEditWindow::editEntry()
     const auto code = selectedCode();
     if (!code)
         return;
-    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code);
+    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code).value;
     if (!entry)
         return;
     // A stored text longer than what can be typed must not be cut short by the edit.
@@ -224,15 +224,15 @@ void ListEditWindow::deleteEntry()
     const auto code = selectedCode();
     if (!code)
         return;
-    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code);
+    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code).value;
     if (!entry)
         return;
     const MsgAnswer answer =
         Ui::msg(QStringLiteral("Είστε σίγουρος για διαγραφή του : ") + entry->description,
                 MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Kordalin"));
     if (answer == MsgAnswer::Yes) {
-        const ListStore::Result r = ListStore::remove(FieldsSupport::db(), m_table, entry->code);
-        if (!r.ok)
+        const auto r = ListStore::remove(FieldsSupport::db(), m_table, entry->code);
+        if (!r.ok())
             FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
     }
     FillList();
@@ -249,17 +249,19 @@ void ListEditWindow::save()
         return;
     }
     const bool payable = m_check->isChecked();
-    const ListStore::Result r =
+    const Store::Result<qint64> r =
         m_pending.isNew ? ListStore::insert(FieldsSupport::db(), m_pending.table, text, payable)
                         : ListStore::update(FieldsSupport::db(), m_pending.table, m_pending.code,
                                             text, payable);
-    if (!r.ok) {
+    if (!r.ok()) {
         FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
-        if (!r.gone) {
-            m_text->setFocus(); // the entry stays, so the user can try again
-            return;
-        }
+        m_text->setFocus(); // the entry stays, so the user can try again
+        return;
     }
+    // An edited entry deleted meanwhile: said, and the edit ends.
+    if (!m_pending.isNew && *r.value != 1)
+        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem,
+                                     QStringLiteral("Η εγγραφή έχει διαγραφεί."));
     leaveEntryState();
     FillList();
 }

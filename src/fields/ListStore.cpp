@@ -4,7 +4,6 @@
 #include "data/Combos.h"
 #include "data/Database.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -20,9 +19,10 @@ bool hasPayable(Table table)
 // Code, Description and, for categories, payable: the same names in all five tables.
 QString selectList(Table table)
 {
-    QString cols = CardKategory::Code + QStringLiteral(", ") + CardKategory::Description;
+    QString cols = Database::quoted(CardKategory::Code) + QStringLiteral(", ") +
+                   Database::quoted(CardKategory::Description);
     if (hasPayable(table))
-        cols += QStringLiteral(", ") + CardKategory::Payable;
+        cols += QStringLiteral(", ") + Database::quoted(CardKategory::Payable);
     return cols;
 }
 
@@ -33,14 +33,6 @@ Entry entryFrom(const QSqlQuery &q, Table table)
     e.description = q.value(1).toString();
     e.payable = hasPayable(table) && q.value(2).toInt() != 0;
     return e;
-}
-
-Result failed(const QSqlQuery &q)
-{
-    Result r;
-    r.ok = false;
-    r.error = q.lastError().text();
-    return r;
 }
 
 } // namespace
@@ -76,32 +68,31 @@ std::optional<Table> comboTable(const QString &name)
     return comboTable(name.back().digitValue());
 }
 
-std::optional<QList<Entry>> entries(const QSqlDatabase &db, Table table, QString *error)
+Store::Result<QList<Entry>> entries(const QSqlDatabase &db, Table table)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                            .arg(selectList(table), tableName(table), Combos::Description);
-    if (!q.exec(sql)) {
-        if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
-    }
+    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(selectList(table), Database::quoted(tableName(table)),
+                                 Database::quoted(Combos::Description))))
+        return Store::failure<QList<Entry>>(q);
     QList<Entry> out;
     while (q.next())
         out.append(entryFrom(q, table));
-    return out;
+    return Store::success(std::move(out));
 }
 
-std::optional<Entry> find(const QSqlDatabase &db, Table table, qint64 code)
+Store::Result<Entry> find(const QSqlDatabase &db, Table table, qint64 code)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :code")
-                  .arg(selectList(table), tableName(table), Combos::Code));
-    q.bindValue(QStringLiteral(":code"), code);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return entryFrom(q, table);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(selectList(table), Database::quoted(tableName(table)),
+                              Database::quoted(Combos::Code)),
+                     {code}))
+        return Store::failure<Entry>(q);
+    if (!q.next())
+        return Store::none<Entry>();
+    return Store::success(entryFrom(q, table));
 }
 
 namespace {
@@ -115,55 +106,48 @@ QStringList savedColumns(Table table)
     return cols;
 }
 
-void bindSaved(QSqlQuery &q, Table table, const QString &description, bool payable)
+QVariantList saved(Table table, const QString &description, bool payable)
 {
-    q.addBindValue(description);
+    QVariantList values{description};
     if (hasPayable(table))
-        q.addBindValue(payable ? 1 : 0);
+        values << (payable ? 1 : 0);
+    return values;
 }
 
 } // namespace
 
-Result insert(const QSqlDatabase &db, Table table, const QString &description, bool payable)
+Store::Result<qint64> insert(const QSqlDatabase &db, Table table, const QString &description,
+                             bool payable)
 {
     QSqlQuery q(db);
-    q.prepare(Database::insertSql(tableName(table), savedColumns(table)));
-    bindSaved(q, table, description, payable);
-    if (!q.exec())
-        return failed(q);
-    Result r;
-    r.code = q.lastInsertId().toLongLong();
-    return r;
+    if (!Store::exec(q, Database::insertSql(tableName(table), savedColumns(table)),
+                     saved(table, description, payable)))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
 }
 
-Result update(const QSqlDatabase &db, Table table, qint64 code, const QString &description,
-              bool payable)
+Store::Result<qint64> update(const QSqlDatabase &db, Table table, qint64 code,
+                             const QString &description, bool payable)
 {
     QSqlQuery q(db);
-    q.prepare(Database::updateSql(tableName(table), savedColumns(table), CardKategory::Code));
-    bindSaved(q, table, description, payable);
-    q.addBindValue(code);
-    if (!q.exec())
-        return failed(q);
-    Result r;
-    r.code = code;
-    if (q.numRowsAffected() != 1) {
-        r.ok = false;
-        r.gone = true;
-        r.error = QStringLiteral("Η εγγραφή έχει διαγραφεί.");
-    }
-    return r;
+    QVariantList values = saved(table, description, payable);
+    values << code;
+    if (!Store::exec(q,
+                     Database::updateSql(tableName(table), savedColumns(table), CardKategory::Code),
+                     values))
+        return Store::failure<qint64>(q);
+    return Store::success(qint64(q.numRowsAffected()));
 }
 
-Result remove(const QSqlDatabase &db, Table table, qint64 code)
+Store::Result<Store::Done> remove(const QSqlDatabase &db, Table table, qint64 code)
 {
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = :code").arg(tableName(table), Combos::Code));
-    q.bindValue(QStringLiteral(":code"), code);
-    if (!q.exec())
-        return failed(q);
-    return {};
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(Database::quoted(tableName(table)), Database::quoted(Combos::Code)),
+                     {code}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
 } // namespace ListStore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,30 +21,21 @@ struct Entry
     bool payable = false; // categories only
 };
 
-// Outcome of a write: ok, or the database's error text.
-struct Result
-{
-    bool ok = true;
-    bool gone = false; // the row to update no longer exists
-    QString error;
-    qint64 code = 0; // the new row's code after an insert
-};
-
 [[nodiscard]] QString tableName(Table table);
 // "Combo1".."Combo4" (any case) to its table.
 [[nodiscard]] std::optional<Table> comboTable(const QString &name);
 [[nodiscard]] std::optional<Table> comboTable(int list);
 
-// Every entry in description order; nullopt with the error when the read failed.
-[[nodiscard]] std::optional<QList<Entry>> entries(const QSqlDatabase &db, Table table,
-                                                  QString *error = nullptr);
-// The entry with that code, read afresh; nullopt when it is gone.
-[[nodiscard]] std::optional<Entry> find(const QSqlDatabase &db, Table table, qint64 code);
-[[nodiscard]] Result insert(const QSqlDatabase &db, Table table, const QString &description,
-                            bool payable);
-// Fails when the row no longer exists, so an edit never silently vanishes.
-[[nodiscard]] Result update(const QSqlDatabase &db, Table table, qint64 code,
-                            const QString &description, bool payable);
-[[nodiscard]] Result remove(const QSqlDatabase &db, Table table, qint64 code);
+// Every entry in description order.
+[[nodiscard]] Store::Result<QList<Entry>> entries(const QSqlDatabase &db, Table table);
+// The entry with that code, read afresh; no value when it is gone.
+[[nodiscard]] Store::Result<Entry> find(const QSqlDatabase &db, Table table, qint64 code);
+// The new entry's code.
+[[nodiscard]] Store::Result<qint64> insert(const QSqlDatabase &db, Table table,
+                                           const QString &description, bool payable);
+// The rows changed: 0 when the row no longer exists, so an edit never silently vanishes.
+[[nodiscard]] Store::Result<qint64> update(const QSqlDatabase &db, Table table, qint64 code,
+                                           const QString &description, bool payable);
+[[nodiscard]] Store::Result<Store::Done> remove(const QSqlDatabase &db, Table table, qint64 code);
 
 } // namespace ListStore

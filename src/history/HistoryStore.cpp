@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "data/SqlValue.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -12,15 +11,6 @@
 namespace HistoryStore {
 
 namespace {
-
-void setError(const QSqlQuery &q, QString *error)
-{
-    if (!error)
-        return;
-    *error = q.lastError().text();
-    if (error->trimmed().isEmpty())
-        *error = QStringLiteral("SQL error");
-}
 
 QStringList quotedAll(const QStringList &names)
 {
@@ -49,55 +39,38 @@ QVariantList values(const History::Record &m)
 
 } // namespace
 
-std::optional<History::Record> movement(const QSqlDatabase &db, qint64 aa, QString *error)
+Store::Result<History::Record> movement(const QSqlDatabase &db, qint64 aa)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(History::Table, History::Aa))) {
-        setError(q, error);
-        return std::nullopt;
-    }
-    q.addBindValue(aa);
-    if (!q.exec()) {
-        setError(q, error);
-        return std::nullopt;
-    }
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                         .arg(Database::quoted(History::Table), Database::quoted(History::Aa)),
+                     {aa}))
+        return Store::failure<History::Record>(q);
     if (!q.next())
-        return std::nullopt;
-    return History::read(q.record());
+        return Store::none<History::Record>();
+    return Store::success(History::read(q.record()));
 }
 
-bool save(const QSqlDatabase &db, History::Record &m, QString *error)
+Store::Result<qint64> save(const QSqlDatabase &db, const History::Record &m)
 {
     QSqlQuery q(db);
     const bool added = m.aa == 0;
     const QString sql = added ? Database::insertSql(History::Table, savedColumns())
                               : Database::updateSql(History::Table, savedColumns(), History::Aa);
-    if (!q.prepare(sql)) {
-        setError(q, error);
-        return false;
-    }
-    for (const QVariant &v : values(m))
-        q.addBindValue(v);
+    QVariantList bound = values(m);
     if (!added)
-        q.addBindValue(m.aa);
-    if (!q.exec()) {
-        setError(q, error);
-        return false;
-    }
-    if (added) {
-        m.aa = q.lastInsertId().toLongLong();
-        return true;
-    }
+        bound << m.aa;
+    if (!Store::exec(q, sql, bound))
+        return Store::failure<qint64>(q);
+    if (added)
+        return Store::success(q.lastInsertId().toLongLong());
     if (q.numRowsAffected() == 1)
-        return true;
-    if (error)
-        error->clear();
-    return false;
+        return Store::success(m.aa);
+    return Store::none<qint64>();
 }
 
-std::optional<CustomFields::Record> movementFields(const QSqlDatabase &db, QString *error)
+Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db)
 {
     QStringList cols;
     for (int n = 1; n <= 2; ++n)
@@ -105,21 +78,16 @@ std::optional<CustomFields::Record> movementFields(const QSqlDatabase &db, QStri
     for (int n = 1; n <= 4; ++n)
         cols << CustomFields::fieldNumH(n) << CustomFields::fnh(n);
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                       .arg(quotedAll(cols).join(QStringLiteral(", ")), CustomFields::Table,
-                            CustomFields::Id))) {
-        setError(q, error);
-        return std::nullopt;
-    }
-    q.addBindValue(CustomFields::RowId);
-    if (!q.exec()) {
-        setError(q, error);
-        return std::nullopt;
-    }
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quotedAll(cols).join(QStringLiteral(", ")),
+                              Database::quoted(CustomFields::Table),
+                              Database::quoted(CustomFields::Id)),
+                     {CustomFields::RowId}))
+        return Store::failure<CustomFields::Record>(q);
     if (!q.next())
-        return std::nullopt;
-    return CustomFields::read(q.record());
+        return Store::none<CustomFields::Record>();
+    return Store::success(CustomFields::read(q.record()));
 }
 
 } // namespace HistoryStore

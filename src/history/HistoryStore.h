@@ -2,6 +2,7 @@
 
 #include "data/CustomFields.h"
 #include "data/History.h"
+#include "data/Store.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,19 +11,15 @@
 // The reads and writes of the movement editor, one bound statement each.
 namespace HistoryStore {
 
-// One movement; no value when no row has that key (or on a failure, with *error set).
-[[nodiscard]] std::optional<History::Record> movement(const QSqlDatabase &db, qint64 aa,
-                                                      QString *error = nullptr);
+// One movement; no value when no row has that key.
+[[nodiscard]] Store::Result<History::Record> movement(const QSqlDatabase &db, qint64 aa);
 
-// Writes every column but the key: a new row when aa is 0 (its key is put into aa), else
-// the row aa. False with *error on a failure; an edited row that is gone is a failure with an
-// empty *error.
-[[nodiscard]] bool save(const QSqlDatabase &db, History::Record &movement,
-                        QString *error = nullptr);
+// Writes every column but the key: a new row when aa is 0, else the row aa. The row's key (the
+// new one for a new row); no value when the edited row is gone.
+[[nodiscard]] Store::Result<qint64> save(const QSqlDatabase &db, const History::Record &movement);
 
 // The captions and shown flags of the movement's own fields (no other column of the row).
-// No value when the row is missing or cannot be read.
-[[nodiscard]] std::optional<CustomFields::Record> movementFields(const QSqlDatabase &db,
-                                                                 QString *error = nullptr);
+// No value when the row is missing.
+[[nodiscard]] Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db);
 
 } // namespace HistoryStore

@@ -66,7 +66,6 @@ QString amountText(double v)
     return l.toString(GreekLocale::round2(v), 'f', 2);
 }
 
-
 // The round buttons at the right end of the header: a tick, a cross and an arrow.
 QIcon actionIcon(int k)
 {
@@ -262,11 +261,12 @@ void frmHistory::Load()
 
     if (EditDate) {
         setWindowTitle(QStringLiteral(" Διόρθωση Κίνησης!"));
-        QString error;
-        const auto m = HistoryStore::movement(MainMod::gConn(), static_cast<qint64>(aa), &error);
+        const Store::Result<History::Record> read =
+            HistoryStore::movement(MainMod::gConn(), static_cast<qint64>(aa));
+        const std::optional<History::Record> &m = read.value;
         if (!m) {
-            Ui::msg(error.isEmpty() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
-                                    : QStringLiteral("Μήνυμα λάθους: ") + error,
+            Ui::msg(read.ok() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
+                              : QStringLiteral("Μήνυμα λάθους: ") + read.error,
                     MsgButtons::Ok, MsgIcon::Critical);
             UnloadNow = true;
             return;
@@ -276,7 +276,8 @@ void frmHistory::Load()
         m_text7[1]->setText(m->s1);
         m_text7[2]->setText(m->s2);
         for (int k = 0; k < 4; ++k)
-            m_text7[static_cast<size_t>(3 + k)]->setText(GreekLocale::plainNumber(m->n[static_cast<size_t>(k)]));
+            m_text7[static_cast<size_t>(3 + k)]->setText(
+                GreekLocale::plainNumber(m->n[static_cast<size_t>(k)]));
         m_text1->setPlainText(m->notes);
         m_picture = m->photo;
         showPicture();
@@ -289,7 +290,7 @@ void frmHistory::Load()
 
     // A missing or unreadable row of captions shows none of the movement's own fields.
     const CustomFields::Record defs =
-        HistoryStore::movementFields(MainMod::gConn()).value_or(CustomFields::Record{});
+        HistoryStore::movementFields(MainMod::gConn()).value.value_or(CustomFields::Record{});
     for (int k = 1; k <= 6; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         const bool text = k <= 2;
@@ -362,11 +363,10 @@ void frmHistory::SaveMovement()
     m.debit = GreekLocale::round2(*debit);
     m.credit = GreekLocale::round2(*credit);
     m.photo = m_picture;
-    QString error;
-    if (!HistoryStore::save(MainMod::gConn(), m, &error)) {
+    if (const Store::Result<qint64> saved = HistoryStore::save(MainMod::gConn(), m); !saved.value) {
         // Nothing was written; the window stays with what was typed.
-        Ui::msg(error.isEmpty() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
-                                : QStringLiteral("Η κίνηση δεν αποθηκεύτηκε!\n") + error,
+        Ui::msg(saved.ok() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
+                           : QStringLiteral("Η κίνηση δεν αποθηκεύτηκε!\n") + saved.error,
                 MsgButtons::Ok, MsgIcon::Critical);
         return;
     }

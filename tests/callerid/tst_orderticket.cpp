@@ -259,14 +259,13 @@ void tst_orderticket::counterAndStampInTheDatabase()
 
 void tst_orderticket::counterSetBackGivesThatNumber()
 {
-    QString error;
-    QVERIFY(TicketData::setNextNumber(7, &error));
-    QCOMPARE(TicketData::nextNumber(&error).value_or(-1), 7);
-    const auto t = TicketData::take(0, QDate(2006, 3, 5), &error);
+    QVERIFY(TicketData::setNextNumber(7).ok());
+    QCOMPARE(TicketData::nextNumber().value.value_or(-1), 7);
+    const auto t = TicketData::take(0, QDate(2006, 3, 5)).value;
     QVERIFY(t);
     QCOMPARE(t->number, 7);
     QVERIFY(!t->card);
-    QCOMPARE(TicketData::nextNumber(&error).value_or(-1), 8);
+    QCOMPARE(TicketData::nextNumber().value.value_or(-1), 8);
 }
 
 void tst_orderticket::missingCounterRowIsReportedAndChangesNothing()
@@ -279,9 +278,8 @@ void tst_orderticket::missingCounterRowIsReportedAndChangesNothing()
     QVERIFY(
         m_data->scalar(QStringLiteral("SELECT ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ FROM Cards WHERE code=?"), {code})
             .isNull());
-    QString error;
-    QVERIFY(!TicketData::nextNumber(&error));
-    QVERIFY(!TicketData::setNextNumber(5, &error));
+    QVERIFY(!TicketData::nextNumber().ok());
+    QVERIFY(!TicketData::setNextNumber(5).ok());
 }
 
 // ---- sending --------------------------------------------------------------------------------

@@ -222,10 +222,10 @@ void TestLedger::ledger()
 
     const qint64 card = CardFixture::addCard(*m_data, QStringLiteral("Καρτέλα"));
     addMovements(card, movements);
-    const CardLedger::Fill f = CardLedger::fill(m_data->main(), card, from, to);
+    const Store::Result<CardLedger::Ledger> f = CardLedger::fill(m_data->main(), card, from, to);
     QVERIFY2(f.ok(), qPrintable(f.error));
     QStringList got;
-    for (const CardLedger::Line &l : f.ledger.lines) {
+    for (const CardLedger::Line &l : f.value->lines) {
         QStringList t = l.texts;
         while (t.size() < 5)
             t << QString();

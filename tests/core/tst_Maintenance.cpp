@@ -159,7 +159,8 @@ private slots:
         QVERIFY(m_data->exec(
             QStringLiteral("UPDATE CustomFields SET fnph5 = 'hash', FIELdchar1 = 'Ύψος'")));
         QVERIFY(
-            UsersStore::addUser(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e"), 2));
+            UsersStore::addUser(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e"), 2)
+                .ok());
         const int nameDays = count(QStringLiteral("NameDay"));
         QVERIFY(nameDays > 0);
 
@@ -185,7 +186,8 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT aa FROM options")).toInt(), 1);
         QCOMPARE(count(QStringLiteral("NameDay")), nameDays);
         QVERIFY(
-            UsersStore::logonGroup(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e")));
+            UsersStore::logonGroup(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e"))
+                .value);
         // The program works on with the file.
         QVERIFY(addCard(QStringLiteral("Νέα")));
         QCOMPARE(count(QStringLiteral("Cards")), 1);

@@ -37,13 +37,19 @@ class tst_frmAdmin : public QObject
         Support::child<QPushButton>(w, "Command1_1")->click();
     }
 
-    static UsersStore::Check entryCheck(const QString &pass)
+    // Whether pass is the entry password; no value when it cannot be read.
+    static std::optional<bool> entryCheck(const QString &pass)
     {
-        const std::optional<QString> stored = EntryPassword::stored();
-        if (!stored)
-            return UsersStore::Check::Failed;
-        return EntryPassword::matches(*stored, pass) ? UsersStore::Check::Match
-                                                     : UsersStore::Check::NoMatch;
+        const Store::Result<QString> stored = EntryPassword::stored();
+        if (!stored.ok())
+            return std::nullopt;
+        return EntryPassword::matches(*stored.value, pass);
+    }
+    // The same for the Admin account's password.
+    static std::optional<bool> adminCheck(const QSqlDatabase &users, const QString &pass)
+    {
+        const Store::Result<bool> r = UsersStore::checkAdminPassword(users, pass);
+        return r.ok() ? r.value : std::nullopt;
     }
 
 private slots:
@@ -155,8 +161,8 @@ private slots:
         const QSqlDatabase users = m_data->users();
         const QString other = QStringLiteral("ΆλλοςΚωδικός");
         // The password of the other mode stays as it was.
-        QVERIFY(UsersStore::setAdminPassword(users, usersOn ? stored : other));
-        QVERIFY(EntryPassword::store(usersOn ? other : stored));
+        QVERIFY(UsersStore::setAdminPassword(users, usersOn ? stored : other).ok());
+        QVERIFY(EntryPassword::store(usersOn ? other : stored).ok());
 
         QPointer<frmAdmin> w = new frmAdmin;
         w->show();
@@ -168,23 +174,23 @@ private slots:
         QCOMPARE(m_home->ui().lastMessage().title, QString());
 
         const auto check = [&](const QString &pass) {
-            return usersOn ? UsersStore::checkAdminPassword(users, pass) : entryCheck(pass);
+            return usersOn ? adminCheck(users, pass) : entryCheck(pass);
         };
         const auto checkOther = [&](const QString &pass) {
-            return usersOn ? entryCheck(pass) : UsersStore::checkAdminPassword(users, pass);
+            return usersOn ? entryCheck(pass) : adminCheck(users, pass);
         };
-        QCOMPARE(checkOther(other), UsersStore::Check::Match);
+        QCOMPARE(checkOther(other), std::optional<bool>(true));
         if (!focus.isEmpty()) {
             QVERIFY(w->isVisible());
             QCOMPARE(w->focusWidget()->objectName(), focus);
-            QCOMPARE(check(stored), UsersStore::Check::Match);
+            QCOMPARE(check(stored), std::optional<bool>(true));
             delete w;
             return;
         }
         QVERIFY(!w || !w->isVisible());
-        QCOMPARE(check(newPass), UsersStore::Check::Match);
+        QCOMPARE(check(newPass), std::optional<bool>(true));
         if (!stored.isEmpty() || !newPass.isEmpty())
-            QCOMPARE(check(stored), UsersStore::Check::NoMatch);
+            QCOMPARE(check(stored), std::optional<bool>(false));
         if (!newPass.isEmpty()) {
             QVERIFY(!fileHolds(m_data->usersFile(), newPass));
             QVERIFY(!fileHolds(m_data->mainFile(), newPass));
@@ -207,8 +213,8 @@ private slots:
         QFETCH(bool, usersOn);
         QFETCH(bool, hashFails);
         MainMod::gUsersOn = usersOn;
-        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QString()));
-        QVERIFY(EntryPassword::store(QString()));
+        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QString()).ok());
+        QVERIFY(EntryPassword::store(QString()).ok());
         if (hashFails) {
             // Hashing that fails must not store "no password" and call it done.
             Password::setHashingFails(true);
@@ -233,11 +239,13 @@ private slots:
         delete w;
         if (hashFails) {
             QVERIFY(!UsersStore::addUser(m_data->users(), QStringLiteral("Νίκος"),
-                                         QStringLiteral("κωδ"), 2));
+                                         QStringLiteral("κωδ"), 2)
+                         .ok());
             QVERIFY(!UsersStore::updateUser(m_data->users(), 1, QStringLiteral("Νίκος"),
-                                            QStringLiteral("κωδ"), 2));
+                                            QStringLiteral("κωδ"), 2)
+                         .ok());
             Password::setHashingFails(false);
-            QCOMPARE(UsersStore::users(m_data->users()).size(), 0);
+            QCOMPARE(UsersStore::users(m_data->users()).value->size(), 0);
         }
     }
 };

@@ -113,9 +113,9 @@ private slots:
         QFETCH(int, group);
 
         const QSqlDatabase db = m_data->users();
-        QVERIFY(UsersStore::setAdminPassword(db, adminPass));
+        QVERIFY(UsersStore::setAdminPassword(db, adminPass).ok());
         if (!userName.isEmpty())
-            QVERIFY(UsersStore::addUser(db, userName, userPass, userGroup));
+            QVERIFY(UsersStore::addUser(db, userName, userPass, userGroup).ok());
         Settings::set(QStringLiteral("Settings"), QStringLiteral("UserName"),
                       QStringLiteral("Προηγούμενος"));
 
@@ -184,7 +184,7 @@ private slots:
 
     void enterMovesOnThenLogsOn()
     {
-        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QStringLiteral("sec")));
+        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QStringLiteral("sec")).ok());
         QPointer<frmLogon> w = new frmLogon;
         QSignalSpy admitted(w.data(), &frmLogon::admitted);
         w->show();
@@ -223,9 +223,9 @@ private slots:
         QFETCH(bool, settings);
         CoreFixture::settledUser();
         MainMod::gUsersOn = true;
-        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QStringLiteral("pw")));
+        QVERIFY(UsersStore::setAdminPassword(m_data->users(), QStringLiteral("pw")).ok());
         if (group != 1)
-            QVERIFY(UsersStore::addUser(m_data->users(), name, QStringLiteral("pw"), group));
+            QVERIFY(UsersStore::addUser(m_data->users(), name, QStringLiteral("pw"), group).ok());
 
         MainMod::ShowLogon();
         auto *logon = qobject_cast<frmLogon *>(CoreFixture::topLevel(QStringLiteral("frmLogon")));

@@ -27,7 +27,7 @@ class tst_frmUsers : public QObject
 
     qint64 addUser(const QString &name, const QString &pass, int group)
     {
-        if (!UsersStore::addUser(m_data->users(), name, pass, group))
+        if (!UsersStore::addUser(m_data->users(), name, pass, group).ok())
             return 0;
         return usersScalar(QStringLiteral("SELECT MAX(aa) FROM users")).toLongLong();
     }
@@ -209,9 +209,9 @@ private slots:
                              .toInt();
         // The saved user logs in with the password typed, or its old one when none was.
         const QString pass = password.isEmpty() ? QStringLiteral("e") : password;
-        QCOMPARE(UsersStore::logonGroup(db, name, pass), std::optional<int>(code));
+        QCOMPARE(UsersStore::logonGroup(db, name, pass).value, std::optional<int>(code));
         if (edit && !password.isEmpty())
-            QVERIFY(!UsersStore::logonGroup(db, name, QStringLiteral("e")));
+            QVERIFY(!UsersStore::logonGroup(db, name, QStringLiteral("e")).value);
     }
 
     void refusedEditCanBeSavedLater()

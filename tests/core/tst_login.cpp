@@ -60,14 +60,14 @@ void TestLogin::noPasswordAdmitsAtOnce()
 
 void TestLogin::storedFormIsAHash()
 {
-    QVERIFY(EntryPassword::store(QStringLiteral("Μυστικό 1")));
+    QVERIFY(EntryPassword::store(QStringLiteral("Μυστικό 1")).ok());
     const QString stored = m_data->scalar("SELECT fnph5 FROM CustomFields WHERE id = 1").toString();
     QVERIFY(!stored.isEmpty());
     QVERIFY(!stored.contains(QStringLiteral("Μυστικό")));
-    QCOMPARE(EntryPassword::stored().value_or(QString()), stored);
+    QCOMPARE(EntryPassword::stored().value.value_or(QString()), stored);
     QVERIFY(EntryPassword::matches(stored, QStringLiteral("Μυστικό 1")));
-    QVERIFY(EntryPassword::store(QString()));
-    QCOMPARE(EntryPassword::stored().value_or("x"), QString());
+    QVERIFY(EntryPassword::store(QString()).ok());
+    QCOMPARE(EntryPassword::stored().value.value_or(QStringLiteral("x")), QString());
 }
 
 void TestLogin::typedPassword_data()
@@ -86,7 +86,7 @@ void TestLogin::typedPassword()
 {
     QFETCH(QString, typed);
     QFETCH(bool, admitted);
-    QVERIFY(EntryPassword::store(QStringLiteral("Μυστικό 1")));
+    QVERIFY(EntryPassword::store(QStringLiteral("Μυστικό 1")).ok());
     QPointer<frmLogin> w = started();
     QVERIFY(w && w->isVisible());
     QCOMPARE(MDIMain::instance(), nullptr);
@@ -117,7 +117,7 @@ void TestLogin::typedPassword()
 
 void TestLogin::typingHidesTheWrongLine()
 {
-    QVERIFY(EntryPassword::store(QStringLiteral("abc")));
+    QVERIFY(EntryPassword::store(QStringLiteral("abc")).ok());
     QPointer<frmLogin> w = started();
     auto *box = w->findChild<QLineEdit *>("txtPassword");
     auto *wrong = w->findChild<QLabel *>("Label3");
@@ -135,7 +135,7 @@ void TestLogin::typingHidesTheWrongLine()
 void TestLogin::userLogInModeHandsOver()
 {
     MainMod::gUsersOn = true;
-    QVERIFY(EntryPassword::store(QStringLiteral("abc")));
+    QVERIFY(EntryPassword::store(QStringLiteral("abc")).ok());
     QPointer<frmLogin> w = started();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);

@@ -388,7 +388,7 @@ void TestFrmHistory::customCaptionsAndFlags()
         "fch2 = 0, FieldNumh1 = 'Δόσεις', fnh1 = 1, FieldNumh3 = 'Βάρος', fnh3 = NULL, "
         "FieldNumh4 = '', fnh4 = 1, fnph5 = 'hash' WHERE id = 1"));
     // The editor's reader names its twelve columns, never the entry password.
-    QCOMPARE(HistoryStore::movementFields(m_data->main())->entryPassword, QString());
+    QCOMPARE(HistoryStore::movementFields(m_data->main()).value->entryPassword, QString());
     auto w = open(false, 1);
     const QStringList captions = {"Γιατρός", "", "Δόσεις", "Αριθμητικό 2", "Βάρος", ""};
     const QList<bool> shown = {true, false, true, false, false, true};

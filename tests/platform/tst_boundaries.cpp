@@ -1,21 +1,78 @@
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 // Dialogs, the desktop, processes, sounds and the clock are reached only through ui(), so
-// that every window runs headless under the scripted services.
+// that every window runs headless under the scripted services. Windows leave SQL to the
+// stores beside them, and no library reaches up to one built on top of it.
 class tst_boundaries : public QObject
 {
     Q_OBJECT
 
 private slots:
     void onlyThePlatformTouchesTheDesktop();
+    void sqlFinderSeesAStatement();
+    void windowsHoldNoSql();
+    void includesFollowTheLibraryOrder();
 };
+
+namespace {
+
+QString sourceRoot()
+{
+    return QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../src"));
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The file without its comments.
+QString withoutComments(QString text)
+{
+    static const QRegularExpression comments(QStringLiteral("//[^\n]*|/\\*.*?\\*/"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    return text.remove(comments);
+}
+
+// What in the code reaches the database past a store: a query or error object, or a string
+// literal that holds (the start of) a statement. Adjacent literals count as one.
+QStringList sqlIn(const QString &code)
+{
+    static const QRegularExpression classes(QStringLiteral("\\bQSql(?!Database\\b)\\w+"));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    static const QRegularExpression statement(
+        QStringLiteral("\\b(SELECT\\b[\\s\\S]*\\bFROM|INSERT\\s+INTO|UPDATE\\s+\\S+\\s+SET|"
+                       "DELETE\\s+FROM|REPLACE\\s+INTO)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (auto it = classes.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
+    QString text;
+    for (auto it = literal.globalMatch(code); it.hasNext();)
+        text += it.next().captured(1) + QLatin1Char(' ');
+    for (auto it = statement.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0).left(40);
+    return found;
+}
+
+bool isWindowFile(const QString &name)
+{
+    const QString base = QFileInfo(name).completeBaseName();
+    return base.startsWith(QStringLiteral("frm")) || base.endsWith(QStringLiteral("Window")) ||
+           base == QStringLiteral("MDIMain");
+}
+
+} // namespace
 
 void tst_boundaries::onlyThePlatformTouchesTheDesktop()
 {
-    const QString src = QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../src"));
+    const QString src = sourceRoot();
     QVERIFY(QFileInfo(src + QStringLiteral("/platform")).isDir());
     static const QRegularExpression banned(QStringLiteral(
         "\\b(QMessageBox|QFileDialog|QInputDialog|QFontDialog|QColorDialog|QPrintDialog|"
@@ -46,6 +103,110 @@ void tst_boundaries::onlyThePlatformTouchesTheDesktop()
     }
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("use ui() instead:\n") + found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::sqlFinderSeesAStatement()
+{
+    // A store's statements and query are what the window check must catch.
+    const QStringList found =
+        sqlIn(withoutComments(readAll(sourceRoot() + QStringLiteral("/cards/LinkStore.cpp"))));
+    QVERIFY(found.contains(QStringLiteral("QSqlQuery")));
+    QVERIFY(found.contains(QStringLiteral("DELETE FROM")));
+    QVERIFY(sqlIn(QStringLiteral("auto s = QStringLiteral(\"SELECT a \"\n \"FROM b\");")).size() ==
+            1);
+    QVERIFY(sqlIn(QStringLiteral("QSqlDatabase db; auto t = QStringLiteral(\"Επιλογή από\");"))
+                .isEmpty());
+}
+
+void tst_boundaries::windowsHoldNoSql()
+{
+    const QString src = sourceRoot();
+    // Being moved into the card window's stores; goes when that work lands.
+    static const QRegularExpression knownException(QStringLiteral("^cards/frmAddress\\w*\\.cpp$"));
+    QStringList found;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int windows = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = path.mid(src.size() + 1);
+        if (!isWindowFile(path) || knownException.match(rel).hasMatch())
+            continue;
+        ++windows;
+        for (const QString &what : sqlIn(withoutComments(readAll(path))))
+            found << rel + QStringLiteral(": ") + what;
+    }
+    QVERIFY(windows > 10);
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("SQL belongs in a store:\n") +
+                                         found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::includesFollowTheLibraryOrder()
+{
+    const QString src = sourceRoot();
+    // Each library and the libraries it names after DEPS in its CMakeLists.txt.
+    static const QRegularExpression call(
+        QStringLiteral("kordalin_add_library\\(\\s*(\\w+)([^)]*)\\)"));
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    static const QRegularExpression cmakeComment(QStringLiteral("#[^\\n]*"));
+    QMap<QString, QSet<QString>> deps;
+    for (const QFileInfo &dir : QDir(src).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const auto m =
+            call.match(readAll(dir.absoluteFilePath() + QStringLiteral("/CMakeLists.txt"))
+                           .remove(cmakeComment));
+        if (!m.hasMatch())
+            continue;
+        QSet<QString> named;
+        bool inDeps = false;
+        for (auto w = word.globalMatch(m.captured(2)); w.hasNext();) {
+            const QString token = w.next().captured(0);
+            if (token == token.toUpper() && token.front().isLetter())
+                inDeps = token == QStringLiteral("DEPS");
+            else if (inDeps)
+                named.insert(token);
+        }
+        deps.insert(m.captured(1), named);
+    }
+    QVERIFY(deps.contains(QStringLiteral("platform")));
+    QVERIFY(deps.value(QStringLiteral("cards")).contains(QStringLiteral("core")));
+
+    // What a library may include: its own headers and those of everything below it.
+    QMap<QString, QSet<QString>> below;
+    for (auto it = deps.cbegin(); it != deps.cend(); ++it) {
+        QSet<QString> reach;
+        QStringList todo(it.value().cbegin(), it.value().cend());
+        while (!todo.isEmpty()) {
+            const QString d = todo.takeLast();
+            if (reach.contains(d))
+                continue;
+            reach.insert(d);
+            const QSet<QString> next = deps.value(d);
+            todo.append(QStringList(next.cbegin(), next.cend()));
+        }
+        below.insert(it.key(), reach);
+    }
+
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*\"(\\w+)/[^\"]+\""),
+        QRegularExpression::MultilineOption);
+    QStringList found;
+    for (auto it = below.cbegin(); it != below.cend(); ++it) {
+        const QString lib = it.key();
+        // The library's sources are the files of its folder, not of folders inside it.
+        for (const QFileInfo &file :
+             QDir(src + QLatin1Char('/') + lib)
+                 .entryInfoList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+            const QString code = withoutComments(readAll(file.filePath()));
+            for (auto m = include.globalMatch(code); m.hasNext();) {
+                const QString to = m.next().captured(1);
+                if (to != lib && deps.contains(to) && !it.value().contains(to))
+                    found << lib + QLatin1Char('/') + file.fileName() +
+                                 QStringLiteral(" includes ") + to;
+            }
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes up the library order:\n") +
+                                         found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_boundaries)
