@@ -382,14 +382,14 @@ void frmAddress::CardSave()
     m_onEdit = false;
     m_before.clear();
     m_editCode = 0;
-    NowCode = QString::number(written.code);
+    NowCode = QString::number(*written.value);
     ClearCard();
     selectTab(0);
     const auto codes = CardStore::browseCodes(MainMod::gConn());
     if (codes.ok()) {
         rsCards.reset(*codes.value);
         rsCards.moveFirst();
-        rsCards.find(written.code);
+        rsCards.find(*written.value);
     }
     ShowCard(true);
 }
