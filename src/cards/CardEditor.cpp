@@ -236,8 +236,8 @@ Written updateCard(const QSqlDatabase &db, qint64 code, const Cards::Record &car
         return Store::failure<qint64>(
             QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη)."));
     if (*now.value != before)
-        return Store::failure<qint64>(QStringLiteral(
-            "Η καρτέλα άλλαξε από άλλο χρήστη μετά την έναρξη της διόρθωσης."));
+        return Store::failure<qint64>(
+            QStringLiteral("Η καρτέλα άλλαξε από άλλο χρήστη μετά την έναρξη της διόρθωσης."));
     QVariantList values = savedValues(card, withNameDay);
     values << code;
     QSqlQuery q(db);

@@ -28,7 +28,7 @@ Store::Result<QStringList> texts(const QSqlDatabase &db, const QString &sql)
 
 template<typename R>
 Store::Result<QList<R>> records(const QSqlDatabase &db, const QString &sql, qint64 code,
-                       R (*read)(const QSqlRecord &))
+                                R (*read)(const QSqlRecord &))
 {
     QSqlQuery q(db);
     if (!Store::exec(q, sql, {code}))
@@ -71,16 +71,16 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
     if (!q.next())
         return Store::none<Card>();
     const QSqlRecord row = q.record();
-    return Store::success(Card{Cards::read(row), row.isNull(Cards::MovementAmount), row});
+    return Store::success(Card{Cards::read(row), row.isNull(Cards::MovementAmount), row, {}});
 }
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
 {
     QSqlQuery q(db);
     if (!Store::exec(q,
-             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                 .arg(CardKategory::Description, CardKategory::Table, CardKategory::Code),
-             {code}))
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(CardKategory::Description, CardKategory::Table, CardKategory::Code),
+                     {code}))
         return Store::failure<QString>(q);
     if (!q.next())
         return Store::none<QString>();
@@ -112,7 +112,7 @@ Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2")
-                    .arg(NameDay::Onoma, NameDay::Hmera, NameDay::Table)))
+                            .arg(NameDay::Onoma, NameDay::Hmera, NameDay::Table)))
         return Store::failure<QStringList>(q);
     QStringList list;
     while (q.next())
@@ -129,10 +129,11 @@ Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db)
             cols << Database::quoted(c);
     }
     QSqlQuery q(db);
-    if (!Store::exec(q,
-             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                 .arg(cols.join(QStringLiteral(", ")), CustomFields::Table, CustomFields::Id),
-             {CustomFields::RowId}))
+    if (!Store::exec(
+            q,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(cols.join(QStringLiteral(", ")), CustomFields::Table, CustomFields::Id),
+            {CustomFields::RowId}))
         return Store::failure<CustomFields::Record>(q);
     if (!q.next())
         return Store::none<CustomFields::Record>();

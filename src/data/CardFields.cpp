@@ -110,8 +110,7 @@ public:
     Builder &family(QString (*column)(int), const char *member, Kind kind, const char *control,
                     int maxLength, std::index_sequence<I...>)
     {
-        (add(column(int(I) + 1),
-             QStringLiteral("%1[%2]").arg(QString::fromLatin1(member)).arg(I),
+        (add(column(int(I) + 1), QStringLiteral("%1[%2]").arg(QString::fromLatin1(member)).arg(I),
              element<M, I>(), kind, Saved::Always,
              control ? QStringLiteral("%1_%2").arg(QString::fromLatin1(control)).arg(I) : QString(),
              {}, maxLength),
@@ -129,8 +128,8 @@ std::vector<Field> build()
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     Builder b;
     b.add(Code, s("code"), scalar<&Record::code>(), K::Number, never)
-        .add(Category, s("category"), scalar<&Record::category>(), K::List, always,
-             s("Combo1"), s("Κατηγορία"), 0, s("Κατηγορία:"), 21)
+        .add(Category, s("category"), scalar<&Record::category>(), K::List, always, s("Combo1"),
+             s("Κατηγορία"), 0, s("Κατηγορία:"), 21)
         .add(Surname, s("surname"), scalar<&Record::surname>(), K::Text, always, s("Text7_0"),
              s("Επώνυμο"), 30, s("Επώνυμο:"), 0)
         .add(FirstName, s("firstName"), scalar<&Record::firstName>(), K::Text, always, s("Text7_1"),
