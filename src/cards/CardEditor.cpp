@@ -1,5 +1,6 @@
 #include "cards/CardEditor.h"
 
+#include "data/CardFields.h"
 #include "data/CardKategory.h"
 #include "data/Database.h"
 #include "data/SqlValue.h"
@@ -7,7 +8,6 @@
 #include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -15,21 +15,6 @@
 namespace CardEditor {
 
 namespace {
-
-QString errorOf(const QSqlQuery &q)
-{
-    const QString e = q.lastError().text();
-    return e.trimmed().isEmpty() ? QStringLiteral("SQL error") : e;
-}
-
-bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
-}
 
 bool hasDigit(const QString &s)
 {
@@ -64,42 +49,6 @@ QDate nameDay(const QString &entry, int year)
     if (month == 2 && day == 29 && !QDate::isLeapYear(year))
         return QDate(year, 2, 28);
     return QDate(year, month, day);
-}
-
-// A transaction that rolls back unless committed.
-class Transaction
-{
-public:
-    explicit Transaction(QSqlDatabase db)
-        : m_db(std::move(db))
-    {
-        m_open = m_db.transaction();
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            m_db.rollback();
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    [[nodiscard]] bool open() const { return m_open; }
-    [[nodiscard]] QString error() const { return m_db.lastError().text(); }
-    bool commit()
-    {
-        m_open = !m_db.commit();
-        return !m_open;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
-
-Written failed(const QString &error)
-{
-    Written w;
-    w.error = error.trimmed().isEmpty() ? QStringLiteral("SQL error") : error;
-    return w;
 }
 
 } // namespace
@@ -175,105 +124,79 @@ Converted convert(const Form &form, const QDate &today)
     return c;
 }
 
+QString *Form::typed(const QString &column)
+{
+    if (column == Cards::Category)
+        return &category;
+    if (column == Cards::BirthDate)
+        return &birthDate;
+    if (column == Cards::NameDayEntry)
+        return &nameDayEntry;
+    if (column == Cards::LastMovement)
+        return &lastMovement;
+    if (column == Cards::Frequency)
+        return &frequency;
+    if (column == Cards::MovementAmount)
+        return &amount;
+    for (int n = 1; n <= int(numbers.size()); ++n) {
+        if (column == Cards::fieldNum(n))
+            return &numbers[std::size_t(n - 1)];
+    }
+    for (int n = 1; n <= int(customDates.size()); ++n) {
+        if (column == Cards::fieldDate(n))
+            return &customDates[std::size_t(n - 1)];
+    }
+    return nullptr;
+}
+
 QStringList savedColumns(bool withNameDay)
 {
-    QStringList c{Cards::Surname,  Cards::FirstName, Cards::FatherName,
-                  Cards::Category, Cards::BirthDate, Cards::BirthPlace};
-    if (withNameDay)
-        c << Cards::NameDayDate << Cards::NameDayEntry;
-    c << Cards::Profession << Cards::Address << Cards::Area << Cards::PostCode << Cards::City
-      << Cards::Phone1 << Cards::Phone2 << Cards::Phone3 << Cards::Phone4 << Cards::Mobile
-      << Cards::Fax << Cards::Email << Cards::Url << Cards::IsMan << Cards::Notes << Cards::Company
-      << Cards::WorkAddress << Cards::RecommendedBy << Cards::Comment;
-    for (int n = 1; n <= 10; ++n)
-        c << Cards::fieldChar(n);
-    for (int n = 1; n <= 6; ++n)
-        c << Cards::fieldNum(n);
-    for (int n = 1; n <= 4; ++n)
-        c << Cards::fieldDate(n);
-    c << Cards::LastMovement << Cards::Frequency << Cards::MovementAmount;
-    for (int n = 1; n <= 6; ++n)
-        c << Cards::text(n);
-    for (int n = 1; n <= 8; ++n)
-        c << Cards::fieldYes(n);
-    for (int n = 1; n <= 4; ++n)
-        c << Cards::fieldCombo(n);
-    c << Cards::Photo;
-    return c;
+    return CardFields::savedColumns(withNameDay);
 }
 
 QVariantList savedValues(const Cards::Record &r, bool withNameDay)
 {
-    using SqlValue::text;
-    QVariantList v{text(r.surname), text(r.firstName),           text(r.fatherName),
-                   r.category,      SqlValue::date(r.birthDate), text(r.birthPlace)};
-    if (withNameDay)
-        v << SqlValue::date(r.nameDayDate) << text(r.nameDayEntry);
-    v << text(r.profession) << text(r.address) << text(r.area) << text(r.postCode) << text(r.city)
-      << text(r.phone1) << text(r.phone2) << text(r.phone3) << text(r.phone4) << text(r.mobile)
-      << text(r.fax) << text(r.email) << text(r.url) << SqlValue::yesNo(r.isMan) << text(r.notes)
-      << text(r.company) << text(r.workAddress) << text(r.recommendedBy) << text(r.comment);
-    for (const QString &s : r.fieldChar)
-        v << text(s);
-    for (double d : r.fieldNum)
-        v << d;
-    for (const QDate &d : r.fieldDate)
-        v << SqlValue::date(d);
-    v << SqlValue::date(r.lastMovement) << r.frequency << r.movementAmount;
-    for (const QString &s : r.texts)
-        v << text(s);
-    for (bool b : r.fieldYes)
-        v << SqlValue::yesNo(b);
-    for (const QString &s : r.fieldCombo)
-        v << text(s);
-    // An empty picture is stored as an empty value, never as Null.
-    v << (r.photo.isNull() ? QByteArray("") : r.photo);
+    QVariantList v;
+    for (const CardFields::Field &f : CardFields::all()) {
+        if (f.savedWith(withNameDay))
+            v << f.value(r);
+    }
     return v;
 }
 
-CardStore::Read<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
+Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
 {
-    CardStore::Read<qint64> r;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepared(q,
-                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
-                      .arg(CardKategory::Code, CardKategory::Table, CardKategory::Description),
-                  {description})) {
-        r.error = errorOf(q);
-        return r;
-    }
-    if (q.next())
-        r.value = SqlValue::toInt(q.value(0));
-    return r;
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+                         .arg(CardKategory::Code, CardKategory::Table, CardKategory::Description),
+                     {description}))
+        return Store::failure<qint64>(q);
+    if (!q.next())
+        return Store::none<qint64>();
+    return Store::success(SqlValue::toInt(q.value(0)));
 }
 
 namespace {
 
-// The stored values of the columns a save may write; empty with *found false when the card
-// is gone.
-bool readSaved(const QSqlDatabase &db, qint64 code, QVariantList *values, bool *found,
-               QString *error)
+// The stored values of every column a save may write; no value when the card is gone.
+Store::Result<QVariantList> readSaved(const QSqlDatabase &db, qint64 code)
 {
     QStringList cols;
-    for (const QString &c : savedColumns(true))
+    for (const QString &c : CardFields::savedColumns(true))
         cols << Database::quoted(c);
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepared(q,
-                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code),
-                  {code})) {
-        *error = errorOf(q);
-        return false;
-    }
-    *found = q.next();
-    values->clear();
-    if (*found) {
-        for (int i = 0; i < cols.size(); ++i)
-            values->append(q.value(i));
-    }
-    return true;
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code),
+                     {code}))
+        return Store::failure<QVariantList>(q);
+    if (!q.next())
+        return Store::none<QVariantList>();
+    QVariantList values;
+    for (int i = 0; i < cols.size(); ++i)
+        values.append(q.value(i));
+    return Store::success(values);
 }
 
 } // namespace
@@ -281,92 +204,78 @@ bool readSaved(const QSqlDatabase &db, qint64 code, QVariantList *values, bool *
 QVariantList savedOf(const QSqlRecord &row)
 {
     QVariantList values;
-    for (const QString &c : savedColumns(true))
+    for (const QString &c : CardFields::savedColumns(true))
         values.append(row.value(c));
     return values;
 }
 
-CardStore::Read<QVariantList> snapshot(const QSqlDatabase &db, qint64 code)
+Store::Result<QVariantList> snapshot(const QSqlDatabase &db, qint64 code)
 {
-    CardStore::Read<QVariantList> r;
-    QVariantList values;
-    bool found = false;
-    if (!readSaved(db, code, &values, &found, &r.error))
-        return r;
-    if (found)
-        r.value = values;
-    return r;
+    return readSaved(db, code);
 }
 
 Written insertCard(const QSqlDatabase &db, const Cards::Record &card, bool withNameDay)
 {
     QSqlQuery q(db);
-    if (!prepared(q, Database::insertSql(Cards::Table, savedColumns(withNameDay)),
-                  savedValues(card, withNameDay)))
-        return failed(errorOf(q));
-    Written w;
-    w.code = q.lastInsertId().toLongLong();
-    return w;
+    if (!Store::exec(q, Database::insertSql(Cards::Table, savedColumns(withNameDay)),
+                     savedValues(card, withNameDay)))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
 }
 
 Written updateCard(const QSqlDatabase &db, qint64 code, const Cards::Record &card, bool withNameDay,
                    const QVariantList &before)
 {
-    Transaction t(db);
+    Store::Transaction t(db);
     if (!t.open())
-        return failed(t.error());
-    QVariantList now;
-    bool found = false;
-    QString error;
-    if (!readSaved(db, code, &now, &found, &error))
-        return failed(error);
-    if (!found)
-        return failed(QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη)."));
-    if (now != before)
-        return failed(QStringLiteral("Η καρτέλα άλλαξε από άλλο χρήστη μετά την έναρξη της "
-                                     "διόρθωσης."));
+        return Store::failure<qint64>(t.error());
+    const auto now = readSaved(db, code);
+    if (!now.ok())
+        return Store::failure<qint64>(now.error);
+    if (!now.value)
+        return Store::failure<qint64>(
+            QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη)."));
+    if (*now.value != before)
+        return Store::failure<qint64>(
+            QStringLiteral("Η καρτέλα άλλαξε από άλλο χρήστη μετά την έναρξη της διόρθωσης."));
     QVariantList values = savedValues(card, withNameDay);
     values << code;
     QSqlQuery q(db);
-    if (!prepared(q, Database::updateSql(Cards::Table, savedColumns(withNameDay), Cards::Code),
-                  values))
-        return failed(errorOf(q));
+    if (!Store::exec(q, Database::updateSql(Cards::Table, savedColumns(withNameDay), Cards::Code),
+                     values))
+        return Store::failure<qint64>(q);
     if (!t.commit())
-        return failed(t.error());
-    Written w;
-    w.code = code;
-    return w;
+        return Store::failure<qint64>(t.error());
+    return Store::success(code);
 }
 
 Written deleteCard(const QSqlDatabase &db, qint64 code)
 {
-    Transaction t(db);
+    Store::Transaction t(db);
     if (!t.open())
-        return failed(t.error());
+        return Store::failure<qint64>(t.error());
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepared(q,
-                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(Cards::OutlookEntryId, Cards::Table, Cards::Code),
-                  {code}))
-        return failed(errorOf(q));
-    Written w;
-    w.code = code;
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(Cards::OutlookEntryId, Cards::Table, Cards::Code),
+                     {code}))
+        return Store::failure<qint64>(q);
     if (!q.next())
-        return w;
+        return Store::success(code);
     const QString entryId = SqlValue::toText(q.value(0));
     q.finish();
     QSqlQuery queue(db);
-    if (!prepared(queue, Database::insertSql(ToBeDeleted::Table, {ToBeDeleted::EntryId}),
-                  {SqlValue::text(entryId)}))
-        return failed(errorOf(queue));
+    if (!Store::exec(queue, Database::insertSql(ToBeDeleted::Table, {ToBeDeleted::EntryId}),
+                     {SqlValue::text(entryId)}))
+        return Store::failure<qint64>(queue);
     QSqlQuery del(db);
-    if (!prepared(del, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Cards::Table, Cards::Code),
-                  {code}))
-        return failed(errorOf(del));
+    if (!Store::exec(del,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Cards::Table, Cards::Code),
+                     {code}))
+        return Store::failure<qint64>(del);
     if (!t.commit())
-        return failed(t.error());
-    return w;
+        return Store::failure<qint64>(t.error());
+    return Store::success(code);
 }
 
 } // namespace CardEditor

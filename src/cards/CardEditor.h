@@ -2,6 +2,7 @@
 
 #include "cards/CardStore.h"
 #include "data/Cards.h"
+#include "data/Store.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -29,6 +30,10 @@ struct Form
     QString lastMovement;               // txtΤελευταία
     QString frequency;                  // txtΣυχνότητα
     QString amount;                     // txtΣυνδρομή
+
+    // Where the typed text of a column that needs converting (or looking up) goes; nullptr
+    // for a column that goes into card as it is.
+    [[nodiscard]] QString *typed(const QString &column);
 };
 
 // The checks of a save, in their order; a text of blanks counts as filled.
@@ -50,28 +55,25 @@ struct Converted
 // year without one).
 [[nodiscard]] Converted convert(const Form &form, const QDate &today);
 
-// The columns a save writes (never code, total, outlookEntryId, codefull, afm, doy); the
-// two name-day columns only when a name day was chosen.
+// The columns a save writes, as the field table marks them (never code, total,
+// outlookEntryId, codefull, afm, doy); the two name-day columns only when a name day was
+// chosen. The values are paired with them by the same table.
 [[nodiscard]] QStringList savedColumns(bool withNameDay);
 [[nodiscard]] QVariantList savedValues(const Cards::Record &card, bool withNameDay);
 
 // The code of the category with that description (the lowest code when two share it); no
 // value when there is none.
-[[nodiscard]] CardStore::Read<qint64> categoryCode(const QSqlDatabase &db,
-                                                   const QString &description);
+[[nodiscard]] Store::Result<qint64> categoryCode(const QSqlDatabase &db,
+                                                 const QString &description);
 
 // The stored values of every column a save may write, as the edit starts; no value when
 // the card is gone. A save compares them with the row as it is then.
-[[nodiscard]] CardStore::Read<QVariantList> snapshot(const QSqlDatabase &db, qint64 code);
+[[nodiscard]] Store::Result<QVariantList> snapshot(const QSqlDatabase &db, qint64 code);
 // The same values taken from a card read whole, as it was shown.
 [[nodiscard]] QVariantList savedOf(const QSqlRecord &row);
 
-struct Written
-{
-    qint64 code = 0;
-    QString error;
-    [[nodiscard]] bool ok() const { return error.isEmpty(); }
-};
+// A write's outcome: the card's code, or the error.
+using Written = Store::Result<qint64>;
 // Inserts a new card; its code.
 [[nodiscard]] Written insertCard(const QSqlDatabase &db, const Cards::Record &card,
                                  bool withNameDay);

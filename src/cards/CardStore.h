@@ -4,6 +4,7 @@
 #include "data/CustomFields.h"
 #include "data/Dates.h"
 #include "data/Links.h"
+#include "data/Store.h"
 
 #include <QDate>
 #include <QList>
@@ -18,41 +19,39 @@
 // values; a failure gives the database's error text.
 namespace CardStore {
 
-template<typename T> struct Read
-{
-    std::optional<T> value; // none: no such row, or a failure when error is set
-    QString error;
-    [[nodiscard]] bool ok() const { return error.isEmpty(); }
-};
+// The store kit's result; the name stays for the card search until it moves onto the kit.
+template<typename T> using Read = Store::Result<T>;
 
 // Every card's code in surname order, then first name, then code.
-[[nodiscard]] Read<std::vector<qint64>> browseCodes(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<std::vector<qint64>> browseCodes(const QSqlDatabase &db);
 
 struct Card
 {
     Cards::Record fields;
     bool amountIsNull = false; // ΠΟΣΟ_ΚΙΝΗΣΗΣ holds Null (shown as "0", not "0,00")
-    QSqlRecord row;            // as read
+    QSqlRecord row;            // as read: every column of the field table
+    // The description of its category; filled by categoryDescription(), "" when it has none.
+    QString categoryDescription;
 };
 // One whole card; no value when the code names no card.
-[[nodiscard]] Read<Card> card(const QSqlDatabase &db, qint64 code);
+[[nodiscard]] Store::Result<Card> card(const QSqlDatabase &db, qint64 code);
 // The Description of a category; no value when the code names none.
-[[nodiscard]] Read<QString> categoryDescription(const QSqlDatabase &db, qint64 code);
+[[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code);
 
 // Entries of the list fields, without the empty first entry.
-[[nodiscard]] Read<QStringList> categoryDescriptions(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<QStringList> categoryDescriptions(const QSqlDatabase &db);
 // "name", three blanks and "dd/mm" for every name day, by name.
-[[nodiscard]] Read<QStringList> nameDayEntries(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db);
 // The values of the table Combo1..Combo4 (list 1..4), by description.
-[[nodiscard]] Read<QStringList> comboValues(const QSqlDatabase &db, int list);
+[[nodiscard]] Store::Result<QStringList> comboValues(const QSqlDatabase &db, int list);
 [[nodiscard]] QString nameDayEntry(const QString &name, const QDate &day);
 
 // Captions and shown flags of the user-defined fields; no value when the row is missing.
-[[nodiscard]] Read<CustomFields::Record> customFields(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db);
 
 // The card's links by description, equal descriptions by key.
-[[nodiscard]] Read<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code);
+[[nodiscard]] Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code);
 // The card's appointments by day and start time.
-[[nodiscard]] Read<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code);
+[[nodiscard]] Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code);
 
 } // namespace CardStore

@@ -2,26 +2,24 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardStore.h"
-#include "platform/DateBox.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
 #include <array>
 
+class CardAppointmentsPage;
+class CardCustomPage;
+class CardHistoryPage;
+class CardLinksPage;
+class CardMainPage;
+class CardNotesPage;
+class CardPage;
+class CardTextsPage;
 class CommandBar;
-class DatePicker;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class MDIMain;
-class QPlainTextEdit;
-class QPushButton;
+class QLabel;
 class QTabBar;
-class QTreeWidget;
 class ToolbarLabel;
 
 // The card window: browses all cards in surname order and shows one card whole, with its
@@ -30,7 +28,6 @@ class ToolbarLabel;
 class frmAddress : public QWidget
 {
     Q_OBJECT
-    friend class tst_cardedit;
 
 public:
     // Builds the window and runs its load: as a child of the main window when one is given,
@@ -88,6 +85,11 @@ public:
     // A new card is being added (OnAdd); the card on show is being edited (OnEdit).
     [[nodiscard]] bool OnAdd() const { return m_onAdd; }
     [[nodiscard]] bool OnEdit() const { return m_onEdit; }
+    // Saves the card being added or edited; deletes the card on show after asking; ends an
+    // add or edit without saving. Refused for a restricted user, as the commands are.
+    void CardSave();
+    void CardDelete();
+    void CardCancel();
 
     // Prints the card as the window shows it on the default printer; true once the printer
     // has it (a failure has shown its box).
@@ -102,45 +104,15 @@ protected:
 
 private:
     void buildCommandBar();
-    void buildMainPage();
-    void buildCustomPage();
-    void buildHistoryPage();
-    void connectLedger();
-    // A mouse button pressed on the ledger: the right one opens the main window's pop-up.
-    void ListView1_MouseDown(Qt::MouseButton button, const QPoint &pos);
-    [[nodiscard]] qint64 selectedMovement() const;
-    [[nodiscard]] bool movementCommandsOn() const;
-    // "Εμφάνισε": refills only for a period of two whole dates.
-    void CmdShow_Click();
-    void buildNotesPage();
-    void buildTextsPage();
-    void buildLinksPage();
-    void buildAppointmentsPage();
     void buildTabOrder();
     void load();
     void applyCustomFields();
-    void setupLists();
-
     void TabStrip1_Click();
     void lblPrint_Click();
     void RunCommand(int command);
     void CardPrevious();
     void CardNext();
-    void cmdMemo_Click(int index);
-    // Buttons beside the fields (frmAddressActions.cpp).
-    void connectActions();
-    void Command5_Click();
-    void Command6_Click();
-    void Command1_Click();
-    void Command3_Click();
-    void Command2_Click();
-    void cmdToday_Click();
     void ClearCard();
-    void LockCard();
-    void UnlockCard();
-    void CardSave();
-    void CardDelete();
-    void CardCancel();
     void CardFind();
     // The editing cycle's helpers (frmAddressEdit.cpp).
     void buildFieldBehaviour();
@@ -153,24 +125,10 @@ private:
     [[nodiscard]] bool refused();
     void reportSaveError(const QString &error);
     void showNoCard();
-    [[nodiscard]] bool restrictedUser() const;
-    void setCommandEnabled(int index, bool enabled);
-    void showPhoto();
+    void showHeader();
     void writePositionLine();
-    // Selects the entry with that text; the empty first entry when there is none.
-    static void selectEntry(QComboBox *box, const QString &text);
-    void reportReadError(const QString &error);
+    [[nodiscard]] QWidget *field(const QString &column) const;
     [[nodiscard]] QWidget *placeWidget();
-
-    // The links and appointments pages (frmAddressPages.cpp).
-    void connectPageCommands();
-    void Command8_Click();
-    void cmdEditLink_Click();
-    void cmdDelLink_Click();
-    void ListView2_DblClick();
-    void cmdNewAppoiment_Click();
-    void ListView3_DblClick();
-    void cmdDelAppoiment_Click();
 
     MDIMain *m_main = nullptr;
 
@@ -183,62 +141,18 @@ private:
     QVariantList m_shown;
     CommandBar *m_commandBar = nullptr;
 
-    // PicData, PicLen: the photo of the card on show as stored.
-    QByteArray m_picData;
-    qint64 m_picLen = 0;
-
     std::array<ToolbarLabel *, 13> m_lblClick{};
-    std::array<QLabel *, 5> m_label1{};
+    std::array<QLabel *, 3> m_label1{};
     QLabel *m_label4 = nullptr;
     QLabel *m_label31 = nullptr;
     QTabBar *m_tabStrip = nullptr;
-    std::array<QFrame *, 7> m_pages{}; // in tab order
 
-    std::array<QLineEdit *, 22> m_text7{}; // index 17 is the notes box below
-    QPlainTextEdit *m_notes = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QComboBox *m_combo2 = nullptr;
-    QComboBox *m_combo3 = nullptr;
-    DateBox *m_txtDate = nullptr;
-    DatePicker *m_dtPicker1 = nullptr;
-    std::array<QPushButton *, 5> m_cmdTel{};
-    QPushButton *m_command2 = nullptr;
-    QPushButton *m_command5 = nullptr;
-    QPushButton *m_command6 = nullptr;
-
-    std::array<QLabel *, 24> m_label24{};
-    std::array<QLineEdit *, 16> m_text8{};
-    std::array<DateBox *, 4> m_txtCustDate{};
-    std::array<DatePicker *, 4> m_dtpCustDate{};
-    std::array<QCheckBox *, 8> m_check1{};
-    std::array<QComboBox *, 4> m_combo4{};
-
-    DateBox *m_txtLast = nullptr;
-    DatePicker *m_dtpLast = nullptr;
-    QPushButton *m_cmdToday = nullptr;
-    QLineEdit *m_txtFrequency = nullptr;
-    QLineEdit *m_txtAmount = nullptr;
-    std::array<QPushButton *, 4> m_historyButtons{};
-    QLabel *m_lblYpoloipo = nullptr;
-    DateBox *m_txtFrom = nullptr;
-    DateBox *m_txtTo = nullptr;
-    std::array<DatePicker *, 2> m_dtpPeriod{};
-    QPushButton *m_cmdShow = nullptr;
-    QTreeWidget *m_listView1 = nullptr;
-    // The period of the rows the ledger shows, as its title prints it.
-    QString m_ledgerFrom;
-    QString m_ledgerTo;
-
-    QLabel *m_image1 = nullptr;
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command3 = nullptr;
-
-    std::array<QPlainTextEdit *, 6> m_txtMemo{};
-    std::array<QPushButton *, 6> m_cmdMemo{};
-    QLabel *m_lblMemeHeader = nullptr;
-
-    std::array<QPushButton *, 3> m_linkButtons{};
-    QTreeWidget *m_listView2 = nullptr;
-    std::array<QPushButton *, 3> m_appointmentButtons{};
-    QTreeWidget *m_listView3 = nullptr;
+    CardMainPage *m_mainPage = nullptr;
+    CardCustomPage *m_customPage = nullptr;
+    CardHistoryPage *m_historyPage = nullptr;
+    CardNotesPage *m_notesPage = nullptr;
+    CardTextsPage *m_textsPage = nullptr;
+    CardLinksPage *m_linksPage = nullptr;
+    CardAppointmentsPage *m_appointmentsPage = nullptr;
+    std::array<CardPage *, 7> m_pages{}; // in tab order
 };

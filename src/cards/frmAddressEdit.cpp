@@ -1,11 +1,14 @@
 // The card window's editing cycle: adding, editing, saving, deleting and cancelling a card,
 // and how its fields behave while typing.
 #include "cards/CardEditor.h"
+#include "cards/CardPage.h"
 #include "cards/CommandBar.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
+#include "data/CardFields.h"
 #include "platform/DateBox.h"
 #include "platform/UiServices.h"
 
@@ -92,37 +95,26 @@ void frmAddress::buildFieldBehaviour()
 {
     const auto editing = [this] { return m_onAdd || m_onEdit; };
     const auto find = [this] { CardFind(); };
-    for (size_t i = 0; i < m_text7.size(); ++i) {
-        if (!m_text7[i])
-            continue;
-        FieldBehaviour::install(m_text7[i], editing);
+    for (CardPage *p : m_pages) {
+        for (QWidget *w : p->textControls()) {
+            if (auto *area = qobject_cast<QPlainTextEdit *>(w)) {
+                new CardKeys(area, CardKeys::TextArea, editing, find);
+                continue;
+            }
+            auto *box = static_cast<QLineEdit *>(w);
+            FieldBehaviour::install(box, editing);
+            const CardFields::Field *f = CardFields::byControl(box->objectName());
+            if (f->kind == CardFields::Kind::Number || f->kind == CardFields::Kind::Amount)
+                FieldBehaviour::acceptOnly(box, f->column == Cards::Frequency ? kDigits : kDecimal);
+        }
     }
-    for (int i : {0, 1, 9, 13})
-        new CardKeys(m_text7[static_cast<size_t>(i)], CardKeys::FindKey, editing, find);
-    new CardKeys(m_notes, CardKeys::TextArea, editing, find);
-    for (QPlainTextEdit *t : m_txtMemo)
-        new CardKeys(t, CardKeys::TextArea, editing, find);
-    for (size_t i = 0; i < m_text8.size(); ++i) {
-        FieldBehaviour::install(m_text8[i], editing);
-        if (i >= 10)
-            FieldBehaviour::acceptOnly(m_text8[i], kDecimal);
-    }
-    FieldBehaviour::install(m_combo1, editing);
-    FieldBehaviour::install(m_combo2, editing);
-    FieldBehaviour::install(m_txtAmount, editing);
-    FieldBehaviour::acceptOnly(m_txtAmount, kDecimal);
-    FieldBehaviour::install(m_txtFrequency, editing);
-    FieldBehaviour::acceptOnly(m_txtFrequency, kDigits);
-    for (QLineEdit *box : {m_txtAmount, m_txtFrequency})
-        new CardKeys(box, CardKeys::ZeroWhenEmpty, editing, find);
-    FieldBehaviour::install(m_txtDate, editing);
-    for (DateBox *box : m_txtCustDate)
-        FieldBehaviour::install(box, editing);
-    FieldBehaviour::install(m_txtLast, editing);
-    // The history period belongs to the ledger, not to the card: never tinted.
-    FieldBehaviour::install(m_txtFrom, false);
-    FieldBehaviour::install(m_txtTo, false);
-    FieldBehaviour::install(m_dtPicker1, false);
+    for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Email})
+        new CardKeys(field(c), CardKeys::FindKey, editing, find);
+    for (const QString &c : {Cards::MovementAmount, Cards::Frequency})
+        new CardKeys(field(c), CardKeys::ZeroWhenEmpty, editing, find);
+    FieldBehaviour::install(static_cast<QComboBox *>(field(Cards::Category)), editing);
+    FieldBehaviour::install(static_cast<QComboBox *>(field(Cards::IsMan)), editing);
+    FieldBehaviour::install(static_cast<DateBox *>(field(Cards::BirthDate))->picker(), false);
 
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
@@ -134,15 +126,11 @@ void frmAddress::buildFieldBehaviour()
 
 void frmAddress::whitenFields()
 {
-    std::vector<QWidget *> fields{m_notes,   m_txtDate,   m_combo1,      m_combo2,
-                                  m_txtLast, m_txtAmount, m_txtFrequency};
-    for (QLineEdit *t : m_text7) {
-        if (t)
-            fields.push_back(t);
+    std::vector<QWidget *> fields{field(Cards::Category), field(Cards::IsMan)};
+    for (CardPage *p : m_pages) {
+        for (QWidget *w : p->textControls())
+            fields.push_back(w);
     }
-    fields.insert(fields.end(), m_text8.begin(), m_text8.end());
-    fields.insert(fields.end(), m_txtMemo.begin(), m_txtMemo.end());
-    fields.insert(fields.end(), m_txtCustDate.begin(), m_txtCustDate.end());
     for (QWidget *w : fields)
         w->setStyleSheet(kWhite);
 }
@@ -155,60 +143,31 @@ void frmAddress::focusField(QWidget *field)
 
 // ---- modes --------------------------------------------------------------------------------
 
-void frmAddress::UnlockCard()
-{
-    lockFields(false);
-}
-
 void frmAddress::lockFields(bool locked)
 {
     // View mode: texts read-only (still selectable), the rest disabled; the movement and
     // link commands work only then.
-    for (QLineEdit *t : m_text7) {
-        if (t)
-            t->setReadOnly(locked);
-    }
-    m_notes->setReadOnly(locked);
-    for (QLineEdit *t : m_text8)
-        t->setReadOnly(locked);
-    for (QPlainTextEdit *t : m_txtMemo)
-        t->setReadOnly(locked);
-    m_txtAmount->setReadOnly(locked);
-    m_txtFrequency->setReadOnly(locked);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{m_combo1, m_combo2, m_combo3, m_txtDate, m_dtPicker1,
-                                          m_txtLast, m_dtpLast, m_cmdToday, m_command1, m_command3})
-        w->setEnabled(!locked);
-    for (QComboBox *c : m_combo4)
-        c->setEnabled(!locked);
-    for (QCheckBox *c : m_check1)
-        c->setEnabled(!locked);
-    for (size_t i = 0; i < m_txtCustDate.size(); ++i) {
-        m_txtCustDate[i]->setEnabled(!locked);
-        m_dtpCustDate[i]->setEnabled(!locked);
-    }
-    for (QPushButton *b : m_historyButtons)
-        b->setEnabled(locked);
-    m_pages[5]->setEnabled(locked);
+    for (CardPage *p : m_pages)
+        p->setLocked(locked);
     m_label31->setVisible(!locked);
 }
 
 void frmAddress::viewToolbar()
 {
     for (int k = 1; k <= 11; ++k)
-        setCommandEnabled(k, true);
-    setCommandEnabled(9, false);
-    setCommandEnabled(10, false);
-    if (restrictedUser()) {
+        m_commandBar->setEnabled(k, true);
+    m_commandBar->setEnabled(9, false);
+    m_commandBar->setEnabled(10, false);
+    if (MainMod::restrictedUser()) {
         for (int k : {5, 6, 7})
-            setCommandEnabled(k, false);
+            m_commandBar->setEnabled(k, false);
     }
 }
 
 bool frmAddress::refused()
 {
     // Rights are checked here, not only by greying the commands: other windows call in too.
-    if (!restrictedUser())
+    if (!MainMod::restrictedUser())
         return false;
     ui().beep();
     return true;
@@ -220,7 +179,7 @@ void frmAddress::leaveEditing()
     m_onEdit = false;
     m_before.clear();
     m_editCode = 0;
-    LockCard();
+    lockFields(true);
     viewToolbar();
 }
 
@@ -228,9 +187,7 @@ void frmAddress::showNoCard()
 {
     ClearCard();
     leaveEditing();
-    m_label1[1]->setText(m_text7[1]->text());
-    m_label1[0]->setText(m_text7[0]->text());
-    m_label1[2]->setText(m_text7[9]->text());
+    showHeader();
     m_label4->setText(QStringLiteral("Καρτέλα (0/%1)").arg(rsCards.count()));
 }
 
@@ -241,10 +198,10 @@ void frmAddress::CardAddNew()
     selectTab(0);
     m_onAdd = true;
     ClearCard();
-    UnlockCard();
+    lockFields(false);
     m_commandBar->editState();
     if (m_pages[0]->isVisibleTo(this))
-        focusField(m_text7[0]);
+        focusField(field(Cards::Surname));
     m_label4->setText(QStringLiteral("Προσθήκη νέας καρτέλας"));
 }
 
@@ -255,7 +212,7 @@ void frmAddress::CardEdit()
     const qint64 code = NowCode.trimmed().toLongLong();
     const auto before = CardEditor::snapshot(MainMod::gConn(), code);
     if (!before.ok()) {
-        reportReadError(before.error);
+        ErrorBox::show(ErrorBox::Situation::Read, before.error);
         return;
     }
     if (!before.value) {
@@ -267,10 +224,10 @@ void frmAddress::CardEdit()
     m_before = m_shown.isEmpty() ? *before.value : m_shown;
     m_editCode = code;
     m_onEdit = true;
-    UnlockCard();
+    lockFields(false);
     m_commandBar->editState();
     if (m_pages[0]->isVisibleTo(this))
-        focusField(m_text7[0]);
+        focusField(field(Cards::Surname));
     m_label4->setText(QStringLiteral("Διόρθωση της καρτέλας"));
 }
 
@@ -291,60 +248,18 @@ void frmAddress::CardSave()
     if (refused())
         return;
 
+    // Each page puts its fields into the form, as the field table binds them.
     CardEditor::Form f;
-    f.category = m_combo1->currentText();
-    Cards::Record &c = f.card;
-    const auto text = [this](int i) { return m_text7[static_cast<size_t>(i)]->text(); };
-    c.surname = text(0);
-    c.firstName = text(1);
-    c.fatherName = text(2);
-    c.birthPlace = text(3);
-    c.profession = text(4);
-    c.address = text(5);
-    c.area = text(6);
-    c.postCode = text(7);
-    c.city = text(8);
-    c.phone1 = text(9);
-    c.phone2 = text(10);
-    c.mobile = text(11);
-    c.fax = text(12);
-    c.email = text(13);
-    c.url = text(14);
-    c.recommendedBy = text(15);
-    c.comment = text(16);
-    c.notes = m_notes->toPlainText();
-    c.company = text(18);
-    c.workAddress = text(19);
-    c.phone3 = text(20);
-    c.phone4 = text(21);
-    c.isMan = m_combo2->currentText() == QStringLiteral("Άνδρας");
-    for (size_t i = 0; i < c.fieldChar.size(); ++i)
-        c.fieldChar[i] = m_text8[i]->text();
-    for (size_t i = 0; i < c.texts.size(); ++i)
-        c.texts[i] = m_txtMemo[i]->toPlainText();
-    for (size_t i = 0; i < c.fieldYes.size(); ++i)
-        c.fieldYes[i] = m_check1[i]->isChecked();
-    for (size_t i = 0; i < c.fieldCombo.size(); ++i)
-        c.fieldCombo[i] = m_combo4[i]->currentText();
-    c.photo = m_picData;
-    f.birthDate = m_txtDate->displayText();
-    f.nameDayEntry = m_combo3->currentIndex() > 0 ? m_combo3->currentText() : QString();
-    for (size_t i = 0; i < f.numbers.size(); ++i)
-        f.numbers[i] = m_text8[10 + i]->text();
-    for (size_t i = 0; i < f.customDates.size(); ++i)
-        f.customDates[i] = m_txtCustDate[i]->displayText();
-    f.lastMovement = m_txtLast->displayText();
-    f.frequency = m_txtFrequency->text();
-    f.amount = m_txtAmount->text();
+    for (CardPage *p : m_pages)
+        p->save(f);
 
     const CardEditor::Missing missing = CardEditor::validate(f);
     if (missing != CardEditor::Missing::Nothing) {
         Ui::msg(CardEditor::message(missing), MsgButtons::Ok, MsgIcon::Critical, QString());
         selectTab(0);
-        QWidget *field = missing == CardEditor::Missing::Category ? static_cast<QWidget *>(m_combo1)
-                         : missing == CardEditor::Missing::Surname ? m_text7[0]
-                                                                   : m_text7[1];
-        focusField(field);
+        focusField(field(missing == CardEditor::Missing::Category  ? Cards::Category
+                         : missing == CardEditor::Missing::Surname ? Cards::Surname
+                                                                   : Cards::FirstName));
         return;
     }
 
@@ -382,14 +297,14 @@ void frmAddress::CardSave()
     m_onEdit = false;
     m_before.clear();
     m_editCode = 0;
-    NowCode = QString::number(written.code);
+    NowCode = QString::number(*written.value);
     ClearCard();
     selectTab(0);
     const auto codes = CardStore::browseCodes(MainMod::gConn());
     if (codes.ok()) {
         rsCards.reset(*codes.value);
         rsCards.moveFirst();
-        rsCards.find(written.code);
+        rsCards.find(*written.value);
     }
     ShowCard(true);
 }

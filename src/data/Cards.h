@@ -108,31 +108,8 @@ inline const QString Doy = QStringLiteral("doy");
     return QStringLiteral("ΚΕΙΜΕΝΟ") + QString::number(n);
 }
 
-// Every column in stored order.
-[[nodiscard]] inline QStringList columns()
-{
-    QStringList c{
-        Code,          Category,   Surname,      FirstName,    FatherName,     IsMan,
-        BirthDate,     BirthPlace, NameDayDate,  NameDayEntry, Profession,     Company,
-        RecommendedBy, Address,    Area,         PostCode,     City,           WorkAddress,
-        Phone1,        Phone2,     Phone3,       Phone4,       Mobile,         Fax,
-        Email,         Url,        LastMovement, Frequency,    MovementAmount, Total};
-    for (int n = 1; n <= 10; ++n)
-        c << fieldChar(n);
-    for (int n = 1; n <= 6; ++n)
-        c << fieldNum(n);
-    for (int n = 1; n <= 4; ++n)
-        c << fieldDate(n);
-    for (int n = 1; n <= 8; ++n)
-        c << fieldYes(n);
-    for (int n = 1; n <= 4; ++n)
-        c << fieldCombo(n);
-    c << Comment << Notes;
-    for (int n = 1; n <= 6; ++n)
-        c << text(n);
-    c << Photo << OutlookEntryId << CodeFull << Afm << Doy;
-    return c;
-}
+// Every column in stored order (from the field table, CardFields).
+[[nodiscard]] QStringList columns();
 
 // The five telephones that caller identification compares exactly.
 [[nodiscard]] inline QStringList phoneColumns()

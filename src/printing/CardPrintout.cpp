@@ -133,6 +133,21 @@ void PrintWrapped(PrintSurface &p, const QString &text)
     p.print();
 }
 
+namespace {
+
+QVector<Field> mainLinesOf(const Card &card)
+{
+    if (!card.mainLines.isEmpty())
+        return card.mainLines;
+    QVector<Field> lines;
+    const QStringList &labels = mainLabels();
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        lines.append({labels.at(i), card.mainValues.value(i)});
+    return lines;
+}
+
+} // namespace
+
 void print(PrintSurface &p, const QString &heading, const Card &card)
 {
     const int W = p.pageWidth();
@@ -148,9 +163,9 @@ void print(PrintSurface &p, const QString &heading, const Card &card)
     printHeading(heading);
     printSection(p, M, QStringLiteral("Βασικά Στοιχεία"));
     const int Y0 = PrintGrid::whole(p.y());
-    const QStringList &labels = mainLabels();
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        gPrintLine(p, M, labels.at(i), card.mainValues.value(i));
+    const QVector<Field> lines = mainLinesOf(card);
+    for (const Field &f : lines)
+        gPrintLine(p, M, f.label, f.value);
 
     if (!card.customFields.isEmpty()) {
         p.print();
@@ -170,7 +185,9 @@ void print(PrintSurface &p, const QString &heading, const Card &card)
         printRule(p, M);
         p.setX(M);
         p.setUnderline(false);
-        gPrintLine(p, M, mainLabels().at(0), card.mainValues.value(0));
+        // The first main line (the surname) heads the notes.
+        if (!lines.isEmpty())
+            gPrintLine(p, M, lines.first().label, lines.first().value);
         PrintWrapped(p, card.notes);
     }
 }

@@ -21,7 +21,10 @@ struct Field
 
 struct Card
 {
-    // The main lines' values, in the order of mainLabels(); missing ones print empty.
+    // The main lines, label and value, in their order (the card window takes them from its
+    // field table).
+    QVector<Field> mainLines;
+    // Without mainLines: the values in the order of mainLabels(); missing ones print empty.
     QStringList mainValues;
     // User-defined fields that are switched on, in the window's order.
     QVector<Field> customFields;

@@ -459,13 +459,16 @@ void tst_cardedit::restrictedUserIsRefusedOnEveryPath()
     w->CardDelete();
     QCOMPARE(cardCount(), 1);
     QVERIFY(m_home->ui().messages().isEmpty()); // not even asked
-    // A save slipped in by any other way writes nothing either.
-    w->m_onEdit = true;
-    w->m_editCode = code;
+    // A save slipped in by any other way writes nothing either: an edit begun before the
+    // rights changed.
+    MainMod::gUserGroup = 1;
+    w->CardEdit();
+    QVERIFY(w->OnEdit());
+    MainMod::gUserGroup = 3;
     child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Β"));
     w->CardSave();
     QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Α"));
-    w->m_onEdit = false;
+    w->CardCancel();
     QCOMPARE(m_home->ui().beeps(), 4);
     // Greyed, with their greyed pictures; find, browse, close and print work.
     for (int k : {5, 6, 7})

@@ -222,8 +222,8 @@ void tst_cardeditor::insertWritesOnlyTheSavedColumns()
     c.card.outlookEntryId = QStringLiteral("should not be written");
     const auto w = CardEditor::insertCard(m_data->main(), c.card, false);
     QVERIFY2(w.ok(), qPrintable(w.error));
-    QVERIFY(w.code > 0);
-    const QVariantList code{w.code};
+    QVERIFY(w.value.value_or(0) > 0);
+    const QVariantList code{*w.value};
     QVERIFY(m_data->scalar(QStringLiteral("SELECT total FROM Cards WHERE code=?"), code).isNull());
     QVERIFY(m_data->scalar(QStringLiteral("SELECT outlookEntryId FROM Cards WHERE code=?"), code)
                 .isNull());

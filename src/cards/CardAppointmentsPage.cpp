@@ -1,0 +1,116 @@
+#include "cards/CardAppointmentsPage.h"
+
+#include "cards/CalendarHooks.h"
+#include "cards/CardLists.h"
+#include "cards/CardMainPage.h"
+#include "cards/LinkStore.h"
+#include "core/FitText.h"
+#include "core/FormKit.h"
+#include "core/MainMod.h"
+#include "platform/GreekLocale.h"
+#include "platform/UiServices.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace FormKit;
+
+CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QString()> nowCode,
+                                           const CardMainPage *main)
+    : CardPage(parent, QStringLiteral("Frame7"), 4815)
+    , m_nowCode(std::move(nowCode))
+    , m_main(main)
+{
+    static const char *names[3] = {"cmdNewAppoiment", "cmdDelAppoiment", "cmdEditAppoiment"};
+    static const char *captions[3] = {"Νέα Συνάντηση", "Διαγραφή Συνάντησης",
+                                      "Διόρθωση Συνάντησης"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = button(this, QString::fromUtf8(names[i]), QString::fromUtf8(captions[i]),
+                         120 + 2040 * i, 240, 1935, 375);
+        b->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+        // The button's frame takes a few pixels of its width: leave room for it.
+        FitText::shrinkToWidth(b, QStringLiteral("  %1  ").arg(b->text()));
+        m_buttons[static_cast<size_t>(i)] = b;
+    }
+    m_list = place(new QTreeWidget(this), QStringLiteral("ListView3"), 120, 720, 10575, 3975);
+    connect(m_buttons[0], &QPushButton::clicked, this, [this] { newAppointment(); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] { deleteAppointment(); });
+    connect(m_buttons[2], &QPushButton::clicked, this, [this] { editAppointment(); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editAppointment(); });
+    // Without the calendar there is nowhere to make or change an appointment.
+    m_buttons[0]->setEnabled(CalendarHooks::hasCalendar());
+    m_buttons[2]->setEnabled(CalendarHooks::hasAppointmentEditor());
+    // Subject and place take what the fixed columns leave of the list's width, short of
+    // room for the vertical scroll bar, so a list with no stored widths shows their text.
+    CardLists::setup(m_list, QStringLiteral("lvDates"),
+                     {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
+                      {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
+                      {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000},
+                      {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
+                      {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
+                      {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}},
+                     2);
+}
+
+void CardAppointmentsPage::load(const CardStore::Card &)
+{
+    fill();
+}
+
+void CardAppointmentsPage::clear() {}
+
+void CardAppointmentsPage::fill()
+{
+    m_list->clear();
+    const auto read = CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong());
+    if (!read.ok()) {
+        Ui::msg(QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! \n"
+                               "Ελέγχετε τα πεδία της ημερομηνίας! \n") +
+                    MainMod::gDataPath + QStringLiteral(" Error: ") + read.error,
+                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+        return;
+    }
+    QList<QTreeWidgetItem *> items;
+    const QString hhmm = QStringLiteral("HH:mm");
+    for (const Dates::Record &a : *read.value) {
+        auto *item = new QTreeWidgetItem({a.subject, a.location, GreekLocale::date(a.day),
+                                          a.start.toString(hhmm), a.end.toString(hhmm), a.notes});
+        item->setData(0, Qt::UserRole, a.aa);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+}
+
+void CardAppointmentsPage::newAppointment()
+{
+    MainMod::gDateCardCode = m_nowCode().toLongLong();
+    MainMod::gDateContact =
+        m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
+    CalendarHooks::showCalendar();
+}
+
+void CardAppointmentsPage::editAppointment()
+{
+    if (QTreeWidgetItem *row = CardLists::highlightedRow(m_list))
+        CalendarHooks::editAppointment(CardLists::rowKey(row));
+}
+
+void CardAppointmentsPage::deleteAppointment()
+{
+    QTreeWidgetItem *row = m_list->currentItem();
+    if (!row)
+        return;
+    if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    if (const auto r = LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row));
+        !r.ok())
+        Ui::msg(r.error, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+    fill();
+}
+
+QList<QWidget *> CardAppointmentsPage::tabOrder() const
+{
+    // Edit, delete, new.
+    return {m_buttons[2], m_buttons[1], m_buttons[0], m_list};
+}

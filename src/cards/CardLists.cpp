@@ -1,0 +1,55 @@
+#include "cards/CardLists.h"
+
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace CardLists {
+
+void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns, int dateColumn)
+{
+    QStringList captions;
+    for (const Column &c : columns)
+        captions << c.caption;
+    list->setHeaderLabels(captions);
+    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    const QFontMetrics fm(list->font());
+    for (int i = 0; i < columns.size(); ++i) {
+        int width = columns[i].width;
+        // The stand-in face runs wider: a column meant for a date must still show all of it.
+        if (i == dateColumn)
+            width = std::max(
+                width, Twips::fromPx(fm.horizontalAdvance(QStringLiteral("88/88/8888")) + 16));
+        list->setColumnWidth(i, Twips::toPx(Settings::getInt(section, columns[i].key, width)));
+    }
+    list->setFrameShape(QFrame::Box);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsMovable(true);
+    list->header()->setStretchLastSection(false);
+    list->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
+        // A styled item loses the selection colours unless they are named again.
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
+}
+
+QTreeWidgetItem *highlightedRow(const QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+qint64 rowKey(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::UserRole).toLongLong();
+}
+
+} // namespace CardLists

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The look of the card window's lists (history, links, appointments) and their rows.
+namespace CardLists {
+
+struct Column
+{
+    QString caption;
+    QString key; // settings key of its width
+    int width;   // twips, when none is stored
+};
+
+// dateColumn: a column that shows dates, whose default width must hold a whole one.
+void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns,
+           int dateColumn = -1);
+// The row the user picked and that still shows as picked.
+[[nodiscard]] QTreeWidgetItem *highlightedRow(const QTreeWidget *list);
+// The key a row keeps in its first column.
+[[nodiscard]] qint64 rowKey(const QTreeWidgetItem *item);
+
+} // namespace CardLists
