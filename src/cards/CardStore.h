@@ -19,9 +19,6 @@
 // values; a failure gives the database's error text.
 namespace CardStore {
 
-// The store kit's result; the name stays for the card search until it moves onto the kit.
-template<typename T> using Read = Store::Result<T>;
-
 // Every card's code in surname order, then first name, then code.
 [[nodiscard]] Store::Result<std::vector<qint64>> browseCodes(const QSqlDatabase &db);
 

@@ -64,8 +64,9 @@ QStringList sqlIn(const QString &code)
 bool isWindowFile(const QString &name)
 {
     const QString base = QFileInfo(name).completeBaseName();
+    // Pages of a window (the card window's tabs) are part of it.
     return base.startsWith(QStringLiteral("frm")) || base.endsWith(QStringLiteral("Window")) ||
-           base == QStringLiteral("MDIMain");
+           base.endsWith(QStringLiteral("Page")) || base == QStringLiteral("MDIMain");
 }
 
 } // namespace
@@ -121,8 +122,6 @@ void tst_boundaries::sqlFinderSeesAStatement()
 void tst_boundaries::windowsHoldNoSql()
 {
     const QString src = sourceRoot();
-    // Being moved into the card window's stores; goes when that work lands.
-    static const QRegularExpression knownException(QStringLiteral("^cards/frmAddress\\w*\\.cpp$"));
     QStringList found;
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -130,7 +129,7 @@ void tst_boundaries::windowsHoldNoSql()
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = path.mid(src.size() + 1);
-        if (!isWindowFile(path) || knownException.match(rel).hasMatch())
+        if (!isWindowFile(path))
             continue;
         ++windows;
         for (const QString &what : sqlIn(withoutComments(readAll(path))))
