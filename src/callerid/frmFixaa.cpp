@@ -1,31 +1,23 @@
 #include "callerid/frmFixaa.h"
 
 #include "callerid/TicketData.h"
+#include "core/ChildWindow.h"
 #include "core/FieldBehaviour.h"
-#include "core/MDIMain.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-namespace {
-
-const QString Section = QStringLiteral("Settings");
-const QString LeftKey = QStringLiteral("FixFilesLeft");
-const QString TopKey = QStringLiteral("FixFilesTop");
-
-} // namespace
 
 frmFixaa::frmFixaa()
 {
     setObjectName(QStringLiteral("frmFixaa"));
+    // The purge window keeps its place under the same keys.
+    ChildWindow::keepPlace(this, {QStringLiteral("FixFilesLeft"), QStringLiteral("FixFilesTop")});
     setWindowTitle(QStringLiteral("Ενημέρωση αα"));
     setFixedSize(Twips::toPx(5070), Twips::toPx(645));
 
@@ -61,42 +53,16 @@ frmFixaa::frmFixaa()
 
 frmFixaa *frmFixaa::showWindow()
 {
-    MDIMain *main = MDIMain::instance();
-    if (!main) {
-        auto *w = new frmFixaa;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        return w;
-    }
-    return static_cast<frmFixaa *>(
-        main->bringForward(QStringLiteral("frmFixaa"), [] { return new frmFixaa; }));
-}
-
-QWidget *frmFixaa::frame()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
+    return ChildWindow::open<frmFixaa>([] { return new frmFixaa; });
 }
 
 void frmFixaa::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        frame()->move(Twips::toPx(Settings::getInt(Section, LeftKey, 1000)),
-                      Twips::toPx(Settings::getInt(Section, TopKey, 0)));
+    if (!m_shown) {
+        m_shown = true;
         m_update->setFocus();
     }
     QWidget::showEvent(event);
-}
-
-void frmFixaa::closeEvent(QCloseEvent *event)
-{
-    if (!frame()->isMinimized()) {
-        Settings::set(Section, LeftKey, Twips::fromPx(frame()->x()));
-        Settings::set(Section, TopKey, Twips::fromPx(frame()->y()));
-    }
-    QWidget::closeEvent(event);
 }
 
 bool frmFixaa::eventFilter(QObject *watched, QEvent *event)
@@ -122,5 +88,5 @@ void frmFixaa::Command1_Click()
         return;
     }
     Ui::msg(QStringLiteral("Η Ενημέρωση έγινε!"), MsgButtons::Ok, MsgIcon::Information);
-    frame()->close();
+    ChildWindow::close(this);
 }

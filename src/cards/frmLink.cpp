@@ -2,6 +2,7 @@
 
 #include "cards/LinkFiles.h"
 #include "cards/LinkStore.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -24,8 +25,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-const QString kErrorTitle = QStringLiteral("Μήνυμα λάθους");
 
 // Where the lists stand between two openings in this run, and the folder last shown on each
 // volume: what the drive, folder and file lists of the old system kept as the process's
@@ -209,7 +208,7 @@ void frmLink::Form_Load()
             Ui::msg(QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !"), MsgButtons::Ok,
                     MsgIcon::Critical);
         else
-            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+            ErrorBox::showDetail(error);
         UnloadNow = true;
         return;
     }
@@ -376,11 +375,11 @@ void frmLink::Command2_Click()
                     MsgIcon::Critical);
             break;
         case LinkStore::Write::Failed:
-            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+            ErrorBox::showDetail(error);
             return;
         }
     } else if (LinkStore::insert(MainMod::gConn(), link, &error) == 0) {
-        Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+        ErrorBox::showDetail(error);
         return;
     }
     EditDate = false;

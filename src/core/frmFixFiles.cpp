@@ -1,11 +1,11 @@
 #include "core/frmFixFiles.h"
 
+#include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
-#include "core/WindowPlace.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -15,19 +15,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The ticket-number window keeps its place under the same keys.
-const QString kLeft = QStringLiteral("FixFilesLeft");
-const QString kTop = QStringLiteral("FixFilesTop");
-
-} // namespace
-
 frmFixFiles::frmFixFiles(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmFixFiles"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The ticket-number window keeps its place under the same keys.
+    ChildWindow::keepPlace(this, {QStringLiteral("FixFilesLeft"), QStringLiteral("FixFilesTop")});
     setWindowTitle(QStringLiteral("Διαγραφή συναντήσεων και κλήσεων"));
     setFixedSize(Twips::toPx(5070), Twips::toPx(645));
 
@@ -61,18 +55,11 @@ frmFixFiles::frmFixFiles(QWidget *parent)
 
 void frmFixFiles::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        WindowPlace::restore(this, kLeft, kTop, 1000, 0);
+    if (!m_shown) {
+        m_shown = true;
         m_command1->setFocus();
     }
     QWidget::showEvent(event);
-}
-
-void frmFixFiles::closeEvent(QCloseEvent *event)
-{
-    WindowPlace::save(this, kLeft, kTop);
-    QWidget::closeEvent(event);
 }
 
 void frmFixFiles::Command1_Click()

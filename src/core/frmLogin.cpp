@@ -2,6 +2,7 @@
 
 #include "core/Backdrop.h"
 #include "core/EntryPassword.h"
+#include "core/ErrorBox.h"
 #include "core/FitText.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -74,10 +75,7 @@ void frmLogin::Start()
         LoginSucceeded = false;
         const std::optional<QString> stored = EntryPassword::stored();
         if (!stored) {
-            Ui::msg(QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! \n") +
-                        MainMod::gDataPath + QStringLiteral(" Error: ") +
-                        MainMod::gConn().lastError().text(),
-                    MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+            ErrorBox::show(ErrorBox::Situation::Read, MainMod::gConn().lastError().text());
             MainMod::EndProgram();
             deleteLater();
             return;

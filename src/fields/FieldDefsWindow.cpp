@@ -1,15 +1,14 @@
 #include "fields/FieldDefsWindow.h"
 
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
-#include "fields/ChildWindow.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,9 +18,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kLeftKey = QStringLiteral("FieldsLeft");
-const QString kTopKey = QStringLiteral("FieldsTop");
 const QString kNotLoaded = QStringLiteral(
     "Τα πεδία δεν διαβάστηκαν κατά το άνοιγμα του παραθύρου. Κλείστε το και ανοίξτε το ξανά.");
 
@@ -43,6 +39,8 @@ FieldDefsWindow::FieldDefsWindow(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Both field windows open where either was last closed.
+    ChildWindow::keepPlace(this, {QStringLiteral("FieldsLeft"), QStringLiteral("FieldsTop")});
 }
 
 QGroupBox *FieldDefsWindow::addFrame(const QString &name, const QString &caption, int left, int top,
@@ -134,7 +132,7 @@ void FieldDefsWindow::load()
     QString error;
     const auto values = FieldDefsStore::read(FieldsSupport::db(), columns(), &error);
     if (!values) {
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, error);
+        ErrorBox::show(ErrorBox::Situation::Read, error);
         return;
     }
     int i = 0;
@@ -151,7 +149,7 @@ void FieldDefsWindow::save()
 {
     // Empty boxes from a failed read would blank every caption and flag of the row.
     if (!m_loaded) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, kNotLoaded);
+        ErrorBox::show(ErrorBox::Situation::Save, kNotLoaded);
         return;
     }
     QVariantList values;
@@ -164,26 +162,10 @@ void FieldDefsWindow::save()
     }
     QString error;
     if (!FieldDefsStore::write(FieldsSupport::db(), columns(), values, &error)) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, error);
+        ErrorBox::show(ErrorBox::Situation::Save, error);
         return;
     }
     ChildWindow::close(this);
-}
-
-void FieldDefsWindow::closeEvent(QCloseEvent *event)
-{
-    if (!ChildWindow::isMinimized(this)) {
-        const QPoint at = ChildWindow::positionTwips(this);
-        Settings::set(kSettings, kLeftKey, QString::number(at.x()));
-        Settings::set(kSettings, kTopKey, QString::number(at.y()));
-    }
-    event->accept();
-}
-
-QPoint FieldDefsWindow::storedPosition()
-{
-    return QPoint(Settings::getInt(kSettings, kLeftKey, 1000),
-                  Settings::getInt(kSettings, kTopKey, 0));
 }
 
 void FieldDefsWindow::chainTabOrder(const QList<QWidget *> &chain)

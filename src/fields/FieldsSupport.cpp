@@ -1,7 +1,6 @@
 #include "fields/FieldsSupport.h"
 
 #include "core/MainMod.h"
-#include "platform/UiServices.h"
 
 namespace FieldsSupport {
 
@@ -18,17 +17,6 @@ std::function<void()> &cardRefill()
 QSqlDatabase db()
 {
     return MainMod::gConn();
-}
-
-void reportDbError(const QString &situation, const QString &error)
-{
-    Ui::msg(situation + QLatin1Char('\n') + MainMod::gDataPath + QStringLiteral(" Error: ") + error,
-            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
-}
-
-bool restrictedUser()
-{
-    return MainMod::restrictedUser();
 }
 
 void refillCardLists()

@@ -1,11 +1,11 @@
 #include "fields/ListEditWindow.h"
 
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
 #include "core/MDIMain.h"
-#include "fields/ChildWindow.h"
 #include "core/ToolbarLabel.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
@@ -26,9 +26,6 @@
 namespace {
 
 constexpr int kMaxTyped = 25;
-const QString kSettings = QStringLiteral("Settings");
-const QString kLeftKey = QStringLiteral("CategoryLeft");
-const QString kTopKey = QStringLiteral("CategoryTop");
 
 QMenu *findHostMenu(const QString &name)
 {
@@ -53,6 +50,8 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     , m_texts(texts)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Both list windows open where either was last closed.
+    ChildWindow::keepPlace(this, {QStringLiteral("CategoryLeft"), QStringLiteral("CategoryTop")});
     setWindowTitle(texts.caption);
     setFixedSize(Twips::toPx(7230), Twips::toPx(5880));
     QStyle *st = style();
@@ -154,7 +153,7 @@ void ListEditWindow::FillList()
     QString error;
     const auto rows = ListStore::entries(FieldsSupport::db(), m_table, &error);
     if (!rows)
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, error);
+        ErrorBox::show(ErrorBox::Situation::Read, error);
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
     for (const ListStore::Entry &e : rows.value_or(QList<ListStore::Entry>{})) {
         auto *item = new QTreeWidgetItem(m_list);
@@ -233,7 +232,7 @@ void ListEditWindow::deleteEntry()
     if (answer == MsgAnswer::Yes) {
         const ListStore::Result r = ListStore::remove(FieldsSupport::db(), m_table, entry->code);
         if (!r.ok)
-            FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
+            ErrorBox::show(ErrorBox::Situation::Save, r.error);
     }
     FillList();
 }
@@ -254,7 +253,7 @@ void ListEditWindow::save()
                         : ListStore::update(FieldsSupport::db(), m_pending.table, m_pending.code,
                                             text, payable);
     if (!r.ok) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
+        ErrorBox::show(ErrorBox::Situation::Save, r.error);
         if (!r.gone) {
             m_text->setFocus(); // the entry stays, so the user can try again
             return;
@@ -362,17 +361,6 @@ bool ListEditWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ListEditWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ChildWindow::isMinimized(this)) {
-        const QPoint at = ChildWindow::positionTwips(this);
-        Settings::set(kSettings, kLeftKey, QString::number(at.x()));
-        Settings::set(kSettings, kTopKey, QString::number(at.y()));
-    }
     m_pending = Pending{}; // an unsaved entry is dropped
     event->accept();
-}
-
-QPoint ListEditWindow::storedPosition()
-{
-    return QPoint(Settings::getInt(kSettings, kLeftKey, 1000),
-                  Settings::getInt(kSettings, kTopKey, 0));
 }

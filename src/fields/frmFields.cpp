@@ -1,19 +1,16 @@
 #include "fields/frmFields.h"
 
+#include "core/ChildWindow.h"
 #include "data/CustomFields.h"
-#include "fields/ChildWindow.h"
 #include "fields/frmCombos.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-
-QPointer<frmFields> s_instance;
 
 QString control(const char *name, int index)
 {
@@ -102,17 +99,10 @@ frmFields::~frmFields() = default;
 
 frmFields *frmFields::instance()
 {
-    return s_instance.data();
+    return ChildWindow::find<frmFields>();
 }
 
 frmFields *frmFields::bringForward()
 {
-    if (s_instance) {
-        ChildWindow::raise(s_instance);
-        return s_instance;
-    }
-    s_instance = new frmFields;
-    const QPoint at = storedPosition();
-    ChildWindow::show(s_instance, at.x(), at.y(), false);
-    return s_instance;
+    return ChildWindow::open<frmFields>([] { return new frmFields; });
 }

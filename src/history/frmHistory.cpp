@@ -1,5 +1,6 @@
 #include "history/frmHistory.h"
 
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
@@ -70,7 +71,6 @@ QString amountText(double v)
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l.toString(GreekLocale::round2(v), 'f', 2);
 }
-
 
 // The round buttons at the right end of the header: a tick, a cross and an arrow.
 QIcon actionIcon(int k)
@@ -275,9 +275,11 @@ void frmHistory::Load()
         QString error;
         const auto m = HistoryStore::movement(MainMod::gConn(), static_cast<qint64>(aa), &error);
         if (!m) {
-            Ui::msg(error.isEmpty() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
-                                    : QStringLiteral("Μήνυμα λάθους: ") + error,
-                    MsgButtons::Ok, MsgIcon::Critical);
+            if (error.isEmpty())
+                Ui::msg(QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !"), MsgButtons::Ok,
+                        MsgIcon::Critical);
+            else
+                ErrorBox::showInline(error);
             UnloadNow = true;
             return;
         }
@@ -286,7 +288,8 @@ void frmHistory::Load()
         m_text7[1]->setText(m->s1);
         m_text7[2]->setText(m->s2);
         for (int k = 0; k < 4; ++k)
-            m_text7[static_cast<size_t>(3 + k)]->setText(GreekLocale::plainNumber(m->n[static_cast<size_t>(k)]));
+            m_text7[static_cast<size_t>(3 + k)]->setText(
+                GreekLocale::plainNumber(m->n[static_cast<size_t>(k)]));
         m_text1->setPlainText(m->notes);
         m_picture = m->photo;
         showPicture();

@@ -1,0 +1,134 @@
+#include "core/ChildWindow.h"
+
+#include "core/MDIMain.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace ChildWindow {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+QMdiSubWindow *frameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+// Sits on the window: its first show places it, its close stores the place.
+class PlaceKeeper : public QObject
+{
+public:
+    PlaceKeeper(QWidget *window, Place place)
+        : QObject(window)
+        , m_window(window)
+        , m_place(std::move(place))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show && !m_placed) {
+                m_placed = true;
+                frame(m_window)->move(
+                    Twips::toPx(Settings::getInt(kSection, m_place.leftKey, m_place.defaultLeft)),
+                    Twips::toPx(Settings::getInt(kSection, m_place.topKey, m_place.defaultTop)));
+            } else if (event->type() == QEvent::Close) {
+                const QWidget *f = frame(m_window);
+                if (!f->isMinimized()) {
+                    Settings::set(kSection, m_place.leftKey, Twips::fromPx(f->x()));
+                    Settings::set(kSection, m_place.topKey, Twips::fromPx(f->y()));
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    Place m_place;
+    bool m_placed = false;
+};
+
+} // namespace
+
+void keepPlace(QWidget *window, const Place &place)
+{
+    new PlaceKeeper(window, place);
+}
+
+void show(QWidget *window, Frame frame)
+{
+    if (MDIMain *main = MDIMain::instance()) {
+        // The frame gets its buttons while it is still hidden; changing them later hides it.
+        if (!frameOf(window)) {
+            QMdiSubWindow *sub = main->addChild(window);
+            if (frame == Frame::Minimizable)
+                sub->setWindowFlags(sub->windowFlags() | Qt::WindowMinimizeButtonHint);
+        }
+        main->showChild(window);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    raise(window);
+}
+
+void raise(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        sub->raise();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void close(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        sub->close();
+    else
+        window->close();
+}
+
+QWidget *frame(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub;
+    return window;
+}
+
+bool isMinimized(const QWidget *window)
+{
+    if (const QMdiSubWindow *sub = frameOf(window))
+        return sub->isMinimized();
+    return window->isMinimized();
+}
+
+QWidget *find(const QMetaObject &type)
+{
+    if (const MDIMain *main = MDIMain::instance()) {
+        for (QWidget *w : main->childWindows())
+            if (type.cast(w))
+                return w;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (type.cast(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace ChildWindow
