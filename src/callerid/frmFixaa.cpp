@@ -3,12 +3,12 @@
 #include "callerid/TicketData.h"
 #include "core/ChildWindow.h"
 #include "core/FieldBehaviour.h"
+#include "core/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -21,26 +21,21 @@ frmFixaa::frmFixaa()
     setWindowTitle(QStringLiteral("Ενημέρωση αα"));
     setFixedSize(Twips::toPx(5070), Twips::toPx(645));
 
-    auto *label = new QLabel(QStringLiteral("Ο επόμενος αα είναι"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    label->setGeometry(Twips::rect(120, 180, 2040, 285));
+    FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Ο επόμενος αα είναι"),
+                   Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 180, 2040, 285,
+                   FormKit::Fit::Keep);
 
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("txtΣυχνότητα"));
+    // Digits only, and never more than the counter can hold.
+    m_number = FormKit::textBox(this, QStringLiteral("txtΣυχνότητα"), 9, 2160, 150, 1215, 315);
     m_number->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
     m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_number->setGeometry(Twips::rect(2160, 150, 1215, 315));
-    // Digits only, and never more than the counter can hold.
-    m_number->setMaxLength(9);
     m_number->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_number));
     FieldBehaviour::install(m_number);
     m_number->installEventFilter(this);
 
-    m_update = new QPushButton(QStringLiteral("Ενημέρωση"), this);
-    m_update->setObjectName(QStringLiteral("Command1"));
-    m_update->setGeometry(Twips::rect(3480, 105, 1455, 405));
+    m_update = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Ενημέρωση"), 3480,
+                               105, 1455, 405);
     connect(m_update, &QPushButton::clicked, this, &frmFixaa::Command1_Click);
     setTabOrder(m_update, m_number);
 

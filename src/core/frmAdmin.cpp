@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FieldCaption.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
@@ -35,10 +36,7 @@ frmAdmin::frmAdmin(QWidget *parent)
     label(QStringLiteral("Label3"), QStringLiteral(" Επιβεβαίωση"), 3600);
 
     auto box = [&](const QString &name, int top) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(name);
-        t->setGeometry(Twips::rect(2880, top, 2535, 350));
-        t->setMaxLength(20);
+        QLineEdit *t = FormKit::textBox(this, name, 20, 2880, top, 2535, 350);
         t->setEchoMode(QLineEdit::Password);
         return t;
     };

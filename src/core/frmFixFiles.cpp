@@ -3,7 +3,7 @@
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
-#include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
 #include "platform/DateBox.h"
@@ -12,7 +12,6 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 frmFixFiles::frmFixFiles(QWidget *parent)
@@ -25,26 +24,19 @@ frmFixFiles::frmFixFiles(QWidget *parent)
     setWindowTitle(QStringLiteral("Διαγραφή συναντήσεων και κλήσεων"));
     setFixedSize(Twips::toPx(5070), Twips::toPx(645));
 
-    auto *label = new QLabel(QStringLiteral("Διαγραφή μέχρι και"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    label->setGeometry(Twips::rect(120, 120, 1935, 375));
-    FitText::shrinkToWidth(label, label->text());
+    FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Διαγραφή μέχρι και"),
+                   Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 120, 1935, 375);
 
-    m_txtDate = new DateBox(this);
-    m_txtDate->setObjectName(QStringLiteral("txtDate"));
+    m_txtDate = FormKit::dateBox(this, QStringLiteral("txtDate"), 2040, 120, 1425);
     m_txtDate->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
-    m_txtDate->setGeometry(Twips::rect(2040, 120, 1425, 285));
     // The picker's button stands right of the box, so the whole date shows in the box.
-    auto *picker = new DatePicker(this);
-    picker->setObjectName(QStringLiteral("DTPcustDate_0"));
-    picker->setGeometry(Twips::rect(3420, 120, 315, 300));
+    auto *picker =
+        FormKit::place(new DatePicker(this), QStringLiteral("DTPcustDate_0"), 3420, 120, 315, 300);
     m_txtDate->setPicker(picker);
     FieldBehaviour::install(m_txtDate, false);
 
-    m_command1 = new QPushButton(QStringLiteral("Διαγραφή"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(Twips::rect(3840, 120, 1215, 375));
+    m_command1 = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Διαγραφή"), 3840,
+                                 120, 1215, 375);
     connect(m_command1, &QPushButton::clicked, this, &frmFixFiles::Command1_Click);
 
     setTabOrder(m_command1, m_txtDate);

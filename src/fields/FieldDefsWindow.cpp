@@ -3,6 +3,7 @@
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
+#include "core/FormKit.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
@@ -24,11 +25,10 @@ const QString kNotLoaded = QStringLiteral(
 QLabel *headingLabel(QWidget *parent, const QString &text, const QString &name, int left, int width,
                      const QString &style)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(Twips::rect(left, 240, width, 255));
+    QLabel *l =
+        FormKit::label(parent, name, text, Fonts::font(QStringLiteral("Tahoma"), 8.25, true), left,
+                       240, width, 255, FormKit::Fit::Keep);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
     l->setStyleSheet(style);
     return l;
 }
@@ -46,9 +46,7 @@ FieldDefsWindow::FieldDefsWindow(QWidget *parent)
 QGroupBox *FieldDefsWindow::addFrame(const QString &name, const QString &caption, int left, int top,
                                      int width, int height)
 {
-    auto *frame = new QGroupBox(caption, this);
-    frame->setObjectName(name);
-    frame->setGeometry(Twips::rect(left, top, width, height));
+    auto *frame = FormKit::place(new QGroupBox(caption, this), name, left, top, width, height);
     frame->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
     frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: palette(highlight); }").arg(name));
     return frame;
@@ -88,16 +86,12 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
     l->setGeometry(Twips::rect(120, top, std::min(labelWidth, boxLeft - 120 - gap), 255));
 
     Row row;
-    row.text = new QLineEdit(frame);
-    row.text->setObjectName(textName);
-    row.text->setGeometry(Twips::rect(boxLeft, top, textWidth, 285));
+    row.text = FormKit::textBox(frame, textName, 0, boxLeft, top, textWidth);
     row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     row.captionColumn = captionColumn;
     FieldBehaviour::install(row.text, false); // Enter moves on, the text is selected on entry
     if (!flagColumn.isEmpty()) {
-        row.check = new QCheckBox(frame);
-        row.check->setObjectName(checkName);
-        row.check->setGeometry(Twips::rect(checkLeft, top, 255, 255));
+        row.check = FormKit::place(new QCheckBox(frame), checkName, checkLeft, top, 255, 255);
         row.flagColumn = flagColumn;
     }
     m_rows.append(row);
@@ -106,9 +100,8 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
 
 QPushButton *FieldDefsWindow::addConfirmButton(int left, int top, int width, int height)
 {
-    auto *b = new QPushButton(QStringLiteral("Επικύρωση"), this);
-    b->setObjectName(QStringLiteral("Command1_1"));
-    b->setGeometry(Twips::rect(left, top, width, height));
+    QPushButton *b = FormKit::button(this, QStringLiteral("Command1_1"),
+                                     QStringLiteral("Επικύρωση"), left, top, width, height);
     b->setFont(Fonts::font(QStringLiteral("Tahoma"), 11.25, true));
     b->setStyleSheet(QStringLiteral("QPushButton#Command1_1 { background: #ffc0ff; }"));
     connect(b, &QPushButton::clicked, this, &FieldDefsWindow::save);
