@@ -2,6 +2,7 @@
 
 #include "cards/FindCards.h"
 #include "cards/frmAddress.h"
+#include "core/ChildWindow.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -9,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -17,11 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
-#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -49,14 +49,6 @@ frmFind::TicketPrinter &ticketPrinter()
 
 QPointer<frmFind> g_instance;
 
-// The frame that the user moves: the child window's, or the window itself.
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
-
 QWidget *openerWindow(const QString &from)
 {
     const auto it = openers().constFind(from);
@@ -66,7 +58,6 @@ QWidget *openerWindow(const QString &from)
         return frmAddress::instance();
     return nullptr;
 }
-
 
 bool isEnter(const QKeyEvent *k)
 {
@@ -98,8 +89,7 @@ frmFind *frmFind::instance()
 void frmFind::Show()
 {
     if (g_instance) {
-        g_instance->raise();
-        g_instance->activateWindow();
+        ChildWindow::raise(g_instance);
         return;
     }
     auto *w = new frmFind(MDIMain::instance());
@@ -228,7 +218,7 @@ void frmFind::place()
     QWidget *opener = openerWindow(MainMod::gFindFrom);
     if (!opener)
         return;
-    const QPoint corner = frameOf(opener)->mapToGlobal(QPoint(0, 0));
+    const QPoint corner = ChildWindow::frame(opener)->mapToGlobal(QPoint(0, 0));
     move(corner + QPoint(Twips::toPx(it->left), Twips::toPx(it->top)));
 }
 
@@ -315,7 +305,7 @@ void frmFind::pickCurrent()
         ShowInCardWindow(pick.code, false);
     } else if (from == FromCalls2) {
         if (QWidget *log = openerWindow(from))
-            frameOf(log)->close();
+            ChildWindow::close(log);
         ShowInCardWindow(pick.code, true);
     }
 }

@@ -96,12 +96,11 @@ void raise(QWidget *window)
     window->activateWindow();
 }
 
-void close(QWidget *window)
+bool close(QWidget *window)
 {
     if (QMdiSubWindow *sub = frameOf(window))
-        sub->close();
-    else
-        window->close();
+        return sub->close();
+    return window->close();
 }
 
 QWidget *frame(QWidget *window)

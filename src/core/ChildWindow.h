@@ -40,8 +40,8 @@ void keepPlace(QWidget *window, const Place &place);
 void show(QWidget *window, Frame frame = Frame::Fixed);
 // Brings a window that is already shown to the front, restoring it when minimised.
 void raise(QWidget *window);
-// Closes the window together with its MDI frame.
-void close(QWidget *window);
+// Closes the window together with its MDI frame; false when the window refused.
+bool close(QWidget *window);
 // The frame that carries the window: its MDI sub-window, or the window itself.
 [[nodiscard]] QWidget *frame(QWidget *window);
 [[nodiscard]] bool isMinimized(const QWidget *window);

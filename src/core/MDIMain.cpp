@@ -560,8 +560,7 @@ bool MDIMain::closeChild(const QString &objectName)
     QWidget *w = childWindow(objectName);
     if (!w)
         return true;
-    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    return sub ? sub->close() : w->close();
+    return ChildWindow::close(w);
 }
 
 bool MDIMain::unloadOthers()

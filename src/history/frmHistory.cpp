@@ -1,5 +1,6 @@
 #include "history/frmHistory.h"
 
+#include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
@@ -255,8 +256,7 @@ void frmHistory::Load()
     if (MDIMain *main = MDIMain::instance()) {
         at = main->pos();
         if (QWidget *card = main->childWindow(QStringLiteral("frmAddress"))) {
-            QWidget *frame = card->parentWidget() ? card->parentWidget() : card;
-            at = frame->mapToGlobal(QPoint(0, 0));
+            at = ChildWindow::frame(card)->mapToGlobal(QPoint(0, 0));
         }
     }
     move(at + QPoint(Twips::toPx(450), Twips::toPx(2450)));
