@@ -20,14 +20,15 @@ QMdiSubWindow *frameOf(const QWidget *window)
     return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
 }
 
-// Sits on the window: its first show places it, its close stores the place.
-class PlaceKeeper : public QObject
+// Sits on the window: its first show places it, its close may store the place.
+class Placer : public QObject
 {
 public:
-    PlaceKeeper(QWidget *window, Place place)
+    Placer(QWidget *window, std::function<void()> place, std::function<void()> store = {})
         : QObject(window)
         , m_window(window)
         , m_place(std::move(place))
+        , m_store(std::move(store))
     {
         window->installEventFilter(this);
     }
@@ -38,15 +39,9 @@ protected:
         if (watched == m_window) {
             if (event->type() == QEvent::Show && !m_placed) {
                 m_placed = true;
-                frame(m_window)->move(
-                    Twips::toPx(Settings::getInt(kSection, m_place.leftKey, m_place.defaultLeft)),
-                    Twips::toPx(Settings::getInt(kSection, m_place.topKey, m_place.defaultTop)));
-            } else if (event->type() == QEvent::Close) {
-                const QWidget *f = frame(m_window);
-                if (!f->isMinimized()) {
-                    Settings::set(kSection, m_place.leftKey, Twips::fromPx(f->x()));
-                    Settings::set(kSection, m_place.topKey, Twips::fromPx(f->y()));
-                }
+                m_place();
+            } else if (event->type() == QEvent::Close && m_store) {
+                m_store();
             }
         }
         return QObject::eventFilter(watched, event);
@@ -54,7 +49,8 @@ protected:
 
 private:
     QWidget *m_window;
-    Place m_place;
+    std::function<void()> m_place;
+    std::function<void()> m_store;
     bool m_placed = false;
 };
 
@@ -62,7 +58,35 @@ private:
 
 void keepPlace(QWidget *window, const Place &place)
 {
-    new PlaceKeeper(window, place);
+    new Placer(
+        window,
+        [window, place] {
+            frame(window)->move(
+                Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
+                Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop)));
+        },
+        [window, place] {
+            const QWidget *f = frame(window);
+            if (f->isMinimized())
+                return;
+            Settings::set(kSection, place.leftKey, Twips::fromPx(f->x()));
+            Settings::set(kSection, place.topKey, Twips::fromPx(f->y()));
+        });
+}
+
+void keepCentred(QWidget *window, int aboveTwips)
+{
+    new Placer(window, [window, aboveTwips] {
+        QMdiSubWindow *sub = frameOf(window);
+        if (!sub || !sub->parentWidget())
+            return;
+        const QSize area = sub->parentWidget()->size();
+        QPoint at = sub->pos();
+        if (area.width() > sub->width())
+            at.setX((area.width() - sub->width()) / 2);
+        at.setY(qMax(0, (area.height() - sub->height()) / 2 - Twips::toPx(aboveTwips)));
+        sub->move(at);
+    });
 }
 
 void show(QWidget *window, Frame frame)

@@ -12,6 +12,7 @@ class QWidget;
 //   1. In its constructor it names itself after its class and sets its fixed size; when it
 //      keeps its place it calls
 //          ChildWindow::keepPlace(this, {QStringLiteral("FooLeft"), QStringLiteral("FooTop")});
+//      (keepCentred() for one that opens in the middle instead).
 //   2. Its menu command (or static opener) is
 //          ChildWindow::open<frmFoo>([] { return new frmFoo; });
 //      which brings the open one forward or shows a new one once; pass Frame::Minimizable for a
@@ -35,6 +36,9 @@ enum class Frame { Fixed, Minimizable };
 // Moves the window to its stored place when it is first shown and stores the place when it
 // closes, unless it is minimised then.
 void keepPlace(QWidget *window, const Place &place);
+// Places the window once, when first shown, centred in the main window's area and aboveTwips
+// higher; it keeps no place.
+void keepCentred(QWidget *window, int aboveTwips = 0);
 
 // Adds the window to the main window (once) and shows it in front; closing deletes it.
 void show(QWidget *window, Frame frame = Frame::Fixed);
