@@ -35,7 +35,7 @@ frmAbout::frmAbout()
     auto *ok = new QPushButton(QStringLiteral("Εντάξει"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setGeometry(Twips::rect(5160, 2280, 1365, 345));
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(ok, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     auto *sysInfo = new QPushButton(QStringLiteral("&Πληροφορίες..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(Twips::rect(5160, 2715, 1365, 345));

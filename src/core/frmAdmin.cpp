@@ -1,6 +1,7 @@
 #include "core/frmAdmin.h"
 
 #include "core/Backdrop.h"
+#include "core/ChildWindow.h"
 #include "core/EntryPassword.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
@@ -109,5 +110,5 @@ void frmAdmin::Command1_Click()
     }
     Ui::msg(admin ? QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!")
                   : QStringLiteral("Η αλλαγή του Κωδικού Εισόδου έγινε επιτυχώς !!!"));
-    close();
+    ChildWindow::close(this);
 }

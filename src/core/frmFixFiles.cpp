@@ -72,5 +72,5 @@ void frmFixFiles::Command1_Click()
         return;
     }
     Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok, MsgIcon::Information);
-    close();
+    ChildWindow::close(this);
 }
