@@ -134,13 +134,6 @@ QWidget *frame(QWidget *window)
     return window;
 }
 
-bool isMinimized(const QWidget *window)
-{
-    if (const QMdiSubWindow *sub = frameOf(window))
-        return sub->isMinimized();
-    return window->isMinimized();
-}
-
 QWidget *find(const QMetaObject &type)
 {
     if (const MDIMain *main = MDIMain::instance()) {

@@ -48,7 +48,6 @@ void raise(QWidget *window);
 bool close(QWidget *window);
 // The frame that carries the window: its MDI sub-window, or the window itself.
 [[nodiscard]] QWidget *frame(QWidget *window);
-[[nodiscard]] bool isMinimized(const QWidget *window);
 
 // The loaded window of that class, or nullptr.
 [[nodiscard]] QWidget *find(const QMetaObject &type);
