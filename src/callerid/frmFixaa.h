@@ -19,13 +19,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    [[nodiscard]] QWidget *frame();
-
     QLineEdit *m_number = nullptr;
     QPushButton *m_update = nullptr;
-    bool m_placed = false;
+    bool m_shown = false;
 };

@@ -1,6 +1,7 @@
 #include "cards/frmFind.h"
 
 #include "cards/FindCards.h"
+#include "core/ChildWindow.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -8,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,11 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
-#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -35,14 +35,6 @@ const QString FromCalls = QStringLiteral("frmCalls");
 const QString FromCalls2 = QStringLiteral("frmCalls2");
 
 QPointer<frmFind> g_instance;
-
-// The frame that the user moves: the child window's, or the window itself.
-QWidget *frameOf(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        return sub;
-    return w;
-}
 
 bool isEnter(const QKeyEvent *k)
 {
@@ -59,8 +51,7 @@ frmFind *frmFind::instance()
 void frmFind::Show()
 {
     if (g_instance) {
-        g_instance->raise();
-        g_instance->activateWindow();
+        ChildWindow::raise(g_instance);
         return;
     }
     auto *w = new frmFind(MDIMain::instance());
@@ -177,7 +168,7 @@ void frmFind::place()
     QWidget *opener = Hooks::pickerWindow(MainMod::gFindFrom);
     if (!opener)
         return;
-    const QPoint corner = frameOf(opener)->mapToGlobal(QPoint(0, 0));
+    const QPoint corner = ChildWindow::frame(opener)->mapToGlobal(QPoint(0, 0));
     move(corner + QPoint(Twips::toPx(it->left), Twips::toPx(it->top)));
 }
 

@@ -2,7 +2,9 @@
 
 #include "cards/LinkFiles.h"
 #include "cards/LinkStore.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -24,8 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-const QString kErrorTitle = QStringLiteral("Μήνυμα λάθους");
 
 // Where the lists stand between two openings in this run, and the folder last shown on each
 // volume: what the drive, folder and file lists of the old system kept as the process's
@@ -84,16 +84,6 @@ QString driveText(const QStorageInfo &v)
                : root + QStringLiteral("  [") + name + QLatin1Char(']');
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                    int width, int height)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(Twips::rect(left, top, width, height));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frmLink::frmLink(QWidget *parent)
@@ -104,43 +94,35 @@ frmLink::frmLink(QWidget *parent)
     setFixedSize(Twips::toPx(6660), Twips::toPx(3285));
     setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
 
-    m_drive1 = new QComboBox(this);
-    m_drive1->setObjectName(QStringLiteral("Drive1"));
-    m_drive1->setGeometry(Twips::rect(120, 120, 3135, 315));
+    m_drive1 = FormKit::place(new QComboBox(this), QStringLiteral("Drive1"), 120, 120, 3135, 315);
 
-    m_dir1 = new QTreeWidget(this);
-    m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_dir1->setGeometry(Twips::rect(120, 480, 3135, 1665));
+    m_dir1 = FormKit::place(new QTreeWidget(this), QStringLiteral("Dir1"), 120, 480, 3135, 1665);
     m_dir1->setHeaderHidden(true);
     m_dir1->setRootIsDecorated(false);
     m_dir1->setIndentation(Twips::toPx(180));
     m_dir1->setItemsExpandable(false);
 
-    m_file1 = new QListWidget(this);
-    m_file1->setObjectName(QStringLiteral("File1"));
-    m_file1->setGeometry(Twips::rect(3360, 120, 3135, 2040));
+    m_file1 = FormKit::place(new QListWidget(this), QStringLiteral("File1"), 3360, 120, 3135, 2040);
     m_file1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    m_label1 = new QLabel(QStringLiteral(" Περιγραφή"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(Twips::rect(120, 2280, 6375, 255));
-    m_label1->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
+    m_label1 = FormKit::label(this, QStringLiteral("Label1"), QStringLiteral(" Περιγραφή"),
+                              Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 2280, 6375, 255,
+                              FormKit::Fit::Keep);
     m_label1->setAutoFillBackground(true);
     m_label1->setStyleSheet(QStringLiteral("color: #000080; background: #ffff00;"));
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(Twips::rect(120, 2520, 6375, 285));
     // The description column holds up to 255 characters.
-    m_text1->setMaxLength(255);
+    m_text1 = FormKit::textBox(this, QStringLiteral("Text1"), 255, 120, 2520, 6375);
     FieldBehaviour::install(m_text1, false);
 
-    m_command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Άνοιγμα Αρχείου"), 120,
-                        2880, 2055, 375);
-    m_command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Αποθήκευση Σύνδεσης"),
-                        2280, 2880, 2055, 375);
-    m_command3 =
-        button(this, QStringLiteral("Command3"), QStringLiteral("Έξοδος"), 4440, 2880, 2055, 375);
+    m_command1 = FormKit::button(this, QStringLiteral("Command1"),
+                                 QStringLiteral("Άνοιγμα Αρχείου"), 120, 2880, 2055, 375);
+    m_command2 = FormKit::button(this, QStringLiteral("Command2"),
+                                 QStringLiteral("Αποθήκευση Σύνδεσης"), 2280, 2880, 2055, 375);
+    m_command3 = FormKit::button(this, QStringLiteral("Command3"), QStringLiteral("Έξοδος"), 4440,
+                                 2880, 2055, 375);
+    for (QPushButton *b : {m_command1, m_command2, m_command3})
+        b->setAutoDefault(false);
 
     setTabOrder(m_drive1, m_dir1);
     setTabOrder(m_dir1, m_file1);
@@ -209,7 +191,7 @@ void frmLink::Form_Load()
             Ui::msg(QStringLiteral("Η συγκεκριμένη σύνδεση έχει ακυρωθεί !"), MsgButtons::Ok,
                     MsgIcon::Critical);
         else
-            Ui::msg(found.error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+            ErrorBox::showDetail(found.error);
         UnloadNow = true;
         return;
     }
@@ -368,7 +350,7 @@ void frmLink::Command2_Click()
     const Store::Result<qint64> saved = EditDate ? LinkStore::update(MainMod::gConn(), link)
                                                  : LinkStore::insert(MainMod::gConn(), link);
     if (!saved.ok()) {
-        Ui::msg(saved.error, MsgButtons::Ok, MsgIcon::Critical, kErrorTitle);
+        ErrorBox::showDetail(saved.error);
         return;
     }
     // Deleted from the card window meanwhile: saving must not bring it back.

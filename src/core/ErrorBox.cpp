@@ -5,22 +5,43 @@
 
 namespace ErrorBox {
 
-void show(Situation situation, const QString &detail)
+namespace {
+
+QString title()
 {
-    QString what;
+    return QStringLiteral("Μήνυμα λάθους");
+}
+
+} // namespace
+
+QString situationText(Situation situation)
+{
     switch (situation) {
     case Situation::Read:
-        what = QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ");
-        break;
+        return QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! ");
     case Situation::Save:
-        what = QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ");
-        break;
+        return QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! ");
     case Situation::Process:
-        what = QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! ");
-        break;
+        return QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! ");
     }
-    Ui::msg(what + QStringLiteral("\n") + MainMod::gDataPath + QStringLiteral(" Error: ") + detail,
-            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+    return QString();
+}
+
+void show(Situation situation, const QString &detail)
+{
+    Ui::msg(situationText(situation) + QStringLiteral("\n") + MainMod::gDataPath +
+                QStringLiteral(" Error: ") + detail,
+            MsgButtons::Ok, MsgIcon::Critical, title());
+}
+
+void showDetail(const QString &detail)
+{
+    Ui::msg(detail, MsgButtons::Ok, MsgIcon::Critical, title());
+}
+
+void showInline(const QString &detail)
+{
+    Ui::msg(title() + QStringLiteral(": ") + detail, MsgButtons::Ok, MsgIcon::Critical);
 }
 
 } // namespace ErrorBox

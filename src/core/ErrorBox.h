@@ -9,5 +9,12 @@ namespace ErrorBox {
 enum class Situation { Read, Save, Process };
 
 void show(Situation situation, const QString &detail);
+// The same box with the database's text alone, for windows that name no situation.
+void showDetail(const QString &detail);
+// The movement window's wording: "Μήνυμα λάθους: " and the text, in an untitled box.
+void showInline(const QString &detail);
+
+// The situation's line as the box starts with it.
+[[nodiscard]] QString situationText(Situation situation);
 
 } // namespace ErrorBox

@@ -23,6 +23,16 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int lef
     return l;
 }
 
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+              int left, int top, int width, int height, Fit fit)
+{
+    auto *l = place(new QLabel(text, parent), name, left, top, width, height);
+    l->setFont(font);
+    if (fit == Fit::Shrink)
+        FitText::shrinkToWidth(l, text);
+    return l;
+}
+
 QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
                    int width, int height)
 {

@@ -7,6 +7,7 @@
 
 class DateBox;
 class DatePicker;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,11 @@ template<typename W> W *place(W *w, const QString &name, int left, int top, int 
 // A caption whose font comes down as far as needed to fit its box.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
               int width, int height = 255);
+enum class Fit { Shrink, Keep };
+// A caption in its own face; Fit::Keep leaves the size alone (wrapped captions, captions set
+// later).
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+              int left, int top, int width, int height = 255, Fit fit = Fit::Shrink);
 // A one-line box; maxLength limits typing only (0: no limit).
 QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
                    int width, int height = 285);

@@ -1,5 +1,6 @@
 #include "core/MDIMain.h"
 
+#include "core/ChildWindow.h"
 #include "core/HelpManual.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -281,16 +282,15 @@ void MDIMain::buildMenus()
     connect(menuItem(QStringLiteral("mnuHelp1")), &QAction::triggered, this,
             &MDIMain::mnuHelp1_Click);
     connect(menuItem(QStringLiteral("mnuAbout")), &QAction::triggered, this,
-            [this] { bringForward(QStringLiteral("frmAbout"), [] { return new frmAbout; }); });
+            [] { ChildWindow::open<frmAbout>([] { return new frmAbout; }); });
     connect(menuItem(QStringLiteral("mnuPass")), &QAction::triggered, this,
-            [this] { bringForward(QStringLiteral("frmAdmin"), [] { return new frmAdmin; }); });
+            [] { ChildWindow::open<frmAdmin>([] { return new frmAdmin; }); });
     connect(menuItem(QStringLiteral("mnuUsers")), &QAction::triggered, this,
-            [this] { bringForward(QStringLiteral("frmUsers"), [] { return new frmUsers; }); });
+            [] { ChildWindow::open<frmUsers>([] { return new frmUsers; }); });
     connect(menuItem(QStringLiteral("mnuCompact")), &QAction::triggered, this,
             &Maintenance::mnuCompact_Click);
-    connect(menuItem(QStringLiteral("mnuFixFile")), &QAction::triggered, this, [this] {
-        bringForward(QStringLiteral("frmFixFiles"), [] { return new frmFixFiles; });
-    });
+    connect(menuItem(QStringLiteral("mnuFixFile")), &QAction::triggered, this,
+            [] { ChildWindow::open<frmFixFiles>([] { return new frmFixFiles; }); });
     connect(menuItem(QStringLiteral("mnuEmptyDB")), &QAction::triggered, this,
             &Maintenance::mnuEmptyDB_Click);
     connect(menuItem(QStringLiteral("mnuLogOff")), &QAction::triggered, this,
@@ -541,8 +541,7 @@ bool MDIMain::closeChild(const QString &objectName)
     QWidget *w = childWindow(objectName);
     if (!w)
         return true;
-    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    return sub ? sub->close() : w->close();
+    return ChildWindow::close(w);
 }
 
 bool MDIMain::unloadOthers()

@@ -1,5 +1,6 @@
 #include "core/Maintenance.h"
 
+#include "core/ChildWindow.h"
 #include "core/CompactDB.h"
 #include "core/ErrorBox.h"
 #include "core/MDIMain.h"
@@ -41,8 +42,7 @@ bool closeWindows()
         return true;
     const QList<QWidget *> windows = main->childWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        auto *sub = qobject_cast<QMdiSubWindow *>((*it)->parentWidget());
-        if (!(sub ? sub->close() : (*it)->close()))
+        if (!ChildWindow::close(*it))
             return false;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,6 +1,7 @@
 #include "core/frmAbout.h"
 
 #include "core/Backdrop.h"
+#include "core/ChildWindow.h"
 #include "core/FitText.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -8,7 +9,6 @@
 #include "platform/UiServices.h"
 
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -18,6 +18,8 @@ frmAbout::frmAbout()
     setWindowTitle(QStringLiteral("Περί ") + MainMod::AppName);
     setFixedSize(Twips::toPx(6600), Twips::toPx(3210));
     Backdrop::install(this);
+    // Opens roughly centred in the main window, a little above the middle.
+    ChildWindow::keepCentred(this, 300);
 
     auto *version = new QLabel(QStringLiteral("Έκδοση ") + MainMod::Version(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
@@ -33,7 +35,7 @@ frmAbout::frmAbout()
     auto *ok = new QPushButton(QStringLiteral("Εντάξει"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setGeometry(Twips::rect(5160, 2280, 1365, 345));
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(ok, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     auto *sysInfo = new QPushButton(QStringLiteral("&Πληροφορίες..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(Twips::rect(5160, 2715, 1365, 345));
@@ -69,20 +71,4 @@ void frmAbout::StartSysInfo()
         break;
     }
     Ui::msg(QStringLiteral("System Information Is Unavailable At This Time"));
-}
-
-void frmAbout::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Placed once, roughly centred in the frame's client area.
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (m_placed || !sub || !sub->parentWidget())
-        return;
-    m_placed = true;
-    const QSize area = sub->parentWidget()->size();
-    QPoint at = sub->pos();
-    if (area.width() > sub->width())
-        at.setX((area.width() - sub->width()) / 2);
-    at.setY(qMax(0, (area.height() - sub->height()) / 2 - Twips::toPx(300)));
-    sub->move(at);
 }

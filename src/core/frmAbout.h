@@ -15,10 +15,4 @@ public:
     void StartSysInfo();
     // The tools looked for, in order of preference.
     static const QStringList &sysInfoTools();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_placed = false;
 };

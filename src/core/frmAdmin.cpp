@@ -1,10 +1,12 @@
 #include "core/frmAdmin.h"
 
 #include "core/Backdrop.h"
+#include "core/ChildWindow.h"
 #include "core/EntryPassword.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FieldCaption.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
@@ -35,10 +37,7 @@ frmAdmin::frmAdmin(QWidget *parent)
     label(QStringLiteral("Label3"), QStringLiteral(" Επιβεβαίωση"), 3600);
 
     auto box = [&](const QString &name, int top) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(name);
-        t->setGeometry(Twips::rect(2880, top, 2535, 350));
-        t->setMaxLength(20);
+        QLineEdit *t = FormKit::textBox(this, name, 20, 2880, top, 2535, 350);
         t->setEchoMode(QLineEdit::Password);
         return t;
     };
@@ -113,5 +112,5 @@ void frmAdmin::Command1_Click()
     }
     Ui::msg(admin ? QStringLiteral("Η αλλαγή του Κωδικού του Admin έγινε επιτυχώς !!!")
                   : QStringLiteral("Η αλλαγή του Κωδικού Εισόδου έγινε επιτυχώς !!!"));
-    close();
+    ChildWindow::close(this);
 }

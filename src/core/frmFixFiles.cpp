@@ -1,56 +1,42 @@
 #include "core/frmFixFiles.h"
 
+#include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
-#include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
-#include "core/WindowPlace.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
-#include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// The ticket-number window keeps its place under the same keys.
-const QString kLeft = QStringLiteral("FixFilesLeft");
-const QString kTop = QStringLiteral("FixFilesTop");
-
-} // namespace
 
 frmFixFiles::frmFixFiles(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmFixFiles"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The ticket-number window keeps its place under the same keys.
+    ChildWindow::keepPlace(this, {QStringLiteral("FixFilesLeft"), QStringLiteral("FixFilesTop")});
     setWindowTitle(QStringLiteral("Διαγραφή συναντήσεων και κλήσεων"));
     setFixedSize(Twips::toPx(5070), Twips::toPx(645));
 
-    auto *label = new QLabel(QStringLiteral("Διαγραφή μέχρι και"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    label->setGeometry(Twips::rect(120, 120, 1935, 375));
-    FitText::shrinkToWidth(label, label->text());
+    FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Διαγραφή μέχρι και"),
+                   Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 120, 1935, 375);
 
-    m_txtDate = new DateBox(this);
-    m_txtDate->setObjectName(QStringLiteral("txtDate"));
+    m_txtDate = FormKit::dateBox(this, QStringLiteral("txtDate"), 2040, 120, 1425);
     m_txtDate->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
-    m_txtDate->setGeometry(Twips::rect(2040, 120, 1425, 285));
     // The picker's button stands right of the box, so the whole date shows in the box.
-    auto *picker = new DatePicker(this);
-    picker->setObjectName(QStringLiteral("DTPcustDate_0"));
-    picker->setGeometry(Twips::rect(3420, 120, 315, 300));
+    auto *picker =
+        FormKit::place(new DatePicker(this), QStringLiteral("DTPcustDate_0"), 3420, 120, 315, 300);
     m_txtDate->setPicker(picker);
     FieldBehaviour::install(m_txtDate, false);
 
-    m_command1 = new QPushButton(QStringLiteral("Διαγραφή"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(Twips::rect(3840, 120, 1215, 375));
+    m_command1 = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Διαγραφή"), 3840,
+                                 120, 1215, 375);
     connect(m_command1, &QPushButton::clicked, this, &frmFixFiles::Command1_Click);
 
     setTabOrder(m_command1, m_txtDate);
@@ -61,18 +47,11 @@ frmFixFiles::frmFixFiles(QWidget *parent)
 
 void frmFixFiles::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        WindowPlace::restore(this, kLeft, kTop, 1000, 0);
+    if (!m_shown) {
+        m_shown = true;
         m_command1->setFocus();
     }
     QWidget::showEvent(event);
-}
-
-void frmFixFiles::closeEvent(QCloseEvent *event)
-{
-    WindowPlace::save(this, kLeft, kTop);
-    QWidget::closeEvent(event);
 }
 
 void frmFixFiles::Command1_Click()
@@ -92,5 +71,5 @@ void frmFixFiles::Command1_Click()
         return;
     }
     Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok, MsgIcon::Information);
-    close();
+    ChildWindow::close(this);
 }

@@ -15,12 +15,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Command1_Click();
 
     DateBox *m_txtDate = nullptr;
     QPushButton *m_command1 = nullptr;
-    bool m_placed = false;
+    bool m_shown = false;
 };

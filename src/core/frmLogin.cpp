@@ -2,7 +2,8 @@
 
 #include "core/Backdrop.h"
 #include "core/EntryPassword.h"
-#include "core/FitText.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -15,21 +16,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, QRect at)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(at);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-} // namespace
-
 frmLogin::frmLogin()
 {
     setObjectName(QStringLiteral("frmLogin"));
@@ -40,20 +26,24 @@ frmLogin::frmLogin()
     setFixedSize(Twips::toPx(6630), Twips::toPx(5130));
     Backdrop::install(this);
 
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("txtPassword"));
-    m_password->setGeometry(Twips::rect(3360, 3600, 2685, 345));
+    m_password = FormKit::textBox(this, QStringLiteral("txtPassword"), 0, 3360, 3600, 2685, 345);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->installEventFilter(this);
-    QLabel *prompt = label(this, "Label1", QStringLiteral("Παρακαλώ πληκτρολογήστε τον κωδικό"),
-                           Twips::rect(2280, 3240, 3735, 615));
+    const QFont font = Fonts::font(QStringLiteral("Tahoma"), 9, true);
     // The prompt reads as one line that the second label continues.
-    prompt->setWordWrap(false);
-    FitText::shrinkToWidth(prompt, prompt->text());
-    label(this, "Label2", QStringLiteral("εισόδου..."), Twips::rect(2280, 3600, 1095, 255));
-    m_wrong = label(this, "Label3",
-                    QStringLiteral("   Ο κωδικός σας είναι λάθος, παρακαλώ προσπαθηστε ξανα!"),
-                    Twips::rect(3360, 4200, 3135, 495));
+    QLabel *prompt = FormKit::label(this, QStringLiteral("Label1"),
+                                    QStringLiteral("Παρακαλώ πληκτρολογήστε τον κωδικό"), font,
+                                    2280, 3240, 3735, 615);
+    QLabel *more = FormKit::label(this, QStringLiteral("Label2"), QStringLiteral("εισόδου..."),
+                                  font, 2280, 3600, 1095, 255, FormKit::Fit::Keep);
+    m_wrong =
+        FormKit::label(this, QStringLiteral("Label3"),
+                       QStringLiteral("   Ο κωδικός σας είναι λάθος, παρακαλώ προσπαθηστε ξανα!"),
+                       font, 3360, 4200, 3135, 495, FormKit::Fit::Keep);
+    for (QLabel *l : {prompt, more, m_wrong})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel *l : {more, m_wrong})
+        l->setWordWrap(true);
     m_wrong->setStyleSheet(QStringLiteral("color: #FF0000;"));
     m_wrong->hide();
     connect(m_password, &QLineEdit::textChanged, m_wrong, &QWidget::hide);
@@ -73,9 +63,7 @@ void frmLogin::Start()
         LoginSucceeded = false;
         const Store::Result<QString> stored = EntryPassword::stored();
         if (!stored.ok()) {
-            Ui::msg(QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! \n") +
-                        MainMod::gDataPath + QStringLiteral(" Error: ") + stored.error,
-                    MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+            ErrorBox::show(ErrorBox::Situation::Read, stored.error);
             MainMod::EndProgram();
             deleteLater();
             return;

@@ -3,7 +3,7 @@
 #include "core/Backdrop.h"
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
-#include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "data/Users.h"
@@ -33,37 +33,23 @@ frmLogon::frmLogon(QWidget *parent)
     const QFont labelFont = Fonts::font(QStringLiteral("Tahoma"), 11.25, true);
     const QFont boxFont = Fonts::font(QStringLiteral("Tahoma"), 9, true);
 
-    auto label = [&](const char *name, const QString &text, QRect geometry) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(labelFont);
-        l->setGeometry(geometry);
-        return l;
-    };
-    m_label1 = label("Label1", QStringLiteral("Όνομα Χρήστη"), Twips::rect(1080, 2280, 2055, 255));
-    m_label2 =
-        label("Label2", QStringLiteral("Κωδικός Εισόδου"), Twips::rect(1080, 2760, 2055, 255));
+    m_label1 = FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Όνομα Χρήστη"),
+                              labelFont, 1080, 2280, 2055, 255, FormKit::Fit::Keep);
     // The stand-in face runs wider: the longer caption sets one size for both.
-    FitText::shrinkToWidth(m_label2, m_label2->text());
+    m_label2 = FormKit::label(this, QStringLiteral("Label2"), QStringLiteral("Κωδικός Εισόδου"),
+                              labelFont, 1080, 2760, 2055);
     m_label1->setFont(m_label2->font());
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1 = FormKit::textBox(this, QStringLiteral("Text1"), 0, 3240, 2280, 2895);
     m_text1->setFont(boxFont);
-    m_text1->setGeometry(Twips::rect(3240, 2280, 2895, 285));
-
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2 = FormKit::textBox(this, QStringLiteral("Text2"), 0, 3240, 2760, 2895);
     m_text2->setFont(boxFont);
     m_text2->setEchoMode(QLineEdit::Password);
-    m_text2->setGeometry(Twips::rect(3240, 2760, 2895, 285));
 
-    m_command1 = new QPushButton(QStringLiteral("Σύνδεση"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(Twips::rect(3240, 3240, 1215, 495));
-    m_command2 = new QPushButton(QStringLiteral("Άκυρο"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(Twips::rect(4920, 3240, 1215, 495));
+    m_command1 = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Σύνδεση"), 3240,
+                                 3240, 1215, 495);
+    m_command2 = FormKit::button(this, QStringLiteral("Command2"), QStringLiteral("Άκυρο"), 4920,
+                                 3240, 1215, 495);
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));

@@ -3,6 +3,7 @@
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FieldCaption.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
@@ -66,15 +67,8 @@ frmUsers::frmUsers(QWidget *parent)
     label(QStringLiteral("Label2_1"), QStringLiteral(" Κωδικός"), 720);
     label(QStringLiteral("Label3"), QStringLiteral(" Δικαιώματα"), 1200);
 
-    m_name = new QLineEdit(m_frame);
-    m_name->setObjectName(QStringLiteral("Text1_1"));
-    m_name->setGeometry(Twips::rect(1800, 240, 2535, 350));
-    m_name->setMaxLength(20);
-
-    m_password = new QLineEdit(m_frame);
-    m_password->setObjectName(QStringLiteral("Text2_1"));
-    m_password->setGeometry(Twips::rect(1800, 720, 2535, 350));
-    m_password->setMaxLength(20);
+    m_name = FormKit::textBox(m_frame, QStringLiteral("Text1_1"), 20, 1800, 240, 2535, 350);
+    m_password = FormKit::textBox(m_frame, QStringLiteral("Text2_1"), 20, 1800, 720, 2535, 350);
     m_password->setEchoMode(QLineEdit::Password);
 
     m_group = new QComboBox(m_frame);

@@ -1,15 +1,15 @@
 #include "fields/FieldDefsWindow.h"
 
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
-#include "fields/ChildWindow.h"
+#include "core/FormKit.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,20 +19,16 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kLeftKey = QStringLiteral("FieldsLeft");
-const QString kTopKey = QStringLiteral("FieldsTop");
 const QString kNotLoaded = QStringLiteral(
     "Τα πεδία δεν διαβάστηκαν κατά το άνοιγμα του παραθύρου. Κλείστε το και ανοίξτε το ξανά.");
 
 QLabel *headingLabel(QWidget *parent, const QString &text, const QString &name, int left, int width,
                      const QString &style)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(Twips::rect(left, 240, width, 255));
+    QLabel *l =
+        FormKit::label(parent, name, text, Fonts::font(QStringLiteral("Tahoma"), 8.25, true), left,
+                       240, width, 255, FormKit::Fit::Keep);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
     l->setStyleSheet(style);
     return l;
 }
@@ -43,14 +39,14 @@ FieldDefsWindow::FieldDefsWindow(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Both field windows open where either was last closed.
+    ChildWindow::keepPlace(this, {QStringLiteral("FieldsLeft"), QStringLiteral("FieldsTop")});
 }
 
 QGroupBox *FieldDefsWindow::addFrame(const QString &name, const QString &caption, int left, int top,
                                      int width, int height)
 {
-    auto *frame = new QGroupBox(caption, this);
-    frame->setObjectName(name);
-    frame->setGeometry(Twips::rect(left, top, width, height));
+    auto *frame = FormKit::place(new QGroupBox(caption, this), name, left, top, width, height);
     frame->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
     frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: palette(highlight); }").arg(name));
     return frame;
@@ -90,16 +86,12 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
     l->setGeometry(Twips::rect(120, top, std::min(labelWidth, boxLeft - 120 - gap), 255));
 
     Row row;
-    row.text = new QLineEdit(frame);
-    row.text->setObjectName(textName);
-    row.text->setGeometry(Twips::rect(boxLeft, top, textWidth, 285));
+    row.text = FormKit::textBox(frame, textName, 0, boxLeft, top, textWidth);
     row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     row.captionColumn = captionColumn;
     FieldBehaviour::install(row.text, false); // Enter moves on, the text is selected on entry
     if (!flagColumn.isEmpty()) {
-        row.check = new QCheckBox(frame);
-        row.check->setObjectName(checkName);
-        row.check->setGeometry(Twips::rect(checkLeft, top, 255, 255));
+        row.check = FormKit::place(new QCheckBox(frame), checkName, checkLeft, top, 255, 255);
         row.flagColumn = flagColumn;
     }
     m_rows.append(row);
@@ -108,9 +100,8 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
 
 QPushButton *FieldDefsWindow::addConfirmButton(int left, int top, int width, int height)
 {
-    auto *b = new QPushButton(QStringLiteral("Επικύρωση"), this);
-    b->setObjectName(QStringLiteral("Command1_1"));
-    b->setGeometry(Twips::rect(left, top, width, height));
+    QPushButton *b = FormKit::button(this, QStringLiteral("Command1_1"),
+                                     QStringLiteral("Επικύρωση"), left, top, width, height);
     b->setFont(Fonts::font(QStringLiteral("Tahoma"), 11.25, true));
     b->setStyleSheet(QStringLiteral("QPushButton#Command1_1 { background: #ffc0ff; }"));
     connect(b, &QPushButton::clicked, this, &FieldDefsWindow::save);
@@ -133,7 +124,7 @@ void FieldDefsWindow::load()
 {
     const Store::Result<QVariantList> read = FieldDefsStore::read(FieldsSupport::db(), columns());
     if (!read.ok()) {
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, read.error);
+        ErrorBox::show(ErrorBox::Situation::Read, read.error);
         return;
     }
     const QVariantList *values = &*read.value;
@@ -151,7 +142,7 @@ void FieldDefsWindow::save()
 {
     // Empty boxes from a failed read would blank every caption and flag of the row.
     if (!m_loaded) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, kNotLoaded);
+        ErrorBox::show(ErrorBox::Situation::Save, kNotLoaded);
         return;
     }
     QVariantList values;
@@ -164,26 +155,10 @@ void FieldDefsWindow::save()
     }
     if (const auto written = FieldDefsStore::write(FieldsSupport::db(), columns(), values);
         !written.ok()) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, written.error);
+        ErrorBox::show(ErrorBox::Situation::Save, written.error);
         return;
     }
     ChildWindow::close(this);
-}
-
-void FieldDefsWindow::closeEvent(QCloseEvent *event)
-{
-    if (!ChildWindow::isMinimized(this)) {
-        const QPoint at = ChildWindow::positionTwips(this);
-        Settings::set(kSettings, kLeftKey, QString::number(at.x()));
-        Settings::set(kSettings, kTopKey, QString::number(at.y()));
-    }
-    event->accept();
-}
-
-QPoint FieldDefsWindow::storedPosition()
-{
-    return QPoint(Settings::getInt(kSettings, kLeftKey, 1000),
-                  Settings::getInt(kSettings, kTopKey, 0));
 }
 
 void FieldDefsWindow::chainTabOrder(const QList<QWidget *> &chain)

@@ -43,16 +43,11 @@ protected:
                 const QString &checkName = QString(), int checkLeft = 0,
                 const QString &flagColumn = QString());
     QPushButton *addConfirmButton(int left, int top, int width, int height);
-    // Fills the boxes from the row (a Null caption gives an empty box, a Null flag a clear
-    // box) and places the window where either field window was last closed.
+    // Fills the boxes from the row (a Null caption gives an empty box, a Null flag a clear box).
     void load();
 
-    // Left/top twips where both field windows open ("FieldsLeft"/"FieldsTop").
-    [[nodiscard]] static QPoint storedPosition();
     // Sets the tab order to the given chain.
     void chainTabOrder(const QList<QWidget *> &chain);
-
-    void closeEvent(QCloseEvent *event) override;
 
     QList<Row> m_rows;
 

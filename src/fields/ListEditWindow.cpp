@@ -1,11 +1,12 @@
 #include "fields/ListEditWindow.h"
 
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/ToolbarLabel.h"
-#include "fields/ChildWindow.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr int kMaxTyped = 25;
-const QString kSettings = QStringLiteral("Settings");
-const QString kLeftKey = QStringLiteral("CategoryLeft");
-const QString kTopKey = QStringLiteral("CategoryTop");
 
 QMenu *findHostMenu(const QString &name)
 {
@@ -53,13 +51,13 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     , m_texts(texts)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Both list windows open where either was last closed.
+    ChildWindow::keepPlace(this, {QStringLiteral("CategoryLeft"), QStringLiteral("CategoryTop")});
     setWindowTitle(texts.caption);
     setFixedSize(Twips::toPx(7230), Twips::toPx(5880));
     QStyle *st = style();
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(Twips::rect(240, 165, 4815, 840));
+    m_toolbar = FormKit::place(new QToolBar(this), QStringLiteral("Toolbar1"), 240, 165, 4815, 840);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto addButton = [&](int index, QStyle::StandardPixmap icon, const QString &text,
                                const QString &tip) {
@@ -81,17 +79,15 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     connect(m_update, &QAction::triggered, this, &ListEditWindow::save);
     connect(m_delete, &QAction::triggered, this, &ListEditWindow::deleteEntry);
 
-    m_exit = new ToolbarLabel(this);
-    m_exit->setObjectName(QStringLiteral("lblClick_0"));
-    m_exit->setGeometry(Twips::rect(6360, 240, 615, 615));
+    m_exit =
+        FormKit::place(new ToolbarLabel(this), QStringLiteral("lblClick_0"), 6360, 240, 615, 615);
     m_exit->setToolTip(QStringLiteral("Έξοδος"));
     m_exit->setAlignment(Qt::AlignCenter);
     m_exit->setPixmap(st->standardIcon(QStyle::SP_DialogCloseButton).pixmap(32, 32));
     connect(m_exit, &ToolbarLabel::clicked, this, [this] { ChildWindow::close(this); });
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setGeometry(Twips::rect(240, 1200, 6770, 4020));
+    m_list =
+        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 240, 1200, 6770, 4020);
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
@@ -118,26 +114,20 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     });
     m_list->viewport()->installEventFilter(this);
 
-    m_frame = new QGroupBox(QStringLiteral("Ενημέρωση Κατηγορίας"), this);
-    m_frame->setObjectName(QStringLiteral("Frame1"));
-    m_frame->setGeometry(Twips::rect(240, 5400, 6855, 375));
+    m_frame = FormKit::place(new QGroupBox(QStringLiteral("Ενημέρωση Κατηγορίας"), this),
+                             QStringLiteral("Frame1"), 240, 5400, 6855, 375);
     m_frame->setFlat(true);
     m_frame->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25, true));
     m_frame->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { color: #ff0000; }"));
-    auto *label = new QLabel(QStringLiteral(" Περιγραφή"), m_frame);
-    label->setObjectName(QStringLiteral("Label1_1"));
-    label->setGeometry(Twips::rect(0, 0, 1215, 390));
-    label->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
+    QLabel *label = FormKit::label(
+        m_frame, QStringLiteral("Label1_1"), QStringLiteral(" Περιγραφή"),
+        Fonts::font(QStringLiteral("Tahoma"), 9, true), 0, 0, 1215, 390, FormKit::Fit::Keep);
     label->setAutoFillBackground(true);
     label->setStyleSheet(QStringLiteral("background: #0000ff; color: palette(highlighted-text);"));
-    m_text = new QLineEdit(m_frame);
-    m_text->setObjectName(QStringLiteral("Text1_1"));
-    m_text->setGeometry(Twips::rect(1200, 0, 5655, 350));
-    m_text->setMaxLength(kMaxTyped);
+    m_text = FormKit::textBox(m_frame, QStringLiteral("Text1_1"), kMaxTyped, 1200, 0, 5655, 350);
     m_text->installEventFilter(this);
-    m_check = new QCheckBox(QStringLiteral("Χρεωστική Κατηγορία"), m_frame);
-    m_check->setObjectName(QStringLiteral("Check1"));
-    m_check->setGeometry(Twips::rect(1440, 720, 2775, 195));
+    m_check = FormKit::place(new QCheckBox(QStringLiteral("Χρεωστική Κατηγορία"), m_frame),
+                             QStringLiteral("Check1"), 1440, 720, 2775, 195);
     m_check->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
     m_check->hide();
     m_frame->hide();
@@ -154,7 +144,7 @@ void ListEditWindow::FillList()
     const Store::Result<QList<ListStore::Entry>> rows =
         ListStore::entries(FieldsSupport::db(), m_table);
     if (!rows.ok())
-        FieldsSupport::reportDbError(FieldsSupport::kReadProblem, rows.error);
+        ErrorBox::show(ErrorBox::Situation::Read, rows.error);
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
     for (const ListStore::Entry &e : rows.value.value_or(QList<ListStore::Entry>{})) {
         auto *item = new QTreeWidgetItem(m_list);
@@ -233,7 +223,7 @@ void ListEditWindow::deleteEntry()
     if (answer == MsgAnswer::Yes) {
         const auto r = ListStore::remove(FieldsSupport::db(), m_table, entry->code);
         if (!r.ok())
-            FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
+            ErrorBox::show(ErrorBox::Situation::Save, r.error);
     }
     FillList();
 }
@@ -254,14 +244,13 @@ void ListEditWindow::save()
                         : ListStore::update(FieldsSupport::db(), m_pending.table, m_pending.code,
                                             text, payable);
     if (!r.ok()) {
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem, r.error);
+        ErrorBox::show(ErrorBox::Situation::Save, r.error);
         m_text->setFocus(); // the entry stays, so the user can try again
         return;
     }
     // An edited entry deleted meanwhile: said, and the edit ends.
     if (!m_pending.isNew && *r.value != 1)
-        FieldsSupport::reportDbError(FieldsSupport::kSaveProblem,
-                                     QStringLiteral("Η εγγραφή έχει διαγραφεί."));
+        ErrorBox::show(ErrorBox::Situation::Save, QStringLiteral("Η εγγραφή έχει διαγραφεί."));
     leaveEntryState();
     FillList();
 }
@@ -364,17 +353,6 @@ bool ListEditWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ListEditWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ChildWindow::isMinimized(this)) {
-        const QPoint at = ChildWindow::positionTwips(this);
-        Settings::set(kSettings, kLeftKey, QString::number(at.x()));
-        Settings::set(kSettings, kTopKey, QString::number(at.y()));
-    }
     m_pending = Pending{}; // an unsaved entry is dropped
     event->accept();
-}
-
-QPoint ListEditWindow::storedPosition()
-{
-    return QPoint(Settings::getInt(kSettings, kLeftKey, 1000),
-                  Settings::getInt(kSettings, kTopKey, 0));
 }

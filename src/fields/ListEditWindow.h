@@ -50,8 +50,6 @@ protected:
     // False when the logged-in user may not change this table.
     [[nodiscard]] virtual bool mayChange() const { return true; }
 
-    // Left/top twips where both list windows open ("CategoryLeft"/"CategoryTop").
-    [[nodiscard]] static QPoint storedPosition();
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,15 +1,7 @@
 #include "fields/frmCategory.h"
 
-#include "fields/ChildWindow.h"
-#include "fields/FieldsSupport.h"
-
-#include <QPointer>
-
-namespace {
-
-QPointer<frmCategory> s_instance;
-
-} // namespace
+#include "core/ChildWindow.h"
+#include "core/MainMod.h"
 
 frmCategory::frmCategory()
     : ListEditWindow(ListStore::Table::CardKategory,
@@ -27,20 +19,14 @@ frmCategory::~frmCategory() = default;
 
 frmCategory *frmCategory::instance()
 {
-    return s_instance.data();
+    return ChildWindow::find<frmCategory>();
 }
 
 frmCategory *frmCategory::bringForward()
 {
-    if (s_instance) {
-        ChildWindow::raise(s_instance);
-        return s_instance;
-    }
-    s_instance = new frmCategory;
-    const QPoint at = storedPosition();
-    ChildWindow::show(s_instance, at.x(), at.y());
-    s_instance->FillList();
-    return s_instance;
+    return ChildWindow::open<frmCategory>([] { return new frmCategory; },
+                                          ChildWindow::Frame::Minimizable,
+                                          [](frmCategory *w) { w->FillList(); });
 }
 
 void frmCategory::mnuNewCategory_Click()
@@ -58,5 +44,5 @@ void frmCategory::mnuDelCategory_Click()
 
 bool frmCategory::mayChange() const
 {
-    return !FieldsSupport::restrictedUser();
+    return !MainMod::restrictedUser();
 }

@@ -1,14 +1,6 @@
 #include "fields/frmCombos.h"
 
-#include "fields/ChildWindow.h"
-
-#include <QPointer>
-
-namespace {
-
-QPointer<frmCombos> s_instance;
-
-} // namespace
+#include "core/ChildWindow.h"
 
 frmCombos::frmCombos()
     : ListEditWindow(ListStore::Table::Combo1,
@@ -26,7 +18,7 @@ frmCombos::~frmCombos() = default;
 
 frmCombos *frmCombos::instance()
 {
-    return s_instance.data();
+    return ChildWindow::find<frmCombos>();
 }
 
 void frmCombos::showList(int list)
@@ -42,20 +34,21 @@ void frmCombos::showList(int list)
 frmCombos *frmCombos::openList(int list)
 {
     if (!ListStore::comboTable(list))
-        return s_instance;
+        return instance();
     gComboTable = QStringLiteral("Combo%1").arg(list);
-    if (s_instance) {
-        if (!s_instance->inEntryState())
-            s_instance->showList(list);
-        ChildWindow::raise(s_instance);
-        return s_instance;
+    if (frmCombos *open = instance()) {
+        if (!open->inEntryState())
+            open->showList(list);
+        ChildWindow::raise(open);
+        return open;
     }
-    s_instance = new frmCombos;
-    const QPoint at = storedPosition();
-    s_instance->setWindowTitle(QStringLiteral("Τιμές λίστας %1").arg(list));
-    ChildWindow::show(s_instance, at.x(), at.y());
-    s_instance->showList(list);
-    return s_instance;
+    return ChildWindow::open<frmCombos>(
+        [list] {
+            auto *w = new frmCombos;
+            w->setWindowTitle(QStringLiteral("Τιμές λίστας %1").arg(list));
+            return w;
+        },
+        ChildWindow::Frame::Minimizable, [list](frmCombos *w) { w->showList(list); });
 }
 
 namespace {

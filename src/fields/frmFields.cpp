@@ -1,26 +1,15 @@
 #include "fields/frmFields.h"
 
+#include "core/ChildWindow.h"
+#include "core/FormKit.h"
 #include "data/CustomFields.h"
-#include "fields/ChildWindow.h"
 #include "fields/frmCombos.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-
-QPointer<frmFields> s_instance;
-
-QString control(const char *name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
-
-} // namespace
 
 frmFields::frmFields()
 {
@@ -41,38 +30,37 @@ frmFields::frmFields()
     addHeading(f1);
     const int tops1[] = {600, 986, 1372, 1758, 2144, 2530, 2916, 3302, 3688, 4080};
     for (int i = 0; i < 10; ++i)
-        pair(texts, addRow(f1, pedio.arg(i + 1), tops1[i], i == 0 ? 855 : 1215, control("Text1", i),
-                           3135, CustomFields::fieldChar(i + 1), control("Check1", i), 4320,
-                           CustomFields::fc(i + 1)));
+        pair(texts, addRow(f1, pedio.arg(i + 1), tops1[i], i == 0 ? 855 : 1215,
+                           FormKit::arrayName("Text1", i), 3135, CustomFields::fieldChar(i + 1),
+                           FormKit::arrayName("Check1", i), 4320, CustomFields::fc(i + 1)));
 
     // Number fields: Text2(0..5).
     QGroupBox *f2 =
         addFrame(QStringLiteral("Frame2"), QStringLiteral("Αριθμητικά"), 4800, 0, 4695, 2775);
     addHeading(f2);
     for (int i = 0; i < 6; ++i)
-        pair(numbers, addRow(f2, pedio.arg(i + 1), 600 + 360 * i, 1215, control("Text2", i), 3135,
-                             CustomFields::fieldNum(i + 1), control("Check2", i), 4320,
-                             CustomFields::fn(i + 1)));
+        pair(numbers, addRow(f2, pedio.arg(i + 1), 600 + 360 * i, 1215,
+                             FormKit::arrayName("Text2", i), 3135, CustomFields::fieldNum(i + 1),
+                             FormKit::arrayName("Check2", i), 4320, CustomFields::fn(i + 1)));
 
     // Date fields: Text3(0..3).
     QGroupBox *f30 =
         addFrame(QStringLiteral("Frame3_0"), QStringLiteral("Ημερομηνίες"), 4800, 2760, 4695, 1695);
     for (int i = 0; i < 4; ++i)
-        pair(dates, addRow(f30, pedio.arg(i + 1), 240 + 360 * i, 1215, control("Text3", i), 3135,
-                           CustomFields::fieldDate(i + 1), control("Check3", i), 4320,
-                           CustomFields::fd(i + 1)));
+        pair(dates, addRow(f30, pedio.arg(i + 1), 240 + 360 * i, 1215,
+                           FormKit::arrayName("Text3", i), 3135, CustomFields::fieldDate(i + 1),
+                           FormKit::arrayName("Check3", i), 4320, CustomFields::fd(i + 1)));
 
     // List fields: the indexes count down the rows, Text3(7) edits list 1.
     QGroupBox *f31 =
         addFrame(QStringLiteral("Frame3_1"), QStringLiteral("Λίστες"), 4800, 4440, 4695, 1695);
     for (int i = 0; i < 4; ++i) {
         const int top = 240 + 360 * i;
-        pair(lists, addRow(f31, pedio.arg(i + 1), top, 1215, control("Text3", 7 - i), 2775,
-                           CustomFields::fieldCombo(i + 1), control("Check3", 7 - i), 3840,
-                           CustomFields::fcb(i + 1)));
-        auto *button = new QPushButton(QStringLiteral("..."), f31);
-        button->setObjectName(control("cmdCombo", i));
-        button->setGeometry(Twips::rect(4200, top, 375, 255));
+        pair(lists, addRow(f31, pedio.arg(i + 1), top, 1215, FormKit::arrayName("Text3", 7 - i),
+                           2775, CustomFields::fieldCombo(i + 1),
+                           FormKit::arrayName("Check3", 7 - i), 3840, CustomFields::fcb(i + 1)));
+        QPushButton *button = FormKit::button(f31, FormKit::arrayName("cmdCombo", i),
+                                              QStringLiteral("..."), 4200, top, 375, 255);
         connect(button, &QPushButton::clicked, this, [i] { frmCombos::openList(i + 1); });
         lists.append(button);
     }
@@ -82,7 +70,7 @@ frmFields::frmFields()
         addFrame(QStringLiteral("Frame4"), QStringLiteral("Κείμενα"), 4800, 6120, 4695, 2415);
     for (int i = 0; i < 6; ++i)
         pair(memos, addRow(f4, QStringLiteral("Κείμενο %1").arg(i + 1), 240 + 360 * i, 1215,
-                           control("Text2", 11 - i), 3615, CustomFields::memo(i + 1)));
+                           FormKit::arrayName("Text2", 11 - i), 3615, CustomFields::memo(i + 1)));
 
     // Yes/no fields: Text4(1..8).
     QGroupBox *f5 =
@@ -90,8 +78,8 @@ frmFields::frmFields()
     const int tops5[] = {240, 630, 1005, 1395, 1785, 2175, 2550, 2940};
     for (int i = 0; i < 8; ++i)
         pair(yesno, addRow(f5, pedio.arg(i + 1), tops5[i], i == 0 ? 855 : 1215,
-                           control("Text4", i + 1), 3135, CustomFields::fieldYes(i + 1),
-                           control("Check4", i + 1), 4320, CustomFields::fy(i + 1)));
+                           FormKit::arrayName("Text4", i + 1), 3135, CustomFields::fieldYes(i + 1),
+                           FormKit::arrayName("Check4", i + 1), 4320, CustomFields::fy(i + 1)));
 
     QPushButton *ok = addConfirmButton(720, 7920, 2895, 495);
     chainTabOrder(texts + yesno + numbers + dates + lists + memos + QList<QWidget *>{ok});
@@ -102,17 +90,10 @@ frmFields::~frmFields() = default;
 
 frmFields *frmFields::instance()
 {
-    return s_instance.data();
+    return ChildWindow::find<frmFields>();
 }
 
 frmFields *frmFields::bringForward()
 {
-    if (s_instance) {
-        ChildWindow::raise(s_instance);
-        return s_instance;
-    }
-    s_instance = new frmFields;
-    const QPoint at = storedPosition();
-    ChildWindow::show(s_instance, at.x(), at.y(), false);
-    return s_instance;
+    return ChildWindow::open<frmFields>([] { return new frmFields; });
 }

@@ -1,20 +1,13 @@
 #include "fields/frmFields1.h"
 
+#include "core/ChildWindow.h"
 #include "data/CustomFields.h"
-#include "fields/ChildWindow.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-
-QPointer<frmFields1> s_instance;
-
-} // namespace
 
 frmFields1::frmFields1()
 {
@@ -54,17 +47,10 @@ frmFields1::~frmFields1() = default;
 
 frmFields1 *frmFields1::instance()
 {
-    return s_instance.data();
+    return ChildWindow::find<frmFields1>();
 }
 
 frmFields1 *frmFields1::bringForward()
 {
-    if (s_instance) {
-        ChildWindow::raise(s_instance);
-        return s_instance;
-    }
-    s_instance = new frmFields1;
-    const QPoint at = storedPosition();
-    ChildWindow::show(s_instance, at.x(), at.y(), false);
-    return s_instance;
+    return ChildWindow::open<frmFields1>([] { return new frmFields1; });
 }

@@ -1,7 +1,10 @@
 #include "history/frmHistory.h"
 
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -27,18 +30,6 @@ namespace {
 
 const QString kAllowedNumber = QStringLiteral("0123456789,");
 const QString kWhite = QStringLiteral("background-color: #FFFFFF;");
-
-template<typename W> W *place(W *w, const QString &name, int left, int top, int width, int height)
-{
-    w->setObjectName(name);
-    w->setGeometry(Twips::rect(left, top, width, height));
-    return w;
-}
-
-QString indexed(const char *stem, int index)
-{
-    return QStringLiteral("%1_%2").arg(QString::fromUtf8(stem)).arg(index);
-}
 
 // The notes keep Enter as a line break; they only turn light yellow while they have the focus.
 class Highlight : public QObject
@@ -127,8 +118,8 @@ void frmHistory::build()
         "border-bottom: 1px solid #8090a8;"));
     static const char *tips[3] = {"Αποθήκευση κίνησης", "Ακύρωση κίνησης", ""};
     for (int k = 0; k < 3; ++k) {
-        auto *b =
-            place(new QToolButton(this), indexed("lblClick", k), 8680 + 760 * k, 120, 495, 495);
+        auto *b = FormKit::place(new QToolButton(this), FormKit::arrayName("lblClick", k),
+                                 8680 + 760 * k, 120, 495, 495);
         b->setAutoRaise(true);
         b->setIcon(actionIcon(k));
         b->setIconSize(b->size() - QSize(4, 4));
@@ -147,16 +138,14 @@ void frmHistory::build()
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips::rect(0, 840, 10875, 5205 - 840));
 
+    // Captions sit a little lower than their boxes; the custom ones get their text later.
     auto label = [&](const QString &name, const QString &caption, int left, int top, int width) {
-        auto *l = place(new QLabel(caption, frame), name, left, top + 30, width, 255);
-        l->setFont(font);
-        return l;
+        return FormKit::label(frame, name, caption, font, left, top + 30, width, 255,
+                              FormKit::Fit::Keep);
     };
     auto box = [&](const QString &name, int left, int top, int width, int maxLength, bool right) {
-        auto *b = place(new QLineEdit(frame), name, left, top, width, 285);
+        auto *b = FormKit::textBox(frame, name, maxLength, left, top, width);
         b->setFont(font);
-        if (maxLength > 0)
-            b->setMaxLength(maxLength);
         if (right)
             b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         FieldBehaviour::install(b);
@@ -164,50 +153,55 @@ void frmHistory::build()
     };
 
     label(QStringLiteral("Label5"), QStringLiteral("Ημ. Κίνησης"), 120, 240, 1600);
-    m_txtDate = place(new DateBox(frame), QStringLiteral("txtDate"), 1800, 240, 1710, 285);
+    m_txtDate = FormKit::dateBox(frame, QStringLiteral("txtDate"), 1800, 240, 1710);
     m_txtDate->setFont(font);
     FieldBehaviour::install(m_txtDate);
-    m_dtPicker1 = new DatePicker(frame);
-    place(m_dtPicker1, QStringLiteral("DTPicker1"), 3480, 240, 315, 300);
+    m_dtPicker1 =
+        FormKit::place(new DatePicker(frame), QStringLiteral("DTPicker1"), 3480, 240, 315, 300);
     m_txtDate->setPicker(m_dtPicker1);
     FieldBehaviour::install(m_dtPicker1, false);
 
-    m_label1[0] = label(indexed("Label1", 0), QStringLiteral("Αιτιολογία"), 120, 600, 1600);
-    m_text7[0] = box(indexed("Text7", 0), 1800, 600, 5055, 60, false);
-    m_label1[7] = label(indexed("Label1", 7), QStringLiteral("ΧΡΕΩΣΗ"), 120, 960, 1600);
+    m_label1[0] =
+        label(FormKit::arrayName("Label1", 0), QStringLiteral("Αιτιολογία"), 120, 600, 1600);
+    m_text7[0] = box(FormKit::arrayName("Text7", 0), 1800, 600, 5055, 60, false);
+    m_label1[7] = label(FormKit::arrayName("Label1", 7), QStringLiteral("ΧΡΕΩΣΗ"), 120, 960, 1600);
     m_txtXreosh = box(QStringLiteral("txtXreosh"), 1800, 960, 1215, 0, true);
-    m_label1[8] = label(indexed("Label1", 8), QStringLiteral("ΠΙΣΤΩΣΗ"), 3960, 960, 1600);
+    m_label1[8] =
+        label(FormKit::arrayName("Label1", 8), QStringLiteral("ΠΙΣΤΩΣΗ"), 3960, 960, 1600);
     m_txtPistosi = box(QStringLiteral("txtPistosi"), 5640, 960, 1215, 0, true);
     for (int k = 1; k <= 2; ++k) {
         const int top = 1440 + 360 * (k - 1);
-        m_label1[static_cast<size_t>(k)] = label(indexed("Label1", k), QString(), 120, top, 1600);
-        m_text7[static_cast<size_t>(k)] = box(indexed("Text7", k), 1800, top, 5055, 50, false);
+        m_label1[static_cast<size_t>(k)] =
+            label(FormKit::arrayName("Label1", k), QString(), 120, top, 1600);
+        m_text7[static_cast<size_t>(k)] =
+            box(FormKit::arrayName("Text7", k), 1800, top, 5055, 50, false);
     }
     for (int k = 3; k <= 6; ++k) {
         const bool second = k % 2 == 0;
         const int top = k <= 4 ? 2160 : 2520;
         m_label1[static_cast<size_t>(k)] =
-            label(indexed("Label1", k), QString(), second ? 3960 : 120, top, 1600);
+            label(FormKit::arrayName("Label1", k), QString(), second ? 3960 : 120, top, 1600);
         m_text7[static_cast<size_t>(k)] =
-            box(indexed("Text7", k), second ? 5640 : 1800, top, 1215, 30, true);
+            box(FormKit::arrayName("Text7", k), second ? 5640 : 1800, top, 1215, 30, true);
     }
     for (QLineEdit *b : {m_txtXreosh, m_txtPistosi, m_text7[3], m_text7[4], m_text7[5], m_text7[6]})
         FieldBehaviour::acceptOnly(b, kAllowedNumber);
 
     label(QStringLiteral("Label2"), QStringLiteral("Σημείωσεις"), 75, 2950, 1600);
-    m_text1 = place(new QPlainTextEdit(frame), QStringLiteral("Text1"), 75, 3240, 6855, 975);
+    m_text1 =
+        FormKit::place(new QPlainTextEdit(frame), QStringLiteral("Text1"), 75, 3240, 6855, 975);
     m_text1->setFont(font);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->installEventFilter(new Highlight(m_text1));
 
-    m_image1 = place(new QLabel(frame), QStringLiteral("Image1"), 7200, 240, 3495, 3135);
+    m_image1 = FormKit::place(new QLabel(frame), QStringLiteral("Image1"), 7200, 240, 3495, 3135);
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setFrameShape(QFrame::Box);
-    m_command1 = place(new QPushButton(QStringLiteral("Εισαγωγή Φωτογραφίας"), frame),
-                       QStringLiteral("Command1"), 7200, 3600, 1695, 495);
+    m_command1 = FormKit::button(frame, QStringLiteral("Command1"),
+                                 QStringLiteral("Εισαγωγή Φωτογραφίας"), 7200, 3600, 1695, 495);
     m_command1->setToolTip(QStringLiteral("Είσοδος νέας φωτογραφίας"));
-    m_command3 = place(new QPushButton(QStringLiteral("Διαγραφή Φωτογραφίας"), frame),
-                       QStringLiteral("Command3"), 9000, 3600, 1695, 495);
+    m_command3 = FormKit::button(frame, QStringLiteral("Command3"),
+                                 QStringLiteral("Διαγραφή Φωτογραφίας"), 9000, 3600, 1695, 495);
     m_command3->setToolTip(QStringLiteral("Διαγραφή της εικόνας"));
     for (QPushButton *b : {m_command1, m_command3}) {
         b->setFont(small);
@@ -252,8 +246,7 @@ void frmHistory::Load()
     if (MDIMain *main = MDIMain::instance()) {
         at = main->pos();
         if (QWidget *card = main->childWindow(QStringLiteral("frmAddress"))) {
-            QWidget *frame = card->parentWidget() ? card->parentWidget() : card;
-            at = frame->mapToGlobal(QPoint(0, 0));
+            at = ChildWindow::frame(card)->mapToGlobal(QPoint(0, 0));
         }
     }
     move(at + QPoint(Twips::toPx(450), Twips::toPx(2450)));
@@ -265,9 +258,11 @@ void frmHistory::Load()
             HistoryStore::movement(MainMod::gConn(), static_cast<qint64>(aa));
         const std::optional<History::Record> &m = read.value;
         if (!m) {
-            Ui::msg(read.ok() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
-                              : QStringLiteral("Μήνυμα λάθους: ") + read.error,
-                    MsgButtons::Ok, MsgIcon::Critical);
+            if (read.ok())
+                Ui::msg(QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !"), MsgButtons::Ok,
+                        MsgIcon::Critical);
+            else
+                ErrorBox::showInline(read.error);
             UnloadNow = true;
             return;
         }

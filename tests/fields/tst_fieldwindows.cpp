@@ -1,6 +1,6 @@
 #include "FieldsFixture.h"
+#include "core/ErrorBox.h"
 #include "data/CustomFields.h"
-#include "fields/FieldsSupport.h"
 #include "fields/frmCombos.h"
 #include "fields/frmFields.h"
 #include "fields/frmFields1.h"
@@ -398,7 +398,8 @@ void tst_fieldwindows::failedLoadNeverWritesOverTheRow()
         QVERIFY(m_fx->exec(sql));
     QWidget *w = open(which);
     QCOMPARE(m_fx->ui().messages().size(), 1);
-    QVERIFY(m_fx->ui().lastMessage().text.startsWith(FieldsSupport::kReadProblem));
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(
+        ErrorBox::situationText(ErrorBox::Situation::Read)));
     QVERIFY(m_fx->exec(restore));
 
     w->findChild<QLineEdit *>(QString::fromLatin1(captions.first().control))
@@ -406,7 +407,8 @@ void tst_fieldwindows::failedLoadNeverWritesOverTheRow()
     w->findChild<QPushButton *>(QStringLiteral("Command1_1"))->click();
     // Refused: reported as a failed save, the window stays, the row keeps every value.
     QCOMPARE(m_fx->ui().messages().size(), 2);
-    QVERIFY(m_fx->ui().lastMessage().text.startsWith(FieldsSupport::kSaveProblem));
+    QVERIFY(m_fx->ui().lastMessage().text.startsWith(
+        ErrorBox::situationText(ErrorBox::Situation::Save)));
     QCOMPARE(m_fx->ui().lastMessage().icon, MsgIcon::Critical);
     QCOMPARE(m_fx->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
     QVERIFY(w->isVisible());

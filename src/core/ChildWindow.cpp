@@ -1,0 +1,150 @@
+#include "core/ChildWindow.h"
+
+#include "core/MDIMain.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace ChildWindow {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+QMdiSubWindow *frameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+// Sits on the window: its first show places it, its close may store the place.
+class Placer : public QObject
+{
+public:
+    Placer(QWidget *window, std::function<void()> place, std::function<void()> store = {})
+        : QObject(window)
+        , m_window(window)
+        , m_place(std::move(place))
+        , m_store(std::move(store))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show && !m_placed) {
+                m_placed = true;
+                m_place();
+            } else if (event->type() == QEvent::Close && m_store) {
+                m_store();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_place;
+    std::function<void()> m_store;
+    bool m_placed = false;
+};
+
+} // namespace
+
+void keepPlace(QWidget *window, const Place &place)
+{
+    new Placer(
+        window,
+        [window, place] {
+            frame(window)->move(
+                Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
+                Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop)));
+        },
+        [window, place] {
+            const QWidget *f = frame(window);
+            if (f->isMinimized())
+                return;
+            Settings::set(kSection, place.leftKey, Twips::fromPx(f->x()));
+            Settings::set(kSection, place.topKey, Twips::fromPx(f->y()));
+        });
+}
+
+void keepCentred(QWidget *window, int aboveTwips)
+{
+    new Placer(window, [window, aboveTwips] {
+        QMdiSubWindow *sub = frameOf(window);
+        if (!sub || !sub->parentWidget())
+            return;
+        const QSize area = sub->parentWidget()->size();
+        QPoint at = sub->pos();
+        if (area.width() > sub->width())
+            at.setX((area.width() - sub->width()) / 2);
+        at.setY(qMax(0, (area.height() - sub->height()) / 2 - Twips::toPx(aboveTwips)));
+        sub->move(at);
+    });
+}
+
+void show(QWidget *window, Frame frame)
+{
+    if (MDIMain *main = MDIMain::instance()) {
+        // The frame gets its buttons while it is still hidden; changing them later hides it.
+        if (!frameOf(window)) {
+            QMdiSubWindow *sub = main->addChild(window);
+            if (frame == Frame::Minimizable)
+                sub->setWindowFlags(sub->windowFlags() | Qt::WindowMinimizeButtonHint);
+        }
+        main->showChild(window);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    raise(window);
+}
+
+void raise(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        sub->raise();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+bool close(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub->close();
+    return window->close();
+}
+
+QWidget *frame(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub;
+    return window;
+}
+
+QWidget *find(const QMetaObject &type)
+{
+    if (const MDIMain *main = MDIMain::instance()) {
+        for (QWidget *w : main->childWindows())
+            if (type.cast(w))
+                return w;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (type.cast(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace ChildWindow

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMetaObject;
+class QWidget;
+
+// The child windows of the main window, one way for all of them.
+//
+// A new child window:
+//   1. In its constructor it names itself after its class and sets its fixed size; when it
+//      keeps its place it calls
+//          ChildWindow::keepPlace(this, {QStringLiteral("FooLeft"), QStringLiteral("FooTop")});
+//      (keepCentred() for one that opens in the middle instead).
+//   2. Its menu command (or static opener) is
+//          ChildWindow::open<frmFoo>([] { return new frmFoo; });
+//      which brings the open one forward or shows a new one once; pass Frame::Minimizable for a
+//      minimise button and a `shown` step for what must run once the new window is up.
+//   3. Its own "Έξοδος"/save buttons close it with ChildWindow::close(this), frame and all.
+// Without a main window (tests) the window stands on its own as a top-level window.
+// Example: core/frmFixFiles.
+namespace ChildWindow {
+
+// Two keys of section "Settings" holding the frame's left and top in twips.
+struct Place
+{
+    QString leftKey;
+    QString topKey;
+    int defaultLeft = 1000;
+    int defaultTop = 0;
+};
+
+enum class Frame { Fixed, Minimizable };
+
+// Moves the window to its stored place when it is first shown and stores the place when it
+// closes, unless it is minimised then.
+void keepPlace(QWidget *window, const Place &place);
+// Places the window once, when first shown, centred in the main window's area and aboveTwips
+// higher; it keeps no place.
+void keepCentred(QWidget *window, int aboveTwips = 0);
+
+// Adds the window to the main window (once) and shows it in front; closing deletes it.
+void show(QWidget *window, Frame frame = Frame::Fixed);
+// Brings a window that is already shown to the front, restoring it when minimised.
+void raise(QWidget *window);
+// Closes the window together with its MDI frame; false when the window refused.
+bool close(QWidget *window);
+// The frame that carries the window: its MDI sub-window, or the window itself.
+[[nodiscard]] QWidget *frame(QWidget *window);
+
+// The loaded window of that class, or nullptr.
+[[nodiscard]] QWidget *find(const QMetaObject &type);
+template<class W> [[nodiscard]] W *find()
+{
+    return static_cast<W *>(find(W::staticMetaObject));
+}
+
+// Single instance: the loaded window of class W brought forward, or a new one from make()
+// shown; `shown` then runs once on the new window.
+template<class W>
+W *open(const std::function<W *()> &make, Frame frame = Frame::Fixed,
+        const std::function<void(W *)> &shown = {})
+{
+    if (W *w = find<W>()) {
+        raise(w);
+        return w;
+    }
+    W *w = make();
+    show(w, frame);
+    if (shown)
+        shown(w);
+    return w;
+}
+
+} // namespace ChildWindow
