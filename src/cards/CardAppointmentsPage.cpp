@@ -1,5 +1,7 @@
 #include "cards/CardAppointmentsPage.h"
 
+#include "core/ErrorBox.h"
+
 #include "cards/CalendarHooks.h"
 #include "cards/CardLists.h"
 #include "cards/CardMainPage.h"
@@ -64,10 +66,9 @@ void CardAppointmentsPage::fill()
     m_list->clear();
     const auto read = CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong());
     if (!read.ok()) {
-        Ui::msg(QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! \n"
-                               "Ελέγχετε τα πεδία της ημερομηνίας! \n") +
-                    MainMod::gDataPath + QStringLiteral(" Error: ") + read.error,
-                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+        ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
+                           QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
+                       read.error);
         return;
     }
     QList<QTreeWidgetItem *> items;
@@ -105,7 +106,7 @@ void CardAppointmentsPage::deleteAppointment()
         return;
     if (const auto r = LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row));
         !r.ok())
-        Ui::msg(r.error, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+        ErrorBox::showDetail(r.error);
     fill();
 }
 

@@ -122,7 +122,7 @@ void CardLinksPage::deleteLink()
         return;
     // Only the link goes; the file it names stays where it is.
     if (const auto r = LinkStore::remove(MainMod::gConn(), CardLists::rowKey(row)); !r.ok())
-        Ui::msg(r.error, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+        ErrorBox::showDetail(r.error);
     fill();
 }
 

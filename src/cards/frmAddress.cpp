@@ -9,6 +9,7 @@
 #include "cards/CardPhoto.h"
 #include "cards/CardTextsPage.h"
 #include "cards/CommandBar.h"
+#include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/Hooks.h"
@@ -140,6 +141,8 @@ frmAddress::frmAddress(MDIMain *main)
 
     if (m_main)
         m_main->addChild(this);
+    ChildWindow::keepPlace(this,
+                           {QStringLiteral("AddressLeft"), QStringLiteral("AddressTop"), 0, 0});
     load();
 }
 
@@ -157,17 +160,9 @@ frmAddress *frmAddress::instance()
 
 frmAddress *frmAddress::showWindow()
 {
-    MDIMain *main = MDIMain::instance();
-    frmAddress *w = g_instance ? g_instance : new frmAddress(main);
-    if (main) {
-        if (w->placeWidget()->isMinimized())
-            w->placeWidget()->showNormal();
-        main->showChild(w);
-    } else {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    frmAddress *w = g_instance ? g_instance : new frmAddress(MDIMain::instance());
+    ChildWindow::show(w);
+    ChildWindow::raise(w);
     return w;
 }
 
@@ -204,13 +199,6 @@ void frmAddress::registerCommands()
             w->FillCombo();
     });
     registerLedgerCommands();
-}
-
-QWidget *frmAddress::placeWidget()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
 }
 
 // ---- building ---------------------------------------------------------------------------
@@ -287,9 +275,6 @@ void frmAddress::load()
 
     WaitCursor wait;
     MainMod::gCardOpen = true;
-    placeWidget()->move(
-        Twips::toPx(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("AddressLeft"), 0)),
-        Twips::toPx(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("AddressTop"), 0)));
     NowCode = QStringLiteral("0");
     FillCombo();
 
@@ -330,14 +315,8 @@ bool frmAddress::event(QEvent *e)
 void frmAddress::closeEvent(QCloseEvent *e)
 {
     MainMod::gCardOpen = false;
-    if (!placeWidget()->isMinimized()) {
-        const QPoint pos = placeWidget()->pos();
-        Settings::set(QStringLiteral("Settings"), QStringLiteral("AddressLeft"),
-                      Twips::fromPx(pos.x()));
-        Settings::set(QStringLiteral("Settings"), QStringLiteral("AddressTop"),
-                      Twips::fromPx(pos.y()));
+    if (!ChildWindow::frame(this)->isMinimized())
         m_linksPage->saveColumnWidths();
-    }
     rsCards.clear();
     if (g_instance == this)
         g_instance = nullptr;
@@ -592,7 +571,7 @@ void frmAddress::RunCommand(int command)
         CardCancel();
         break;
     case 12:
-        placeWidget()->close();
+        ChildWindow::close(this);
         break;
     default:
         break;

@@ -128,7 +128,6 @@ private:
     void showHeader();
     void writePositionLine();
     [[nodiscard]] QWidget *field(const QString &column) const;
-    [[nodiscard]] QWidget *placeWidget();
 
     MDIMain *m_main = nullptr;
 

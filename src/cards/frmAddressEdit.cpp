@@ -235,10 +235,9 @@ void frmAddress::CardEdit()
 
 void frmAddress::reportSaveError(const QString &error)
 {
-    Ui::msg(QStringLiteral("Πρόβλημα κατά την αποθήκευση των δεμένων! \n"
-                           "Ελέγχετε τα αριθμητικά πεδία οτι είναι αριθμοι! \n") +
-                MainMod::gDataPath + QStringLiteral(" Error: ") + error,
-            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+    ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Save) +
+                       QStringLiteral("\nΕλέγχετε τα αριθμητικά πεδία οτι είναι αριθμοι! "),
+                   error);
 }
 
 void frmAddress::CardSave()
@@ -329,9 +328,7 @@ void frmAddress::CardDelete()
         CardEditor::deleteCard(MainMod::gConn(), rsCards.currentCode());
     if (!deleted.ok()) {
         // Nothing was deleted and nothing queued.
-        Ui::msg(QStringLiteral("Πρόβλημα κατά την διαγραφή της καρτέλας! \n") + MainMod::gDataPath +
-                    QStringLiteral(" Error: ") + deleted.error,
-                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+        ErrorBox::show(QStringLiteral("Πρόβλημα κατά την διαγραφή της καρτέλας! "), deleted.error);
         m_commandBar->hidePressed(7);
         return;
     }

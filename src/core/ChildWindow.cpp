@@ -58,20 +58,22 @@ private:
 
 void keepPlace(QWidget *window, const Place &place)
 {
-    new Placer(
-        window,
-        [window, place] {
-            frame(window)->move(
-                Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
-                Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop)));
-        },
-        [window, place] {
-            const QWidget *f = frame(window);
-            if (f->isMinimized())
-                return;
-            Settings::set(kSection, place.leftKey, Twips::fromPx(f->x()));
-            Settings::set(kSection, place.topKey, Twips::fromPx(f->y()));
-        });
+    const auto moveToStored = [window, place] {
+        frame(window)->move(
+            Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
+            Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop)));
+    };
+    // A window already in its frame, or standing alone, moves at once: one that loads before
+    // it shows (the card window) already stands where it will show.
+    if (frameOf(window) || !window->parentWidget())
+        moveToStored();
+    new Placer(window, moveToStored, [window, place] {
+        const QWidget *f = frame(window);
+        if (f->isMinimized())
+            return;
+        Settings::set(kSection, place.leftKey, Twips::fromPx(f->x()));
+        Settings::set(kSection, place.topKey, Twips::fromPx(f->y()));
+    });
 }
 
 void keepCentred(QWidget *window, int aboveTwips)

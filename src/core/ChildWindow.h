@@ -33,8 +33,8 @@ struct Place
 
 enum class Frame { Fixed, Minimizable };
 
-// Moves the window to its stored place when it is first shown and stores the place when it
-// closes, unless it is minimised then.
+// Moves the window to its stored place (at once when it is in its frame already, else when it
+// is first shown) and stores the place when it closes, unless it is minimised then.
 void keepPlace(QWidget *window, const Place &place);
 // Places the window once, when first shown, centred in the main window's area and aboveTwips
 // higher; it keeps no place.

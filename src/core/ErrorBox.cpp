@@ -29,7 +29,12 @@ QString situationText(Situation situation)
 
 void show(Situation situation, const QString &detail)
 {
-    Ui::msg(situationText(situation) + QStringLiteral("\n") + MainMod::gDataPath +
+    show(situationText(situation), detail);
+}
+
+void show(const QString &situationLines, const QString &detail)
+{
+    Ui::msg(situationLines + QStringLiteral("\n") + MainMod::gDataPath +
                 QStringLiteral(" Error: ") + detail,
             MsgButtons::Ok, MsgIcon::Critical, title());
 }

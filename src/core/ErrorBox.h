@@ -9,6 +9,8 @@ namespace ErrorBox {
 enum class Situation { Read, Save, Process };
 
 void show(Situation situation, const QString &detail);
+// The same box led by a window's own wording of the situation (one or more lines).
+void show(const QString &situationLines, const QString &detail);
 // The same box with the database's text alone, for windows that name no situation.
 void showDetail(const QString &detail);
 // The movement window's wording: "Μήνυμα λάθους: " and the text, in an untitled box.
