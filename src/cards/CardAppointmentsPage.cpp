@@ -1,13 +1,12 @@
 #include "cards/CardAppointmentsPage.h"
 
-#include "core/ErrorBox.h"
-
-#include "cards/CalendarHooks.h"
 #include "cards/CardLists.h"
 #include "cards/CardMainPage.h"
 #include "cards/LinkStore.h"
+#include "core/ErrorBox.h"
 #include "core/FitText.h"
 #include "core/FormKit.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
@@ -40,8 +39,8 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { editAppointment(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editAppointment(); });
     // Without the calendar there is nowhere to make or change an appointment.
-    m_buttons[0]->setEnabled(CalendarHooks::hasCalendar());
-    m_buttons[2]->setEnabled(CalendarHooks::hasAppointmentEditor());
+    m_buttons[0]->setEnabled(Hooks::showCalendar.isSet());
+    m_buttons[2]->setEnabled(Hooks::editAppointment.isSet());
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
     CardLists::setup(m_list, QStringLiteral("lvDates"),
@@ -87,13 +86,13 @@ void CardAppointmentsPage::newAppointment()
     MainMod::gDateCardCode = m_nowCode().toLongLong();
     MainMod::gDateContact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
-    CalendarHooks::showCalendar();
+    Hooks::showCalendar();
 }
 
 void CardAppointmentsPage::editAppointment()
 {
     if (QTreeWidgetItem *row = CardLists::highlightedRow(m_list))
-        CalendarHooks::editAppointment(CardLists::rowKey(row));
+        Hooks::editAppointment(CardLists::rowKey(row));
 }
 
 void CardAppointmentsPage::deleteAppointment()
