@@ -56,11 +56,6 @@ void tst_cardlink::init()
 
 void tst_cardlink::cleanup()
 {
-    delete frmCategory::instance();
-    delete frmCombos::instance();
-    delete frmAddress::instance();
-    delete MDIMain::instance();
-    MDIMain::clearCommands();
     m_fx.reset();
 }
 

@@ -34,7 +34,6 @@ private:
 void tst_fieldsmenus::init()
 {
     m_fx = std::make_unique<FieldsFixture>();
-    MDIMain::clearCommands();
     FieldsCommands::registerCommands();
     m_main = new MDIMain;
     m_main->show();
@@ -42,8 +41,6 @@ void tst_fieldsmenus::init()
 
 void tst_fieldsmenus::cleanup()
 {
-    delete m_main;
-    MDIMain::clearCommands();
     m_fx.reset();
 }
 
