@@ -24,8 +24,6 @@ private slots:
     void emptyBoxBecomesZero();
     void placeIsRemembered();
     void menuOpensOneChildWindow();
-
-private:
 };
 
 void tst_frmfixaa::init()

@@ -22,8 +22,6 @@ private slots:
     void init();
     void cleanup();
     void menuOpensTheCardWindowOnce();
-
-private:
 };
 
 void tst_cardMenu::init()

@@ -23,8 +23,6 @@ private slots:
     void photoStoredFormRoundTrips();
     void photoStoredFormIsWindows1253Widened();
     void fieldCaptionsLeaveTheEntryPasswordUnread();
-
-private:
 };
 
 void tst_cardStore::init()

@@ -47,8 +47,6 @@ private slots:
     void updateRefusesAChangedOrDeletedCard();
     void deleteQueuesTheEntryAndKeepsTheRest();
     void deleteIsBothOrNeither();
-
-private:
 };
 
 void tst_cardeditor::init()

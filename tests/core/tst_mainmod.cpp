@@ -20,8 +20,6 @@ private slots:
     void cardPhones_data();
     void cardPhones();
     void playWave();
-
-private:
 };
 
 void tst_mainmod::fileStatus_data()
