@@ -1,53 +1,108 @@
 # One line per library and per test folder; sources are picked up by folder.
 
-set(KORDALIN_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
-    Qt6::SerialPort Qt6::Multimedia Qt6::Network)
+# A typo in a helper's arguments would otherwise be dropped without a word (reads the
+# caller's ARG_ results).
+function(_kordalin_no_unknown_arguments fn)
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${fn}: unknown argument(s): ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(ARG_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${fn}: no value given for: ${ARG_KEYWORDS_MISSING_VALUES}")
+  endif()
+endfunction()
 
-# kordalin_add_library(<name> [DEPS <subsystem>...] [LIBS <target>...])
-# Builds kordalin_<name> from every .cpp/.h/.qrc in the calling folder.
+# Values land in the keyword before them, so a misspelt keyword shows up as a value here.
+function(_kordalin_check_values fn)
+  cmake_parse_arguments(CHECK "" "" "SUBSYSTEMS;QT;TARGETS" ${ARGN})
+  foreach(s IN LISTS CHECK_SUBSYSTEMS)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${s}/CMakeLists.txt)
+      message(FATAL_ERROR "${fn}: no subsystem named ${s}")
+    endif()
+  endforeach()
+  foreach(m IN LISTS CHECK_QT)
+    if(NOT TARGET Qt6::${m})
+      message(FATAL_ERROR "${fn}: no Qt module named ${m} (add it to find_package?)")
+    endif()
+  endforeach()
+  foreach(t IN LISTS CHECK_TARGETS)
+    if(NOT TARGET ${t})
+      message(FATAL_ERROR "${fn}: no target named ${t}")
+    endif()
+  endforeach()
+endfunction()
+
+# kordalin_add_library(<name> [DEPS <subsystem>...] [QT <module>...] [QT_PRIVATE <module>...]
+#                      [LIBS <target>...])
+# Builds kordalin_<name> from every .cpp/.h/.qrc in the calling folder. QT names the Qt
+# modules whose types its headers show (linked PUBLIC); QT_PRIVATE those only its sources use.
 function(kordalin_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;QT;QT_PRIVATE;LIBS" ${ARGN})
+  _kordalin_no_unknown_arguments(kordalin_add_library)
+  _kordalin_check_values(kordalin_add_library SUBSYSTEMS ${ARG_DEPS}
+                         QT ${ARG_QT} ${ARG_QT_PRIVATE} TARGETS ${ARG_LIBS})
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(kordalin_${name} STATIC ${_src})
   target_include_directories(kordalin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  set(_deps "")
-  foreach(d IN LISTS ARG_DEPS)
-    list(APPEND _deps kordalin_${d})
-  endforeach()
-  target_link_libraries(kordalin_${name} PUBLIC ${_deps} ${ARG_LIBS} ${KORDALIN_QT_LIBS})
+  list(TRANSFORM ARG_DEPS PREPEND kordalin_)
+  list(TRANSFORM ARG_QT PREPEND Qt6::)
+  list(TRANSFORM ARG_QT_PRIVATE PREPEND Qt6::)
+  target_link_libraries(kordalin_${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} ${ARG_QT}
+                        PRIVATE ${ARG_QT_PRIVATE})
 endfunction()
 
-# kordalin_add_test(<tst_name> [LIBS <subsystem>...])
-# Builds <tst_name>.cpp in the calling folder into a headless Qt Test.
+# kordalin_add_test(<tst_name> [WINDOWS] [LIBS <subsystem>...] [QT <module>...])
+# Builds <tst_name>.cpp in the calling folder into a headless Qt Test. WINDOWS adds the shared
+# fixture of the window tests (tests/support/WindowFixture.h).
 function(kordalin_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  set(_libs "")
-  foreach(d IN LISTS ARG_LIBS)
-    list(APPEND _libs kordalin_${d})
-  endforeach()
+  cmake_parse_arguments(ARG "WINDOWS" "" "LIBS;QT" ${ARGN})
+  _kordalin_no_unknown_arguments(kordalin_add_test)
+  _kordalin_check_values(kordalin_add_test SUBSYSTEMS ${ARG_LIBS} QT ${ARG_QT})
+  list(TRANSFORM ARG_LIBS PREPEND kordalin_)
+  list(TRANSFORM ARG_QT PREPEND Qt6::)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-  target_link_libraries(${name} PRIVATE kordalin_test_support ${_libs} Qt6::Test)
+  if(ARG_WINDOWS)
+    target_link_libraries(${name} PRIVATE kordalin_window_fixture)
+  endif()
+  target_link_libraries(${name} PRIVATE kordalin_test_support ${ARG_LIBS} ${ARG_QT} Qt6::Test)
+  # The tests make their data folders from the template files the build writes.
+  add_dependencies(${name} kordalin_templates)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
 
-# kordalin_add_tests([LIBS <subsystem>...]): one test per tst_*.cpp in the calling folder.
+# kordalin_add_tests([WINDOWS] [LIBS <subsystem>...] [QT <module>...]): one test per tst_*.cpp
+# in the calling folder.
 function(kordalin_add_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "LIBS;QT" ${ARGN})
+  _kordalin_no_unknown_arguments(kordalin_add_tests)
+  _kordalin_check_values(kordalin_add_tests SUBSYSTEMS ${ARG_LIBS} QT ${ARG_QT})
+  set(_args "")
+  if(ARG_WINDOWS)
+    list(APPEND _args WINDOWS)
+  endif()
+  if(ARG_LIBS)
+    list(APPEND _args LIBS ${ARG_LIBS})
+  endif()
+  if(ARG_QT)
+    list(APPEND _args QT ${ARG_QT})
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(t IN LISTS _tests)
     get_filename_component(_n ${t} NAME_WE)
-    kordalin_add_test(${_n} LIBS ${ARG_LIBS})
+    kordalin_add_test(${_n} ${_args})
   endforeach()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt.
 function(kordalin_add_subfolders)
+  if(ARGN)
+    message(FATAL_ERROR "kordalin_add_subfolders: unknown argument(s): ${ARGN}")
+  endif()
   file(GLOB _dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _dirs)
   foreach(d IN LISTS _dirs)

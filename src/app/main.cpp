@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No organisation name: the per-user data folder is ~/.local/share/Kordalin.
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
-    QApplication::setApplicationVersion(QStringLiteral(KORDALIN_VERSION));
+    QApplication::setApplicationVersion(MainMod::Version());
     GreekLocale::install();
     Fonts::installSubstitutions();
     CallerId::registerCommands();

@@ -1,6 +1,7 @@
 #include "core/MainMod.h"
 
 #include "core/MDIMain.h"
+#include "core/Version.h"
 #include "core/frmLogin.h"
 #include "core/frmLogon.h"
 #include "data/Cards.h"
@@ -16,10 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-
-#ifndef KORDALIN_VERSION
-#define KORDALIN_VERSION "1.0.0"
-#endif
 
 namespace MainMod {
 

@@ -5,8 +5,7 @@
 #include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -14,7 +13,7 @@
 #include <QTest>
 #include <memory>
 
-class tst_frmfixaa : public QObject
+class tst_frmfixaa : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -26,24 +25,17 @@ private slots:
     void emptyBoxBecomesZero();
     void placeIsRemembered();
     void menuOpensOneChildWindow();
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
 void tst_frmfixaa::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     m_data->exec(QStringLiteral("UPDATE options SET aa = 41"));
 }
 
 void tst_frmfixaa::cleanup()
 {
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 void tst_frmfixaa::showsAndSetsTheNextNumber()

@@ -3,14 +3,13 @@
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QFile>
 #include <QTest>
 #include <memory>
 
-class tst_orderticket : public QObject
+class tst_orderticket : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -38,24 +37,17 @@ private slots:
 private:
     qint64 addCard(const QString &surname, const QString &phone1, const QString &phone3,
                    const QString &comment, const QString &lastOrder);
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
 void tst_orderticket::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 3)));
 }
 
 void tst_orderticket::cleanup()
 {
-    PrintJobs::setFactory({});
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 qint64 tst_orderticket::addCard(const QString &surname, const QString &phone1,

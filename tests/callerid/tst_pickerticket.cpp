@@ -7,8 +7,7 @@
 #include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,7 +16,7 @@
 #include <memory>
 
 // The ticket the search picker prints without a card, through to the bytes at the port.
-class tst_pickerticket : public QObject
+class tst_pickerticket : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -28,16 +27,12 @@ private slots:
     void f8PrintsTheCallLogsNumber();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QString m_port;
 };
 
 void tst_pickerticket::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 3)));
     m_port = m_home->file(QStringLiteral("lp"));
     QFile f(m_port);
@@ -50,9 +45,7 @@ void tst_pickerticket::init()
 
 void tst_pickerticket::cleanup()
 {
-    Hooks::reset();
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 void tst_pickerticket::f8PrintsTheCallLogsNumber_data()

@@ -57,14 +57,11 @@ inline void clearLookups(TestData &data)
         data.exec(QStringLiteral("DELETE FROM Combo%1").arg(n));
 }
 
-// The card window's run-time state for a test on that data folder: single user, card
-// window closed, no look-up rows.
+// The card window on that data folder, with no look-up rows (the window fixture has put the
+// rest of the shared state back already).
 inline void startOn(TestData &data)
 {
     MainMod::gDataPath = data.folder();
-    MainMod::gUsersOn = false;
-    MainMod::gUserGroup = 0;
-    MainMod::gCardOpen = false;
     clearLookups(data);
 }
 

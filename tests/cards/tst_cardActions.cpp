@@ -5,8 +5,7 @@
 #include "fields/frmCategory.h"
 #include "platform/DatePicker.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,7 +18,7 @@
 #include <memory>
 
 // The buttons beside the card's fields.
-class tst_cardActions : public QObject
+class tst_cardActions : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -42,20 +41,14 @@ private:
     // Toolbar commands: 9 saves, 10 cancels.
     void command(int k);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
 };
 
 void tst_cardActions::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     MainMod::gDataPath = m_data->folder();
-    MainMod::gUsersOn = false;
-    MainMod::gUserGroup = 0;
     // A card that saves as it stands.
     CardFixture::addCardWith(*m_data,
                              {{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
@@ -66,11 +59,7 @@ void tst_cardActions::init()
 
 void tst_cardActions::cleanup()
 {
-    delete m_window;
-    delete frmCategory::instance();
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 frmAddress *tst_cardActions::open()

@@ -6,7 +6,7 @@
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-class TestCardMenu : public QObject
+class tst_cardMenu : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -23,35 +23,22 @@ private slots:
     void init();
     void cleanup();
     void menuOpensTheCardWindowOnce();
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
-void TestCardMenu::init()
+void tst_cardMenu::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     MainMod::gDataPath = m_data->folder();
-    MainMod::gCardOpen = false;
     // A user who accepted the terms and gave the owner's name; no start-up windows.
-    Settings::set("Settings", "Agree", "OK");
-    Settings::set("Settings", "Name", "Ιατρείο");
-    Hooks::reset();
+    settledUser();
 }
 
-void TestCardMenu::cleanup()
+void tst_cardMenu::cleanup()
 {
-    delete MDIMain::instance();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Hooks::reset();
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestCardMenu::menuOpensTheCardWindowOnce()
+void tst_cardMenu::menuOpensTheCardWindowOnce()
 {
     CardFixture::addCard(*m_data, QStringLiteral("Μαρκου"));
     frmAddress::registerCommands();
@@ -85,5 +72,5 @@ void TestCardMenu::menuOpensTheCardWindowOnce()
     QCOMPARE(Settings::get("Settings", "AddressLeft", "none"), QStringLiteral("0"));
 }
 
-QTEST_MAIN(TestCardMenu)
+QTEST_MAIN(tst_cardMenu)
 #include "tst_cardMenu.moc"

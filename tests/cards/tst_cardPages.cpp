@@ -7,8 +7,7 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +24,7 @@
 using CardFixture::addCard;
 using Support::child;
 
-class TestCardPages : public QObject
+class tst_cardPages : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -55,54 +54,41 @@ private:
     [[nodiscard]] int count(const QString &table);
     static void pick(QTreeWidget *list, int row);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
     QString m_docs;
     qint64 m_card = 0;
 };
 
-void TestCardPages::init()
+void tst_cardPages::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     MainMod::gDataPath = m_data->folder();
-    MainMod::gUsersOn = false;
-    MainMod::gUserGroup = 0;
-    MainMod::gDateCardCode = 0;
-    MainMod::gDateContact.clear();
     CardFixture::clearLookups(*m_data);
-    Hooks::reset();
     m_docs = m_home->file(QStringLiteral("Έγγραφα"));
     QVERIFY(QDir().mkpath(m_docs));
     makeFile(QStringLiteral("Έγγραφα/συμβόλαιο.pdf"));
     m_card = addCard(*m_data, QStringLiteral("Παπαδόπουλος"), QStringLiteral("Νίκος"));
 }
 
-void TestCardPages::cleanup()
+void tst_cardPages::cleanup()
 {
-    delete m_window;
-    Hooks::reset();
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-frmAddress *TestCardPages::open()
+frmAddress *tst_cardPages::open()
 {
     m_window = new frmAddress;
     m_window->selectTab(5);
     return m_window;
 }
 
-qint64 TestCardPages::addLink(qint64 card, const QString &description, const QString &path)
+qint64 tst_cardPages::addLink(qint64 card, const QString &description, const QString &path)
 {
     return LinkFixture::addLink(*m_data, card, description, path);
 }
 
-qint64 TestCardPages::addAppointment(qint64 card, const QString &subject, const QString &day)
+qint64 tst_cardPages::addAppointment(qint64 card, const QString &subject, const QString &day)
 {
     m_data->exec(QStringLiteral("INSERT INTO Dates (codecard, contact, Subject, Location, Day, "
                                 "Start, \"End\", User) VALUES (?, 'Π', ?, 'Γραφείο', ?, '09:00', "
@@ -111,12 +97,12 @@ qint64 TestCardPages::addAppointment(qint64 card, const QString &subject, const 
     return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-QString TestCardPages::makeFile(const QString &relative, const QByteArray &bytes)
+QString tst_cardPages::makeFile(const QString &relative, const QByteArray &bytes)
 {
     return LinkFixture::writeFile(m_home->file(relative), bytes);
 }
 
-bool TestCardPages::clickOpensModal(QPushButton *button)
+bool tst_cardPages::clickOpensModal(QPushButton *button)
 {
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
@@ -130,17 +116,17 @@ bool TestCardPages::clickOpensModal(QPushButton *button)
     return opened;
 }
 
-int TestCardPages::count(const QString &table)
+int tst_cardPages::count(const QString &table)
 {
     return m_data->scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
 }
 
-void TestCardPages::pick(QTreeWidget *list, int row)
+void tst_cardPages::pick(QTreeWidget *list, int row)
 {
     list->setCurrentItem(list->topLevelItem(row));
 }
 
-void TestCardPages::newLinkIsListedAfterTheSave()
+void tst_cardPages::newLinkIsListedAfterTheSave()
 {
     addLink(m_card, QStringLiteral("Παλιό"), m_docs + QStringLiteral("/"));
     frmAddress *w = open();
@@ -169,7 +155,7 @@ void TestCardPages::newLinkIsListedAfterTheSave()
              m_card);
 }
 
-void TestCardPages::editLinkChangesTheSelectedRow()
+void tst_cardPages::editLinkChangesTheSelectedRow()
 {
     addLink(m_card, QStringLiteral("Α"), m_docs + QStringLiteral("/"));
     const qint64 second =
@@ -191,7 +177,7 @@ void TestCardPages::editLinkChangesTheSelectedRow()
     QCOMPARE(count(QStringLiteral("Links")), 2);
 }
 
-void TestCardPages::editAndDeleteNeedAHighlightedRow()
+void tst_cardPages::editAndDeleteNeedAHighlightedRow()
 {
     frmAddress *w = open();
     auto *links = child<QTreeWidget>(w, "ListView2");
@@ -212,7 +198,7 @@ void TestCardPages::editAndDeleteNeedAHighlightedRow()
     QCOMPARE(count(QStringLiteral("Links")), 1);
 }
 
-void TestCardPages::deleteLinkAsksAndKeepsTheFile_data()
+void tst_cardPages::deleteLinkAsksAndKeepsTheFile_data()
 {
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<int>("linksLeft");
@@ -220,7 +206,7 @@ void TestCardPages::deleteLinkAsksAndKeepsTheFile_data()
     QTest::newRow("no") << MsgAnswer::No << 2;
 }
 
-void TestCardPages::deleteLinkAsksAndKeepsTheFile()
+void tst_cardPages::deleteLinkAsksAndKeepsTheFile()
 {
     QFETCH(MsgAnswer, answer);
     QFETCH(int, linksLeft);
@@ -243,7 +229,7 @@ void TestCardPages::deleteLinkAsksAndKeepsTheFile()
     QVERIFY(QFile::exists(file));
 }
 
-void TestCardPages::doubleClickOpensTheLink_data()
+void tst_cardPages::doubleClickOpensTheLink_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("opened");
@@ -251,7 +237,7 @@ void TestCardPages::doubleClickOpensTheLink_data()
     QTest::newRow("program") << QStringLiteral("setup.exe") << false;
 }
 
-void TestCardPages::doubleClickOpensTheLink()
+void tst_cardPages::doubleClickOpensTheLink()
 {
     QFETCH(QString, file);
     QFETCH(bool, opened);
@@ -278,7 +264,7 @@ void TestCardPages::doubleClickOpensTheLink()
     }
 }
 
-void TestCardPages::deleteAppointmentAsksAndRefills_data()
+void tst_cardPages::deleteAppointmentAsksAndRefills_data()
 {
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QStringList>("subjectsLeft");
@@ -287,7 +273,7 @@ void TestCardPages::deleteAppointmentAsksAndRefills_data()
                         << QStringList{QStringLiteral("Πρώτη"), QStringLiteral("Δεύτερη")};
 }
 
-void TestCardPages::deleteAppointmentAsksAndRefills()
+void tst_cardPages::deleteAppointmentAsksAndRefills()
 {
     QFETCH(MsgAnswer, answer);
     QFETCH(QStringList, subjectsLeft);
@@ -318,7 +304,7 @@ void TestCardPages::deleteAppointmentAsksAndRefills()
     QCOMPARE(count(QStringLiteral("Dates")), subjectsLeft.size() + 1);
 }
 
-void TestCardPages::appointmentCommandsWaitForTheCalendar()
+void tst_cardPages::appointmentCommandsWaitForTheCalendar()
 {
     addAppointment(m_card, QStringLiteral("Πρώτη"), QStringLiteral("2026-03-16"));
     frmAddress *w = open();
@@ -332,7 +318,7 @@ void TestCardPages::appointmentCommandsWaitForTheCalendar()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestCardPages::appointmentCommandsHandOverToTheCalendar()
+void tst_cardPages::appointmentCommandsHandOverToTheCalendar()
 {
     int calendarShown = 0;
     QList<qint64> edited;
@@ -359,5 +345,5 @@ void TestCardPages::appointmentCommandsHandOverToTheCalendar()
     QCOMPARE(edited, (QList<qint64>{aa, aa}));
 }
 
-QTEST_MAIN(TestCardPages)
+QTEST_MAIN(tst_cardPages)
 #include "tst_cardPages.moc"

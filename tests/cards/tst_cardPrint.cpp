@@ -8,7 +8,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -17,7 +17,7 @@
 
 using Op = RecordingSurface::Op;
 
-class TestCardPrint : public QObject
+class tst_cardPrint : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -55,33 +55,25 @@ private:
         QTest::mouseClick(print, Qt::LeftButton);
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
     std::shared_ptr<const RecordingSurface::Log> m_log;
 };
 
-void TestCardPrint::init()
+void tst_cardPrint::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     CardFixture::startOn(*m_data);
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"),
                   QStringLiteral("Ιατρείο Παππά"));
 }
 
-void TestCardPrint::cleanup()
+void tst_cardPrint::cleanup()
 {
-    PrintJobs::setFactory({});
-    delete m_window;
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestCardPrint::printLabelPrintsTheCardShown()
+void tst_cardPrint::printLabelPrintsTheCardShown()
 {
     addSampleCard();
     m_window = new frmAddress;
@@ -118,7 +110,7 @@ void TestCardPrint::printLabelPrintsTheCardShown()
     QVERIFY(page2.contains(QStringLiteral("Δεύτερη γραμμή")));
 }
 
-void TestCardPrint::failedPrintShowsOnlyTheFailureBox()
+void tst_cardPrint::failedPrintShowsOnlyTheFailureBox()
 {
     addSampleCard();
     m_window = new frmAddress;
@@ -135,7 +127,7 @@ void TestCardPrint::failedPrintShowsOnlyTheFailureBox()
         QStringLiteral("gPrintListView() failed with the following error:-")));
 }
 
-void TestCardPrint::pdfOfTheCardShown()
+void tst_cardPrint::pdfOfTheCardShown()
 {
     addSampleCard();
     m_window = new frmAddress;
@@ -149,5 +141,5 @@ void TestCardPrint::pdfOfTheCardShown()
         QVERIFY2(text.contains(t), qPrintable(t));
 }
 
-QTEST_MAIN(TestCardPrint)
+QTEST_MAIN(tst_cardPrint)
 #include "tst_cardPrint.moc"

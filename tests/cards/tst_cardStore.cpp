@@ -4,12 +4,12 @@
 #include "cards/CardBrowseList.h"
 #include "cards/CardPhoto.h"
 #include "cards/CardStore.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QTest>
 #include <memory>
 
-class TestCardStore : public QObject
+class tst_cardStore : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -23,26 +23,19 @@ private slots:
     void photoStoredFormRoundTrips();
     void photoStoredFormIsWindows1253Widened();
     void fieldCaptionsLeaveTheEntryPasswordUnread();
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
-void TestCardStore::init()
+void tst_cardStore::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
 }
 
-void TestCardStore::cleanup()
+void tst_cardStore::cleanup()
 {
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestCardStore::browseOrderIsSurnameThenNameThenCode()
+void tst_cardStore::browseOrderIsSurnameThenNameThenCode()
 {
     using CardFixture::addCard;
     const qint64 alphaB = addCard(*m_data, QStringLiteral("Άλφα"), QStringLiteral("Β"));
@@ -57,7 +50,7 @@ void TestCardStore::browseOrderIsSurnameThenNameThenCode()
     QCOMPARE(*read.value, expected);
 }
 
-void TestCardStore::browseListMoves()
+void tst_cardStore::browseListMoves()
 {
     CardBrowseList list;
     QVERIFY(list.isEmpty());
@@ -83,7 +76,7 @@ void TestCardStore::browseListMoves()
     QVERIFY(!list.hasCurrent());
 }
 
-void TestCardStore::cardReadsNullsAsEmptyValues()
+void tst_cardStore::cardReadsNullsAsEmptyValues()
 {
     const qint64 code = CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}});
     const auto read = CardStore::card(m_data->main(), code);
@@ -104,7 +97,7 @@ void TestCardStore::cardReadsNullsAsEmptyValues()
     QVERIFY(!missing.value);
 }
 
-void TestCardStore::photoStoredFormRoundTrips()
+void tst_cardStore::photoStoredFormRoundTrips()
 {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
@@ -118,7 +111,7 @@ void TestCardStore::photoStoredFormRoundTrips()
     QVERIFY(CardPhoto::image(QByteArray()).isNull());
 }
 
-void TestCardStore::photoStoredFormIsWindows1253Widened()
+void tst_cardStore::photoStoredFormIsWindows1253Widened()
 {
     // "ΑΒ" in Windows-1253 is C1 C2; each byte becomes its Unicode letter, little-endian.
     QCOMPARE(CardPhoto::toStored(QByteArray("\xC1\xC2"
@@ -129,7 +122,7 @@ void TestCardStore::photoStoredFormIsWindows1253Widened()
     QCOMPARE(CardPhoto::toStored(QByteArray("\xFF\xD8", 2)), QByteArray("\xFB\xF8\xA8\x03", 4));
 }
 
-void TestCardStore::fieldCaptionsLeaveTheEntryPasswordUnread()
+void tst_cardStore::fieldCaptionsLeaveTheEntryPasswordUnread()
 {
     m_data->exec(QStringLiteral("UPDATE CustomFields SET fnph5 = 'hash', FIELdchar2 = 'ΑΦΜ', "
                                 "fc2 = 1, FieldCombo4 = 'Ομάδα' WHERE id = 1"));
@@ -142,5 +135,5 @@ void TestCardStore::fieldCaptionsLeaveTheEntryPasswordUnread()
     QCOMPARE(read.value->comboCaption[3], QStringLiteral("Ομάδα"));
 }
 
-QTEST_MAIN(TestCardStore)
+QTEST_MAIN(tst_cardStore)
 #include "tst_cardStore.moc"

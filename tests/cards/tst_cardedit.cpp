@@ -7,7 +7,7 @@
 #include "core/MainMod.h"
 #include "platform/DateBox.h"
 #include "support/Support.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,7 +25,7 @@
 using CardFixture::addCard;
 using Support::child;
 
-class tst_cardedit : public QObject
+class tst_cardedit : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -70,20 +70,14 @@ private:
     [[nodiscard]] QVariant stored(const QString &column, qint64 code);
     [[nodiscard]] int cardCount();
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
 };
 
 void tst_cardedit::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     MainMod::gDataPath = m_data->folder();
-    MainMod::gUsersOn = false;
-    MainMod::gUserGroup = 0;
     CardFixture::clearLookups(*m_data);
     m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
                                 "VALUES (4, 'Πελάτης', 0), (5, 'Προμηθευτής', 0)"));
@@ -100,10 +94,7 @@ void tst_cardedit::init()
 
 void tst_cardedit::cleanup()
 {
-    delete m_window;
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 frmAddress *tst_cardedit::open()

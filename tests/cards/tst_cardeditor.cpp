@@ -2,7 +2,7 @@
 #include "CardFixture.h"
 
 #include "cards/CardEditor.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QTest>
 #include <memory>
@@ -28,7 +28,7 @@ CardEditor::Form filledForm()
 
 } // namespace
 
-class tst_cardeditor : public QObject
+class tst_cardeditor : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -47,24 +47,17 @@ private slots:
     void updateRefusesAChangedOrDeletedCard();
     void deleteQueuesTheEntryAndKeepsTheRest();
     void deleteIsBothOrNeither();
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
 void tst_cardeditor::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     CardFixture::clearLookups(*m_data);
 }
 
 void tst_cardeditor::cleanup()
 {
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 void tst_cardeditor::validationOrder_data()

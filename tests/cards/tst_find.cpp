@@ -6,8 +6,7 @@
 #include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -19,7 +18,7 @@
 
 using CardFixture::addCardWith;
 
-class tst_find : public QObject
+class tst_find : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -52,34 +51,20 @@ private:
     static QTreeWidget *list(frmFind *w);
     static void search(frmFind *w, const QString &text);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmFind> m_find;
 };
 
 void tst_find::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture();
     m_data->exec(QStringLiteral("DELETE FROM Cards"));
-    MainMod::gFindFrom.clear();
-    MainMod::gFindFromId = 0;
-    MainMod::gFindText.clear();
-    MainMod::gPizzaOn = false;
-    Hooks::reset();
     // The card window's openers, as the program registers them.
     frmAddress::registerCommands();
 }
 
 void tst_find::cleanup()
 {
-    delete m_find;
-    delete frmAddress::instance();
-    Hooks::reset();
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
 frmFind *tst_find::open(const QString &from)

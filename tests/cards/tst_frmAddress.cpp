@@ -7,7 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "support/Support.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -43,7 +43,7 @@ QString text(const QWidget *w, const QString &name)
 
 } // namespace
 
-class TestFrmAddress : public QObject
+class tst_frmAddress : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -80,29 +80,22 @@ private:
         return m_window;
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
 };
 
-void TestFrmAddress::init()
+void tst_frmAddress::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     CardFixture::startOn(*m_data);
 }
 
-void TestFrmAddress::cleanup()
+void tst_frmAddress::cleanup()
 {
-    delete m_window;
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestFrmAddress::opensOnFirstCardInSurnameOrder()
+void tst_frmAddress::opensOnFirstCardInSurnameOrder()
 {
     addCard(*m_data, QStringLiteral("Ζαχαρίου"));
     const qint64 first = addCard(*m_data, QStringLiteral("Αθανασίου"));
@@ -122,7 +115,7 @@ void TestFrmAddress::opensOnFirstCardInSurnameOrder()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestFrmAddress::emptyTableOpensClearedAndNavigationIsSilent()
+void tst_frmAddress::emptyTableOpensClearedAndNavigationIsSilent()
 {
     frmAddress *w = open();
     QCOMPARE(w->NowCode, QStringLiteral("0"));
@@ -136,7 +129,7 @@ void TestFrmAddress::emptyTableOpensClearedAndNavigationIsSilent()
     QCOMPARE(m_home->ui().beeps(), 1);
 }
 
-void TestFrmAddress::showsEveryFieldOfACard()
+void tst_frmAddress::showsEveryFieldOfACard()
 {
     m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
                                 "VALUES (4, 'Πελάτης', 0), (5, 'Προμηθευτής', 0)"));
@@ -240,7 +233,7 @@ void TestFrmAddress::showsEveryFieldOfACard()
     QCOMPARE(text(w, "lblMemeHeader_0"), QLatin1Char(' ') + text(w, "cmdMemo_0"));
 }
 
-void TestFrmAddress::nullsShowAsEmptyValues_data()
+void tst_frmAddress::nullsShowAsEmptyValues_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("value");
@@ -283,7 +276,7 @@ void TestFrmAddress::nullsShowAsEmptyValues_data()
                                 << "";
 }
 
-void TestFrmAddress::nullsShowAsEmptyValues()
+void tst_frmAddress::nullsShowAsEmptyValues()
 {
     QFETCH(QString, column);
     QFETCH(QVariant, value);
@@ -304,7 +297,7 @@ void TestFrmAddress::nullsShowAsEmptyValues()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestFrmAddress::navigationAndPositionLine()
+void tst_frmAddress::navigationAndPositionLine()
 {
     const qint64 a = addCard(*m_data, QStringLiteral("Α"));
     const qint64 b = addCard(*m_data, QStringLiteral("Β"));
@@ -335,7 +328,7 @@ void TestFrmAddress::navigationAndPositionLine()
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
 }
 
-void TestFrmAddress::goToRecBeforeAndAfterCurrent()
+void tst_frmAddress::goToRecBeforeAndAfterCurrent()
 {
     QList<qint64> codes;
     for (const char *s : {"Δ", "Α", "Γ", "Β", "Ε"})
@@ -353,7 +346,7 @@ void TestFrmAddress::goToRecBeforeAndAfterCurrent()
     QCOMPARE(m_home->ui().beeps(), 0);
 }
 
-void TestFrmAddress::goToRecOfCardsAddedOrDeletedSinceLoad()
+void tst_frmAddress::goToRecOfCardsAddedOrDeletedSinceLoad()
 {
     addCard(*m_data, QStringLiteral("Β"));
     const qint64 gone = addCard(*m_data, QStringLiteral("Γ"));
@@ -379,7 +372,7 @@ void TestFrmAddress::goToRecOfCardsAddedOrDeletedSinceLoad()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestFrmAddress::showCardOfMissingCodeBeeps()
+void tst_frmAddress::showCardOfMissingCodeBeeps()
 {
     addCard(*m_data, QStringLiteral("Α"));
     frmAddress *w = open();
@@ -400,7 +393,7 @@ void TestFrmAddress::showCardOfMissingCodeBeeps()
                               m_data->folder() + QStringLiteral(" Error: ")));
 }
 
-void TestFrmAddress::customFieldsCaptionsAndFlags()
+void tst_frmAddress::customFieldsCaptionsAndFlags()
 {
     m_data->exec(QStringLiteral(
         "UPDATE CustomFields SET FIELddate2 = 'Λήξη', fd2 = 0, FIELdnum3 = NULL, fn3 = 1, "
@@ -432,7 +425,7 @@ void TestFrmAddress::customFieldsCaptionsAndFlags()
     QVERIFY(shown("cmdMemo_0"));
 }
 
-void TestFrmAddress::hiddenCustomFieldsAreSkippedByTab()
+void tst_frmAddress::hiddenCustomFieldsAreSkippedByTab()
 {
     m_data->exec(QStringLiteral("UPDATE CustomFields SET fc1 = 1, fc2 = 0, fc3 = 1 WHERE id = 1"));
     addCard(*m_data, QStringLiteral("Α"));
@@ -456,7 +449,7 @@ void TestFrmAddress::hiddenCustomFieldsAreSkippedByTab()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TabStrip1"));
 }
 
-void TestFrmAddress::listFieldsFillFromTheirTables()
+void tst_frmAddress::listFieldsFillFromTheirTables()
 {
     m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
                                 "(1, 'Προμηθευτής', 0), (2, 'άλλος', 1), (3, 'Ο''Νιλ', 0)"));
@@ -480,7 +473,7 @@ void TestFrmAddress::listFieldsFillFromTheirTables()
     QCOMPARE(text(w, "Combo1"), QStringLiteral("άλλος"));
 }
 
-void TestFrmAddress::fillComboAgainKeepsTheChoices()
+void tst_frmAddress::fillComboAgainKeepsTheChoices()
 {
     m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES "
                                 "(1, 'Πελάτης', 0)"));
@@ -500,7 +493,7 @@ void TestFrmAddress::fillComboAgainKeepsTheChoices()
     QCOMPARE(text(w, "Combo4_0"), QStringLiteral("x"));
 }
 
-void TestFrmAddress::photoIsDecodedInMemory_data()
+void tst_frmAddress::photoIsDecodedInMemory_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<bool>("picture");
@@ -511,7 +504,7 @@ void TestFrmAddress::photoIsDecodedInMemory_data()
     QTest::newRow("empty") << QByteArray("") << false;
 }
 
-void TestFrmAddress::photoIsDecodedInMemory()
+void tst_frmAddress::photoIsDecodedInMemory()
 {
     QFETCH(QByteArray, stored);
     QFETCH(bool, picture);
@@ -525,7 +518,7 @@ void TestFrmAddress::photoIsDecodedInMemory()
     QVERIFY(!QFile::exists(m_data->folder() + QStringLiteral("/tmp.bmp")));
 }
 
-void TestFrmAddress::linksAndAppointmentsOfTheCard()
+void tst_frmAddress::linksAndAppointmentsOfTheCard()
 {
     const qint64 code = addCard(*m_data, QStringLiteral("Α"));
     const qint64 other = addCard(*m_data, QStringLiteral("Β"));
@@ -561,7 +554,7 @@ void TestFrmAddress::linksAndAppointmentsOfTheCard()
     QCOMPARE(dates->topLevelItemCount(), 0);
 }
 
-void TestFrmAddress::placeAndColumnWidthsKeptWhereDue()
+void tst_frmAddress::placeAndColumnWidthsKeptWhereDue()
 {
     Settings::set("Settings", "AddressLeft", 1500);
     Settings::set("Settings", "AddressTop", 300);
@@ -601,7 +594,7 @@ void TestFrmAddress::placeAndColumnWidthsKeptWhereDue()
     QCOMPARE(child<QTreeWidget>(again, "ListView1")->columnWidth(0), Twips::toPx(1100));
 }
 
-void TestFrmAddress::minimisedWindowStoresNothing()
+void tst_frmAddress::minimisedWindowStoresNothing()
 {
     frmAddress *w = open();
     w->showMinimized();
@@ -610,7 +603,7 @@ void TestFrmAddress::minimisedWindowStoresNothing()
     QCOMPARE(Settings::getInt("lvLinks", "Περιγραφή", -1), -1);
 }
 
-void TestFrmAddress::restrictedUserSeesCommandsGreyed()
+void tst_frmAddress::restrictedUserSeesCommandsGreyed()
 {
     addCard(*m_data, QStringLiteral("Α"));
     addCard(*m_data, QStringLiteral("Β"));
@@ -630,7 +623,7 @@ void TestFrmAddress::restrictedUserSeesCommandsGreyed()
     QVERIFY(child<QLabel>(w, "lblClick_6")->isEnabled());
 }
 
-void TestFrmAddress::tabStripShowsOnePage()
+void tst_frmAddress::tabStripShowsOnePage()
 {
     addCard(*m_data, QStringLiteral("Α"));
     frmAddress *w = open();
@@ -648,7 +641,7 @@ void TestFrmAddress::tabStripShowsOnePage()
     QCOMPARE(text(w, "Text7_0"), QStringLiteral("Α"));
 }
 
-void TestFrmAddress::cardOpenFlagFollowsTheWindow()
+void tst_frmAddress::cardOpenFlagFollowsTheWindow()
 {
     QVERIFY(!MainMod::gCardOpen);
     frmAddress *w = open();
@@ -659,5 +652,5 @@ void TestFrmAddress::cardOpenFlagFollowsTheWindow()
     QCOMPARE(frmAddress::instance(), nullptr);
 }
 
-QTEST_MAIN(TestFrmAddress)
+QTEST_MAIN(tst_frmAddress)
 #include "tst_frmAddress.moc"

@@ -4,8 +4,7 @@
 #include "cards/frmLink.h"
 #include "data/Links.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,7 +19,7 @@
 
 using Support::child;
 
-class TestFrmLink : public QObject
+class tst_frmLink : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -55,29 +54,24 @@ private:
     [[nodiscard]] int linkCount();
     QString makeFile(const QString &relative, const QByteArray &bytes = "x");
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QString m_docs; // a folder with two documents and an empty subfolder
 };
 
-void TestFrmLink::init()
+void tst_frmLink::init()
 {
-    m_home = std::make_unique<TestHome>();
-    m_data = std::make_unique<TestData>(m_home->dataFolder());
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+    startFixture(Data::InHome);
     m_docs = m_home->file(QStringLiteral("Έγγραφα"));
     QVERIFY(QDir().mkpath(m_docs + QStringLiteral("/Κενός")));
     makeFile(QStringLiteral("Έγγραφα/συμβόλαιο.pdf"));
     makeFile(QStringLiteral("Έγγραφα/Ακτινογραφία.png"));
 }
 
-void TestFrmLink::cleanup()
+void tst_frmLink::cleanup()
 {
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-int TestFrmLink::run(frmLink &w, const std::function<void(frmLink *)> &act)
+int tst_frmLink::run(frmLink &w, const std::function<void(frmLink *)> &act)
 {
     Support::onNextModal([act](QWidget *modal) {
         auto *dlg = qobject_cast<frmLink *>(modal);
@@ -89,12 +83,12 @@ int TestFrmLink::run(frmLink &w, const std::function<void(frmLink *)> &act)
     return w.exec();
 }
 
-qint64 TestFrmLink::addLink(qint64 card, const QString &description, const QString &path)
+qint64 tst_frmLink::addLink(qint64 card, const QString &description, const QString &path)
 {
     return LinkFixture::addLink(*m_data, card, description, path);
 }
 
-Links::Record TestFrmLink::linkRow(qint64 aa)
+Links::Record tst_frmLink::linkRow(qint64 aa)
 {
     Links::Record r;
     r.aa = aa;
@@ -108,17 +102,17 @@ Links::Record TestFrmLink::linkRow(qint64 aa)
     return r;
 }
 
-int TestFrmLink::linkCount()
+int tst_frmLink::linkCount()
 {
     return m_data->scalar(QStringLiteral("SELECT count(*) FROM Links")).toInt();
 }
 
-QString TestFrmLink::makeFile(const QString &relative, const QByteArray &bytes)
+QString tst_frmLink::makeFile(const QString &relative, const QByteArray &bytes)
 {
     return LinkFixture::writeFile(m_home->file(relative), bytes);
 }
 
-void TestFrmLink::newLinkStoresFileOrFolder_data()
+void tst_frmLink::newLinkStoresFileOrFolder_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("stored"); // relative to the documents folder
@@ -127,7 +121,7 @@ void TestFrmLink::newLinkStoresFileOrFolder_data()
     QTest::newRow("folder only, trailing separator") << QString() << QStringLiteral("/");
 }
 
-void TestFrmLink::newLinkStoresFileOrFolder()
+void tst_frmLink::newLinkStoresFileOrFolder()
 {
     QFETCH(QString, file);
     QFETCH(QString, stored);
@@ -164,7 +158,7 @@ void TestFrmLink::newLinkStoresFileOrFolder()
     });
 }
 
-void TestFrmLink::emptyDescriptionIsRefused()
+void tst_frmLink::emptyDescriptionIsRefused()
 {
     frmLink w;
     w.NowCode = QStringLiteral("3");
@@ -181,7 +175,7 @@ void TestFrmLink::emptyDescriptionIsRefused()
     QCOMPARE(linkCount(), 0);
 }
 
-void TestFrmLink::exitStoresNothing()
+void tst_frmLink::exitStoresNothing()
 {
     frmLink w;
     w.NowCode = QStringLiteral("3");
@@ -194,14 +188,14 @@ void TestFrmLink::exitStoresNothing()
     QCOMPARE(linkCount(), 0);
 }
 
-void TestFrmLink::editShowsTheStoredFileAndSavesItAgain_data()
+void tst_frmLink::editShowsTheStoredFileAndSavesItAgain_data()
 {
     QTest::addColumn<bool>("backslashes");
     QTest::newRow("stored as written here") << false;
     QTest::newRow("stored with \\ separators") << true;
 }
 
-void TestFrmLink::editShowsTheStoredFileAndSavesItAgain()
+void tst_frmLink::editShowsTheStoredFileAndSavesItAgain()
 {
     QFETCH(bool, backslashes);
     const QString path = m_docs + QStringLiteral("/συμβόλαιο.pdf");
@@ -234,7 +228,7 @@ void TestFrmLink::editShowsTheStoredFileAndSavesItAgain()
     QCOMPARE(r.codeCards, 5);
 }
 
-void TestFrmLink::folderLinkToAnEmptyFolderEditsNormally()
+void tst_frmLink::folderLinkToAnEmptyFolderEditsNormally()
 {
     const QString empty = m_docs + QStringLiteral("/Κενός");
     const qint64 aa = addLink(5, QStringLiteral("Φάκελος"), empty + QStringLiteral("/"));
@@ -252,7 +246,7 @@ void TestFrmLink::folderLinkToAnEmptyFolderEditsNormally()
     QCOMPARE(linkRow(aa).link, empty + QStringLiteral("/"));
 }
 
-void TestFrmLink::missingFileIsReportedAndTheWindowCloses()
+void tst_frmLink::missingFileIsReportedAndTheWindowCloses()
 {
     const QString gone = makeFile(QStringLiteral("Έγγραφα/παλιό.doc"));
     const qint64 aa = addLink(5, QStringLiteral("Παλιό"), gone);
@@ -272,7 +266,7 @@ void TestFrmLink::missingFileIsReportedAndTheWindowCloses()
     QCOMPARE(linkRow(aa).link, gone);
 }
 
-void TestFrmLink::vanishedLinkIsReported()
+void tst_frmLink::vanishedLinkIsReported()
 {
     frmLink w;
     w.EditDate = true;
@@ -284,7 +278,7 @@ void TestFrmLink::vanishedLinkIsReported()
     QCOMPARE(linkCount(), 0);
 }
 
-void TestFrmLink::linkDeletedWhileEditedIsNotBroughtBack()
+void tst_frmLink::linkDeletedWhileEditedIsNotBroughtBack()
 {
     const qint64 aa =
         addLink(5, QStringLiteral("Συμβόλαιο"), m_docs + QStringLiteral("/συμβόλαιο.pdf"));
@@ -302,7 +296,7 @@ void TestFrmLink::linkDeletedWhileEditedIsNotBroughtBack()
     QCOMPARE(linkCount(), 0);
 }
 
-void TestFrmLink::folderListMovesIntoASubfolder()
+void tst_frmLink::folderListMovesIntoASubfolder()
 {
     makeFile(QStringLiteral("Έγγραφα/Κενός/.κρυφό"));
     frmLink w;
@@ -328,7 +322,7 @@ void TestFrmLink::folderListMovesIntoASubfolder()
     });
 }
 
-void TestFrmLink::unreadableDriveAsksUntilCancelled()
+void tst_frmLink::unreadableDriveAsksUntilCancelled()
 {
     frmLink w;
     w.NowCode = QStringLiteral("1");
@@ -354,7 +348,7 @@ void TestFrmLink::unreadableDriveAsksUntilCancelled()
     });
 }
 
-void TestFrmLink::openFileOpensItAndRefusesPrograms()
+void tst_frmLink::openFileOpensItAndRefusesPrograms()
 {
     makeFile(QStringLiteral("Έγγραφα/εγκατάσταση.sh"), "#!/bin/sh\necho hi\n");
     frmLink w;
@@ -384,7 +378,7 @@ void TestFrmLink::openFileOpensItAndRefusesPrograms()
     });
 }
 
-void TestFrmLink::existsFollowsTheDisk_data()
+void tst_frmLink::existsFollowsTheDisk_data()
 {
     QTest::addColumn<QString>("stored"); // relative to the home folder
     QTest::addColumn<bool>("exists");
@@ -399,7 +393,7 @@ void TestFrmLink::existsFollowsTheDisk_data()
     QTest::newRow("empty link") << QString() << false;
 }
 
-void TestFrmLink::existsFollowsTheDisk()
+void tst_frmLink::existsFollowsTheDisk()
 {
     QFETCH(QString, stored);
     QFETCH(bool, exists);
@@ -409,7 +403,7 @@ void TestFrmLink::existsFollowsTheDisk()
     QCOMPARE(LinkFiles::exists(stored.isEmpty() ? stored : home + stored), exists);
 }
 
-void TestFrmLink::openBuildsTheFileUrl_data()
+void tst_frmLink::openBuildsTheFileUrl_data()
 {
     QTest::addColumn<QString>("stored"); // relative to the home folder
     QTest::addColumn<QString>("opened"); // "" when refused
@@ -424,7 +418,7 @@ void TestFrmLink::openBuildsTheFileUrl_data()
     QTest::newRow("script") << QStringLiteral("\\Έγγραφα\\run.sh") << QString();
 }
 
-void TestFrmLink::openBuildsTheFileUrl()
+void tst_frmLink::openBuildsTheFileUrl()
 {
     QFETCH(QString, stored);
     QFETCH(QString, opened);
@@ -446,5 +440,5 @@ void TestFrmLink::openBuildsTheFileUrl()
     }
 }
 
-QTEST_MAIN(TestFrmLink)
+QTEST_MAIN(tst_frmLink)
 #include "tst_frmLink.moc"

@@ -11,7 +11,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-class TestLedger : public QObject
+class tst_ledger : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -122,37 +122,25 @@ private:
         return card;
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QPointer<frmAddress> m_window;
 };
 
-void TestLedger::init()
+void tst_ledger::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     CardFixture::startOn(*m_data);
     m_data->exec(QStringLiteral("DELETE FROM History"));
-    Hooks::reset();
     frmAddress::registerCommands();
 }
 
-void TestLedger::cleanup()
+void tst_ledger::cleanup()
 {
-    PrintJobs::setFactory({});
-    delete m_window;
-    delete MDIMain::instance();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Hooks::reset();
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
     QVERIFY2(m_home->ui().pendingAnswers() == 0, qPrintable(m_home->ui().pendingDescription()));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestLedger::ledger_data()
+void tst_ledger::ledger_data()
 {
     QTest::addColumn<QStringList>("movements");
     QTest::addColumn<QDate>("from");
@@ -212,7 +200,7 @@ void TestLedger::ledger_data()
         << QDate() << QStringList{blank, " |ΣΥΝΟΛΑ|0,00|0,00|1.234,80"} << 1234.8;
 }
 
-void TestLedger::ledger()
+void tst_ledger::ledger()
 {
     QFETCH(QStringList, movements);
     QFETCH(QDate, from);
@@ -238,7 +226,7 @@ void TestLedger::ledger()
              QStringLiteral("real"));
 }
 
-void TestLedger::balanceLandsOnTheCardTheFillStartedWith()
+void tst_ledger::balanceLandsOnTheCardTheFillStartedWith()
 {
     const qint64 a = CardFixture::addCard(*m_data, QStringLiteral("Άλφα"));
     const qint64 b = CardFixture::addCard(*m_data, QStringLiteral("Βήτα"));
@@ -250,7 +238,7 @@ void TestLedger::balanceLandsOnTheCardTheFillStartedWith()
     QCOMPARE(total(b), 7.0);
 }
 
-void TestLedger::workedExampleOnTheWindow()
+void tst_ledger::workedExampleOnTheWindow()
 {
     const qint64 card = openCardWithExample();
     const QStringList rows = shown();
@@ -268,7 +256,7 @@ void TestLedger::workedExampleOnTheWindow()
     QCOMPARE(shown().size(), 8);
 }
 
-void TestLedger::newAndEditThroughTheEditor()
+void tst_ledger::newAndEditThroughTheEditor()
 {
     const qint64 card = openCardWithExample();
     Support::onNextModal([](QWidget *w) {
@@ -300,7 +288,7 @@ void TestLedger::newAndEditThroughTheEditor()
     QCOMPARE(m_data->scalar("SELECT count(*) FROM History WHERE codecards = ?", {card}).toInt(), 5);
 }
 
-void TestLedger::editAndDeleteActOnlyOnMovementRows()
+void tst_ledger::editAndDeleteActOnlyOnMovementRows()
 {
     openCardWithExample();
     const int editors = editorsOpenedBy([this] {
@@ -327,7 +315,7 @@ void TestLedger::editAndDeleteActOnlyOnMovementRows()
     QCOMPARE(m_data->scalar("SELECT count(*) FROM History").toInt(), 4);
 }
 
-void TestLedger::deleteAsksAndRewritesTheTotal()
+void tst_ledger::deleteAsksAndRewritesTheTotal()
 {
     const qint64 card = openCardWithExample();
     selectRow(2);
@@ -346,14 +334,14 @@ void TestLedger::deleteAsksAndRewritesTheTotal()
     QCOMPARE(total(card), 50.0);
 }
 
-void TestLedger::noMovementWithoutACard()
+void tst_ledger::noMovementWithoutACard()
 {
     m_window = new frmAddress;
     QCOMPARE(editorsOpenedBy([this] { click("cmdAddHistory"); }), 0);
     QCOMPARE(m_data->scalar("SELECT count(*) FROM History").toInt(), 0);
 }
 
-void TestLedger::popupMenuOfTheMainWindow()
+void tst_ledger::popupMenuOfTheMainWindow()
 {
     Settings::set("Settings", "Agree", "OK");
     Settings::set("Settings", "Name", "Ιατρείο");
@@ -390,7 +378,7 @@ void TestLedger::popupMenuOfTheMainWindow()
     QVERIFY(!menu->isVisible());
 }
 
-void TestLedger::printedTitleIsThePeriodShown()
+void tst_ledger::printedTitleIsThePeriodShown()
 {
     openCardWithExample();
     setPeriod("01/01/2025", "31/12/2030"); // not shown yet
@@ -415,7 +403,7 @@ void TestLedger::printedTitleIsThePeriodShown()
     QVERIFY(!m_home->ui().messageTexts().contains(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
 }
 
-void TestLedger::showWantsTwoWholeDates_data()
+void tst_ledger::showWantsTwoWholeDates_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
@@ -427,7 +415,7 @@ void TestLedger::showWantsTwoWholeDates_data()
                                       << "31/02/2026";
 }
 
-void TestLedger::showWantsTwoWholeDates()
+void tst_ledger::showWantsTwoWholeDates()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
@@ -460,5 +448,5 @@ void TestLedger::showWantsTwoWholeDates()
     QVERIFY(shown() != before);
 }
 
-QTEST_MAIN(TestLedger)
+QTEST_MAIN(tst_ledger)
 #include "tst_ledger.moc"

@@ -1,7 +1,6 @@
 #include "core/CompactDB.h"
 #include "data/Database.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,12 +10,9 @@
 #include <QTest>
 #include <memory>
 
-class tst_CompactDB : public QObject
+class tst_CompactDB : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 
     static QByteArray digest(const QString &path)
     {
@@ -44,18 +40,8 @@ class tst_CompactDB : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-    }
-    void cleanup()
-    {
-        CompactDB::setStepHook(nullptr);
-        m_data.reset();
-        m_home.reset();
-    }
+    void init() { startFixture(); }
+    void cleanup() { finishFixture(); }
 
     void sizeText_data()
     {

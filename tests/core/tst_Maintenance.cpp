@@ -1,4 +1,3 @@
-#include "CoreFixture.h"
 #include "core/CompactDB.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
@@ -10,8 +9,7 @@
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,12 +19,9 @@
 #include <QTest>
 #include <memory>
 
-class tst_Maintenance : public QObject
+class tst_Maintenance : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 
     QDate today() { return m_home->ui().today(); }
     QVariant value(const QString &sql) { return m_data->scalar(sql); }
@@ -64,22 +59,12 @@ class tst_Maintenance : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        startFixture();
         m_home->ui().setNow(QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
         MainMod::gDataPath = m_data->folder();
         MainMod::gDbFile = m_data->mainFile();
     }
-    void cleanup()
-    {
-        CompactDB::setStepHook(nullptr);
-        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void cleanup() { finishFixture(); }
 
     void purge_data()
     {
@@ -270,7 +255,7 @@ private slots:
 
     void compactFromTheMenuClosesWindowsAndBringsTheReminderBack()
     {
-        CoreFixture::settledUser();
+        settledUser();
         int reminders = 0;
         Hooks::command.set(QStringLiteral("frmAlarm"), [&](MDIMain &) { ++reminders; });
         MainMod::ShowMain();

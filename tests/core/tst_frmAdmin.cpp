@@ -1,12 +1,10 @@
-#include "CoreFixture.h"
 #include "core/EntryPassword.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "core/frmAdmin.h"
 #include "platform/Password.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -16,12 +14,9 @@
 #include <QTest>
 #include <memory>
 
-class tst_frmAdmin : public QObject
+class tst_frmAdmin : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 
     static bool fileHolds(const QString &path, const QString &text)
     {
@@ -53,21 +48,8 @@ class tst_frmAdmin : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
-    }
-    void cleanup()
-    {
-        Password::setHashingFails(false);
-        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void init() { startFixture(); }
+    void cleanup() { finishFixture(); }
 
     void change_data()
     {

@@ -1,12 +1,10 @@
-#include "CoreFixture.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "core/frmLogon.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,29 +16,17 @@
 #include <QTest>
 #include <memory>
 
-class tst_frmLogon : public QObject
+class tst_frmLogon : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
+        startFixture();
         MainMod::gUsersOn = true;
     }
-    void cleanup()
-    {
-        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void cleanup() { finishFixture(); }
 
     void logOn_data()
     {
@@ -221,20 +207,20 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, group);
         QFETCH(bool, settings);
-        CoreFixture::settledUser();
+        settledUser();
         MainMod::gUsersOn = true;
         QVERIFY(UsersStore::setAdminPassword(m_data->users(), QStringLiteral("pw")).ok());
         if (group != 1)
             QVERIFY(UsersStore::addUser(m_data->users(), name, QStringLiteral("pw"), group).ok());
 
         MainMod::ShowLogon();
-        auto *logon = qobject_cast<frmLogon *>(CoreFixture::topLevel(QStringLiteral("frmLogon")));
+        auto *logon = qobject_cast<frmLogon *>(topLevel(QStringLiteral("frmLogon")));
         QVERIFY(logon);
         Support::child<QLineEdit>(logon, "Text1")->setText(name);
         Support::child<QLineEdit>(logon, "Text2")->setText(QStringLiteral("pw"));
         Support::child<QPushButton>(logon, "Command1")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!CoreFixture::topLevel(QStringLiteral("frmLogon")));
+        QVERIFY(!topLevel(QStringLiteral("frmLogon")));
 
         MDIMain *main = MDIMain::instance();
         QVERIFY(main && main->isVisible());
@@ -252,7 +238,7 @@ private slots:
 
         main->mnuLogOff_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        logon = qobject_cast<frmLogon *>(CoreFixture::topLevel(QStringLiteral("frmLogon")));
+        logon = qobject_cast<frmLogon *>(topLevel(QStringLiteral("frmLogon")));
         QVERIFY(logon);
         QCOMPARE(Support::child<QLineEdit>(logon, "Text1")->text(), name);
         QVERIFY(Support::child<QLineEdit>(logon, "Text2")->text().isEmpty());

@@ -1,10 +1,8 @@
-#include "CoreFixture.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "core/frmUsers.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,12 +16,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-class tst_frmUsers : public QObject
+class tst_frmUsers : public QObject, public WindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 
     qint64 addUser(const QString &name, const QString &pass, int group)
     {
@@ -57,19 +52,10 @@ class tst_frmUsers : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
+        startFixture();
         MainMod::gUsersOn = true;
     }
-    void cleanup()
-    {
-        QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void cleanup() { finishFixture(); }
 
     void listByGroupNewestFirst()
     {

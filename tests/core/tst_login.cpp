@@ -1,8 +1,8 @@
-#include "CoreFixture.h"
 #include "core/EntryPassword.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
 #include "core/frmLogin.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,25 +11,17 @@
 #include <memory>
 
 // The entry password: who gets in, and what a wrong attempt looks like.
-class TestLogin : public QObject
+class tst_login : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
-        CoreFixture::settledUser();
+        startFixture();
+        settledUser();
     }
-    void cleanup()
-    {
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void cleanup() { finishFixture(); }
 
     void noPasswordAdmitsAtOnce();
     void storedFormIsAHash();
@@ -45,11 +37,9 @@ private:
         w->Start();
         return w;
     }
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
-void TestLogin::noPasswordAdmitsAtOnce()
+void tst_login::noPasswordAdmitsAtOnce()
 {
     QPointer<frmLogin> w = started();
     QVERIFY(!w || !w->isVisible());
@@ -58,7 +48,7 @@ void TestLogin::noPasswordAdmitsAtOnce()
     QCOMPARE(m_home->ui().beeps(), 0);
 }
 
-void TestLogin::storedFormIsAHash()
+void tst_login::storedFormIsAHash()
 {
     QVERIFY(EntryPassword::store(QStringLiteral("Μυστικό 1")).ok());
     const QString stored = m_data->scalar("SELECT fnph5 FROM CustomFields WHERE id = 1").toString();
@@ -70,7 +60,7 @@ void TestLogin::storedFormIsAHash()
     QCOMPARE(EntryPassword::stored().value.value_or(QStringLiteral("x")), QString());
 }
 
-void TestLogin::typedPassword_data()
+void tst_login::typedPassword_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("admitted");
@@ -82,7 +72,7 @@ void TestLogin::typedPassword_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestLogin::typedPassword()
+void tst_login::typedPassword()
 {
     QFETCH(QString, typed);
     QFETCH(bool, admitted);
@@ -115,7 +105,7 @@ void TestLogin::typedPassword()
     }
 }
 
-void TestLogin::typingHidesTheWrongLine()
+void tst_login::typingHidesTheWrongLine()
 {
     QVERIFY(EntryPassword::store(QStringLiteral("abc")).ok());
     QPointer<frmLogin> w = started();
@@ -132,7 +122,7 @@ void TestLogin::typingHidesTheWrongLine()
     QCOMPARE(m_home->ui().beeps(), 1);
 }
 
-void TestLogin::userLogInModeHandsOver()
+void tst_login::userLogInModeHandsOver()
 {
     MainMod::gUsersOn = true;
     QVERIFY(EntryPassword::store(QStringLiteral("abc")).ok());
@@ -141,9 +131,9 @@ void TestLogin::userLogInModeHandsOver()
     QVERIFY(!w);
     QCOMPARE(MDIMain::instance(), nullptr);
     QVERIFY(!MainMod::gEnded);
-    QVERIFY(CoreFixture::topLevel(QStringLiteral("frmLogon")));
+    QVERIFY(topLevel(QStringLiteral("frmLogon")));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-QTEST_MAIN(TestLogin)
+QTEST_MAIN(tst_login)
 #include "tst_login.moc"

@@ -1,6 +1,5 @@
-#include "CoreFixture.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "core/MainMod.h"
+#include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,36 +7,22 @@
 #include <memory>
 
 // The shared routines of the main module.
-class TestMainMod : public QObject
+class tst_mainmod : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
-    }
-    void cleanup()
-    {
-        m_data.reset();
-        m_home.reset();
-    }
+    void init() { startFixture(); }
+    void cleanup() { finishFixture(); }
 
     void fileStatus_data();
     void fileStatus();
     void cardPhones_data();
     void cardPhones();
     void playWave();
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
-void TestMainMod::fileStatus_data()
+void tst_mainmod::fileStatus_data()
 {
     QTest::addColumn<QString>("path"); // relative to the home
     QTest::addColumn<int>("status");
@@ -51,7 +36,7 @@ void TestMainMod::fileStatus_data()
     QTest::newRow("missing folder") << "nowhere/" << 2;
 }
 
-void TestMainMod::fileStatus()
+void tst_mainmod::fileStatus()
 {
     QFETCH(QString, path);
     QFETCH(int, status);
@@ -65,7 +50,7 @@ void TestMainMod::fileStatus()
     QCOMPARE(MainMod::FileStatus(m_home->file(path)), status);
 }
 
-void TestMainMod::cardPhones_data()
+void tst_mainmod::cardPhones_data()
 {
     QTest::addColumn<QStringList>("phones"); // home 1, work 1, home 2, work 2, mobile
     QTest::addColumn<QString>("expected");
@@ -77,7 +62,7 @@ void TestMainMod::cardPhones_data()
     QTest::newRow("none") << QStringList{"", "", "", "", ""} << "";
 }
 
-void TestMainMod::cardPhones()
+void tst_mainmod::cardPhones()
 {
     QFETCH(QStringList, phones);
     QFETCH(QString, expected);
@@ -93,11 +78,11 @@ void TestMainMod::cardPhones()
     QCOMPARE(MainMod::CardPhones(code + 1000), QString());
 }
 
-void TestMainMod::playWave()
+void tst_mainmod::playWave()
 {
     MainMod::PlayWave(QStringLiteral("/x/alarm001.wav"));
     QCOMPARE(m_home->ui().sounds(), QStringList{"/x/alarm001.wav"});
 }
 
-QTEST_MAIN(TestMainMod)
+QTEST_MAIN(tst_mainmod)
 #include "tst_mainmod.moc"

@@ -1,11 +1,13 @@
-#include "CoreFixture.h"
 #include "core/Hooks.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -55,24 +57,13 @@ void click(QWidget *dialog, const char *button)
 } // namespace
 
 // The main window: start-up order, bounds, closing, menus and naming.
-class TestMainWindow : public QObject
+class tst_mainwindow : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        m_data = std::make_unique<TestData>();
-        QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
-        CoreFixture::resetState();
-    }
-    void cleanup()
-    {
-        CoreFixture::closeWindows();
-        m_data.reset();
-        m_home.reset();
-    }
+    void init() { startFixture(); }
+    void cleanup() { finishFixture(); }
 
     void firstRunOrder_data();
     void firstRunOrder();
@@ -108,11 +99,9 @@ private:
         m->show();
         return m;
     }
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
 };
 
-void TestMainWindow::firstRunOrder_data()
+void tst_mainwindow::firstRunOrder_data()
 {
     QTest::addColumn<QString>("today");
     QTest::addColumn<QString>("nameDay");
@@ -125,7 +114,7 @@ void TestMainWindow::firstRunOrder_data()
                                    << "0" << QStringList{"agreement", "owner", "today", "alarm"};
 }
 
-void TestMainWindow::firstRunOrder()
+void tst_mainwindow::firstRunOrder()
 {
     QFETCH(QString, today);
     QFETCH(QString, nameDay);
@@ -159,7 +148,7 @@ void TestMainWindow::firstRunOrder()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestMainWindow::declinedAgreementEndsAtOnce()
+void tst_mainwindow::declinedAgreementEndsAtOnce()
 {
     QStringList order;
     Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
@@ -177,18 +166,18 @@ void TestMainWindow::declinedAgreementEndsAtOnce()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-void TestMainWindow::settledUserSeesNoFirstRunWindow()
+void tst_mainwindow::settledUserSeesNoFirstRunWindow()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     QVERIFY(m);
     QVERIFY(m->isVisible());
     QCOMPARE(MDIMain::instance(), m.data());
 }
 
-void TestMainWindow::captionAndStatusBar()
+void tst_mainwindow::captionAndStatusBar()
 {
-    CoreFixture::settledUser();
+    settledUser();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 30)));
     QPointer<MDIMain> m = loaded();
     QCOMPARE(m->windowTitle(), QStringLiteral("Brantwell Kordalin Ver. 1.0.0"));
@@ -197,25 +186,25 @@ void TestMainWindow::captionAndStatusBar()
     QCOMPARE(m->findChild<QLabel *>("StatusBar1_3"), nullptr);
 }
 
-void TestMainWindow::boundsDefaults()
+void tst_mainwindow::boundsDefaults()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     QCOMPARE(m->pos(), QPoint(Twips::toPx(105), Twips::toPx(45)));
     QCOMPARE(m->size(), QSize(Twips::toPx(11655), Twips::toPx(8445)));
 }
 
-void TestMainWindow::boundsSavedUnlessMinimised_data()
+void tst_mainwindow::boundsSavedUnlessMinimised_data()
 {
     QTest::addColumn<bool>("minimised");
     QTest::newRow("normal") << false;
     QTest::newRow("minimised") << true;
 }
 
-void TestMainWindow::boundsSavedUnlessMinimised()
+void tst_mainwindow::boundsSavedUnlessMinimised()
 {
     QFETCH(bool, minimised);
-    CoreFixture::settledUser();
+    settledUser();
     Settings::set("Settings", "MainLeft", "1500");
     Settings::set("Settings", "MainTop", "750");
     Settings::set("Settings", "MainWidth", "9000");
@@ -238,9 +227,9 @@ void TestMainWindow::boundsSavedUnlessMinimised()
              expected);
 }
 
-void TestMainWindow::exitNoKeepsWindow()
+void tst_mainwindow::exitNoKeepsWindow()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     m_home->ui().pushAnswer(MsgAnswer::No);
     QVERIFY(!m->close());
@@ -255,9 +244,9 @@ void TestMainWindow::exitNoKeepsWindow()
     QVERIFY(Settings::get("Settings", "MainLeft", QString()).isEmpty());
 }
 
-void TestMainWindow::exitYesUnloadsNewestFirst()
+void tst_mainwindow::exitYesUnloadsNewestFirst()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     QStringList closed;
     m->showChild(new Recorder("first", &closed));
@@ -269,9 +258,9 @@ void TestMainWindow::exitYesUnloadsNewestFirst()
     QCOMPARE(closed, (QStringList{"third", "second", "first"}));
 }
 
-void TestMainWindow::childThatRefusesKeepsProgram()
+void tst_mainwindow::childThatRefusesKeepsProgram()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     QStringList closed;
     m->showChild(new Recorder("keeps", &closed, true));
@@ -284,9 +273,9 @@ void TestMainWindow::childThatRefusesKeepsProgram()
     QVERIFY(Settings::get("Settings", "MainLeft", QString()).isEmpty());
 }
 
-void TestMainWindow::exitCommandUnloadsReminderFirst()
+void tst_mainwindow::exitCommandUnloadsReminderFirst()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QStringList closed;
     Hooks::command.set("frmAlarm",
                        [&](MDIMain &main) { main.addChild(new Recorder("frmAlarm", &closed)); });
@@ -301,9 +290,9 @@ void TestMainWindow::exitCommandUnloadsReminderFirst()
     QCOMPARE(m->childWindow("frmAlarm"), nullptr);
 }
 
-void TestMainWindow::logOffAsksNothing()
+void tst_mainwindow::logOffAsksNothing()
 {
-    CoreFixture::settledUser();
+    settledUser();
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 2;
     MainMod::gUserName = QStringLiteral("maria");
@@ -320,7 +309,7 @@ void TestMainWindow::logOffAsksNothing()
         QVERIFY(!msg.text.startsWith(QStringLiteral("Είστε σίγουρος")));
 }
 
-void TestMainWindow::menuVisibility_data()
+void tst_mainwindow::menuVisibility_data()
 {
     QTest::addColumn<bool>("usersOn");
     QTest::addColumn<int>("group");
@@ -338,7 +327,7 @@ void TestMainWindow::menuVisibility_data()
         << true << 3 << false << "" << false << true << "Χρήστης: Admin";
 }
 
-void TestMainWindow::menuVisibility()
+void tst_mainwindow::menuVisibility()
 {
     QFETCH(bool, usersOn);
     QFETCH(int, group);
@@ -347,7 +336,7 @@ void TestMainWindow::menuVisibility()
     QFETCH(bool, users);
     QFETCH(bool, logOff);
     QFETCH(QString, panel);
-    CoreFixture::settledUser();
+    settledUser();
     MainMod::gUsersOn = usersOn;
     MainMod::gUserGroup = group;
     MainMod::gUserName = usersOn ? QStringLiteral("Admin") : QString();
@@ -364,9 +353,9 @@ void TestMainWindow::menuVisibility()
         QCOMPARE(user->text(), panel);
 }
 
-void TestMainWindow::fixedItems()
+void tst_mainwindow::fixedItems()
 {
-    CoreFixture::settledUser();
+    settledUser();
     for (bool pizza : {false, true}) {
         MainMod::gPizzaOn = pizza;
         QPointer<MDIMain> m = loaded();
@@ -381,7 +370,7 @@ void TestMainWindow::fixedItems()
     }
 }
 
-void TestMainWindow::naming_data()
+void tst_mainwindow::naming_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("captions"); // menu, card, list, queries
@@ -402,12 +391,12 @@ void TestMainWindow::naming_data()
         << "7" << QStringList{"Επαφές", "Καρτέλα Επαφών", "Λίστα Επαφών", "Επιλογές Επαφών"} << 1;
 }
 
-void TestMainWindow::naming()
+void tst_mainwindow::naming()
 {
     QFETCH(QString, stored);
     QFETCH(QStringList, captions);
     QFETCH(int, ticked);
-    CoreFixture::settledUser();
+    settledUser();
     if (!stored.isEmpty())
         Settings::set("Settings", "Category", stored);
     QPointer<MDIMain> m = loaded();
@@ -419,9 +408,9 @@ void TestMainWindow::naming()
         QCOMPARE(m->menuItem(QStringLiteral("MnuCat_%1").arg(i))->isChecked(), i == ticked);
 }
 
-void TestMainWindow::choosingNamingIsRemembered()
+void tst_mainwindow::choosingNamingIsRemembered()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     m->menuItem("MnuCat_2")->trigger();
     QCOMPARE(m->menuItem("mnuAddress")->text(), QStringLiteral("Πελάτες"));
@@ -438,9 +427,9 @@ void TestMainWindow::choosingNamingIsRemembered()
     QVERIFY(next->menuItem("MnuCat_2")->isChecked());
 }
 
-void TestMainWindow::laterCommandsWaitForTheirWindow()
+void tst_mainwindow::laterCommandsWaitForTheirWindow()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     for (const char *name :
          {"mnuCards", "mnuCalendar", "MnuWordPad", "mnuNewCategory", "mnuSelect"})
@@ -469,9 +458,9 @@ void TestMainWindow::laterCommandsWaitForTheirWindow()
     QVERIFY(setup);
 }
 
-void TestMainWindow::childWindowsOnceEach()
+void tst_mainwindow::childWindowsOnceEach()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     int made = 0;
     auto make = [&] {
@@ -499,9 +488,9 @@ void TestMainWindow::childWindowsOnceEach()
     QCOMPARE(about->findChild<QLabel *>("lblVersion")->text(), QStringLiteral("Έκδοση 1.0.0"));
 }
 
-void TestMainWindow::helpOpensManual()
+void tst_mainwindow::helpOpensManual()
 {
-    CoreFixture::settledUser();
+    settledUser();
     QPointer<MDIMain> m = loaded();
     m->menuItem("mnuHelp1")->trigger();
     QCOMPARE(m_home->ui().openedUrls().size(), 1);
@@ -512,5 +501,5 @@ void TestMainWindow::helpOpensManual()
     QVERIFY(QString::fromUtf8(manual.readAll()).contains(QStringLiteral("Οδηγίες")));
 }
 
-QTEST_MAIN(TestMainWindow)
+QTEST_MAIN(tst_mainwindow)
 #include "tst_mainwindow.moc"

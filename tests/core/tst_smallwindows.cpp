@@ -1,9 +1,11 @@
-#include "CoreFixture.h"
+#include "core/MainMod.h"
 #include "core/frmAbout.h"
 #include "core/frmAgreement.h"
 #include "core/frmOwner.h"
-#include "support/TestHome.h"
+#include "platform/Settings.h"
+#include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,22 +14,20 @@
 #include <memory>
 
 // Owner details, agreement and About.
-class TestSmallWindows : public QObject
+class tst_smallwindows : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        CoreFixture::resetState();
+        startFixture(Data::None);
         m_path = qgetenv("PATH");
     }
     void cleanup()
     {
         qputenv("PATH", m_path);
-        CoreFixture::closeWindows();
-        m_home.reset();
+        finishFixture();
     }
 
     void ownerNameRequired_data();
@@ -40,11 +40,10 @@ private slots:
     void sysInfo();
 
 private:
-    std::unique_ptr<TestHome> m_home;
     QByteArray m_path;
 };
 
-void TestSmallWindows::ownerNameRequired_data()
+void tst_smallwindows::ownerNameRequired_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("saved");
@@ -53,7 +52,7 @@ void TestSmallWindows::ownerNameRequired_data()
     QTest::newRow("name") << "Ιατρείο Παπαδόπουλου" << true;
 }
 
-void TestSmallWindows::ownerNameRequired()
+void tst_smallwindows::ownerNameRequired()
 {
     QFETCH(QString, name);
     QFETCH(bool, saved);
@@ -80,7 +79,7 @@ void TestSmallWindows::ownerNameRequired()
     }
 }
 
-void TestSmallWindows::ownerShowsStoredValues()
+void tst_smallwindows::ownerShowsStoredValues()
 {
     Settings::set("Settings", "Name", "Όνομα");
     Settings::set("Settings", "Phone", "210");
@@ -90,7 +89,7 @@ void TestSmallWindows::ownerShowsStoredValues()
     QCOMPARE(w.findChild<QLineEdit *>("Text7_5")->maxLength(), 100);
 }
 
-void TestSmallWindows::ownerEnterMovesOn()
+void tst_smallwindows::ownerEnterMovesOn()
 {
     frmOwner w;
     w.show();
@@ -104,7 +103,7 @@ void TestSmallWindows::ownerEnterMovesOn()
     QVERIFY(w.isVisible());
 }
 
-void TestSmallWindows::agreementAnswers_data()
+void tst_smallwindows::agreementAnswers_data()
 {
     QTest::addColumn<QString>("button"); // "" = closed from the title bar
     QTest::addColumn<QString>("agree");
@@ -117,7 +116,7 @@ void TestSmallWindows::agreementAnswers_data()
                                << "" << false;
 }
 
-void TestSmallWindows::agreementAnswers()
+void tst_smallwindows::agreementAnswers()
 {
     QFETCH(QString, button);
     QFETCH(QString, agree);
@@ -136,7 +135,7 @@ void TestSmallWindows::agreementAnswers()
     QCOMPARE(MainMod::gNotAgreed, notAgreed);
 }
 
-void TestSmallWindows::sysInfo_data()
+void tst_smallwindows::sysInfo_data()
 {
     QTest::addColumn<QStringList>("onPath");
     QTest::addColumn<bool>("starts");
@@ -148,7 +147,7 @@ void TestSmallWindows::sysInfo_data()
     QTest::newRow("fails to start") << QStringList{"hardinfo"} << false << "";
 }
 
-void TestSmallWindows::sysInfo()
+void tst_smallwindows::sysInfo()
 {
     QFETCH(QStringList, onPath);
     QFETCH(bool, starts);
@@ -180,5 +179,5 @@ void TestSmallWindows::sysInfo()
     }
 }
 
-QTEST_MAIN(TestSmallWindows)
+QTEST_MAIN(tst_smallwindows)
 #include "tst_smallwindows.moc"

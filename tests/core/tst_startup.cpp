@@ -1,6 +1,8 @@
-#include "CoreFixture.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
 #include "data/Database.h"
-#include "support/TestHome.h"
+#include "platform/Settings.h"
+#include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,23 +10,18 @@
 #include <memory>
 
 // Start-up: which folder is used, what the user is told, what is remembered.
-class TestStartup : public QObject
+class tst_startup : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        CoreFixture::resetState();
-        CoreFixture::settledUser();
+        startFixture(Data::None);
+        settledUser();
         makeFolders();
     }
-    void cleanup()
-    {
-        CoreFixture::closeWindows();
-        m_home.reset();
-    }
+    void cleanup() { finishFixture(); }
 
     void decisions_data();
     void decisions();
@@ -37,11 +34,9 @@ private:
             return MainMod::defaultDataFolder();
         return name.isEmpty() ? QString() : m_home->file(QStringLiteral("data-") + name);
     }
-
-    std::unique_ptr<TestHome> m_home;
 };
 
-void TestStartup::makeFolders()
+void tst_startup::makeFolders()
 {
     for (const char *name : {"good", "mainOnly", "damaged", "upper"})
         QVERIFY(Database::seedFolder(folder(QString::fromLatin1(name))));
@@ -59,7 +54,7 @@ void TestStartup::makeFolders()
                           upper.filePath(QStringLiteral("KordalinU.Mdb"))));
 }
 
-void TestStartup::decisions_data()
+void tst_startup::decisions_data()
 {
     QTest::addColumn<QString>("stored");      // folder name; "" = no setting
     QTest::addColumn<QStringList>("answers"); // folder dialog answers; "" = cancel
@@ -88,7 +83,7 @@ void TestStartup::decisions_data()
         << "damaged" << QStringList{""} << QStringList{"open"} << false << "damaged";
 }
 
-void TestStartup::decisions()
+void tst_startup::decisions()
 {
     QFETCH(QString, stored);
     QFETCH(QStringList, answers);
@@ -144,5 +139,5 @@ void TestStartup::decisions()
     }
 }
 
-QTEST_MAIN(TestStartup)
+QTEST_MAIN(tst_startup)
 #include "tst_startup.moc"

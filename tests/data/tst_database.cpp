@@ -23,7 +23,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class tst_Database : public QObject
+class tst_database : public QObject
 {
     Q_OBJECT
 
@@ -42,20 +42,20 @@ private slots:
     void values();
 };
 
-void tst_Database::cleanup()
+void tst_database::cleanup()
 {
     Database::closeMain();
     Database::closeUsers();
 }
 
-void tst_Database::pragmas_data()
+void tst_database::pragmas_data()
 {
     QTest::addColumn<bool>("usersFile");
     QTest::newRow("main") << false;
     QTest::newRow("users") << true;
 }
 
-void tst_Database::pragmas()
+void tst_database::pragmas()
 {
     QFETCH(bool, usersFile);
     TestData data;
@@ -74,7 +74,7 @@ void tst_Database::pragmas()
     QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
 }
 
-void tst_Database::missingFileIsNotCreated()
+void tst_database::missingFileIsNotCreated()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("kordalin.mdb"));
@@ -85,7 +85,7 @@ void tst_Database::missingFileIsNotCreated()
     QVERIFY(!Database::main().isOpen());
 }
 
-void tst_Database::damagedFileFailsToOpen_data()
+void tst_database::damagedFileFailsToOpen_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("other format")
@@ -94,7 +94,7 @@ void tst_Database::damagedFileFailsToOpen_data()
     QTest::newRow("truncated") << QByteArray("SQLite format 3\0", 16);
 }
 
-void tst_Database::damagedFileFailsToOpen()
+void tst_database::damagedFileFailsToOpen()
 {
     QFETCH(QByteArray, content);
     TestData data;
@@ -109,7 +109,7 @@ void tst_Database::damagedFileFailsToOpen()
     QVERIFY(data.users().isOpen());
 }
 
-void tst_Database::templatesAreFound()
+void tst_database::templatesAreFound()
 {
     const QString folder = Database::templateFolder();
     QVERIFY(!folder.isEmpty());
@@ -117,7 +117,7 @@ void tst_Database::templatesAreFound()
     QVERIFY(!Database::findFile(folder, QStringLiteral("kordalinU.mdb")).isEmpty());
 }
 
-void tst_Database::seedKeepsExistingFiles()
+void tst_database::seedKeepsExistingFiles()
 {
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
@@ -140,7 +140,7 @@ void tst_Database::seedKeepsExistingFiles()
     QVERIFY(QFileInfo(data.mainFile()).isWritable());
 }
 
-void tst_Database::findFileIgnoresCase()
+void tst_database::findFileIgnoresCase()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("KORDALIN.MDB")), "x"));
@@ -151,7 +151,7 @@ void tst_Database::findFileIgnoresCase()
              QString());
 }
 
-void tst_Database::scriptsPerFile()
+void tst_database::scriptsPerFile()
 {
     const QStringList main = Templates::scripts(Database::MainFileName);
     const QStringList users = Templates::scripts(Database::UsersFileName);
@@ -166,7 +166,7 @@ void tst_Database::scriptsPerFile()
             main.indexOf(QStringLiteral(":/data/seed/nameday.sql")));
 }
 
-void tst_Database::values()
+void tst_database::values()
 {
     QCOMPARE(SqlValue::date(QDate(2024, 2, 29)).toString(), QStringLiteral("2024-02-29"));
     QVERIFY(SqlValue::date(QDate()).isNull());
@@ -192,5 +192,5 @@ void tst_Database::values()
     QCOMPARE(data.scalar(QStringLiteral("SELECT ονομα IS NULL FROM Cards")).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Database)
+QTEST_GUILESS_MAIN(tst_database)
 #include "tst_database.moc"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-class tst_GreekText : public QObject
+class tst_greektext : public QObject
 {
     Q_OBJECT
 
@@ -38,23 +38,23 @@ private:
     std::unique_ptr<TestData> m_data;
 };
 
-void tst_GreekText::init()
+void tst_greektext::init()
 {
     m_data = std::make_unique<TestData>();
     QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
 }
 
-void tst_GreekText::cleanup()
+void tst_greektext::cleanup()
 {
     m_data.reset();
 }
 
-void tst_GreekText::addCard(const QString &surname)
+void tst_greektext::addCard(const QString &surname)
 {
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES (?)"), {surname}));
 }
 
-QStringList tst_GreekText::surnamesWhere(const QString &condition, const QVariant &value)
+QStringList tst_greektext::surnamesWhere(const QString &condition, const QVariant &value)
 {
     QSqlQuery q(m_data->main());
     q.prepare(QStringLiteral("SELECT επωνυμο FROM Cards WHERE ") + condition +
@@ -70,7 +70,7 @@ QStringList tst_GreekText::surnamesWhere(const QString &condition, const QVarian
     return out;
 }
 
-void tst_GreekText::fold_data()
+void tst_greektext::fold_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
@@ -86,14 +86,14 @@ void tst_GreekText::fold_data()
     QTest::newRow("digits") << QStringLiteral("210-1234567") << QStringLiteral("210-1234567");
 }
 
-void tst_GreekText::fold()
+void tst_greektext::fold()
 {
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(GreekText::fold(text), folded);
 }
 
-void tst_GreekText::equality_data()
+void tst_greektext::equality_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("searched");
@@ -112,7 +112,7 @@ void tst_GreekText::equality_data()
                                  << false;
 }
 
-void tst_GreekText::equality()
+void tst_greektext::equality()
 {
     QFETCH(QString, stored);
     QFETCH(QString, searched);
@@ -125,7 +125,7 @@ void tst_GreekText::equality()
              found ? QStringList{stored} : QStringList{});
 }
 
-void tst_GreekText::like_data()
+void tst_greektext::like_data()
 {
     // mode: "pattern" binds the text as a pattern; "prefix" and "contains" treat it as a
     // search value (Database::likePrefix / likeContains) with ESCAPE.
@@ -160,7 +160,7 @@ void tst_GreekText::like_data()
         << QStringLiteral("c:\\dir\\x") << B << QStringLiteral("C:\\DIR\\") << true;
 }
 
-void tst_GreekText::like()
+void tst_greektext::like()
 {
     QFETCH(QString, stored);
     QFETCH(QString, mode);
@@ -178,7 +178,7 @@ void tst_GreekText::like()
     QCOMPARE(got, found ? QStringList{stored} : QStringList{});
 }
 
-void tst_GreekText::likeEscapeClause()
+void tst_greektext::likeEscapeClause()
 {
     QCOMPARE(Database::likeEscaped(QStringLiteral("a%b_c\\d")), QStringLiteral("a\\%b\\_c\\\\d"));
     QCOMPARE(Database::likePrefix(QStringLiteral("Πα")), QStringLiteral("Πα%"));
@@ -190,7 +190,7 @@ void tst_GreekText::likeEscapeClause()
     QVERIFY(!q.exec(QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE 'ab'")));
 }
 
-void tst_GreekText::orderBy()
+void tst_greektext::orderBy()
 {
     const QStringList inserted{QStringLiteral("Ωμέγα"),  QStringLiteral("όμικρον"),
                                QStringLiteral("Άλφα"),   QStringLiteral("ΑΒΓΟ"),
@@ -215,7 +215,7 @@ void tst_GreekText::orderBy()
     QCOMPARE(sorted, expected);
 }
 
-void tst_GreekText::upperLower_data()
+void tst_greektext::upperLower_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariant>("expected");
@@ -228,7 +228,7 @@ void tst_GreekText::upperLower_data()
                                   << QVariant(QStringLiteral("12"));
 }
 
-void tst_GreekText::upperLower()
+void tst_greektext::upperLower()
 {
     QFETCH(QString, sql);
     QFETCH(QVariant, expected);
@@ -236,7 +236,7 @@ void tst_GreekText::upperLower()
     QCOMPARE(v.toString(), expected.toString());
 }
 
-void tst_GreekText::usersConnection()
+void tst_greektext::usersConnection()
 {
     // User names are looked up without regard to case or accents.
     QSqlQuery q(m_data->users());
@@ -248,5 +248,5 @@ void tst_GreekText::usersConnection()
     QCOMPARE(q.value(0).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_GreekText)
+QTEST_GUILESS_MAIN(tst_greektext)
 #include "tst_greektext.moc"

@@ -76,7 +76,7 @@ QStringList names(const QList<Column> &cols)
 
 } // namespace
 
-class tst_Schema : public QObject
+class tst_schema : public QObject
 {
     Q_OBJECT
 
@@ -106,18 +106,18 @@ private:
     std::unique_ptr<TestData> m_data;
 };
 
-void tst_Schema::init()
+void tst_schema::init()
 {
     m_data = std::make_unique<TestData>();
     QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
 }
 
-void tst_Schema::cleanup()
+void tst_schema::cleanup()
 {
     m_data.reset();
 }
 
-void tst_Schema::columns_data()
+void tst_schema::columns_data()
 {
     QTest::addColumn<bool>("usersFile");
     QTest::addColumn<QString>("table");
@@ -192,7 +192,7 @@ void tst_Schema::columns_data()
     row("admin", true, Admin::Table, words("pass"), Admin::columns());
 }
 
-void tst_Schema::columns()
+void tst_schema::columns()
 {
     QFETCH(bool, usersFile);
     QFETCH(QString, table);
@@ -204,7 +204,7 @@ void tst_Schema::columns()
     QCOMPARE(declared, expected);
 }
 
-void tst_Schema::kinds_data()
+void tst_schema::kinds_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
@@ -239,7 +239,7 @@ void tst_Schema::kinds_data()
     row(Users::Table, Users::UserName, "VARCHAR(20)");
 }
 
-void tst_Schema::kinds()
+void tst_schema::kinds()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
@@ -252,7 +252,7 @@ void tst_Schema::kinds()
     QCOMPARE(it->type, type);
 }
 
-void tst_Schema::indexes_data()
+void tst_schema::indexes_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
@@ -266,7 +266,7 @@ void tst_Schema::indexes_data()
     QTest::newRow("Links") << Links::Table << QStringList{Links::CodeCards};
 }
 
-void tst_Schema::indexes()
+void tst_schema::indexes()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
@@ -298,7 +298,7 @@ void tst_Schema::indexes()
              qPrintable(detail));
 }
 
-void tst_Schema::customFieldsRow()
+void tst_schema::customFieldsRow()
 {
     QStringList expected{QStringLiteral("1")};
     expected << numbered(QStringLiteral("Αλφαριθμητικό "), 10)
@@ -334,7 +334,7 @@ void tst_Schema::customFieldsRow()
     QVERIFY2(!q.next(), "exactly one row");
 }
 
-void tst_Schema::rowsTheProgramNeeds()
+void tst_schema::rowsTheProgramNeeds()
 {
     QSqlQuery q(m_data->main());
     QVERIFY(q.exec(QStringLiteral("SELECT Code, Description, payable FROM CardKategory")));
@@ -357,7 +357,7 @@ void tst_Schema::rowsTheProgramNeeds()
                  0);
 }
 
-void tst_Schema::usersFileRows()
+void tst_schema::usersFileRows()
 {
     QSqlQuery q(m_data->users());
     QVERIFY(q.exec(QStringLiteral("SELECT code, name FROM groups ORDER BY code")));
@@ -386,7 +386,7 @@ void tst_Schema::usersFileRows()
     QCOMPARE(q.value(0).toInt(), 0);
 }
 
-void tst_Schema::deletedKeyNeverReissued_data()
+void tst_schema::deletedKeyNeverReissued_data()
 {
     QTest::addColumn<bool>("usersFile");
     QTest::addColumn<QString>("table");
@@ -409,7 +409,7 @@ void tst_Schema::deletedKeyNeverReissued_data()
     QTest::newRow("users") << true << Users::Table << Users::Aa << Users::UserName;
 }
 
-void tst_Schema::deletedKeyNeverReissued()
+void tst_schema::deletedKeyNeverReissued()
 {
     QFETCH(bool, usersFile);
     QFETCH(QString, table);
@@ -442,7 +442,7 @@ void tst_Schema::deletedKeyNeverReissued()
     QVERIFY(insert() > highest);
 }
 
-void tst_Schema::leapDayNameDay()
+void tst_schema::leapDayNameDay()
 {
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES (?, ?)"),
                          {QStringLiteral("Δοκιμαστής"), SqlValue::date(QDate(2000, 2, 29))}));
@@ -452,7 +452,7 @@ void tst_Schema::leapDayNameDay()
     QCOMPARE(SqlValue::toDate(v), QDate(2000, 2, 29));
 }
 
-void tst_Schema::nameDayList()
+void tst_schema::nameDayList()
 {
     // The list ships with the main file; each date is a real day of the leap year.
     QSqlQuery q(m_data->main());
@@ -473,7 +473,7 @@ void tst_Schema::nameDayList()
              true);
 }
 
-void tst_Schema::cardRecordRoundTrip()
+void tst_schema::cardRecordRoundTrip()
 {
     // Every column but the key gets a value of its kind, written through the header's names.
     QStringList cols = Cards::columns();
@@ -527,7 +527,7 @@ void tst_Schema::cardRecordRoundTrip()
     QVERIFY(!u.birthDate.isValid());
 }
 
-void tst_Schema::nullsReadAsEmpty()
+void tst_schema::nullsReadAsEmpty()
 {
     // An imported row may hold Null anywhere: it reads as empty, 0, no and no date.
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES (?)"),
@@ -546,7 +546,7 @@ void tst_Schema::nullsReadAsEmpty()
     QVERIFY(r.photo.isEmpty());
 }
 
-void tst_Schema::customFieldsRecord()
+void tst_schema::customFieldsRecord()
 {
     QSqlQuery q(m_data->main());
     QVERIFY(q.exec(QStringLiteral("SELECT * FROM CustomFields WHERE id = 1")) && q.next());
@@ -572,7 +572,7 @@ void tst_Schema::customFieldsRecord()
     QVERIFY(!s.historyCharShown[0]);
 }
 
-void tst_Schema::recordsOfTheOtherTables()
+void tst_schema::recordsOfTheOtherTables()
 {
     QVERIFY(m_data->exec(
         Database::insertSql(History::Table, {History::Reason, History::N4, History::Date,
@@ -622,5 +622,5 @@ void tst_Schema::recordsOfTheOtherTables()
     QCOMPARE(l.codeCards, 0);
 }
 
-QTEST_GUILESS_MAIN(tst_Schema)
+QTEST_GUILESS_MAIN(tst_schema)
 #include "tst_schema.moc"

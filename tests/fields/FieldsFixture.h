@@ -4,38 +4,27 @@
 #include "core/MainMod.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Settings.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QTest>
-#include <memory>
 
-// A fresh home and data folder, entry-password mode, card window closed, and a counter of
-// the card window's list refills.
-class FieldsFixture
+// The window fixture, made in init() and dropped in cleanup(), with entry-password mode and a
+// counter of the card window's list refills.
+class FieldsFixture : public WindowFixture
 {
 public:
     FieldsFixture()
     {
-        QVERIFY2(m_data.ok(), qPrintable(m_data.error()));
-        MainMod::gCardOpen = false;
-        MainMod::gUsersOn = false;
-        MainMod::gUserGroup = 0;
+        startFixture();
         Hooks::refillCardLists.set([this] { ++m_fills; });
     }
-    ~FieldsFixture()
-    {
-        Hooks::refillCardLists.reset();
-        MainMod::gCardOpen = false;
-        MainMod::gUsersOn = false;
-        MainMod::gUserGroup = 0;
-    }
+    ~FieldsFixture() { finishFixture(); }
 
-    [[nodiscard]] ScriptedUi &ui() { return m_home.ui(); }
-    [[nodiscard]] TestData &data() { return m_data; }
+    [[nodiscard]] ScriptedUi &ui() { return m_home->ui(); }
+    [[nodiscard]] TestData &data() { return *m_data; }
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        return m_data.exec(sql, values);
+        return m_data->exec(sql, values);
     }
     void addCategory(const QString &description, bool payable)
     {
@@ -61,7 +50,5 @@ public:
     [[nodiscard]] int cardListFills() const { return m_fills; }
 
 private:
-    TestHome m_home;
-    TestData m_data;
     int m_fills = 0;
 };

@@ -57,11 +57,6 @@ void tst_cardlink::init()
 
 void tst_cardlink::cleanup()
 {
-    delete frmCategory::instance();
-    delete frmCombos::instance();
-    delete frmAddress::instance();
-    delete MDIMain::instance();
-    Hooks::command.reset();
     m_fx.reset();
 }
 

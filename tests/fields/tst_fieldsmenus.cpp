@@ -35,7 +35,6 @@ private:
 void tst_fieldsmenus::init()
 {
     m_fx = std::make_unique<FieldsFixture>();
-    Hooks::command.reset();
     FieldsCommands::registerCommands();
     m_main = new MDIMain;
     m_main->show();
@@ -43,8 +42,6 @@ void tst_fieldsmenus::init()
 
 void tst_fieldsmenus::cleanup()
 {
-    delete m_main;
-    Hooks::command.reset();
     m_fx.reset();
 }
 

@@ -63,9 +63,6 @@ void tst_fieldwindows::init()
 
 void tst_fieldwindows::cleanup()
 {
-    delete frmFields::instance();
-    delete frmFields1::instance();
-    delete frmCombos::instance();
     m_fx.reset();
 }
 

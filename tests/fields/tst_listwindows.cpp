@@ -65,11 +65,6 @@ void tst_listwindows::init()
 
 void tst_listwindows::cleanup()
 {
-    for (QWidget *w : {static_cast<QWidget *>(frmCategory::instance()),
-                       static_cast<QWidget *>(frmCombos::instance())}) {
-        if (w)
-            delete w;
-    }
     m_fx.reset();
 }
 

@@ -5,8 +5,7 @@
 #include "history/HistoryStore.h"
 #include "history/frmHistory.h"
 #include "support/Support.h"
-#include "support/TestData.h"
-#include "support/TestHome.h"
+#include "support/WindowFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,7 +20,7 @@
 #include <QToolButton>
 #include <memory>
 
-class TestFrmHistory : public QObject
+class tst_frmHistory : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -88,32 +87,25 @@ private:
         return History::read(q.record());
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestData> m_data;
     QList<bool> m_shown; // the card window asked to show the card, with its picture or not
 };
 
-void TestFrmHistory::init()
+void tst_frmHistory::init()
 {
-    m_home = std::make_unique<TestHome>();
+    startFixture();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-    m_data = std::make_unique<TestData>();
-    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
     MainMod::gDataPath = m_data->folder();
     m_data->exec(QStringLiteral("DELETE FROM History"));
     m_shown.clear();
     Hooks::reshowCard.set([this](bool picture) { m_shown << picture; });
 }
 
-void TestFrmHistory::cleanup()
+void tst_frmHistory::cleanup()
 {
-    Hooks::reset();
-    QVERIFY2(m_home->ui().failures().isEmpty(), qPrintable(m_home->ui().failures().join('\n')));
-    m_data.reset();
-    m_home.reset();
+    finishFixture();
 }
 
-void TestFrmHistory::newMovementWithOnlyAReason()
+void tst_frmHistory::newMovementWithOnlyAReason()
 {
     auto w = open(false, 42);
     QCOMPARE(w->windowTitle(), QStringLiteral(" Καταχώρηση Νέας Κίνησης !"));
@@ -134,7 +126,7 @@ void TestFrmHistory::newMovementWithOnlyAReason()
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
-void TestFrmHistory::refusedSaves_data()
+void tst_frmHistory::refusedSaves_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("date");
@@ -182,7 +174,7 @@ void TestFrmHistory::refusedSaves_data()
                                           << "";
 }
 
-void TestFrmHistory::refusedSaves()
+void tst_frmHistory::refusedSaves()
 {
     QFETCH(QString, reason);
     QFETCH(QString, date);
@@ -214,7 +206,7 @@ void TestFrmHistory::refusedSaves()
     }
 }
 
-void TestFrmHistory::amountsAndNumbers_data()
+void tst_frmHistory::amountsAndNumbers_data()
 {
     QTest::addColumn<QString>("debit");
     QTest::addColumn<QString>("number");
@@ -237,7 +229,7 @@ void TestFrmHistory::amountsAndNumbers_data()
                                    << "10";
 }
 
-void TestFrmHistory::amountsAndNumbers()
+void tst_frmHistory::amountsAndNumbers()
 {
     QFETCH(QString, debit);
     QFETCH(QString, number);
@@ -264,7 +256,7 @@ void TestFrmHistory::amountsAndNumbers()
     QCOMPARE(box(again.get(), "Text7_3")->text(), shownNumber);
 }
 
-void TestFrmHistory::onlyDigitsAndCommaReachTheNumberBoxes()
+void tst_frmHistory::onlyDigitsAndCommaReachTheNumberBoxes()
 {
     auto w = open(false, 3);
     for (const char *name : {"txtXreosh", "txtPistosi", "Text7_3", "Text7_6"}) {
@@ -280,7 +272,7 @@ void TestFrmHistory::onlyDigitsAndCommaReachTheNumberBoxes()
     QCOMPARE(box(w.get(), "Text7_0")->text(), QStringLiteral("a1.2"));
 }
 
-void TestFrmHistory::editKeepsTheCardAndShowsTheRow()
+void tst_frmHistory::editKeepsTheCardAndShowsTheRow()
 {
     const qint64 aa = addMovement({{"ΑΙΤΙΟΛΟΓΙΑ", "Παλιά"},
                                    {"s1", "α"},
@@ -314,7 +306,7 @@ void TestFrmHistory::editKeepsTheCardAndShowsTheRow()
     QVERIFY(!w->EditDate); // closing leaves a new movement for the next opener
 }
 
-void TestFrmHistory::clearingInEditModeRewritesTheSameMovement()
+void tst_frmHistory::clearingInEditModeRewritesTheSameMovement()
 {
     const qint64 aa = addMovement({{"ΑΙΤΙΟΛΟΓΙΑ", "Παλιά"},
                                    {"ΗΜΕΡΟΜΗΝΙΑ", "2026-01-10"},
@@ -335,7 +327,7 @@ void TestFrmHistory::clearingInEditModeRewritesTheSameMovement()
     QVERIFY(m.photo.isEmpty());
 }
 
-void TestFrmHistory::vanishedMovementShowsNoWindow()
+void tst_frmHistory::vanishedMovementShowsNoWindow()
 {
     frmHistory w;
     w.EditDate = true;
@@ -349,7 +341,7 @@ void TestFrmHistory::vanishedMovementShowsNoWindow()
     QCOMPARE(rows(), 0);
 }
 
-void TestFrmHistory::pictureRoundTripsAndCancelKeepsIt()
+void tst_frmHistory::pictureRoundTripsAndCancelKeepsIt()
 {
     QImage img(9, 7, QImage::Format_RGB32);
     img.fill(Qt::blue);
@@ -381,7 +373,7 @@ void TestFrmHistory::pictureRoundTripsAndCancelKeepsIt()
     QVERIFY(only().photo.isEmpty());
 }
 
-void TestFrmHistory::customCaptionsAndFlags()
+void tst_frmHistory::customCaptionsAndFlags()
 {
     m_data->exec(QStringLiteral(
         "UPDATE CustomFields SET FIELdcharh1 = 'Γιατρός', fch1 = 1, FIELdcharh2 = NULL, "
@@ -409,7 +401,7 @@ void TestFrmHistory::customCaptionsAndFlags()
         m_data->scalar(QStringLiteral("SELECT s2 IS NOT NULL AND n3 = 0 FROM History")).toInt(), 1);
 }
 
-void TestFrmHistory::f5Saves()
+void tst_frmHistory::f5Saves()
 {
     auto w = open(false, 5);
     w->activateWindow();
@@ -421,5 +413,5 @@ void TestFrmHistory::f5Saves()
     QCOMPARE(m_shown.size(), 1);
 }
 
-QTEST_MAIN(TestFrmHistory)
+QTEST_MAIN(tst_frmHistory)
 #include "tst_frmHistory.moc"

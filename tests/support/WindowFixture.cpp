@@ -1,0 +1,89 @@
+#include "support/WindowFixture.h"
+
+#include "core/CompactDB.h"
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "platform/Password.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+void WindowFixture::resetSharedState()
+{
+    MainMod::gDataPath.clear();
+    MainMod::gDbFile.clear();
+    MainMod::gUsersDbFile.clear();
+    MainMod::gSql.clear();
+    MainMod::gSqlWhere.clear();
+    MainMod::gLabelsFromQuery = false;
+    MainMod::gLabelsSetup = false;
+    MainMod::gUserName.clear();
+    MainMod::gUserGroup = 0;
+    MainMod::gUsersOn = false;
+    MainMod::gPizzaOn = false;
+    MainMod::gFindFrom.clear();
+    MainMod::gFindFromId = 0;
+    MainMod::gFindText.clear();
+    MainMod::gCardOpen = false;
+    MainMod::gNotAgreed = false;
+    MainMod::gDateCardCode = 0;
+    MainMod::gDateContact.clear();
+    MainMod::gEnded = false;
+
+    Hooks::reset();
+
+    PrintJobs::setFactory({});
+    CompactDB::setStepHook(nullptr);
+    Password::setHashingFails(false);
+}
+
+void WindowFixture::closeWindows()
+{
+    // Windows with a parent (dialogs, a combo box's popup) go with it: deleting a popup on its
+    // own would leave its owner pointing at it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget *WindowFixture::topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void WindowFixture::settledUser()
+{
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Agree"), QStringLiteral("OK"));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"), QStringLiteral("Ιατρείο"));
+}
+
+void WindowFixture::startFixture(Data data)
+{
+    m_home = std::make_unique<TestHome>();
+    resetSharedState();
+    if (data == Data::None)
+        return;
+    m_data = data == Data::InHome ? std::make_unique<TestData>(m_home->dataFolder())
+                                  : std::make_unique<TestData>();
+    QVERIFY2(m_data->ok(), qPrintable(m_data->error()));
+}
+
+void WindowFixture::finishFixture()
+{
+    if (m_home) {
+        const QStringList failures = m_home->ui().failures();
+        if (!failures.isEmpty() && !QTest::currentTestFailed())
+            QTest::qFail(qPrintable(failures.join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    }
+    closeWindows();
+    resetSharedState();
+    m_data.reset();
+    m_home.reset();
+}
