@@ -31,6 +31,12 @@ function(_kordalin_check_values fn)
   endforeach()
 endfunction()
 
+# The program's text is Greek: every string says how it is encoded (QStringLiteral, fromUtf8,
+# QLatin1String), never an implicit conversion from or to char *.
+function(kordalin_strict_strings target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
 # kordalin_add_library(<name> [DEPS <subsystem>...] [QT <module>...] [QT_PRIVATE <module>...]
 #                      [LIBS <target>...])
 # Builds kordalin_<name> from every .cpp/.h/.qrc in the calling folder. QT names the Qt
@@ -45,6 +51,7 @@ function(kordalin_add_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(kordalin_${name} STATIC ${_src})
   target_include_directories(kordalin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  kordalin_strict_strings(kordalin_${name})
   list(TRANSFORM ARG_DEPS PREPEND kordalin_)
   list(TRANSFORM ARG_QT PREPEND Qt6::)
   list(TRANSFORM ARG_QT_PRIVATE PREPEND Qt6::)

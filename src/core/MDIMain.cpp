@@ -109,9 +109,12 @@ const PopupSpec kPopups[] = {
 };
 
 // Items this window serves itself; every other command item waits for its window's command.
-const QStringList kOwnItems = {"mnuOwner",   "MnuCat_1",   "MnuCat_2",  "MnuCat_3", "mnuHelp1",
-                               "mnuAbout",   "mnuLogOff",  "mnuExit",   "mnuPass",  "mnuUsers",
-                               "mnuCompact", "mnuFixFile", "mnuEmptyDB"};
+const QStringList kOwnItems = {
+    QStringLiteral("mnuOwner"),   QStringLiteral("MnuCat_1"),   QStringLiteral("MnuCat_2"),
+    QStringLiteral("MnuCat_3"),   QStringLiteral("mnuHelp1"),   QStringLiteral("mnuAbout"),
+    QStringLiteral("mnuLogOff"),  QStringLiteral("mnuExit"),    QStringLiteral("mnuPass"),
+    QStringLiteral("mnuUsers"),   QStringLiteral("mnuCompact"), QStringLiteral("mnuFixFile"),
+    QStringLiteral("mnuEmptyDB")};
 
 QString s(const char *text)
 {
