@@ -1,8 +1,8 @@
 #include "cards/CommandBar.h"
 
 #include "cards/CardSounds.h"
-#include "core/ToolbarLabel.h"
 #include "core/MainMod.h"
+#include "core/ToolbarLabel.h"
 
 #include <QEvent>
 #include <QPainter>

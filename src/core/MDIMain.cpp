@@ -110,10 +110,10 @@ const PopupSpec kPopups[] = {
 
 // Items this window serves itself; every other command item waits for its window's command.
 const QStringList kOwnItems = {
-    QStringLiteral("mnuOwner"),   QStringLiteral("MnuCat_1"),   QStringLiteral("MnuCat_2"),
-    QStringLiteral("MnuCat_3"),   QStringLiteral("mnuHelp1"),   QStringLiteral("mnuAbout"),
-    QStringLiteral("mnuLogOff"),  QStringLiteral("mnuExit"),    QStringLiteral("mnuPass"),
-    QStringLiteral("mnuUsers"),   QStringLiteral("mnuCompact"), QStringLiteral("mnuFixFile"),
+    QStringLiteral("mnuOwner"),  QStringLiteral("MnuCat_1"),   QStringLiteral("MnuCat_2"),
+    QStringLiteral("MnuCat_3"),  QStringLiteral("mnuHelp1"),   QStringLiteral("mnuAbout"),
+    QStringLiteral("mnuLogOff"), QStringLiteral("mnuExit"),    QStringLiteral("mnuPass"),
+    QStringLiteral("mnuUsers"),  QStringLiteral("mnuCompact"), QStringLiteral("mnuFixFile"),
     QStringLiteral("mnuEmptyDB")};
 
 QString s(const char *text)

@@ -8,8 +8,14 @@ namespace Twips {
 constexpr int perInch = 1440;
 constexpr int perPixel = 15;
 
-[[nodiscard]] constexpr int toPx(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / perPixel; }
-[[nodiscard]] constexpr int fromPx(int px) { return px * perPixel; }
+[[nodiscard]] constexpr int toPx(int twips)
+{
+    return (twips + (twips >= 0 ? 7 : -7)) / perPixel;
+}
+[[nodiscard]] constexpr int fromPx(int px)
+{
+    return px * perPixel;
+}
 [[nodiscard]] inline QRect rect(int left, int top, int width, int height)
 {
     return QRect(toPx(left), toPx(top), toPx(width), toPx(height));

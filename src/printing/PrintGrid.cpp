@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
+#include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "platform/WaitCursor.h"
 
 namespace PrintGrid {
 
@@ -31,7 +31,6 @@ const QColor cellBorder(1, 0, 0);
 constexpr int px = Twips::perPixel;
 constexpr int py = Twips::perPixel;
 constexpr int rowHeight = py * 17;
-
 
 // Drops the last character, or the last two where they make one.
 void chopOne(QString &s)
