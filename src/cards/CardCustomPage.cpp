@@ -1,5 +1,6 @@
 #include "cards/CardCustomPage.h"
 
+#include "cards/CardLists.h"
 #include "core/ErrorBox.h"
 #include "core/FitText.h"
 #include "core/FormKit.h"
@@ -11,12 +12,10 @@
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 
 using namespace FormKit;
 
@@ -61,17 +60,6 @@ void fitWrapped(QLabel *l, const QString &text, double pointSize)
     while (f.pointSizeF() > 7 && !fits(f))
         f.setPointSizeF(f.pointSizeF() - 0.25);
     l->setFont(f);
-}
-
-void widenPopupToEntries(QComboBox *box, int minimumPx)
-{
-    const QFontMetrics fm(box->view()->font());
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
-    const int chrome =
-        2 * box->view()->frameWidth() + box->view()->verticalScrollBar()->sizeHint().width() + 16;
-    box->view()->setMinimumWidth(std::max(minimumPx, widest + chrome));
 }
 
 } // namespace
@@ -182,7 +170,7 @@ bool CardCustomPage::fillLists()
             const auto read = CardStore::comboValues(MainMod::gConn(), n);
             if (read.ok()) {
                 box->addItems(*read.value);
-                widenPopupToEntries(box, box->width());
+                CardLists::widenPopupToEntries(box, box->width());
             } else {
                 ErrorBox::show(ErrorBox::Situation::Read, read.error);
                 ok = false;

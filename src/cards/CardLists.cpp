@@ -4,7 +4,10 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace CardLists {
@@ -50,6 +53,17 @@ QTreeWidgetItem *highlightedRow(const QTreeWidget *list)
 qint64 rowKey(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::UserRole).toLongLong();
+}
+
+void widenPopupToEntries(QComboBox *box, int minimumPx)
+{
+    const QFontMetrics fm(box->view()->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    const int chrome =
+        2 * box->view()->frameWidth() + box->view()->verticalScrollBar()->sizeHint().width() + 16;
+    box->view()->setMinimumWidth(std::max(minimumPx, widest + chrome));
 }
 
 } // namespace CardLists

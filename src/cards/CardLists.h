@@ -3,10 +3,12 @@
 #include <QList>
 #include <QString>
 
+class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The look of the card window's lists (history, links, appointments) and their rows.
+// The look of the card window's lists (history, links, appointments, list fields) and their
+// rows.
 namespace CardLists {
 
 struct Column
@@ -23,5 +25,9 @@ void setup(QTreeWidget *list, const QString &section, const QList<Column> &colum
 [[nodiscard]] QTreeWidgetItem *highlightedRow(const QTreeWidget *list);
 // The key a row keeps in its first column.
 [[nodiscard]] qint64 rowKey(const QTreeWidgetItem *item);
+
+// The drop-down of a list field wide enough for its longest entry; the closed box keeps its
+// place.
+void widenPopupToEntries(QComboBox *box, int minimumPx);
 
 } // namespace CardLists

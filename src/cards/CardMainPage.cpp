@@ -1,5 +1,6 @@
 #include "cards/CardMainPage.h"
 
+#include "cards/CardLists.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
@@ -10,13 +11,11 @@
 #include "platform/SafeUrl.h"
 #include "platform/UiServices.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 using namespace FormKit;
 
@@ -26,18 +25,6 @@ namespace {
 constexpr int rowTop(int row)
 {
     return 240 + 360 * row;
-}
-
-// The drop-down of a list wide enough for its longest entry; the closed box keeps its place.
-void widenPopupToEntries(QComboBox *box, int minimumPx)
-{
-    const QFontMetrics fm(box->view()->font());
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
-    const int chrome =
-        2 * box->view()->frameWidth() + box->view()->verticalScrollBar()->sizeHint().width() + 16;
-    box->view()->setMinimumWidth(std::max(minimumPx, widest + chrome));
 }
 
 // A caption and its box for a text column, both named and sized by the field table.
@@ -170,7 +157,7 @@ bool CardMainPage::fillLists()
             return false;
         }
         box->addItems(*read.value);
-        widenPopupToEntries(box, box->width());
+        CardLists::widenPopupToEntries(box, box->width());
         return true;
     };
     const bool ok = fill(category, CardStore::categoryDescriptions(MainMod::gConn())) &&
