@@ -1,6 +1,5 @@
 #include "core/ChildWindow.h"
 
-#include "core/MDIMain.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
@@ -8,12 +7,16 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace ChildWindow {
 
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+
+// The main window's area; none while no main window is loaded (tests).
+QPointer<QMdiArea> g_area;
 
 QMdiSubWindow *frameOf(const QWidget *window)
 {
@@ -91,21 +94,72 @@ void keepCentred(QWidget *window, int aboveTwips)
     });
 }
 
+void setArea(QMdiArea *area)
+{
+    g_area = area;
+}
+
+QMdiSubWindow *add(QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub;
+    if (!g_area)
+        return nullptr;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of fixed size gets a frame without minimise and maximise buttons.
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    QMdiSubWindow *sub = g_area->addSubWindow(
+        window, fixed ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                      : Qt::WindowFlags());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it; the frame is pruned once the
+    // window is gone (not from inside the window's own destruction).
+    QMdiArea *area = g_area;
+    QObject::connect(window, &QObject::destroyed, area, [area] {
+        QMetaObject::invokeMethod(
+            area,
+            [area] {
+                for (QMdiSubWindow *s : area->subWindowList())
+                    if (!s->widget())
+                        s->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
+    sub->hide();
+    return sub;
+}
+
 void show(QWidget *window, Frame frame)
 {
-    if (MDIMain *main = MDIMain::instance()) {
+    if (g_area) {
+        QMdiSubWindow *sub = frameOf(window);
         // The frame gets its buttons while it is still hidden; changing them later hides it.
-        if (!frameOf(window)) {
-            QMdiSubWindow *sub = main->addChild(window);
+        if (!sub) {
+            sub = add(window);
             if (frame == Frame::Minimizable)
                 sub->setWindowFlags(sub->windowFlags() | Qt::WindowMinimizeButtonHint);
         }
-        main->showChild(window);
+        window->show();
+        sub->show();
+        sub->raise();
+        g_area->setActiveSubWindow(sub);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     raise(window);
+}
+
+QList<QWidget *> windows()
+{
+    QList<QWidget *> out;
+    if (!g_area)
+        return out;
+    for (QMdiSubWindow *sub : g_area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget())
+            out.append(sub->widget());
+    return out;
 }
 
 void raise(QWidget *window)
@@ -138,11 +192,9 @@ QWidget *frame(QWidget *window)
 
 QWidget *find(const QMetaObject &type)
 {
-    if (const MDIMain *main = MDIMain::instance()) {
-        for (QWidget *w : main->childWindows())
-            if (type.cast(w))
-                return w;
-    }
+    for (QWidget *w : windows())
+        if (type.cast(w))
+            return w;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (type.cast(w))
             return w;

@@ -3,6 +3,10 @@
 #include <QString>
 #include <functional>
 
+#include <QList>
+
+class QMdiArea;
+class QMdiSubWindow;
 class QMetaObject;
 class QWidget;
 
@@ -39,6 +43,14 @@ void keepPlace(QWidget *window, const Place &place);
 // Places the window once, when first shown, centred in the main window's area and aboveTwips
 // higher; it keeps no place.
 void keepCentred(QWidget *window, int aboveTwips = 0);
+
+// The main window's area, where every child window lives; set by the main window (nullptr when
+// it goes).
+void setArea(QMdiArea *area);
+// Adds the window to the area once, hidden, and gives its frame; nullptr without an area.
+QMdiSubWindow *add(QWidget *window);
+// Loaded child windows, oldest first.
+[[nodiscard]] QList<QWidget *> windows();
 
 // Adds the window to the main window (once) and shows it in front; closing deletes it.
 void show(QWidget *window, Frame frame = Frame::Fixed);

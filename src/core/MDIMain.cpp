@@ -147,6 +147,7 @@ MDIMain::MDIMain()
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    ChildWindow::setArea(m_mdi);
     setWindowIcon(themeIcon("x-office-address-book", QStyle::SP_ComputerIcon, style()));
 
     buildMenus();
@@ -156,8 +157,10 @@ MDIMain::MDIMain()
 
 MDIMain::~MDIMain()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        ChildWindow::setArea(nullptr);
+    }
 }
 
 MDIMain *MDIMain::instance()
@@ -474,50 +477,18 @@ void MDIMain::applyIcons()
 
 QMdiSubWindow *MDIMain::addChild(QWidget *window)
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        if (sub->widget() == window)
-            return sub;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // A window of fixed size gets a frame without minimise and maximise buttons.
-    const bool fixed = window->minimumSize() == window->maximumSize();
-    QMdiSubWindow *sub = m_mdi->addSubWindow(
-        window, fixed ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                      : Qt::WindowFlags());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A window that closes itself takes its frame with it; the frame is pruned once the
-    // window is gone (not from inside the window's own destruction).
-    connect(window, &QObject::destroyed, this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (QMdiSubWindow *s : m_mdi->subWindowList())
-                    if (!s->widget())
-                        s->deleteLater();
-            },
-            Qt::QueuedConnection);
-    });
-    sub->hide();
-    return sub;
+    return ChildWindow::add(window);
 }
 
 QMdiSubWindow *MDIMain::showChild(QWidget *window)
 {
-    QMdiSubWindow *sub = addChild(window);
-    window->show();
-    sub->show();
-    sub->raise();
-    m_mdi->setActiveSubWindow(sub);
-    return sub;
+    ChildWindow::show(window);
+    return qobject_cast<QMdiSubWindow *>(window->parentWidget());
 }
 
 QList<QWidget *> MDIMain::childWindows() const
 {
-    QList<QWidget *> out;
-    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
-        if (sub->widget())
-            out.append(sub->widget());
-    return out;
+    return ChildWindow::windows();
 }
 
 QWidget *MDIMain::childWindow(const QString &objectName) const
