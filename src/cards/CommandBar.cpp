@@ -1,10 +1,14 @@
 #include "cards/CommandBar.h"
 
 #include "cards/CardSounds.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/ToolbarLabel.h"
+#include "platform/Fonts.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -57,7 +61,94 @@ QPixmap variant(const QPixmap &base, Look look)
     return QPixmap::fromImage(out);
 }
 
+// The round buttons of the command bar, drawn once.
+QPixmap roundButton(const QColor &colour, const QString &glyph)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(40, 40) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(15, 13), 24);
+    g.setColorAt(0, colour.lighter(170));
+    g.setColorAt(1, colour.darker(120));
+    p.setBrush(g);
+    p.setPen(QPen(colour.darker(160), 1.2));
+    p.drawEllipse(QRectF(2, 2, 36, 36));
+    p.setPen(Qt::white);
+    p.setFont(Fonts::font(QStringLiteral("Tahoma"), 15, true));
+    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
+    return pm;
+}
+
+QPixmap printerPicture()
+{
+    QPixmap pm(28, 28);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 3, 12, 9));
+    p.setBrush(QColor(0x70, 0x70, 0x80));
+    p.drawRoundedRect(QRectF(3, 10, 22, 10), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 16, 12, 9));
+    return pm;
+}
+
 } // namespace
+
+CommandBar *CommandBar::build(QWidget *window)
+{
+    auto *strip =
+        FormKit::place(new QLabel(window), QStringLiteral("lbloff"), -120, 120, 11655, 1095);
+    strip->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8eef8, stop:1 #b8c6dc);"
+        "border-bottom: 1px solid #8090a8;"));
+
+    struct Cmd
+    {
+        int left, top, width, height;
+        const char *tip;
+        QColor colour;
+        const char *glyph;
+    };
+    static const Cmd cmds[13] = {
+        {0, 120, 495, 375, "", QColor(), ""},
+        {360, 240, 735, 615, "Προηγούμενος", QColor(40, 90, 200), "\u25C0"},
+        {1400, 240, 735, 615, "Αναζήτηση", QColor(220, 170, 20), "?"},
+        {2520, 240, 735, 615, "Επόμενος", QColor(40, 90, 200), "\u25B6"},
+        {3360, 120, 735, 615, "Επόμενος", QColor(), ""},
+        {4200, 240, 735, 615, "Προσθήκη Νέου", QColor(40, 150, 60), "+"},
+        {5280, 240, 735, 615, "Διόρθωση Στοιχείων", QColor(40, 90, 200), "\u270E"},
+        {6360, 240, 735, 615, "Διαγράφη", QColor(200, 40, 40), "\u2715"},
+        {7800, 240, 255, 255, "Διαγράφη", QColor(), ""},
+        {8400, 240, 735, 615, "Ενήμερωση", QColor(40, 90, 200), "\u2713"},
+        {9400, 240, 735, 615, "Ακύρωση", QColor(220, 170, 20), "\u21B6"},
+        {10440, 240, 735, 615, "Έξοδος", QColor(200, 40, 40), "\u21E5"},
+        {10800, 7300, 495, 495, "Εκτύπωση Καρτέλας", QColor(), ""},
+    };
+    std::array<ToolbarLabel *, 13> labels{};
+    for (int k = 0; k <= 12; ++k) {
+        const Cmd &c = cmds[k];
+        auto *l = FormKit::place(new ToolbarLabel(window), FormKit::arrayName("lblClick", k),
+                                 c.left, c.top, c.width, c.height);
+        l->setToolTip(QString::fromUtf8(c.tip));
+        if (c.colour.isValid())
+            l->setPixmap(roundButton(c.colour, QString::fromUtf8(c.glyph)));
+        labels[static_cast<size_t>(k)] = l;
+    }
+    labels[12]->setPixmap(printerPicture());
+    labels[4]->hide();
+    labels[8]->hide();
+    auto *bar = new CommandBar(labels, strip);
+    for (int k = 0; k <= 12; ++k)
+        connect(labels[static_cast<size_t>(k)], &ToolbarLabel::clicked, bar,
+                [bar, k] { emit bar->clicked(k); });
+    return bar;
+}
 
 CommandBar::CommandBar(const std::array<ToolbarLabel *, 13> &labels, QWidget *strip)
     : QObject(strip)

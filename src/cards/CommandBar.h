@@ -16,6 +16,9 @@ class CommandBar : public QObject
     Q_OBJECT
 public:
     CommandBar(const std::array<ToolbarLabel *, 13> &labels, QWidget *strip);
+    // Builds the strip and the thirteen labels on the window, at their places, with their
+    // round pictures and tips.
+    static CommandBar *build(QWidget *window);
 
     // Enables or disables command k (1..11), showing its greyed picture while disabled.
     void setEnabled(int k, bool enabled);
@@ -27,6 +30,10 @@ public:
     void hidePressed(int k);
     // ImgButton(index), or nullptr where a command has no picture.
     [[nodiscard]] QLabel *picture(int index) const;
+
+signals:
+    // Label k (0..12) was clicked.
+    void clicked(int k);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,20 +15,16 @@
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
-#include "core/ToolbarLabel.h"
 #include "data/CardFields.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
 #include "printing/CardPrintout.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QTabBar>
 
 using namespace FormKit;
@@ -41,43 +37,6 @@ const QStringList kTabs = {QStringLiteral("Βασικά Στοιχεία"), QStr
                            QStringLiteral("Ιστορικό"),        QStringLiteral("Σημειώσεις"),
                            QStringLiteral("Κείμενα"),         QStringLiteral("Συνδέσεις"),
                            QStringLiteral("Συναντήσεις")};
-
-// The round buttons of the command bar, drawn once.
-QPixmap roundButton(const QColor &colour, const QString &glyph)
-{
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(40, 40) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(15, 13), 24);
-    g.setColorAt(0, colour.lighter(170));
-    g.setColorAt(1, colour.darker(120));
-    p.setBrush(g);
-    p.setPen(QPen(colour.darker(160), 1.2));
-    p.drawEllipse(QRectF(2, 2, 36, 36));
-    p.setPen(Qt::white);
-    p.setFont(Fonts::font(QStringLiteral("Tahoma"), 15, true));
-    p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, glyph);
-    return pm;
-}
-
-QPixmap printerPicture()
-{
-    QPixmap pm(28, 28);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(8, 3, 12, 9));
-    p.setBrush(QColor(0x70, 0x70, 0x80));
-    p.drawRoundedRect(QRectF(3, 10, 22, 10), 2, 2);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(8, 16, 12, 9));
-    return pm;
-}
 
 } // namespace
 
@@ -205,55 +164,16 @@ void frmAddress::registerCommands()
 
 void frmAddress::buildCommandBar()
 {
-    auto *strip = place(new QLabel(this), QStringLiteral("lbloff"), -120, 120, 11655, 1095);
-    strip->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8eef8, stop:1 #b8c6dc);"
-        "border-bottom: 1px solid #8090a8;"));
-
-    struct Cmd
-    {
-        int left, top, width, height;
-        const char *tip;
-        QColor colour;
-        const char *glyph;
-    };
-    static const Cmd cmds[13] = {
-        {0, 120, 495, 375, "", QColor(), ""},
-        {360, 240, 735, 615, "Προηγούμενος", QColor(40, 90, 200), "\u25C0"},
-        {1400, 240, 735, 615, "Αναζήτηση", QColor(220, 170, 20), "?"},
-        {2520, 240, 735, 615, "Επόμενος", QColor(40, 90, 200), "\u25B6"},
-        {3360, 120, 735, 615, "Επόμενος", QColor(), ""},
-        {4200, 240, 735, 615, "Προσθήκη Νέου", QColor(40, 150, 60), "+"},
-        {5280, 240, 735, 615, "Διόρθωση Στοιχείων", QColor(40, 90, 200), "\u270E"},
-        {6360, 240, 735, 615, "Διαγράφη", QColor(200, 40, 40), "\u2715"},
-        {7800, 240, 255, 255, "Διαγράφη", QColor(), ""},
-        {8400, 240, 735, 615, "Ενήμερωση", QColor(40, 90, 200), "\u2713"},
-        {9400, 240, 735, 615, "Ακύρωση", QColor(220, 170, 20), "\u21B6"},
-        {10440, 240, 735, 615, "Έξοδος", QColor(200, 40, 40), "\u21E5"},
-        {10800, 7300, 495, 495, "Εκτύπωση Καρτέλας", QColor(), ""},
-    };
-    for (int k = 0; k <= 12; ++k) {
-        const Cmd &c = cmds[k];
-        auto *l = place(new ToolbarLabel(this), arrayName("lblClick", k), c.left, c.top, c.width,
-                        c.height);
-        l->setToolTip(QString::fromUtf8(c.tip));
-        if (c.colour.isValid())
-            l->setPixmap(roundButton(c.colour, QString::fromUtf8(c.glyph)));
-        m_lblClick[static_cast<size_t>(k)] = l;
-        connect(l, &ToolbarLabel::clicked, this, [this, k] {
-            // The exit label runs command 12; the print label has no command number.
-            if (k == 11)
-                RunCommand(12);
-            else if (k == 12)
-                lblPrint_Click();
-            else
-                RunCommand(k);
-        });
-    }
-    m_lblClick[12]->setPixmap(printerPicture());
-    m_lblClick[4]->hide();
-    m_lblClick[8]->hide();
-    m_commandBar = new CommandBar(m_lblClick, strip);
+    m_commandBar = CommandBar::build(this);
+    connect(m_commandBar, &CommandBar::clicked, this, [this](int k) {
+        // The exit label runs command 12; the print label has no command number.
+        if (k == 11)
+            RunCommand(12);
+        else if (k == 12)
+            lblPrint_Click();
+        else
+            RunCommand(k);
+    });
 }
 
 void frmAddress::buildTabOrder()

@@ -140,7 +140,6 @@ private:
     QVariantList m_shown;
     CommandBar *m_commandBar = nullptr;
 
-    std::array<ToolbarLabel *, 13> m_lblClick{};
     std::array<QLabel *, 3> m_label1{};
     QLabel *m_label4 = nullptr;
     QLabel *m_label31 = nullptr;
