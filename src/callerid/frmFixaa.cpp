@@ -5,6 +5,7 @@
 #include "core/FieldBehaviour.h"
 #include "core/FormKit.h"
 #include "platform/Fonts.h"
+#include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
@@ -42,7 +43,7 @@ frmFixaa::frmFixaa()
     if (const Store::Result<qint64> aa = TicketData::nextNumber(); aa.ok())
         m_number->setText(QString::number(*aa.value));
     else
-        Ui::msg(aa.error, MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(aa.error), MsgButtons::Ok, MsgIcon::Critical);
 }
 
 frmFixaa *frmFixaa::showWindow()
@@ -77,7 +78,7 @@ void frmFixaa::Command1_Click()
         return;
     }
     if (const auto set = TicketData::setNextNumber(aa); !set.ok()) {
-        Ui::msg(set.error, MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(set.error), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     Ui::msg(QStringLiteral("Η Ενημέρωση έγινε!"), MsgButtons::Ok, MsgIcon::Information);

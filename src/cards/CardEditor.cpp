@@ -91,7 +91,7 @@ Converted convert(const Form &form, const QDate &today)
     if (hasDigit(form.birthDate)) {
         c.card.birthDate = DateBox::parse(form.birthDate);
         if (!c.card.birthDate.isValid())
-            return fail(QStringLiteral("no date"), form.birthDate);
+            return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.birthDate);
     } else {
         c.card.birthDate = QDate();
     }
@@ -100,26 +100,26 @@ Converted convert(const Form &form, const QDate &today)
         c.card.nameDayEntry = form.nameDayEntry;
         c.card.nameDayDate = nameDay(form.nameDayEntry, today.year());
         if (!c.card.nameDayDate.isValid())
-            return fail(QStringLiteral("no name day"), form.nameDayEntry);
+            return fail(QStringLiteral("Δεν είναι γιορτή του εορτολογίου"), form.nameDayEntry);
     }
     for (size_t i = 0; i < form.numbers.size(); ++i) {
         if (!number(form.numbers[i], &c.card.fieldNum[i]))
-            return fail(QStringLiteral("no number"), form.numbers[i]);
+            return fail(QStringLiteral("Δεν είναι αριθμός"), form.numbers[i]);
     }
     for (size_t i = 0; i < form.customDates.size(); ++i) {
         c.card.fieldDate[i] = DateBox::parse(form.customDates[i]);
         if (!c.card.fieldDate[i].isValid())
-            return fail(QStringLiteral("no date"), form.customDates[i]);
+            return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.customDates[i]);
     }
     c.card.lastMovement = DateBox::parse(form.lastMovement);
     if (!c.card.lastMovement.isValid())
-        return fail(QStringLiteral("no date"), form.lastMovement);
+        return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.lastMovement);
     double frequency = 0;
     if (!number(form.frequency, &frequency) || std::abs(frequency) > 1e15)
-        return fail(QStringLiteral("no number"), form.frequency);
+        return fail(QStringLiteral("Δεν είναι αριθμός"), form.frequency);
     c.card.frequency = std::llround(frequency);
     if (!number(form.amount, &c.card.movementAmount))
-        return fail(QStringLiteral("no number"), form.amount);
+        return fail(QStringLiteral("Δεν είναι αριθμός"), form.amount);
     c.card.movementAmount = GreekLocale::round2(c.card.movementAmount);
     return c;
 }

@@ -269,8 +269,10 @@ void frmAddress::CardSave()
     }
     const auto category = CardEditor::categoryCode(MainMod::gConn(), f.category);
     if (!category.ok() || !category.value) {
-        reportSaveError(category.ok() ? QStringLiteral("no category \"%1\"").arg(f.category)
-                                      : category.error);
+        ErrorBox::show(ErrorBox::Situation::Save,
+                       category.ok()
+                           ? QStringLiteral("Δεν υπάρχει η κατηγορία «%1»").arg(f.category)
+                           : category.error);
         return;
     }
     card.card.category = *category.value;
@@ -280,7 +282,7 @@ void frmAddress::CardSave()
                 : CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card,
                                          card.nameDayChosen, m_before);
     if (!written.ok()) {
-        reportSaveError(written.error);
+        ErrorBox::show(ErrorBox::Situation::Save, written.error);
         // The window stays in its mode with the typed values. The edit starts again from the
         // card as now stored, so a corrected save, or a second one after another user's
         // change, can be written.

@@ -7,6 +7,7 @@
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
+#include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
@@ -180,7 +181,7 @@ void frmFind::FindCards()
     m_list->clear();
     const auto found = FindCards::search(MainMod::gConn(), MainMod::gFindText);
     if (!found.ok()) {
-        Ui::msg(found.error, MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(found.error), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     const QList<FindCards::Row> &rows = *found.value;

@@ -1,6 +1,7 @@
 #include "core/ErrorBox.h"
 
 #include "core/MainMod.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 namespace ErrorBox {
@@ -35,18 +36,19 @@ void show(Situation situation, const QString &detail)
 void show(const QString &situationLines, const QString &detail)
 {
     Ui::msg(situationLines + QStringLiteral("\n") + MainMod::gDataPath +
-                QStringLiteral(" Error: ") + detail,
+                QStringLiteral(" Error: ") + SystemMessage::greek(detail),
             MsgButtons::Ok, MsgIcon::Critical, title());
 }
 
 void showDetail(const QString &detail)
 {
-    Ui::msg(detail, MsgButtons::Ok, MsgIcon::Critical, title());
+    Ui::msg(SystemMessage::greek(detail), MsgButtons::Ok, MsgIcon::Critical, title());
 }
 
 void showInline(const QString &detail)
 {
-    Ui::msg(title() + QStringLiteral(": ") + detail, MsgButtons::Ok, MsgIcon::Critical);
+    Ui::msg(title() + QStringLiteral(": ") + SystemMessage::greek(detail), MsgButtons::Ok,
+            MsgIcon::Critical);
 }
 
 } // namespace ErrorBox

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The program's error box for a failed read, write or change of the data: critical icon,
-// title "Μήνυμα λάθους", the situation, the data folder and the database's text.
+// title "Μήνυμα λάθους", the situation, the data folder and the database's text (said in Greek
+// first, see SystemMessage).
 namespace ErrorBox {
 
 enum class Situation { Read, Save, Process };

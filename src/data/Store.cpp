@@ -8,7 +8,7 @@ namespace Store {
 QString errorText(const QSqlQuery &q)
 {
     const QString e = q.lastError().text();
-    return e.trimmed().isEmpty() ? QStringLiteral("SQL error") : e;
+    return e.trimmed().isEmpty() ? QStringLiteral("Άγνωστο σφάλμα της βάσης δεδομένων") : e;
 }
 
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values)
@@ -59,7 +59,8 @@ bool Transaction::commit()
 
 QString Transaction::error() const
 {
-    return m_error.trimmed().isEmpty() ? QStringLiteral("SQL error") : m_error;
+    return m_error.trimmed().isEmpty() ? QStringLiteral("Άγνωστο σφάλμα της βάσης δεδομένων")
+                                       : m_error;
 }
 
 } // namespace Store

@@ -1,6 +1,9 @@
 #include "platform/GreekLocale.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +14,19 @@ namespace GreekLocale {
 void install()
 {
     QLocale::setDefault(locale());
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Qt's own dialogs and menus speak Greek through our translation; the desktop's native
+    // dialogs would follow the machine's language instead, so Qt draws them itself.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return;
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral(":/i18n/qt_el.qm")))
+        QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 QLocale locale()

@@ -8,6 +8,7 @@
 // The program runs in the Greek locale whatever the machine's.
 namespace GreekLocale {
 
+// Also installs the Greek translation of Qt's own dialogs once an application exists.
 void install();
 [[nodiscard]] QLocale locale();
 // "1.234,50"

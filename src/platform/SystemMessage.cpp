@@ -1,0 +1,141 @@
+#include "platform/SystemMessage.h"
+
+#include <QStringList>
+
+#include <array>
+#include <utility>
+
+namespace SystemMessage {
+
+namespace {
+
+// The primary result codes of SQLite (the low byte of an extended code).
+enum SqliteCode {
+    Perm = 3,
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoErr = 10,
+    Corrupt = 11,
+    NotFound = 12,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26,
+};
+
+Failure fromCode(int code)
+{
+    switch (code & 0xff) {
+    case Perm:
+        return Failure::NoPermission;
+    case Busy:
+    case Locked:
+        return Failure::Busy;
+    case ReadOnly:
+        return Failure::ReadOnly;
+    case Corrupt:
+        return Failure::Damaged;
+    case Full:
+        return Failure::DiskFull;
+    case CantOpen:
+    case NotFound:
+        return Failure::Missing;
+    case NotADb:
+        return Failure::NotADatabase;
+    default:
+        return Failure::Unknown;
+    }
+}
+
+// The texts of SQLite, of the C library (strerror) and of Qt's file and SQL classes. The
+// first match wins, so the more particular texts come first.
+const std::array<std::pair<const char *, Failure>, 24> &patterns()
+{
+    static const std::array<std::pair<const char *, Failure>, 24> list{{
+        {"file is not a database", Failure::NotADatabase},
+        {"file is encrypted or is not a database", Failure::NotADatabase},
+        {"malformed", Failure::Damaged},
+        {"disk i/o error", Failure::Damaged},
+        {"input/output error", Failure::Damaged},
+        {"database or disk is full", Failure::DiskFull},
+        {"no space left on device", Failure::DiskFull},
+        {"disk quota exceeded", Failure::DiskFull},
+        {"attempt to write a readonly database", Failure::ReadOnly},
+        {"read-only file system", Failure::ReadOnly},
+        {"readonly", Failure::ReadOnly},
+        {"database is locked", Failure::Busy},
+        {"database table is locked", Failure::Busy},
+        {"database is busy", Failure::Busy},
+        {"device or resource busy", Failure::Device},
+        {"no such device", Failure::Device},
+        {"permission denied", Failure::NoPermission},
+        {"operation not permitted", Failure::NoPermission},
+        {"access permission denied", Failure::NoPermission},
+        {"no such file or directory", Failure::Missing},
+        {"unable to open database file", Failure::Missing},
+        {"does not exist", Failure::Missing},
+        {"driver not loaded", Failure::NoDriver},
+        {"resource temporarily unavailable", Failure::Busy},
+    }};
+    return list;
+}
+
+constexpr std::array kAll{Failure::Missing,      Failure::NoPermission, Failure::DiskFull,
+                          Failure::ReadOnly,     Failure::Busy,         Failure::Damaged,
+                          Failure::NotADatabase, Failure::Device,       Failure::NoDriver};
+
+} // namespace
+
+Failure classify(const QString &text, int sqliteCode)
+{
+    const QString lower = text.toLower();
+    for (const auto &[pattern, failure] : patterns()) {
+        if (lower.contains(QLatin1String(pattern)))
+            return failure;
+    }
+    return fromCode(sqliteCode);
+}
+
+QString sentence(Failure failure)
+{
+    switch (failure) {
+    case Failure::Missing:
+        return QStringLiteral("Το αρχείο ή ο φάκελος δεν βρέθηκε ή δεν ανοίγει.");
+    case Failure::NoPermission:
+        return QStringLiteral("Δεν έχετε δικαίωμα πρόσβασης στο αρχείο ή στον φάκελο.");
+    case Failure::DiskFull:
+        return QStringLiteral("Ο δίσκος είναι γεμάτος: δεν χωράει άλλο αρχείο ή αλλαγή.");
+    case Failure::ReadOnly:
+        return QStringLiteral(
+            "Το αρχείο ή ο δίσκος είναι μόνο για ανάγνωση: δεν μπορούν να γραφτούν αλλαγές.");
+    case Failure::Busy:
+        return QStringLiteral("Το αρχείο είναι κλειδωμένο από άλλο πρόγραμμα ή άλλον χρήστη: "
+                              "δοκιμάστε ξανά σε λίγο.");
+    case Failure::Damaged:
+        return QStringLiteral("Το αρχείο είναι κατεστραμμένο ή ο δίσκος δεν διαβάζεται σωστά.");
+    case Failure::NotADatabase:
+        return QStringLiteral("Το αρχείο δεν είναι αρχείο δεδομένων.");
+    case Failure::Device:
+        return QStringLiteral("Η συσκευή δεν βρέθηκε ή τη χρησιμοποιεί άλλο πρόγραμμα.");
+    case Failure::NoDriver:
+        return QStringLiteral("Λείπει το πρόγραμμα οδήγησης της βάσης δεδομένων (SQLite).");
+    case Failure::Unknown:
+        break;
+    }
+    return QString();
+}
+
+QString greek(const QString &original, int sqliteCode)
+{
+    for (Failure f : kAll) {
+        if (original.contains(sentence(f)))
+            return original;
+    }
+    const QString said = sentence(classify(original, sqliteCode));
+    if (said.isEmpty())
+        return original;
+    const QString reason = original.trimmed();
+    return reason.isEmpty() ? said : said + QStringLiteral("\n(") + reason + QStringLiteral(")");
+}
+
+} // namespace SystemMessage

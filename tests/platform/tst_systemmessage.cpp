@@ -1,0 +1,83 @@
+#include "platform/SystemMessage.h"
+
+#include <QTest>
+
+// What the system or the database said, as the user reads it.
+class tst_systemmessage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saidInGreek_data();
+    void saidInGreek();
+    void unknownTextStaysAsItIs();
+    void notSaidTwice();
+};
+
+void tst_systemmessage::saidInGreek_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("greek");
+    const QString missing = QStringLiteral("Το αρχείο ή ο φάκελος δεν βρέθηκε ή δεν ανοίγει.");
+    const QString permission =
+        QStringLiteral("Δεν έχετε δικαίωμα πρόσβασης στο αρχείο ή στον φάκελο.");
+    const QString full = QStringLiteral("Ο δίσκος είναι γεμάτος: δεν χωράει άλλο αρχείο ή αλλαγή.");
+    const QString readOnly = QStringLiteral(
+        "Το αρχείο ή ο δίσκος είναι μόνο για ανάγνωση: δεν μπορούν να γραφτούν αλλαγές.");
+    const QString busy = QStringLiteral(
+        "Το αρχείο είναι κλειδωμένο από άλλο πρόγραμμα ή άλλον χρήστη: δοκιμάστε ξανά σε λίγο.");
+    const QString damaged =
+        QStringLiteral("Το αρχείο είναι κατεστραμμένο ή ο δίσκος δεν διαβάζεται σωστά.");
+    const QString notDb = QStringLiteral("Το αρχείο δεν είναι αρχείο δεδομένων.");
+    const QString device =
+        QStringLiteral("Η συσκευή δεν βρέθηκε ή τη χρησιμοποιεί άλλο πρόγραμμα.");
+
+    QTest::newRow("ENOENT") << "No such file or directory" << 0 << missing;
+    QTest::newRow("SQLITE_CANTOPEN")
+        << "unable to open database file Error opening database" << 14 << missing;
+    QTest::newRow("EACCES") << "Permission denied" << 0 << permission;
+    QTest::newRow("EPERM") << "Operation not permitted" << 0 << permission;
+    QTest::newRow("ENOSPC") << "No space left on device" << 0 << full;
+    QTest::newRow("EDQUOT") << "Disk quota exceeded" << 0 << full;
+    QTest::newRow("SQLITE_FULL") << "database or disk is full Unable to fetch row" << 13 << full;
+    QTest::newRow("EROFS") << "Read-only file system" << 0 << readOnly;
+    QTest::newRow("SQLITE_READONLY") << "attempt to write a readonly database" << 8 << readOnly;
+    QTest::newRow("SQLITE_BUSY") << "database is locked Unable to fetch row" << 5 << busy;
+    QTest::newRow("SQLITE_LOCKED") << "database table is locked" << 6 << busy;
+    QTest::newRow("SQLITE_CORRUPT") << "database disk image is malformed" << 11 << damaged;
+    QTest::newRow("EIO") << "Input/output error" << 0 << damaged;
+    QTest::newRow("SQLITE_NOTADB") << "file is not a database" << 26 << notDb;
+    QTest::newRow("ENODEV") << "No such device" << 0 << device;
+    QTest::newRow("ENXIO") << "No such device or address" << 0 << device;
+    QTest::newRow("EBUSY") << "Device or resource busy" << 0 << device;
+    // A text the program does not know still gets its meaning from SQLite's code.
+    QTest::newRow("code alone: busy") << "something new" << 5 << busy;
+    QTest::newRow("extended code: read-only") << "something new" << (8 | (1 << 8)) << readOnly;
+}
+
+void tst_systemmessage::saidInGreek()
+{
+    QFETCH(QString, original);
+    QFETCH(int, code);
+    QFETCH(QString, greek);
+    QCOMPARE(SystemMessage::greek(original, code),
+             greek + QStringLiteral("\n(") + original + QStringLiteral(")"));
+}
+
+void tst_systemmessage::unknownTextStaysAsItIs()
+{
+    const QString own = QStringLiteral("Δεν υπάρχει η κατηγορία «Πελάτης»");
+    QCOMPARE(SystemMessage::greek(own), own);
+    QCOMPARE(SystemMessage::classify(QStringLiteral("near \"x\": syntax error"), 1),
+             SystemMessage::Failure::Unknown);
+}
+
+void tst_systemmessage::notSaidTwice()
+{
+    const QString once = SystemMessage::greek(QStringLiteral("database is locked"));
+    QCOMPARE(SystemMessage::greek(once), once);
+}
+
+QTEST_MAIN(tst_systemmessage)
+#include "tst_systemmessage.moc"
