@@ -2,15 +2,23 @@
 
 #include "core/CoreResources.h"
 #include "core/MainMod.h"
+#include "data/Database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace HelpManual {
 
 QString file()
 {
+    // Installed, the manual lies beside the template data files and the browser reads it there.
+    if (const QString share = Database::templateFolder(); !share.isEmpty()) {
+        const QString installed = QDir(share).filePath(QStringLiteral("help/kordalin.html"));
+        if (QFileInfo(installed).isFile())
+            return installed;
+    }
     initCoreResources();
     QFile source(QStringLiteral(":/core/kordalin.html"));
     if (!source.open(QIODevice::ReadOnly))

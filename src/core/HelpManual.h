@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The manual, written out to the per-user data folder so that the desktop's browser can open
-// it. Empty when it cannot be written.
+// The manual as a file the desktop's browser can open: the installed one, or else the copy
+// built into the program written out to the per-user data folder. Empty when neither can be had.
 namespace HelpManual {
 
 [[nodiscard]] QString file();
