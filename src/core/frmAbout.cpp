@@ -47,26 +47,39 @@ frmAbout::frmAbout()
     sysInfo->setFocus();
 }
 
-const QStringList &frmAbout::sysInfoTools()
+namespace {
+
+// System-information tools (never process monitors), each with what opens its overview.
+const QList<std::pair<QString, QStringList>> &tools()
 {
-    static const QStringList tools = {
-        QStringLiteral("gnome-system-monitor"),
-        QStringLiteral("plasma-systemmonitor"),
-        QStringLiteral("ksysguard"),
-        QStringLiteral("mate-system-monitor"),
-        QStringLiteral("xfce4-taskmanager"),
-        QStringLiteral("hardinfo"),
+    static const QList<std::pair<QString, QStringList>> list = {
+        {QStringLiteral("hardinfo2"), {}},
+        {QStringLiteral("hardinfo"), {}},
+        {QStringLiteral("kinfocenter"), {}},
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("info-overview")}},
+        {QStringLiteral("cinnamon-settings"), {QStringLiteral("info")}},
+        {QStringLiteral("xfce4-about"), {QStringLiteral("--system")}},
     };
-    return tools;
+    return list;
+}
+
+} // namespace
+
+QStringList frmAbout::sysInfoTools()
+{
+    QStringList names;
+    for (const auto &tool : tools())
+        names << tool.first;
+    return names;
 }
 
 void frmAbout::StartSysInfo()
 {
-    for (const QString &tool : sysInfoTools()) {
+    for (const auto &[tool, args] : tools()) {
         const QString path = QStandardPaths::findExecutable(tool);
         if (path.isEmpty())
             continue;
-        if (ui().startProgram(path, {}))
+        if (ui().startProgram(path, args))
             return;
         break;
     }

@@ -11,8 +11,9 @@ class frmAbout : public QWidget
 public:
     frmAbout();
 
-    // Starts the first system-information tool found on the PATH; says so when none is.
+    // Starts the first system-information tool found on the PATH (the desktop's own "About"
+    // page counts; a process monitor does not); says so when none is.
     void StartSysInfo();
     // The tools looked for, in order of preference.
-    static const QStringList &sysInfoTools();
+    [[nodiscard]] static QStringList sysInfoTools();
 };

@@ -140,11 +140,18 @@ void tst_smallwindows::sysInfo_data()
     QTest::addColumn<QStringList>("onPath");
     QTest::addColumn<bool>("starts");
     QTest::addColumn<QString>("started");
-    QTest::newRow("none found") << QStringList{} << true << "";
-    QTest::newRow("one found") << QStringList{"hardinfo"} << true << "hardinfo";
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("none found") << QStringList{} << true << "" << QStringList{};
+    QTest::newRow("one found") << QStringList{"hardinfo"} << true << "hardinfo" << QStringList{};
     QTest::newRow("first of the list wins")
-        << QStringList{"hardinfo", "gnome-system-monitor"} << true << "gnome-system-monitor";
-    QTest::newRow("fails to start") << QStringList{"hardinfo"} << false << "";
+        << QStringList{"gnome-control-center", "hardinfo"} << true << "hardinfo" << QStringList{};
+    QTest::newRow("the desktop's about page")
+        << QStringList{"gnome-control-center"} << true << "gnome-control-center"
+        << QStringList{"info-overview"};
+    QTest::newRow("a process monitor is not system information")
+        << QStringList{"gnome-system-monitor", "plasma-systemmonitor"} << true << ""
+        << QStringList{};
+    QTest::newRow("fails to start") << QStringList{"hardinfo"} << false << "" << QStringList{};
 }
 
 void tst_smallwindows::sysInfo()
@@ -152,6 +159,7 @@ void tst_smallwindows::sysInfo()
     QFETCH(QStringList, onPath);
     QFETCH(bool, starts);
     QFETCH(QString, started);
+    QFETCH(QStringList, args);
     const QString bin = m_home->file("bin");
     QVERIFY(QDir().mkpath(bin));
     for (const QString &tool : onPath) {
@@ -170,6 +178,7 @@ void tst_smallwindows::sysInfo()
     if (!started.isEmpty()) {
         QCOMPARE(programs.size(), 1);
         QCOMPARE(programs.at(0).program, bin + QLatin1Char('/') + started);
+        QCOMPARE(programs.at(0).args, args);
         QVERIFY(m_home->ui().messages().isEmpty());
     } else {
         const ScriptedUi::Message m = m_home->ui().lastMessage();
