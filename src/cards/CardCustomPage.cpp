@@ -129,6 +129,8 @@ void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
         m_label24[static_cast<size_t>(label)]->setVisible(shown);
         QWidget *w = control(column);
         w->setVisible(shown);
+        // Named as its caption, for messages about the field (and screen readers).
+        w->setAccessibleName(m_label24[static_cast<size_t>(label)]->text());
         if (auto *date = qobject_cast<DateBox *>(w); date && date->picker())
             date->picker()->setVisible(shown);
     };
@@ -148,6 +150,7 @@ void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
     for (int i = 0; i < 8; ++i) {
         auto *c = static_cast<QCheckBox *>(control(Cards::fieldYes(i + 1)));
         c->setText(defs.yesCaption[static_cast<size_t>(i)]);
+        c->setAccessibleName(c->text());
         c->setVisible(defs.yesShown[static_cast<size_t>(i)]);
     }
     for (int i = 0; i < 4; ++i) {

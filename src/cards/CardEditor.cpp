@@ -223,30 +223,96 @@ Written insertCard(const QSqlDatabase &db, const Cards::Record &card, bool withN
     return Store::success(q.lastInsertId().toLongLong());
 }
 
-Written updateCard(const QSqlDatabase &db, qint64 code, const Cards::Record &card, bool withNameDay,
-                   const QVariantList &before)
+QStringList changedColumns(const Form &shown, const Form &now, bool withNameDay)
 {
-    Store::Transaction t(db);
-    if (!t.open())
-        return Store::failure<qint64>(t.error());
+    Form a = shown;
+    Form b = now;
+    QStringList changed;
+    for (const CardFields::Field &f : CardFields::all()) {
+        if (!f.savedWith(withNameDay))
+            continue;
+        // The date of the name day follows the entry chosen in the list.
+        const QString typedAs = f.column == Cards::NameDayDate ? Cards::NameDayEntry : f.column;
+        const QString *was = a.typed(typedAs);
+        const bool differs = was ? *was != *b.typed(typedAs) : f.value(a.card) != f.value(b.card);
+        if (differs)
+            changed << f.column;
+    }
+    return changed;
+}
+
+namespace {
+
+// Raw stored values in the form a save binds them, so that they compare with the typed ones.
+QVariantList bound(const QStringList &columns, const QVariantList &raw)
+{
+    QVariantList values;
+    Cards::Record r;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const CardFields::Field &f = *CardFields::byColumn(columns[i]);
+        f.assign(r, raw.value(i));
+        values << f.value(r);
+    }
+    return values;
+}
+
+} // namespace
+
+RowMerge::Outcome updateCard(const QSqlDatabase &db, qint64 code, const Cards::Record &card,
+                             const QStringList &changed, const QVariantList &before)
+{
+    RowMerge::Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
     const auto now = readSaved(db, code);
-    if (!now.ok())
-        return Store::failure<qint64>(now.error);
-    if (!now.value)
-        return Store::failure<qint64>(
+    if (!now.ok()) {
+        out.written = Store::failure<qint64>(now.error);
+        return out;
+    }
+    if (!now.value) {
+        out.written = Store::failure<qint64>(
             QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη)."));
-    if (*now.value != before)
-        return Store::failure<qint64>(
-            QStringLiteral("Η καρτέλα άλλαξε από άλλο χρήστη μετά την έναρξη της διόρθωσης."));
-    QVariantList values = savedValues(card, withNameDay);
-    values << code;
-    QSqlQuery q(db);
-    if (!Store::exec(q, Database::updateSql(Cards::Table, savedColumns(withNameDay), Cards::Code),
-                     values))
-        return Store::failure<qint64>(q);
-    if (!t.commit())
-        return Store::failure<qint64>(t.error());
-    return Store::success(code);
+        return out;
+    }
+    const QStringList columns = CardFields::savedColumns(true);
+    QVariantList mine;
+    QList<bool> touched;
+    for (const QString &c : columns) {
+        mine << CardFields::byColumn(c)->value(card);
+        touched << changed.contains(c);
+    }
+    const RowMerge::Plan plan =
+        RowMerge::plan(bound(columns, before), mine, bound(columns, *now.value), touched);
+    if (!plan.conflicts.isEmpty()) {
+        for (qsizetype i : plan.conflicts)
+            out.conflicts << columns[i];
+        out.now = *now.value;
+        out.written = Store::success(code);
+        return out;
+    }
+    if (!plan.write.isEmpty()) {
+        QStringList written;
+        QVariantList values;
+        for (qsizetype i : plan.write) {
+            written << columns[i];
+            values << mine[i];
+        }
+        values << code;
+        QSqlQuery q(db);
+        if (!Store::exec(q, Database::updateSql(Cards::Table, written, Cards::Code), values)) {
+            out.written = Store::failure<qint64>(q);
+            return out;
+        }
+    }
+    if (!t.commit()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    out.written = Store::success(code);
+    return out;
 }
 
 Written deleteCard(const QSqlDatabase &db, qint64 code)

@@ -2,6 +2,7 @@
 
 #include "cards/CardStore.h"
 #include "data/Cards.h"
+#include "data/RowMerge.h"
 #include "data/Store.h"
 
 #include <QDate>
@@ -77,10 +78,19 @@ using Written = Store::Result<qint64>;
 // Inserts a new card; its code.
 [[nodiscard]] Written insertCard(const QSqlDatabase &db, const Cards::Record &card,
                                  bool withNameDay);
-// Writes the card back, unless its stored values are no longer those of before (changed or
-// deleted by another user of the file meanwhile): that is an error and nothing is written.
-[[nodiscard]] Written updateCard(const QSqlDatabase &db, qint64 code, const Cards::Record &card,
-                                 bool withNameDay, const QVariantList &before);
+// The saved columns whose fields the user changed between two readings of the form (as
+// shown, as saved); the name-day columns go with the name-day list, and only when a name day
+// is chosen. A box that was never touched is not written, so what it could not show whole
+// (or show at all) stays as stored.
+[[nodiscard]] QStringList changedColumns(const Form &shown, const Form &now, bool withNameDay);
+
+// Writes the changed columns of the card back. before holds the stored values as the card
+// was shown (snapshot() or savedOf()); a column another user changed since then is kept when
+// this user did not change it; when both changed it, nothing is written and the outcome names
+// those columns with the values stored now. A card deleted meanwhile is an error.
+[[nodiscard]] RowMerge::Outcome updateCard(const QSqlDatabase &db, qint64 code,
+                                           const Cards::Record &card, const QStringList &changed,
+                                           const QVariantList &before);
 // Queues the card's outlookEntryId ("" when it has none) in ToBeDeleted and deletes the card,
 // both or neither. Its movements, links, appointments and calls stay. A card that is gone
 // already is no error and queues nothing.

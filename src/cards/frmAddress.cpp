@@ -59,6 +59,8 @@ frmAddress::frmAddress(MDIMain *main)
             label(this, arrayName("Label1", i), QString(), lefts[i], 1170, 3600, 315);
         m_label1[static_cast<size_t>(i)]->setFont(
             Fonts::font(QStringLiteral("Tahoma"), 11.25, true));
+        // Surname, name and phone as stored: a "<b>" in them is text, not markup.
+        m_label1[static_cast<size_t>(i)]->setTextFormat(Qt::PlainText);
     }
 
     auto *panel = new QFrame(this);
@@ -96,10 +98,11 @@ frmAddress::frmAddress(MDIMain *main)
     m_label31->hide();
 
     buildTabOrder();
-    buildFieldBehaviour();
 
     if (m_main)
         m_main->addChild(this);
+    // After the window has its place: F5 is a key of the window it lives in.
+    buildFieldBehaviour();
     ChildWindow::keepPlace(this,
                            {QStringLiteral("AddressLeft"), QStringLiteral("AddressTop"), 0, 0});
     load();
@@ -128,8 +131,11 @@ frmAddress *frmAddress::showWindow()
 void frmAddress::registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
-    // The edit hand-over: the card on the first tab, then opened for editing when asked.
+    // The edit hand-over: the card on the first tab, then opened for editing when asked. A
+    // card being typed is not dropped unasked.
     const auto showInWindow = [](qint64 code, bool edit) {
+        if (frmAddress *open = instance(); open && !open->mayLeaveTypedCard())
+            return;
         frmAddress *w = showWindow();
         if (!w)
             return;
@@ -147,6 +153,8 @@ void frmAddress::registerCommands()
         fromCards, [showInWindow](const Hooks::CardPick &p) { showInWindow(p.code, false); });
     // A card picked for the call log opens for editing in place of the log.
     Hooks::pickerPick.set(fromCallLog, [showInWindow, fromCallLog](const Hooks::CardPick &p) {
+        if (frmAddress *open = instance(); open && !open->mayLeaveTypedCard())
+            return;
         if (QWidget *log = Hooks::pickerWindow(fromCallLog)) {
             auto *sub = qobject_cast<QMdiSubWindow *>(log->parentWidget());
             (sub ? static_cast<QWidget *>(sub) : log)->close();
@@ -321,6 +329,9 @@ void frmAddress::ShowCard(bool Picture)
     NowCode = QString::number(card.fields.code);
     for (CardPage *p : m_pages)
         p->load(card);
+    m_shownForm = {};
+    for (CardPage *p : m_pages)
+        p->save(m_shownForm);
     if (Picture)
         m_notesPage->showPhoto();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardBrowseList.h"
+#include "cards/CardEditor.h"
 #include "cards/CardStore.h"
 
 #include <QString>
@@ -85,6 +86,10 @@ public:
     // A new card is being added (OnAdd); the card on show is being edited (OnEdit).
     [[nodiscard]] bool OnAdd() const { return m_onAdd; }
     [[nodiscard]] bool OnEdit() const { return m_onEdit; }
+    // Before another card is shown on another window's request: true when no card is being
+    // added or edited, or when the user, asked, lets the typed card go (the add or edit then
+    // ends); false keeps it.
+    [[nodiscard]] bool mayLeaveTypedCard();
     // Saves the card being added or edited; deletes the card on show after asking; ends an
     // add or edit without saving. Refused for a restricted user, as the commands are.
     void CardSave();
@@ -124,6 +129,11 @@ private:
     void focusField(QWidget *field);
     [[nodiscard]] bool refused();
     void reportSaveError(const QString &error);
+    // Writes the edited card's changed fields, letting the user settle fields another user
+    // changed too.
+    [[nodiscard]] CardEditor::Written writeEdit(const CardEditor::Form &form,
+                                                const CardEditor::Converted &card);
+    [[nodiscard]] QString fieldCaption(const QString &column) const;
     void showNoCard();
     void showHeader();
     void writePositionLine();
@@ -138,6 +148,8 @@ private:
     qint64 m_editCode = 0;
     // The card on show as it was read, so an edit never writes over a change made after that.
     QVariantList m_shown;
+    // The fields as they showed that card: a save writes only the fields changed since.
+    CardEditor::Form m_shownForm;
     CommandBar *m_commandBar = nullptr;
 
     std::array<QLabel *, 3> m_label1{};

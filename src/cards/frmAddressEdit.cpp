@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -116,9 +118,19 @@ void frmAddress::buildFieldBehaviour()
     FieldBehaviour::install(static_cast<QComboBox *>(field(Cards::IsMan)), editing);
     FieldBehaviour::install(static_cast<DateBox *>(field(Cards::BirthDate))->picker(), false);
 
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    // F5 saves wherever the focus is in the window (the tab bar, a page, the command bar, the
+    // window's frame, or nowhere after a page with the focus was hidden), but only while the
+    // card window is the active child of the main window. The key belongs to the top-level
+    // window it lives in, so it also works with no focus at all.
+    QWidget *top = window();
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), top);
+    f5->setContext(Qt::WindowShortcut);
+    if (top != this)
+        connect(this, &QObject::destroyed, f5, &QObject::deleteLater);
     connect(f5, &QShortcut::activated, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+            sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+            return;
         if (m_onAdd || m_onEdit)
             CardSave();
     });
@@ -279,18 +291,11 @@ void frmAddress::CardSave()
 
     const CardEditor::Written written =
         m_onAdd ? CardEditor::insertCard(MainMod::gConn(), card.card, card.nameDayChosen)
-                : CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card,
-                                         card.nameDayChosen, m_before);
+                : writeEdit(f, card);
     if (!written.ok()) {
+        // The window stays in its mode with the typed values; a save again writes only the
+        // changed fields and checks them against the card as stored then.
         ErrorBox::show(ErrorBox::Situation::Save, written.error);
-        // The window stays in its mode with the typed values. The edit starts again from the
-        // card as now stored, so a corrected save, or a second one after another user's
-        // change, can be written.
-        if (m_onEdit) {
-            const auto now = CardEditor::snapshot(MainMod::gConn(), m_editCode);
-            if (now.ok() && now.value)
-                m_before = *now.value;
-        }
         return;
     }
 
@@ -308,6 +313,43 @@ void frmAddress::CardSave()
         rsCards.find(*written.value);
     }
     ShowCard(true);
+}
+
+CardEditor::Written frmAddress::writeEdit(const CardEditor::Form &form,
+                                          const CardEditor::Converted &card)
+{
+    QStringList changed = CardEditor::changedColumns(m_shownForm, form, card.nameDayChosen);
+    const QStringList columns = CardFields::savedColumns(true);
+    for (;;) {
+        const RowMerge::Outcome out =
+            CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card, changed, m_before);
+        if (!out.conflicted())
+            return out.written;
+        QStringList captions;
+        for (const QString &c : out.conflicts)
+            captions << fieldCaption(c);
+        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την καρτέλα"), captions),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        // The other user's values are now seen: asked once, and not asked again unless they
+        // change once more.
+        for (const QString &c : out.conflicts) {
+            const qsizetype i = columns.indexOf(c);
+            m_before[i] = out.now.value(i);
+            if (!keepMine)
+                changed.removeAll(c);
+        }
+    }
+}
+
+QString frmAddress::fieldCaption(const QString &column) const
+{
+    // The caption the user reads beside the field; the user-defined fields are named by theirs.
+    if (QWidget *w = field(column); w && !w->accessibleName().isEmpty())
+        return w->accessibleName();
+    const CardFields::Field *f = CardFields::byColumn(column);
+    if (f && !f->caption.isEmpty())
+        return f->caption;
+    return column;
 }
 
 // ---- delete, cancel, find -----------------------------------------------------------------
@@ -362,6 +404,21 @@ void frmAddress::CardCancel()
     }
     // An edit is undone by showing the stored card again.
     ShowCard(true);
+}
+
+bool frmAddress::mayLeaveTypedCard()
+{
+    if (!m_onAdd && !m_onEdit)
+        return true;
+    const QString text = m_onAdd
+                             ? QStringLiteral("Η νέα καρτέλα που γράφετε δεν έχει αποθηκευτεί.\n"
+                                              "Να αφεθεί χωρίς αποθήκευση;")
+                             : QStringLiteral("Οι αλλαγές της καρτέλας δεν έχουν αποθηκευτεί.\n"
+                                              "Να αφεθούν χωρίς αποθήκευση;");
+    if (Ui::msg(text, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
+    leaveEditing();
+    return true;
 }
 
 void frmAddress::CardFind()

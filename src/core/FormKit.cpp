@@ -3,6 +3,7 @@
 #include "core/FitText.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
+#include "platform/TypingLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +38,7 @@ QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left
                    int width, int height)
 {
     auto *box = place(new QLineEdit(parent), name, left, top, width, height);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    TypingLimit::apply(box, maxLength);
     return box;
 }
 

@@ -457,6 +457,8 @@ void MDIMain::applyLogInMode()
     if (!m_user) {
         m_user = new QLabel(statusBar());
         m_user->setObjectName(QStringLiteral("StatusBar1_3"));
+        // A user name is shown as typed, never read as markup.
+        m_user->setTextFormat(Qt::PlainText);
         m_user->setFrameShape(QFrame::StyledPanel);
         m_user->setFrameShadow(QFrame::Sunken);
         m_user->setAlignment(Qt::AlignCenter);

@@ -182,7 +182,6 @@ void ListEditWindow::newEntry()
 {
     if (m_pending.open || !mayChange())
         return;
-    m_text->setMaxLength(kMaxTyped);
     m_text->clear();
     m_check->setChecked(false);
     m_pending = Pending{true, true, m_table, 0};
@@ -199,8 +198,6 @@ void ListEditWindow::editEntry()
     const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code).value;
     if (!entry)
         return;
-    // A stored text longer than what can be typed must not be cut short by the edit.
-    m_text->setMaxLength(qMax(kMaxTyped, int(entry->description.size())));
     m_text->setText(entry->description);
     m_check->setChecked(entry->payable);
     m_pending = Pending{true, false, m_table, entry->code};

@@ -20,7 +20,9 @@ QStringList quotedAll(const QStringList &names)
     return q;
 }
 
-// Every column a save writes, in the order of values().
+} // namespace
+
+// Every column a save writes, in the order of savedValues().
 QStringList savedColumns()
 {
     return {History::Reason, History::S1,     History::S2,    History::N1,   History::N2,
@@ -28,7 +30,7 @@ QStringList savedColumns()
             History::Debit,  History::Credit, History::Photo};
 }
 
-QVariantList values(const History::Record &m)
+QVariantList savedValues(const History::Record &m)
 {
     return {SqlValue::text(m.reason), SqlValue::text(m.s1), SqlValue::text(m.s2), m.n[0], m.n[1],
             m.n[2], m.n[3], SqlValue::text(m.notes), SqlValue::date(m.date), m.codeCards, m.debit,
@@ -36,8 +38,6 @@ QVariantList values(const History::Record &m)
             // An empty picture is stored as empty, never as Null.
             m.photo.isNull() ? QByteArray("") : m.photo};
 }
-
-} // namespace
 
 Store::Result<History::Record> movement(const QSqlDatabase &db, qint64 aa)
 {
@@ -58,7 +58,7 @@ Store::Result<qint64> save(const QSqlDatabase &db, const History::Record &m)
     const bool added = m.aa == 0;
     const QString sql = added ? Database::insertSql(History::Table, savedColumns())
                               : Database::updateSql(History::Table, savedColumns(), History::Aa);
-    QVariantList bound = values(m);
+    QVariantList bound = savedValues(m);
     if (!added)
         bound << m.aa;
     if (!Store::exec(q, sql, bound))
@@ -68,6 +68,52 @@ Store::Result<qint64> save(const QSqlDatabase &db, const History::Record &m)
     if (q.numRowsAffected() == 1)
         return Store::success(m.aa);
     return Store::none<qint64>();
+}
+
+RowMerge::Outcome update(const QSqlDatabase &db, qint64 aa, const QVariantList &before,
+                         const QVariantList &mine, const QList<bool> &changed)
+{
+    RowMerge::Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    const Store::Result<History::Record> now = movement(db, aa);
+    if (!now.ok() || !now.value) {
+        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
+        return out;
+    }
+    const QStringList columns = savedColumns();
+    const QVariantList stored = savedValues(*now.value);
+    const RowMerge::Plan plan = RowMerge::plan(before, mine, stored, changed);
+    if (!plan.conflicts.isEmpty()) {
+        for (qsizetype i : plan.conflicts)
+            out.conflicts << columns[i];
+        out.now = stored;
+        out.written = Store::success(aa);
+        return out;
+    }
+    if (!plan.write.isEmpty()) {
+        QStringList written;
+        QVariantList values;
+        for (qsizetype i : plan.write) {
+            written << columns[i];
+            values << mine.value(i);
+        }
+        values << aa;
+        QSqlQuery q(db);
+        if (!Store::exec(q, Database::updateSql(History::Table, written, History::Aa), values)) {
+            out.written = Store::failure<qint64>(q);
+            return out;
+        }
+    }
+    if (!t.commit()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    out.written = Store::success(aa);
+    return out;
 }
 
 Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db)

@@ -279,6 +279,8 @@ void frmHistory::Load()
         NowCode = QString::number(m->codeCards);
         m_txtXreosh->setText(amountText(m->debit));
         m_txtPistosi->setText(amountText(m->credit));
+        m_before = HistoryStore::savedValues(*m);
+        m_shown = HistoryStore::savedValues(fromFields());
     } else {
         setWindowTitle(QStringLiteral(" Καταχώρηση Νέας Κίνησης !"));
     }
@@ -326,39 +328,55 @@ void frmHistory::refuse(const QString &message, QWidget *focus)
     focus->setFocus();
 }
 
-void frmHistory::SaveMovement()
+bool frmHistory::checkFields()
 {
+    const auto refused = [this](const QString &message, QWidget *focus) {
+        refuse(message, focus);
+        return false;
+    };
     if (m_text7[0]->text().isEmpty())
-        return refuse(QStringLiteral("Δεν έχετε συμπληρώσει την Αιτιολογία!"), m_text7[0]);
-    const QDate date = m_txtDate->date();
-    if (!date.isValid())
-        return refuse(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την Ημερομηνία!"), m_txtDate);
-    const auto credit = GreekLocale::parseAmount(m_txtPistosi->text());
-    if (!credit)
-        return refuse(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ΠΙΣΤΩΣΗ!"), m_txtPistosi);
-    const auto debit = GreekLocale::parseAmount(m_txtXreosh->text());
-    if (!debit)
-        return refuse(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ΧΡΕΩΣΗ!"), m_txtXreosh);
-    History::Record m;
+        return refused(QStringLiteral("Δεν έχετε συμπληρώσει την Αιτιολογία!"), m_text7[0]);
+    if (!m_txtDate->date().isValid())
+        return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την Ημερομηνία!"), m_txtDate);
+    if (!GreekLocale::parseAmount(m_txtPistosi->text()))
+        return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ΠΙΣΤΩΣΗ!"), m_txtPistosi);
+    if (!GreekLocale::parseAmount(m_txtXreosh->text()))
+        return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ΧΡΕΩΣΗ!"), m_txtXreosh);
     for (int k = 0; k < 4; ++k) {
         QLineEdit *b = m_text7[static_cast<size_t>(3 + k)];
-        const auto n = GreekLocale::parseAmount(b->text());
-        if (!n)
-            return refuse(QStringLiteral("Δεν έχετε συμπληρώσει σωστά το αριθμιτικό πεδίο!"), b);
-        m.n[static_cast<size_t>(k)] = *n;
+        if (!GreekLocale::parseAmount(b->text()))
+            return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά το αριθμιτικό πεδίο!"), b);
     }
+    return true;
+}
 
+History::Record frmHistory::fromFields() const
+{
+    History::Record m;
+    for (int k = 0; k < 4; ++k)
+        m.n[static_cast<size_t>(k)] =
+            GreekLocale::parseAmount(m_text7[static_cast<size_t>(3 + k)]->text()).value_or(0);
     m.aa = EditDate ? static_cast<qint64>(aa) : 0;
     m.reason = m_text7[0]->text();
     m.s1 = m_text7[1]->text();
     m.s2 = m_text7[2]->text();
     m.notes = m_text1->toPlainText();
-    m.date = date;
+    m.date = m_txtDate->date();
     m.codeCards = NowCode.trimmed().toLongLong();
-    m.debit = GreekLocale::round2(*debit);
-    m.credit = GreekLocale::round2(*credit);
+    m.debit = GreekLocale::round2(GreekLocale::parseAmount(m_txtXreosh->text()).value_or(0));
+    m.credit = GreekLocale::round2(GreekLocale::parseAmount(m_txtPistosi->text()).value_or(0));
     m.photo = m_picture;
-    if (const Store::Result<qint64> saved = HistoryStore::save(MainMod::gConn(), m); !saved.value) {
+    return m;
+}
+
+void frmHistory::SaveMovement()
+{
+    if (!checkFields())
+        return;
+    const History::Record m = fromFields();
+    const Store::Result<qint64> saved = EditDate ? writeEdit(HistoryStore::savedValues(m))
+                                                 : HistoryStore::save(MainMod::gConn(), m);
+    if (!saved.value) {
         // Nothing was written; the window stays with what was typed.
         Ui::msg(saved.ok() ? QStringLiteral("Η συγκεκριμένη κίνηση έχει ακυρωθεί !")
                            : QStringLiteral("Η κίνηση δεν αποθηκεύτηκε!\n") + saved.error,
@@ -367,6 +385,46 @@ void frmHistory::SaveMovement()
     }
     Hooks::reshowCard(true);
     accept();
+}
+
+Store::Result<qint64> frmHistory::writeEdit(const QVariantList &mine)
+{
+    const QStringList columns = HistoryStore::savedColumns();
+    QList<bool> changed;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        changed << (mine.value(i) != m_shown.value(i));
+    for (;;) {
+        const RowMerge::Outcome out = HistoryStore::update(
+            MainMod::gConn(), static_cast<qint64>(aa), m_before, mine, changed);
+        if (!out.conflicted())
+            return out.written;
+        QStringList captions;
+        for (const QString &c : out.conflicts)
+            captions << fieldCaption(c);
+        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την κίνηση"), captions),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        // The other user's values are seen now: not asked again unless they change once more.
+        for (const QString &c : out.conflicts) {
+            const qsizetype i = columns.indexOf(c);
+            m_before[i] = out.now.value(i);
+            if (!keepMine)
+                changed[i] = false;
+        }
+    }
+}
+
+QString frmHistory::fieldCaption(const QString &column) const
+{
+    const QStringList columns = HistoryStore::savedColumns();
+    // In savedColumns() order; the movement's own fields carry the captions the user gave them.
+    const QStringList fixed = {
+        QStringLiteral("Αιτιολογία"), m_label1[1]->text(),          m_label1[2]->text(),
+        m_label1[3]->text(),          m_label1[4]->text(),          m_label1[5]->text(),
+        m_label1[6]->text(),          QStringLiteral("Σημειώσεις"), QStringLiteral("Ημ. Κίνησης"),
+        QStringLiteral("Καρτέλα"),    QStringLiteral("ΧΡΕΩΣΗ"),     QStringLiteral("ΠΙΣΤΩΣΗ"),
+        QStringLiteral("Φωτογραφία")};
+    const QString caption = fixed.value(columns.indexOf(column));
+    return caption.isEmpty() ? column : caption;
 }
 
 void frmHistory::Command1_Click()

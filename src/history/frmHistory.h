@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/History.h"
+#include "data/Store.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
 #include <array>
 
 class DateBox;
@@ -43,6 +47,14 @@ protected:
 private:
     void build();
     void SaveMovement();
+    // False (and the user told why) when a field is not filled right.
+    [[nodiscard]] bool checkFields();
+    // The movement as the fields hold it.
+    [[nodiscard]] History::Record fromFields() const;
+    // Writes the changed fields of the edited movement, letting the user settle fields
+    // another user changed too.
+    [[nodiscard]] Store::Result<qint64> writeEdit(const QVariantList &mine);
+    [[nodiscard]] QString fieldCaption(const QString &column) const;
     void ClearMovement();
     void Command1_Click();
     void Command3_Click();
@@ -50,6 +62,10 @@ private:
     void refuse(const QString &message, QWidget *focus);
 
     QByteArray m_picture; // the held picture bytes
+    // The edited movement as stored when it was shown, and as its fields showed it: a save
+    // writes only the fields changed since, over what another user changed meanwhile.
+    QVariantList m_before;
+    QVariantList m_shown;
     DateBox *m_txtDate = nullptr;
     DatePicker *m_dtPicker1 = nullptr;
     std::array<QLineEdit *, 7> m_text7{};

@@ -4,8 +4,11 @@
 
 #include "cards/CardSounds.h"
 #include "cards/frmAddress.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "data/Database.h"
 #include "platform/DateBox.h"
+#include "platform/TypingLimit.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -18,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
 #include <memory>
@@ -48,8 +54,17 @@ private slots:
     void restrictedUserIsRefusedOnEveryPath();
     void f5SavesOnlyWhileAddingOrEditing();
     void failedSaveStaysAndACorrectedSaveWorks();
-    void saveOverAnotherUsersChangeIsRefusedOnce_data();
-    void saveOverAnotherUsersChangeIsRefusedOnce();
+    void saveKeepsAnotherCopysChangeToOtherFields_data();
+    void saveKeepsAnotherCopysChangeToOtherFields();
+    void bothCopiesChangedOneFieldTheUserChooses_data();
+    void bothCopiesChangedOneFieldTheUserChooses();
+    void longStoredTextsAreShownAndKeptWhole();
+    void typingStopsAtTheLimit();
+    void f5SavesWhereverTheFocusIsInTheWindow_data();
+    void f5SavesWhereverTheFocusIsInTheWindow();
+    void pickWhileTypingAsksFirst_data();
+    void pickWhileTypingAsksFirst();
+    void headingShowsMarkupAsText();
     void showingAnotherCardEndsTheEdit();
     void refillingListsKeepsTheEditedChoices();
     void commandBarStatesAndSounds();
@@ -69,6 +84,8 @@ private:
     void typeInto(const QString &name, const QString &text);
     [[nodiscard]] QVariant stored(const QString &column, qint64 code);
     [[nodiscard]] int cardCount();
+    // A statement run by another copy of the program on the same data file.
+    void otherCopy(const QString &sql, const QVariantList &values);
 
     QPointer<frmAddress> m_window;
 };
@@ -135,6 +152,22 @@ QVariant tst_cardedit::stored(const QString &column, qint64 code)
 int tst_cardedit::cardCount()
 {
     return m_data->scalar(QStringLiteral("SELECT count(*) FROM Cards")).toInt();
+}
+
+void tst_cardedit::otherCopy(const QString &sql, const QVariantList &values)
+{
+    const QString name = QStringLiteral("otherCopy");
+    {
+        QString error;
+        QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
+                 qPrintable(error));
+        QSqlQuery q(QSqlDatabase::database(name));
+        QVERIFY(q.prepare(sql));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    Database::close(name);
 }
 
 void tst_cardedit::validationOrder_data()
@@ -511,7 +544,7 @@ void tst_cardedit::failedSaveStaysAndACorrectedSaveWorks()
     QCOMPARE(stored("FieldNum1", w->NowCode.toLongLong()).toDouble(), 7.0);
 }
 
-void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce_data()
+void tst_cardedit::saveKeepsAnotherCopysChangeToOtherFields_data()
 {
     QTest::addColumn<bool>("beforeTheEdit");
     QTest::newRow("changed while editing") << false;
@@ -519,30 +552,208 @@ void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce_data()
     QTest::newRow("changed after the card was shown") << true;
 }
 
-void tst_cardedit::saveOverAnotherUsersChangeIsRefusedOnce()
+void tst_cardedit::saveKeepsAnotherCopysChangeToOtherFields()
 {
     QFETCH(bool, beforeTheEdit);
+    const qint64 code = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}, {"τηλεφωνο1", "210"}});
+    frmAddress *w = open();
+    const auto phoneChanged = [&] {
+        otherCopy(QStringLiteral("UPDATE Cards SET τηλεφωνο1='6900' WHERE code=?"), {code});
+    };
+    if (beforeTheEdit)
+        phoneChanged();
+    click(6);
+    child<QLineEdit>(w, "Text7_4")->setText(QStringLiteral("Λογιστής"));
+    if (!beforeTheEdit)
+        phoneChanged();
+    click(9);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("επαγγελμα", code).toString(), QStringLiteral("Λογιστής"));
+    QCOMPARE(stored("τηλεφωνο1", code).toString(), QStringLiteral("6900"));
+    // The window shows the card as now stored.
+    QCOMPARE(child<QLineEdit>(w, "Text7_9")->text(), QStringLiteral("6900"));
+}
+
+void tst_cardedit::bothCopiesChangedOneFieldTheUserChooses_data()
+{
+    QTest::addColumn<bool>("keepMine");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("keep mine") << true << "2101111";
+    QTest::newRow("take theirs") << false << "6900";
+}
+
+void tst_cardedit::bothCopiesChangedOneFieldTheUserChooses()
+{
+    QFETCH(bool, keepMine);
+    QFETCH(QString, phone);
+    const qint64 code = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}, {"τηλεφωνο1", "210"}});
+    frmAddress *w = open();
+    click(6);
+    child<QLineEdit>(w, "Text7_9")->setText(QStringLiteral("2101111"));
+    child<QLineEdit>(w, "Text7_4")->setText(QStringLiteral("Λογιστής"));
+    otherCopy(QStringLiteral("UPDATE Cards SET τηλεφωνο1='6900', πατρονυμο='Γ' WHERE code=?"),
+              {code});
+    m_home->ui().pushAnswer(keepMine ? MsgAnswer::Yes : MsgAnswer::No);
+    click(9);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    const auto m = m_home->ui().lastMessage();
+    QCOMPARE(m.buttons, MsgButtons::YesNo);
+    QVERIFY2(m.text.contains(QStringLiteral("άλλος χρήστης")), qPrintable(m.text));
+    QVERIFY2(m.text.contains(QStringLiteral("Τηλέφωνο Οικίας 1")), qPrintable(m.text));
+    QVERIFY2(!m.text.contains(QStringLiteral("Επάγγελμα")), qPrintable(m.text));
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("τηλεφωνο1", code).toString(), phone);
+    QCOMPARE(stored("επαγγελμα", code).toString(), QStringLiteral("Λογιστής"));
+    QCOMPARE(stored("πατρονυμο", code).toString(), QStringLiteral("Γ"));
+    QCOMPARE(child<QLineEdit>(w, "Text7_9")->text(), phone);
+    QCOMPARE(child<QLineEdit>(w, "Text7_2")->text(), QStringLiteral("Γ"));
+}
+
+void tst_cardedit::longStoredTextsAreShownAndKeptWhole()
+{
+    // Filled by an import or another program, past what the boxes let anyone type.
+    const QString url = QStringLiteral("https://www.example.com/") + QString(42, QLatin1Char('a'));
+    const QString mail = QString(45, QLatin1Char('m')) + QStringLiteral("@example.com");
+    const QString surname = QStringLiteral("Παπαδοπούλου-Κωνσταντινοπούλου Αικατερίνη");
+    QCOMPARE(url.size(), 66);
+    const qint64 code = CardFixture::addCardWith(
+        *m_data,
+        {{"επωνυμο", surname}, {"ονομα", "Β"}, {"category", 4}, {"URL", url}, {"email", mail}});
+    frmAddress *w = open();
+    QCOMPARE(child<QLineEdit>(w, "Text7_14")->text(), url);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), surname);
+    QCOMPARE(child<QLabel>(w, "Label1_0")->text(), surname);
+
+    QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Command5"), Qt::LeftButton);
+    QCOMPARE(m_home->ui().openedUrls().size(), 2);
+    QCOMPARE(m_home->ui().openedUrls().at(0).toString(), url);
+    QCOMPARE(m_home->ui().openedUrls().at(1).path(), mail);
+
+    click(6);
+    child<QLineEdit>(w, "Text7_4")->setText(QStringLiteral("Λογιστής"));
+    click(9);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(stored("URL", code).toString(), url);
+    QCOMPARE(stored("email", code).toString(), mail);
+    QCOMPARE(stored("επωνυμο", code).toString(), surname);
+    QCOMPARE(stored("επαγγελμα", code).toString(), QStringLiteral("Λογιστής"));
+}
+
+void tst_cardedit::typingStopsAtTheLimit()
+{
+    const QString url = QStringLiteral("https://www.example.com/") + QString(42, QLatin1Char('a'));
     const qint64 code =
         CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}});
     frmAddress *w = open();
-    const auto otherUser = [&] {
-        m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='6900' WHERE code=?"), {code});
-    };
-    if (beforeTheEdit)
-        otherUser();
     click(6);
-    child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("δικό μου"));
-    if (!beforeTheEdit)
-        otherUser();
+    typeInto(QStringLiteral("Text7_9"), QString(35, QLatin1Char('2')));
+    QCOMPARE(child<QLineEdit>(w, "Text7_9")->text(), QString(30, QLatin1Char('2')));
+    // A long text put in by the program stays whole; typing does not make it longer, but
+    // it can be shortened.
+    auto *box = child<QLineEdit>(w, "Text7_14");
+    QCOMPARE(TypingLimit::of(box), 40);
+    box->setText(url);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("bb"));
+    QCOMPARE(box->text(), url);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), url.chopped(1));
     click(9);
+    QCOMPARE(stored("τηλεφωνο1", code).toString(), QString(30, QLatin1Char('2')));
+    QCOMPARE(stored("URL", code).toString(), url.chopped(1));
+}
+
+void tst_cardedit::f5SavesWhereverTheFocusIsInTheWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("tab bar") << "TabStrip1";
+    QTest::newRow("page") << "Frame3";
+    QTest::newRow("window") << "frmAddress";
+}
+
+void tst_cardedit::f5SavesWhereverTheFocusIsInTheWindow()
+{
+    QFETCH(QString, focus);
+    frmAddress *w = open();
+    click(5);
+    child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Άλφα"));
+    child<QLineEdit>(w, "Text7_1")->setText(QStringLiteral("Β"));
+    QWidget *target = focus == w->objectName() ? w : child<QWidget>(w, focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_F5);
+    QVERIFY(!w->OnAdd());
+    QCOMPARE(cardCount(), 1);
+}
+
+void tst_cardedit::pickWhileTypingAsksFirst_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("fromCallLog");
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("add, kept") << true << false << false;
+    QTest::newRow("add, let go") << true << false << true;
+    QTest::newRow("edit, kept") << false << false << false;
+    QTest::newRow("edit, let go") << false << false << true;
+    QTest::newRow("add, call log, kept") << true << true << false;
+}
+
+void tst_cardedit::pickWhileTypingAsksFirst()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, fromCallLog);
+    QFETCH(bool, letGo);
+    const qint64 first = addCard(*m_data, QStringLiteral("Α"));
+    const qint64 picked = addCard(*m_data, QStringLiteral("Ω"));
+    frmAddress::registerCommands();
+    frmAddress *w = open();
+    click(adding ? 5 : 6);
+    child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("γραμμένο"));
+    m_home->ui().pushAnswer(letGo ? MsgAnswer::Yes : MsgAnswer::No);
+    if (fromCallLog)
+        Hooks::pickerPick(QStringLiteral("frmCalls2"), Hooks::CardPick{picked, {}, {}});
+    else
+        Hooks::pickerPick(QStringLiteral("frmCards"), Hooks::CardPick{picked, {}, {}});
     QCOMPARE(m_home->ui().messages().size(), 1);
-    QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
-    QVERIFY(w->OnEdit());
-    QCOMPARE(stored("πατρονυμο", code).toString(), QString());
-    // Told, the user saves again on purpose.
-    click(9);
-    QVERIFY(!w->OnEdit());
-    QCOMPARE(stored("πατρονυμο", code).toString(), QStringLiteral("δικό μου"));
+    QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNo);
+    if (letGo) {
+        QCOMPARE(w->NowCode, QString::number(picked));
+        QVERIFY(!w->OnAdd() && !w->OnEdit());
+        QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Ω"));
+    } else {
+        QCOMPARE(w->OnAdd(), adding);
+        QCOMPARE(w->OnEdit(), !adding);
+        QCOMPARE(child<QLineEdit>(w, "Text7_2")->text(), QStringLiteral("γραμμένο"));
+    }
+    // The same question when another window asks to show a card.
+    if (!letGo) {
+        m_home->ui().pushAnswer(MsgAnswer::No);
+        Hooks::showCardInWindow(picked, false);
+        QCOMPARE(m_home->ui().messages().size(), 2);
+        QCOMPARE(child<QLineEdit>(w, "Text7_2")->text(), QStringLiteral("γραμμένο"));
+    }
+    QCOMPARE(stored("πατρονυμο", first).toString(), QString());
+    QCOMPARE(cardCount(), 2);
+}
+
+void tst_cardedit::headingShowsMarkupAsText()
+{
+    CardFixture::addCardWith(
+        *m_data,
+        {{"επωνυμο", "<b>Άλφα</b>"}, {"ονομα", "<i>Β</i>"}, {"τηλεφωνο1", "<a href='x'>210</a>"}});
+    frmAddress *w = open();
+    for (const auto &[name, text] : {std::pair{"Label1_0", "<b>Άλφα</b>"},
+                                     {"Label1_1", "<i>Β</i>"},
+                                     {"Label1_2", "<a href='x'>210</a>"}}) {
+        auto *l = child<QLabel>(w, name);
+        QCOMPARE(l->text(), QString::fromUtf8(text));
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+    }
 }
 
 void tst_cardedit::showingAnotherCardEndsTheEdit()

@@ -44,7 +44,7 @@ private slots:
     void nameDayFallsInTheYearOfSaving();
     void categoryByDescription();
     void insertWritesOnlyTheSavedColumns();
-    void updateRefusesAChangedOrDeletedCard();
+    void updateWritesTheChangedFieldsOverAnotherUsersChange();
     void deleteQueuesTheEntryAndKeepsTheRest();
     void deleteIsBothOrNeither();
 };
@@ -226,34 +226,50 @@ void tst_cardeditor::insertWritesOnlyTheSavedColumns()
         m_data->scalar(QStringLiteral("SELECT category FROM Cards WHERE code=?"), code).toInt(), 4);
 }
 
-void tst_cardeditor::updateRefusesAChangedOrDeletedCard()
+void tst_cardeditor::updateWritesTheChangedFieldsOverAnotherUsersChange()
 {
     const qint64 code = CardFixture::addCard(*m_data, QStringLiteral("Αρχικό"));
     const auto before = CardEditor::snapshot(m_data->main(), code);
     QVERIFY(before.ok() && before.value);
     CardEditor::Converted c = CardEditor::convert(filledForm(), QDate(2026, 3, 15));
     c.card.surname = QStringLiteral("Δικό μου");
+    const QString surname = QStringLiteral("επωνυμο");
+    const auto storedSurname = [&] {
+        return m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards WHERE code=?"), {code})
+            .toString();
+    };
 
-    // Another user changes the card meanwhile: nothing is written.
-    m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='69' WHERE code=?"), {code});
-    auto w = CardEditor::updateCard(m_data->main(), code, c.card, false, *before.value);
-    QVERIFY(!w.ok());
+    // Another user changes another field (and the balance) meanwhile: both are kept, and
+    // nothing the user did not change is written.
+    m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ='69', total=5 WHERE code=?"), {code});
+    auto w = CardEditor::updateCard(m_data->main(), code, c.card, {surname}, *before.value);
+    QVERIFY2(w.written.ok() && !w.conflicted(), qPrintable(w.written.error));
+    QCOMPARE(storedSurname(), QStringLiteral("Δικό μου"));
     QCOMPARE(
-        m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards WHERE code=?"), {code}).toString(),
-        QStringLiteral("Αρχικό"));
-    // A change to the balance alone is none of the save's business.
+        m_data->scalar(QStringLiteral("SELECT ΚΙΝΗΤΟ FROM Cards WHERE code=?"), {code}).toString(),
+        QStringLiteral("69"));
+    QCOMPARE(
+        m_data->scalar(QStringLiteral("SELECT ονομα FROM Cards WHERE code=?"), {code}).toString(),
+        QStringLiteral("Όνομα"));
+
+    // Both change the same field: nothing is written, and the field is named.
     const auto again = CardEditor::snapshot(m_data->main(), code);
-    m_data->exec(QStringLiteral("UPDATE Cards SET total=5 WHERE code=?"), {code});
-    w = CardEditor::updateCard(m_data->main(), code, c.card, false, *again.value);
-    QVERIFY2(w.ok(), qPrintable(w.error));
-    QCOMPARE(
-        m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards WHERE code=?"), {code}).toString(),
-        QStringLiteral("Δικό μου"));
+    m_data->exec(QStringLiteral("UPDATE Cards SET επωνυμο='Άλλου' WHERE code=?"), {code});
+    c.card.surname = QStringLiteral("Πάλι δικό μου");
+    w = CardEditor::updateCard(m_data->main(), code, c.card, {surname}, *again.value);
+    QVERIFY(w.conflicted());
+    QCOMPARE(w.conflicts, QStringList{surname});
+    QCOMPARE(storedSurname(), QStringLiteral("Άλλου"));
+    // The same change on both sides is no conflict.
+    c.card.surname = QStringLiteral("Άλλου");
+    w = CardEditor::updateCard(m_data->main(), code, c.card, {surname}, *again.value);
+    QVERIFY(w.written.ok() && !w.conflicted());
+
     // Deleted by another user.
     const auto last = CardEditor::snapshot(m_data->main(), code);
     m_data->exec(QStringLiteral("DELETE FROM Cards WHERE code=?"), {code});
-    w = CardEditor::updateCard(m_data->main(), code, c.card, false, *last.value);
-    QVERIFY(!w.ok());
+    w = CardEditor::updateCard(m_data->main(), code, c.card, {surname}, *last.value);
+    QVERIFY(!w.written.ok());
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Cards")).toInt(), 0);
 }
 

@@ -78,6 +78,7 @@ private slots:
     void childThatRefusesKeepsProgram();
     void exitCommandUnloadsReminderFirst();
     void logOffAsksNothing();
+    void userPanelShowsMarkupAsText();
     void menuVisibility_data();
     void menuVisibility();
     void fixedItems();
@@ -307,6 +308,19 @@ void tst_mainwindow::logOffAsksNothing()
     // No exit question; the user log-in window takes over.
     for (const ScriptedUi::Message &msg : m_home->ui().messages())
         QVERIFY(!msg.text.startsWith(QStringLiteral("Είστε σίγουρος")));
+}
+
+void tst_mainwindow::userPanelShowsMarkupAsText()
+{
+    settledUser();
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 1;
+    MainMod::gUserName = QStringLiteral("<b>maria</b>");
+    QPointer<MDIMain> m = loaded();
+    auto *user = m->findChild<QLabel *>("StatusBar1_3");
+    QVERIFY(user);
+    QCOMPARE(user->text(), QStringLiteral("Χρήστης: <b>maria</b>"));
+    QCOMPARE(user->textFormat(), Qt::PlainText);
 }
 
 void tst_mainwindow::menuVisibility_data()

@@ -1,6 +1,7 @@
 // The movement editor: what it writes, what it refuses and what it shows.
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "data/Database.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
 #include "history/frmHistory.h"
@@ -40,6 +41,10 @@ private slots:
     void pictureRoundTripsAndCancelKeepsIt();
     void customCaptionsAndFlags();
     void f5Saves();
+    void anotherCopysChangeToOtherFieldsIsKept();
+    void bothCopiesChangedOneFieldTheUserChooses_data();
+    void bothCopiesChangedOneFieldTheUserChooses();
+    void longStoredTextsAreShownAndKeptWhole();
 
 private:
     std::unique_ptr<frmHistory> open(bool edit, qint64 aaOrCode)
@@ -85,6 +90,23 @@ private:
         q.exec(QStringLiteral("SELECT * FROM History ORDER BY aa DESC LIMIT 1"));
         q.next();
         return History::read(q.record());
+    }
+
+    // A statement run by another copy of the program on the same data file.
+    void otherCopy(const QString &sql, const QVariantList &values)
+    {
+        const QString name = QStringLiteral("otherCopy");
+        {
+            QString error;
+            QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
+                     qPrintable(error));
+            QSqlQuery q(QSqlDatabase::database(name));
+            QVERIFY(q.prepare(sql));
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+        Database::close(name);
     }
 
     QList<bool> m_shown; // the card window asked to show the card, with its picture or not
@@ -411,6 +433,80 @@ void tst_frmHistory::f5Saves()
     QTest::keyClick(box(w.get(), "Text7_0"), Qt::Key_F5);
     QCOMPARE(rows(), 1);
     QCOMPARE(m_shown.size(), 1);
+}
+
+void tst_frmHistory::anotherCopysChangeToOtherFieldsIsKept()
+{
+    const qint64 aa = addMovement({{"ΑΙΤΙΟΛΟΓΙΑ", "Παλιά"},
+                                   {"ΗΜΕΡΟΜΗΝΙΑ", "2026-01-10"},
+                                   {"codecards", 9},
+                                   {"ΧΡΕΩΣΗ", 100.0},
+                                   {"ΠΙΣΤΩΣΗ", 0.0}});
+    auto w = open(true, aa);
+    box(w.get(), "Text7_0")->setText(QStringLiteral("Δική μου"));
+    otherCopy(QStringLiteral("UPDATE History SET ΧΡΕΩΣΗ=250, notes='σημείωση' WHERE aa=?"), {aa});
+    save(w.get());
+    QVERIFY(m_home->ui().messages().isEmpty());
+    const History::Record m = only();
+    QCOMPARE(m.reason, QStringLiteral("Δική μου"));
+    QCOMPARE(m.debit, 250.0);
+    QCOMPARE(m.notes, QStringLiteral("σημείωση"));
+}
+
+void tst_frmHistory::bothCopiesChangedOneFieldTheUserChooses_data()
+{
+    QTest::addColumn<bool>("keepMine");
+    QTest::addColumn<double>("debit");
+    QTest::newRow("keep mine") << true << 120.0;
+    QTest::newRow("take theirs") << false << 250.0;
+}
+
+void tst_frmHistory::bothCopiesChangedOneFieldTheUserChooses()
+{
+    QFETCH(bool, keepMine);
+    QFETCH(double, debit);
+    const qint64 aa = addMovement({{"ΑΙΤΙΟΛΟΓΙΑ", "Παλιά"},
+                                   {"ΗΜΕΡΟΜΗΝΙΑ", "2026-01-10"},
+                                   {"codecards", 9},
+                                   {"ΧΡΕΩΣΗ", 100.0},
+                                   {"ΠΙΣΤΩΣΗ", 0.0}});
+    auto w = open(true, aa);
+    box(w.get(), "txtXreosh")->setText(QStringLiteral("120,00"));
+    box(w.get(), "Text7_0")->setText(QStringLiteral("Δική μου"));
+    otherCopy(QStringLiteral("UPDATE History SET ΧΡΕΩΣΗ=250, s1='άλλου' WHERE aa=?"), {aa});
+    m_home->ui().pushAnswer(keepMine ? MsgAnswer::Yes : MsgAnswer::No);
+    save(w.get());
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    const auto msg = m_home->ui().lastMessage();
+    QCOMPARE(msg.buttons, MsgButtons::YesNo);
+    QVERIFY2(msg.text.contains(QStringLiteral("ΧΡΕΩΣΗ")), qPrintable(msg.text));
+    QVERIFY2(!msg.text.contains(QStringLiteral("Αιτιολογία")), qPrintable(msg.text));
+    const History::Record m = only();
+    QCOMPARE(m.debit, debit);
+    QCOMPARE(m.reason, QStringLiteral("Δική μου"));
+    QCOMPARE(m.s1, QStringLiteral("άλλου"));
+    QCOMPARE(m_shown.size(), 1);
+}
+
+void tst_frmHistory::longStoredTextsAreShownAndKeptWhole()
+{
+    const QString reason = QString(75, QChar(0x03B1));
+    const QString s1 = QString(64, QLatin1Char('x'));
+    const qint64 aa = addMovement({{"ΑΙΤΙΟΛΟΓΙΑ", reason},
+                                   {"s1", s1},
+                                   {"ΗΜΕΡΟΜΗΝΙΑ", "2026-01-10"},
+                                   {"codecards", 9},
+                                   {"ΧΡΕΩΣΗ", 100.0},
+                                   {"ΠΙΣΤΩΣΗ", 0.0}});
+    auto w = open(true, aa);
+    QCOMPARE(box(w.get(), "Text7_0")->text(), reason);
+    QCOMPARE(box(w.get(), "Text7_1")->text(), s1);
+    box(w.get(), "txtPistosi")->setText(QStringLiteral("5,00"));
+    save(w.get());
+    const History::Record m = only();
+    QCOMPARE(m.reason, reason);
+    QCOMPARE(m.s1, s1);
+    QCOMPARE(m.credit, 5.0);
 }
 
 QTEST_MAIN(tst_frmHistory)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/Store.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+// Saving an edited row that another copy of the program may have changed since it was shown.
+// Values are compared in the form they are bound in, column by column: a save writes only
+// what this user changed; a column the other copy changed and this user did not keeps the
+// other copy's value; when both changed one column to different values, the user chooses.
+namespace RowMerge {
+
+struct Plan
+{
+    QList<qsizetype> write;     // changed here only (or to the value stored already)
+    QList<qsizetype> conflicts; // changed here and there, to different values
+};
+// shown: the row as shown; mine: as this user leaves it; now: as stored now; changed: the
+// columns this user changed. All in the same column order.
+[[nodiscard]] Plan plan(const QVariantList &shown, const QVariantList &mine,
+                        const QVariantList &now, const QList<bool> &changed);
+
+// What a save of an edited row did: the row's key, no value when the row is gone, or the
+// error; or, when conflicts holds columns, nothing was written and now holds the stored row.
+struct Outcome
+{
+    Store::Result<qint64> written;
+    QStringList conflicts;
+    QVariantList now;
+    [[nodiscard]] bool conflicted() const { return !conflicts.isEmpty(); }
+};
+
+// "Όσο διορθώνατε ..., άλλος χρήστης άλλαξε ...": the question of a conflict, Yes keeps this
+// user's values. what names the row ("την καρτέλα"); fields are the captions of the columns.
+[[nodiscard]] QString question(const QString &what, const QStringList &fields);
+
+} // namespace RowMerge
