@@ -2,6 +2,7 @@
 
 #include "core/FieldBehaviour.h"
 #include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
 #include "platform/Fonts.h"
@@ -54,11 +55,9 @@ frmOwner::frmOwner()
         l->setStyleSheet(QStringLiteral("background-color: #FFC080;"));
         l->setFont(labelFont);
         FitText::shrinkToWidth(l, l->text());
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(r.box));
-        e->setGeometry(Twips::rect(2160, r.top, 3135, 285));
+        // The limit holds for typing; a longer stored value is shown and kept whole.
+        auto *e = FormKit::textBox(this, QString::fromLatin1(r.box), 100, 2160, r.top, 3135);
         e->setFont(boxFont);
-        e->setMaxLength(100);
         e->setText(Settings::get(kSettings, QString::fromLatin1(r.key), QString()));
         FieldBehaviour::install(e);
         boxes[i++] = e;

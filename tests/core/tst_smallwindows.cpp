@@ -3,6 +3,7 @@
 #include "core/frmAgreement.h"
 #include "core/frmOwner.h"
 #include "platform/Settings.h"
+#include "platform/TypingLimit.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -86,7 +87,13 @@ void tst_smallwindows::ownerShowsStoredValues()
     frmOwner w;
     QCOMPARE(w.findChild<QLineEdit *>("Text7_5")->text(), QStringLiteral("Όνομα"));
     QCOMPARE(w.findChild<QLineEdit *>("Text7_1")->text(), QStringLiteral("210"));
-    QCOMPARE(w.findChild<QLineEdit *>("Text7_5")->maxLength(), 100);
+    QCOMPARE(TypingLimit::of(w.findChild<QLineEdit *>("Text7_5")), 100);
+
+    // A longer value stored elsewhere is shown whole, not cut to the typing limit.
+    const QString longName = QString(130, QChar(0x03B1));
+    Settings::set("Settings", "Name", longName);
+    frmOwner again;
+    QCOMPARE(again.findChild<QLineEdit *>("Text7_5")->text(), longName);
 }
 
 void tst_smallwindows::ownerEnterMovesOn()
