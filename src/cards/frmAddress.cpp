@@ -157,6 +157,10 @@ void frmAddress::registerCommands()
         if (frmAddress *w = instance())
             w->FillCombo();
     });
+    Hooks::cardWorkPending.set([] {
+        const frmAddress *w = instance();
+        return w && (w->OnAdd() || w->OnEdit());
+    });
     registerLedgerCommands();
 }
 
