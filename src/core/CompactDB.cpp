@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,17 +161,18 @@ bool checkCopy(const QString &copy, Failure &f)
     return ok && syncFile(copy, f);
 }
 
-// Names sort in the order written: base-yyyyMMdd-HHmmss-NN.mdb.
+// Names sort in the order written: base-yyyyMMdd-HHmmss-NN.mdb, NN counting on within a second.
 QString backupName(const QString &path, const QDir &folder)
 {
-    const QString stamp = ui().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = QFileInfo(path).completeBaseName();
-    for (int n = 1;; ++n) {
-        const QString name =
-            QStringLiteral("%1-%2-%3.mdb").arg(base, stamp).arg(n, 2, 10, QLatin1Char('0'));
-        if (!folder.exists(name))
-            return folder.filePath(name);
-    }
+    const QString prefix = QFileInfo(path).completeBaseName() + QLatin1Char('-') +
+                           ui().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                           QLatin1Char('-');
+    int last = 0;
+    for (const QString &name :
+         folder.entryList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+        last = std::max(last, name.mid(prefix.size()).chopped(4).toInt());
+    return folder.filePath(prefix +
+                           QStringLiteral("%1.mdb").arg(last + 1, 2, 10, QLatin1Char('0')));
 }
 
 bool keepBackup(const QString &path, const QString &copy, Failure &f)
