@@ -21,6 +21,7 @@
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
 #include "printing/CardPrintout.h"
+#include "printing/PrintGrid.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -464,7 +465,7 @@ bool frmAddress::gPrintKartela(const QString &heading)
 void frmAddress::lblPrint_Click()
 {
     if (gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ")))
-        Ui::msg(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !"));
+        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !")));
 }
 
 void frmAddress::RunCommand(int command)

@@ -8,6 +8,7 @@
 
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -320,8 +321,22 @@ void showFailure(int number, const QString &description)
         MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+namespace {
+QString g_lastPdf; // the last job's PDF in place of a printer
+} // namespace
+
+QString doneMessage(const QString &text)
+{
+    if (g_lastPdf.isEmpty())
+        return text;
+    return text +
+           QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
+           QDir::toNativeSeparators(g_lastPdf);
+}
+
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)
 {
+    g_lastPdf.clear();
     int number = 0;
     QString description;
     {
@@ -332,6 +347,7 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
                 PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
             draw(*surface);
             surface->endDocument();
+            g_lastPdf = surface->pdfInstead();
             return true;
         } catch (const PrintError &e) {
             number = e.number();

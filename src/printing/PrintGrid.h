@@ -72,6 +72,9 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
 // One print job on the default printer, with the wait cursor: draw, then end the document.
 // Any failure drops the job (nothing is printed), shows the failure box and gives false.
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw);
+// The completion message of the last job: the text, and where the PDF went when the machine
+// has no printer.
+[[nodiscard]] QString doneMessage(const QString &text);
 // The box every printout shows when it fails.
 void showFailure(int number, const QString &description);
 
