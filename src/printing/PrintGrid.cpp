@@ -41,7 +41,7 @@ void chopOne(QString &s)
 }
 
 // The text shortened with "..." until it is narrower than the room.
-QString fitted(const PrintSurface &p, const QString &full, double room)
+QString fitText(const PrintSurface &p, const QString &full, double room)
 {
     if (p.textWidth(full) < room)
         return full;
@@ -302,7 +302,7 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
             }
             const int c = whole(col.width * k);
             const int x2 = x + c;
-            const QString shown = fitted(p, text, c - 5 * px - a);
+            const QString shown = fitText(p, text, c - 5 * px - a);
             p.box(x, y, x2, y2, cellBorder, false);
             p.setY(y + py + (r - p.textHeight(shown)) / 2);
             p.setX(alignedX(col.alignment, x, col.width * k, p.textWidth(shown), a));
@@ -332,6 +332,11 @@ QString doneMessage(const QString &text)
     return text +
            QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
            QDir::toNativeSeparators(g_lastPdf);
+}
+
+QString fitted(const PrintSurface &p, const QString &text, double room)
+{
+    return fitText(p, text, room);
 }
 
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)

@@ -87,6 +87,8 @@ void printLetterhead(PrintSurface &p, int margin);
 // The width in Tahoma 10 of "EΠΩΝΥΜΟ:     ", bold or regular; the font is left at Tahoma
 // 10 in that weight.
 [[nodiscard]] double labelWidth(PrintSurface &p, bool bold);
+// The text, or as much of it as fits the room followed by "...".
+[[nodiscard]] QString fitted(const PrintSurface &p, const QString &text, double room);
 // Round half to even into 32 bits; out of range throws the overflow error.
 [[nodiscard]] int whole(double value);
 
