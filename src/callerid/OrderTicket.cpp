@@ -37,9 +37,9 @@ QString printable(const QString &text)
 {
     QString out;
     out.reserve(text.size());
+    // A blank keeps the words on either side apart ("Κουδούνι\t2" stays two words).
     for (const QChar c : text)
-        if (c.category() != QChar::Other_Control)
-            out.append(c);
+        out.append(c.category() == QChar::Other_Control ? QChar(u' ') : c);
     return out;
 }
 

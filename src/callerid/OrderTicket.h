@@ -28,7 +28,8 @@ struct Layout
 [[nodiscard]] QStringList lines(const TicketData::Taken &taken, const QString &number,
                                 const QDateTime &now, const Layout &layout);
 
-// Card texts and numbers reach a printer as plain text: control characters go.
+// Card texts and numbers reach a printer as plain text: a control character prints as a
+// blank.
 [[nodiscard]] QString printable(const QString &text);
 
 // Writes a ticket for card code (0 = none) and number: takes the ticket number, stamps the

@@ -283,7 +283,7 @@ void CardHistoryPage::print()
             *m_list, CardLedger::printTitle(from, to), m_main->shownText(Cards::Surname),
             m_main->shownText(Cards::FirstName), m_main->shownText(Cards::Phone1),
             m_main->shownText(Cards::Mobile)))
-        Ui::msg(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
+        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
 }
 
 QList<QWidget *> CardHistoryPage::tabOrder() const

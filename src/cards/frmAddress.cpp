@@ -21,6 +21,7 @@
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
 #include "printing/CardPrintout.h"
+#include "printing/PrintGrid.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -164,6 +165,10 @@ void frmAddress::registerCommands()
     Hooks::refillCardLists.set([] {
         if (frmAddress *w = instance())
             w->FillCombo();
+    });
+    Hooks::cardWorkPending.set([] {
+        const frmAddress *w = instance();
+        return w && (w->OnAdd() || w->OnEdit());
     });
     registerLedgerCommands();
 }
@@ -471,7 +476,7 @@ bool frmAddress::gPrintKartela(const QString &heading)
 void frmAddress::lblPrint_Click()
 {
     if (gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ")))
-        Ui::msg(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !"));
+        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !")));
 }
 
 void frmAddress::RunCommand(int command)

@@ -1,19 +1,24 @@
 #include "core/CompactDB.h"
 
+#include "core/DataFolderLock.h"
 #include "data/Database.h"
 #include "data/Store.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace CompactDB {
@@ -23,7 +28,7 @@ namespace {
 std::function<QString(Step)> g_hook;
 
 const QString kWork = QStringLiteral("CompactDB");
-const QString kGuard = QStringLiteral("CompactDBGuard");
+const QString kCheck = QStringLiteral("CompactDBCheck");
 
 struct Failure
 {
@@ -54,78 +59,95 @@ Failure osFailure(int err)
     return {QString::number(err), QString::fromLocal8Bit(std::strerror(err))};
 }
 
-// Holds the file's write lock from before the copy until the copy has taken its place: a
-// write from another copy of the program in between would land in the file that is about to
-// be replaced and be lost. Others may still read; a writer waits, then gets an error.
-class WriteGuard
+// A rename is on the disk only once its folder is.
+bool syncFolder(const QString &folder, Failure &f)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        f = osFailure(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool syncFile(const QString &path, Failure &f)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
+        f = osFailure(errno);
+        return false;
+    }
+    return true;
+}
+
+// A file nobody may write stays as it is: compacting it would make it writable again.
+bool writable(const QString &path, Failure &f)
+{
+    const QFileInfo info(path);
+    const bool fileOk =
+        ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+        (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)) != 0;
+    if (!fileOk) {
+        f = {QString::number(EACCES), QStringLiteral("Το αρχείο %1 είναι μόνο για ανάγνωση")
+                                          .arg(QDir::toNativeSeparators(path))};
+        return false;
+    }
+    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0) {
+        f = {QString::number(EACCES), QStringLiteral("Ο φάκελος %1 είναι μόνο για ανάγνωση")
+                                          .arg(QDir::toNativeSeparators(info.absolutePath()))};
+        return false;
+    }
+    return true;
+}
+
+// The connection that does the work holds the file's exclusive lock from the backup to the
+// end of the compaction: a write from anybody else in between is refused, never lost.
+class Work
 {
 public:
-    ~WriteGuard() { release(); }
+    ~Work() { Database::close(kWork); }
 
     bool take(const QString &path, Failure &f)
     {
         QString error;
-        if (!Database::open(kGuard, path, Database::OpenMode::Existing, &error)) {
+        if (!Database::open(kWork, path, Database::OpenMode::Existing, &error)) {
             f = {QStringLiteral("-1"), error};
             return false;
         }
-        m_open = true;
-        QSqlQuery q(QSqlDatabase::database(kGuard, false));
-        if (!Store::exec(q, QStringLiteral("BEGIN IMMEDIATE"))) {
-            f = sqlFailure(q.lastError());
-            return false;
+        for (const char *sql : {"PRAGMA busy_timeout = 1000", "PRAGMA locking_mode = EXCLUSIVE",
+                                "BEGIN EXCLUSIVE", "COMMIT"}) {
+            if (!run(QString::fromLatin1(sql), {}, f))
+                return false;
         }
         return true;
     }
 
-    void release()
-    {
-        if (!m_open)
-            return;
-        {
-            QSqlQuery q(QSqlDatabase::database(kGuard, false));
-            (void)Store::exec(q, QStringLiteral("ROLLBACK"));
-        }
-        Database::close(kGuard);
-        m_open = false;
-    }
-
-private:
-    bool m_open = false;
-};
-
-bool copyCompacted(const QString &path, const QString &copy, Failure &f)
-{
-    if (!allowed(Step::Copy, f))
-        return false;
-    QString error;
-    if (!Database::open(kWork, path, Database::OpenMode::Existing, &error)) {
-        f = {QStringLiteral("-1"), error};
-        return false;
-    }
-    bool ok;
+    bool run(const QString &sql, const QVariantList &values, Failure &f)
     {
         QSqlQuery q(QSqlDatabase::database(kWork, false));
-        ok = Store::exec(q, QStringLiteral("VACUUM INTO ?"), {copy});
-        if (!ok)
-            f = sqlFailure(q.lastError());
+        if (Store::exec(q, sql, values))
+            return true;
+        f = sqlFailure(q.lastError());
+        return false;
     }
-    Database::close(kWork);
-    return ok;
-}
+};
 
 bool checkCopy(const QString &copy, Failure &f)
 {
     if (!allowed(Step::Check, f))
         return false;
     QString error;
-    if (!Database::open(kWork, copy, Database::OpenMode::Existing, &error)) {
+    if (!Database::open(kCheck, copy, Database::OpenMode::Existing, &error)) {
         f = {QStringLiteral("-1"), error};
         return false;
     }
     bool ok = false;
     {
-        QSqlQuery q(QSqlDatabase::database(kWork, false));
+        QSqlQuery q(QSqlDatabase::database(kCheck, false));
         if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
             f = sqlFailure(q.lastError());
         } else if (q.next()) {
@@ -135,35 +157,93 @@ bool checkCopy(const QString &copy, Failure &f)
                 f = {QStringLiteral("-1"), verdict};
         }
     }
-    Database::close(kWork);
-    // The copy reaches the disk before it takes the file's place.
-    if (ok) {
-        QFile file(copy);
-        if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
-            f = osFailure(errno);
-            ok = false;
-        }
-    }
-    return ok;
+    Database::close(kCheck);
+    return ok && syncFile(copy, f);
 }
 
-bool replace(const QString &path, const QString &copy, Failure &f)
+// Names sort in the order written: base-yyyyMMdd-HHmmss-NN.mdb, NN counting on within a second.
+QString backupName(const QString &path, const QDir &folder)
 {
-    if (!allowed(Step::Replace, f))
-        return false;
-    // A journal left by somebody else's unfinished write would be played back into the
-    // compacted file: leave everything as it is.
-    if (QFileInfo::exists(path + QStringLiteral("-journal"))) {
-        f = {QString::number(EBUSY), QString::fromLocal8Bit(std::strerror(EBUSY))};
+    const QString prefix = QFileInfo(path).completeBaseName() + QLatin1Char('-') +
+                           ui().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                           QLatin1Char('-');
+    int last = 0;
+    for (const QString &name :
+         folder.entryList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+        last = std::max(last, name.mid(prefix.size()).chopped(4).toInt());
+    return folder.filePath(prefix +
+                           QStringLiteral("%1.mdb").arg(last + 1, 2, 10, QLatin1Char('0')));
+}
+
+bool keepBackup(const QString &path, const QString &copy, Failure &f)
+{
+    const QString folder = BackupFolder(path);
+    if (!QDir().mkpath(folder)) {
+        f = osFailure(errno ? errno : EACCES);
         return false;
     }
-    // rename() puts the copy in the file's place in one step; the old file goes with it.
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) !=
+    const QString target = backupName(path, QDir(folder));
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) !=
         0) {
         f = osFailure(errno);
         return false;
     }
+    if (!syncFolder(folder, f) || !syncFolder(QFileInfo(path).absolutePath(), f))
+        return false;
+    QStringList all = Backups(path);
+    while (all.size() > BackupsKept)
+        QFile::remove(all.takeFirst());
     return true;
+}
+
+bool writeBackup(Work &work, const QString &path, Failure &f)
+{
+    const QString copy = BackupPath(path);
+    // A copy left by an interrupted run goes first: the engine writes only into a new file.
+    if (QFile old(copy); QFileInfo::exists(copy) && !old.remove()) {
+        f = {QStringLiteral("-1"), old.errorString()};
+        return false;
+    }
+    const bool ok = allowed(Step::Copy, f) &&
+                    work.run(QStringLiteral("VACUUM INTO ?"), {copy}, f) && checkCopy(copy, f) &&
+                    keepBackup(path, copy, f);
+    if (!ok)
+        QFile::remove(copy);
+    return ok;
+}
+
+// In place: the engine writes the compacted pages back through its journal, so the file
+// keeps its inode, owner and mode, and a crash half-way is rolled back at the next open.
+bool compactInPlace(Work &work, Failure &f)
+{
+    return allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f);
+}
+
+// Everything up to the size report; the file is as it was unless true.
+bool compact(const QString &path, Backup backup, Failure &f)
+{
+    if (!QFileInfo(path).isFile()) {
+        f = osFailure(ENOENT);
+        return false;
+    }
+    if (!writable(path, f))
+        return false;
+    DataFolderLock::Alone alone(QFileInfo(path).absolutePath());
+    if (!alone.ok()) {
+        f = {QString::number(EWOULDBLOCK),
+             QStringLiteral("Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο με "
+                            "τα ίδια αρχεία")};
+        return false;
+    }
+    Work work;
+    return work.take(path, f) && (backup == Backup::Done || writeBackup(work, path, f)) &&
+           compactInPlace(work, f);
+}
+
+void showFailure(const Failure &f)
+{
+    Ui::msg(f.code + QStringLiteral(": ") + f.text, MsgButtons::Ok, MsgIcon::Critical,
+            QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
 }
 
 } // namespace
@@ -196,29 +276,46 @@ QString BackupPath(const QString &path)
     return base + QStringLiteral("Backup.mdb");
 }
 
-bool CompactAndBackup(const QString &path)
+QString BackupFolder(const QString &path)
+{
+    return QFileInfo(path).absoluteDir().filePath(QStringLiteral("backups"));
+}
+
+QStringList Backups(const QString &path)
+{
+    const QDir folder(BackupFolder(path));
+    QStringList out;
+    for (const QString &name :
+         folder.entryList({QFileInfo(path).completeBaseName() + QStringLiteral("-*.mdb")},
+                          QDir::Files, QDir::Name))
+        out << folder.filePath(name);
+    return out;
+}
+
+bool BackUp(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString copy = BackupPath(path);
+    Failure f;
+    bool ok = writable(path, f);
+    if (ok) {
+        Work work;
+        ok = work.take(path, f) && writeBackup(work, path, f);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        showFailure(f);
+    return ok;
+}
+
+bool CompactAndBackup(const QString &path, Backup backup)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString before = FormatFileSize(path);
     Failure f;
-    bool ok = true;
-    // An old copy goes first: the engine writes only into a file that is not there.
-    if (QFile old(copy); QFileInfo::exists(copy) && !old.remove()) {
-        f = {QStringLiteral("-1"), old.errorString()};
-        ok = false;
-    }
-    {
-        WriteGuard guard;
-        ok = ok && guard.take(path, f) && copyCompacted(path, copy, f) && checkCopy(copy, f) &&
-             replace(path, copy, f);
-    }
-    if (!ok)
-        QFile::remove(copy);
+    const bool ok = compact(path, backup, f);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        Ui::msg(f.code + QStringLiteral(": ") + f.text, MsgButtons::Ok, MsgIcon::Critical,
-                QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        showFailure(f);
         return false;
     }
     Ui::msg(QStringLiteral("Η συντήρηση της ") + path.toUpper() +

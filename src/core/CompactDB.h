@@ -3,24 +3,36 @@
 #include <QString>
 #include <functional>
 
-// Compaction of the main file: a compacted copy is written beside it, checked, and only then
-// put in the file's place in one step. The file itself is never deleted or written in place, so
-// a failure at any step leaves it as it was.
+// Compaction of the main file. A verified backup copy is written first (into the data
+// folder's "backups" folder, the last five kept); the file is then compacted in place, so it
+// keeps its identity, owner and mode, and an interrupted compaction is rolled back by the
+// engine's journal. Refused while another running copy of the program has the folder open, and
+// for a file or folder the user may not write.
 namespace CompactDB {
 
 // "512 bytes", "1,50 KB", "2,25 MB", "1,00 GB" (decimal comma).
 [[nodiscard]] QString FormatSize(qint64 bytes);
 [[nodiscard]] QString FormatFileSize(const QString &path);
 
-// Compacts the file, which no connection may hold. Shows the size report on success and the
-// error on failure (its own messages); false when the file was left as it was.
-[[nodiscard]] bool CompactAndBackup(const QString &path);
+enum class Backup { First, Done };
+// Compacts the file, which no connection of this program may hold. Shows the size report on
+// success and the error on failure (its own messages); false when the file was left as it
+// was. Backup::Done when the caller has just written the backup itself.
+[[nodiscard]] bool CompactAndBackup(const QString &path, Backup backup = Backup::First);
 
-// The copy: the path with "Backup.mdb" in place of its ".mdb".
+// Writes the verified backup copy alone; shows the error on failure.
+[[nodiscard]] bool BackUp(const QString &path);
+
+// Where a backup is written before it is checked: the path with "Backup.mdb" in place of its
+// ".mdb". Once checked it moves into the backups folder.
 [[nodiscard]] QString BackupPath(const QString &path);
+// The backups folder of the file's folder, and the backups in it, oldest first.
+[[nodiscard]] QString BackupFolder(const QString &path);
+[[nodiscard]] QStringList Backups(const QString &path);
+inline constexpr int BackupsKept = 5;
 
 // For tests: called before each step; a non-empty text makes the step fail with it, as a
-// full disk or a damaged copy would.
+// full disk or a damaged copy would. Replace is the compaction in place.
 enum class Step { Copy, Check, Replace };
 void setStepHook(std::function<QString(Step)> hook);
 

@@ -6,6 +6,7 @@ HookTable<void(MDIMain &)> command;
 Hook<void(qint64, bool)> showCardInWindow;
 Hook<void(bool)> reshowCard;
 Hook<void()> refillCardLists;
+Hook<bool()> cardWorkPending;
 HookTable<QWidget *()> pickerWindow;
 HookTable<void(const CardPick &)> pickerPick;
 Hook<void(const QString &)> pickerTicket;
@@ -19,6 +20,7 @@ void reset()
     showCardInWindow.reset();
     reshowCard.reset();
     refillCardLists.reset();
+    cardWorkPending.reset();
     pickerWindow.reset();
     pickerPick.reset();
     pickerTicket.reset();

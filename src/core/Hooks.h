@@ -50,6 +50,8 @@ extern Hook<void(qint64 code, bool edit)> showCardInWindow;
 extern Hook<void(bool picture)> reshowCard;
 // Refills the open card window's category and list fields.
 extern Hook<void()> refillCardLists;
+// A card is being added or edited and not saved yet (maintenance asks before closing it).
+extern Hook<bool()> cardWorkPending;
 
 // ---- the search picker's openers, by their MainMod::gFindFrom name ----
 // The opener's window: the picker is placed from it ("frmCalls2" closes it on a pick).

@@ -1,12 +1,17 @@
 #include "core/MainMod.h"
 
+#include "core/DataFolderLock.h"
 #include "core/MDIMain.h"
 #include "core/Version.h"
 #include "core/frmLogin.h"
 #include "core/frmLogon.h"
+#include "data/CardKategory.h"
 #include "data/Cards.h"
+#include "data/CustomFields.h"
 #include "data/Database.h"
+#include "data/Options.h"
 #include "data/Store.h"
+#include "data/Users.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 
@@ -86,15 +91,30 @@ QString askFolder(const QString &fileName)
                        QString());
 }
 
-// The last open error as the message shows it: a signed number, a blank, the description.
-QString errorText(const QSqlDatabase &db, const QString &description)
+// The open error as the message shows it: SQLite's code signed, a blank, the description.
+QString errorText(int code, const QString &description)
 {
-    bool ok = false;
-    int code = db.lastError().nativeErrorCode().toInt(&ok);
-    if (!ok)
-        code = 14; // what SQLite reports for a file it cannot open
     return (code < 0 ? QString::number(code) : QStringLiteral(" ") + QString::number(code)) +
            QStringLiteral(" ") + description;
+}
+
+// The tables without which a file is not one of the program's.
+const QStringList kMainTables = {Cards::Table, CardKategory::Table, CustomFields::Table,
+                                 Options::Table};
+const QStringList kUsersTables = {Users::Table};
+
+// Opens one data file after its check; false (and the failure in code and text) when it
+// cannot be used.
+bool openChecked(const Database::FileCheck &check, bool users, const QString &file, int &code,
+                 QString &text)
+{
+    if (check.verdict != Database::FileCheck::Verdict::Good) {
+        code = check.code;
+        text = check.text;
+        return false;
+    }
+    code = 14; // what SQLite reports for a file it cannot open
+    return users ? Database::openUsers(file, &text) : Database::openMain(file, &text);
 }
 
 } // namespace
@@ -140,15 +160,29 @@ bool Main()
             continue;
         }
 
-        QString mainError, usersError;
-        const bool mainOpen = Database::openMain(gDbFile, &mainError);
-        const bool usersOpen = Database::openUsers(gUsersDbFile, &usersError);
-        if (!mainOpen || !usersOpen) {
-            const QString last = usersOpen ? errorText(Database::main(), mainError)
-                                           : errorText(Database::users(), usersError);
-            critical(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)") +
-                     last);
+        const Database::FileCheck mainCheck = Database::examine(gDbFile, kMainTables);
+        const Database::FileCheck usersCheck = Database::examine(gUsersDbFile, kUsersTables);
+        // A database of another program is named before anything reads it.
+        if (const bool mainForeign = mainCheck.verdict == Database::FileCheck::Verdict::Foreign;
+            mainForeign || usersCheck.verdict == Database::FileCheck::Verdict::Foreign) {
+            critical(QStringLiteral("Το αρχείο ") +
+                     QDir::toNativeSeparators(mainForeign ? gDbFile : gUsersDbFile) +
+                     QStringLiteral(" δεν είναι αρχείο δεδομένων του προγράμματος."));
+            askAgain = true;
+            continue;
         }
+
+        int mainCode = 0, usersCode = 0;
+        QString mainError, usersError;
+        const bool mainOpen = openChecked(mainCheck, false, gDbFile, mainCode, mainError);
+        const bool usersOpen =
+            mainOpen && openChecked(usersCheck, true, gUsersDbFile, usersCode, usersError);
+        if (!mainOpen)
+            critical(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)") +
+                     errorText(mainCode, mainError));
+        else if (!usersOpen)
+            critical(QStringLiteral("Πρόβλημα στο αρχείο χρηστών της εφαρμογής (Kordalinu.mdb)") +
+                     errorText(usersCode, usersError));
 
         const QString upper = gDataPath.toUpper();
         if (!QFileInfo(gDbFile).isFile()) {
@@ -160,14 +194,28 @@ bool Main()
             critical(QStringLiteral("Δεν υπάρχουν στο [ ") + upper + QStringLiteral(" ]\r") +
                      QStringLiteral(" όλα τα αρχεία του προγράμματος! (Λείπει το "
                                     "Kordalinu.mdb!!!)"));
+            Database::closeMain();
             return false;
         }
-        // A main file that is there but cannot be opened would leave every window without its
-        // data: the user picks another folder instead.
-        if (!mainOpen) {
+        // A data file that is there but cannot be opened would leave the log-in or every
+        // window without its data: the user picks another folder instead.
+        if (!mainOpen || !usersOpen) {
+            Database::closeMain();
             askAgain = true;
             continue;
         }
+        QStringList readOnly;
+        for (const auto &[file, check] :
+             {std::pair{gDbFile, mainCheck}, {gUsersDbFile, usersCheck}})
+            if (check.readOnly)
+                readOnly << QDir::toNativeSeparators(file);
+        if (!readOnly.isEmpty())
+            Ui::msg(QStringLiteral("Μόνο για ανάγνωση: ") + readOnly.join(QStringLiteral(", ")) +
+                        QStringLiteral("\r\nΜπορείτε να δείτε τα στοιχεία, αλλά οι αλλαγές δεν "
+                                       "θα αποθηκεύονται."),
+                    MsgButtons::Ok, MsgIcon::Exclamation, AppName);
+        // Shared with every other running copy; compaction needs the folder alone.
+        (void)DataFolderLock::hold(gDataPath);
         Settings::set(kStartUp, kPath, gDataPath);
 
         auto *login = new frmLogin;

@@ -2,7 +2,9 @@
 
 #include "core/ChildWindow.h"
 #include "core/CompactDB.h"
+#include "core/DataFolderLock.h"
 #include "core/ErrorBox.h"
+#include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "data/Calls.h"
@@ -26,17 +28,26 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
+
+#include <cerrno>
 
 namespace Maintenance {
 
 namespace {
 
 // Closes the child windows, newest first, so that none holds the main file; false when one
-// refuses (the user kept unsaved work).
+// refuses or the user keeps a card being typed.
 bool closeWindows()
 {
+    if (Hooks::cardWorkPending() &&
+        Ui::msg(QStringLiteral("Μια καρτέλα είναι σε προσθήκη ή διόρθωση και δεν έχει "
+                               "αποθηκευτεί.\r\nΝα κλείσει χωρίς αποθήκευση για να γίνει η "
+                               "συντήρηση;"),
+                MsgButtons::YesNo, MsgIcon::Exclamation, MainMod::AppName) != MsgAnswer::Yes)
+        return false;
     MDIMain *main = MDIMain::instance();
     if (!main)
         return true;
@@ -55,13 +66,31 @@ void reloadReminder()
         main->runHook(QStringLiteral("frmAlarm"));
 }
 
-void compactClosed()
+void refused()
+{
+    Ui::msg(QStringLiteral("Δεν μπορεί να γίνει συντήρηση !!!\r\nΣιγουρευτήτε οτι δεν είναι "
+                           "κανείς συνδεδεμένος στη βάση..."),
+            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Συντήρηση βάσης"));
+}
+
+// The folder's lock alone, or both refusal messages: another copy has the file open.
+bool aloneOrRefused(const DataFolderLock::Alone &alone)
+{
+    if (alone.ok())
+        return true;
+    Ui::msg(QString::number(EWOULDBLOCK) +
+                QStringLiteral(": Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο "
+                               "με τα ίδια αρχεία"),
+            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+    refused();
+    return false;
+}
+
+void compactClosed(CompactDB::Backup backup = CompactDB::Backup::First)
 {
     Database::closeMain();
-    if (!CompactDB::CompactAndBackup(MainMod::gDbFile))
-        Ui::msg(QStringLiteral("Δεν μπορεί να γίνει συντήρηση !!!\r\nΣιγουρευτήτε οτι δεν είναι "
-                               "κανείς συνδεδεμένος στη βάση..."),
-                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Συντήρηση βάσης"));
+    if (!CompactDB::CompactAndBackup(MainMod::gDbFile, backup))
+        refused();
     QString error;
     if (!Database::openMain(MainMod::gDbFile, &error))
         Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") + error,
@@ -127,7 +156,9 @@ void mnuCompact_Click()
                                "βάση του Kordalin;"),
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
         return;
-    if (!closeWindows())
+    // Asked before any window closes: with another copy open nothing would come of it.
+    const DataFolderLock::Alone alone(QFileInfo(MainMod::gDbFile).absolutePath());
+    if (!aloneOrRefused(alone) || !closeWindows())
         return;
     compactClosed();
 }
@@ -141,14 +172,21 @@ void mnuEmptyDB_Click()
                                "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
         return;
-    if (!closeWindows())
+    const DataFolderLock::Alone alone(QFileInfo(MainMod::gDbFile).absolutePath());
+    if (!aloneOrRefused(alone) || !closeWindows())
         return;
+    // What is emptied stays in a backup.
+    if (!CompactDB::BackUp(MainMod::gDbFile)) {
+        refused();
+        reloadReminder();
+        return;
+    }
     if (const auto emptied = emptyAll(MainMod::gConn()); !emptied.ok()) {
         ErrorBox::show(ErrorBox::Situation::Process, emptied.error);
         reloadReminder();
         return;
     }
-    compactClosed();
+    compactClosed(CompactDB::Backup::Done);
 }
 
 } // namespace Maintenance

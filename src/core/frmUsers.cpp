@@ -8,11 +8,13 @@
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
 #include "platform/Fonts.h"
+#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,12 +106,42 @@ frmUsers::frmUsers(QWidget *parent)
     m_deleteUser = action(QStringLiteral("mnuDeleteUser"), QStringLiteral("Διαγραφή Χρήστη"),
                           &frmUsers::mnuDeleteUser_Click);
 
+    showSystemLock();
+
     const QSqlDatabase db = MainMod::gUsersConn();
     for (const UsersStore::Group &g :
          UsersStore::groups(db).value.value_or(QList<UsersStore::Group>{}))
         m_group->addItem(g.name, g.code);
     m_group->setCurrentIndex(-1);
     FillList();
+}
+
+void frmUsers::showSystemLock()
+{
+    // What the administrator fixed in the system-wide file for every account, said under the
+    // list's frame so nobody hunts for a switch that does nothing.
+    QStringList fixed;
+    const auto state = [](const QString &value) {
+        return value.trimmed() == QLatin1String("1") ? QStringLiteral("ενεργή")
+                                                     : QStringLiteral("ανενεργή");
+    };
+    const QString options = QStringLiteral("Options");
+    if (const auto v = Settings::lockedValue(options, QStringLiteral("UsersOn")))
+        fixed << QStringLiteral("σύνδεση χρηστών ") + state(*v);
+    if (const auto v = Settings::lockedValue(options, QStringLiteral("PizzaOn")))
+        fixed << QStringLiteral("λήψη παραγγελιών ") + state(*v);
+    if (fixed.isEmpty())
+        return;
+    setFixedSize(Twips::toPx(5895), Twips::toPx(5175));
+    QLabel *lock = FormKit::label(
+        this, QStringLiteral("lblSystemLock"),
+        QStringLiteral("Κλειδωμένο από τον διαχειριστή για όλους τους λογαριασμούς (") +
+            QDir::toNativeSeparators(Settings::systemFile()) + QStringLiteral("): ") +
+            fixed.join(QStringLiteral(", ")) + QLatin1Char('.'),
+        Fonts::font(QStringLiteral("Tahoma"), 8.25, false), 120, 4620, 5655, 495,
+        FormKit::Fit::Keep);
+    lock->setWordWrap(true);
+    lock->setTextFormat(Qt::PlainText);
 }
 
 void frmUsers::FillList()

@@ -25,6 +25,7 @@ public:
 
 private:
     void FillList();
+    void showSystemLock();
     void showPopup(const QPoint &pos);
     void Command1_Click();
     void setEditing(bool on);

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -306,8 +307,10 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
         // A URI with mode=rw never creates a file that has gone missing meanwhile.
         QString uri =
             QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
-        uri +=
-            mode == OpenMode::Existing ? QStringLiteral("?mode=rw") : QStringLiteral("?mode=rwc");
+        if (mode == OpenMode::Create)
+            uri += QStringLiteral("?mode=rwc");
+        else
+            uri += isReadOnly(file) ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
@@ -318,6 +321,62 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
     if (!ok)
         close(connectionName);
     return ok;
+}
+
+bool isReadOnly(const QString &file)
+{
+    const QFileInfo info(file);
+    // The permission bits too: root may write where nobody else may.
+    return ::access(QFile::encodeName(file).constData(), W_OK) != 0 ||
+           (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)) ==
+               0 ||
+           ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0;
+}
+
+FileCheck examine(const QString &file, const QStringList &tables)
+{
+    FileCheck c;
+    if (!QFileInfo(file).isFile()) {
+        c.verdict = FileCheck::Verdict::Missing;
+        c.code = SQLITE_CANTOPEN;
+        c.text = QStringLiteral("Δεν υπάρχει το αρχείο %1").arg(QDir::toNativeSeparators(file));
+        return c;
+    }
+    c.readOnly = isReadOnly(file);
+    // Read-write when allowed, so a journal left by a crash is rolled back rather than
+    // taken for damage; nothing is written otherwise.
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
+                             c.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    QStringList found;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                                nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                found << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) {
+        c.verdict = FileCheck::Verdict::Damaged;
+        c.code = h ? sqlite3_errcode(h) : rc;
+        c.text = QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc));
+    }
+    sqlite3_close(h);
+    if (c.verdict == FileCheck::Verdict::Good) {
+        for (const QString &t : tables) {
+            if (!found.contains(t, Qt::CaseInsensitive)) {
+                c.verdict = FileCheck::Verdict::Foreign;
+                break;
+            }
+        }
+    }
+    return c;
 }
 
 void close(const QString &connectionName)

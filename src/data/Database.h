@@ -25,6 +25,22 @@ inline const QString UsersFileName = QStringLiteral("kordalinU.mdb");
 void closeMain();
 void closeUsers();
 
+// What a data file is, read before any connection of the program opens it.
+struct FileCheck
+{
+    enum class Verdict { Good, Missing, Damaged, Foreign };
+    Verdict verdict = Verdict::Good;
+    // SQLite's own error code and text for a missing or damaged file.
+    int code = 0;
+    QString text;
+    // The user may view the file but not save into it (the file or its folder is read-only).
+    bool readOnly = false;
+};
+// A file lacking one of the tables named is Foreign: a database of another program.
+[[nodiscard]] FileCheck examine(const QString &file, const QStringList &tables);
+[[nodiscard]] bool isReadOnly(const QString &file);
+
+// Existing opens a read-only file read-only, so a save fails instead of writing into it.
 enum class OpenMode { Existing, Create };
 // Opens any named connection the same way (other tools, checks of a copied file).
 [[nodiscard]] bool open(const QString &connectionName, const QString &file, OpenMode mode,

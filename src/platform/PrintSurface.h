@@ -89,6 +89,9 @@ public:
     // Drops the document (nothing reaches the printer); safe to call at any time.
     void abort();
     [[nodiscard]] bool finished() const { return m_finished; }
+    // The PDF file the job becomes when the machine has no printer; empty on a printer.
+    [[nodiscard]] const QString &pdfInstead() const { return m_pdfInstead; }
+    void setPdfInstead(const QString &file) { m_pdfInstead = file; }
 
 protected:
     PrintSurface() = default;
@@ -117,6 +120,7 @@ private:
     double m_scaleLeft = 0;
     PrintFont m_font;
     bool m_finished = false;
+    QString m_pdfInstead;
 };
 
 namespace PrintJobs {

@@ -288,8 +288,12 @@ std::unique_ptr<PrintSurface> openDefault(const QString &jobName)
     if (installedFactory())
         return installedFactory()(jobName);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return std::make_unique<QtPrintSurface>(pdfPrinter(documentsPdf(jobName), jobName), true);
+    if (info.isNull()) {
+        const QString file = documentsPdf(jobName);
+        auto surface = std::make_unique<QtPrintSurface>(pdfPrinter(file, jobName), true);
+        surface->setPdfInstead(file);
+        return surface;
+    }
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(jobName);
     return std::make_unique<QtPrintSurface>(std::move(printer), false);

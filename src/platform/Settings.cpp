@@ -150,6 +150,15 @@ QString get(const QString &section, const QString &key, const QString &def)
     return def;
 }
 
+std::optional<QString> lockedValue(const QString &section, const QString &key)
+{
+    if (!isLocked(section, key))
+        return std::nullopt;
+    Store &s = store();
+    QMutexLocker lock(&s.mutex);
+    return read(systemSettings(s), section, key);
+}
+
 int getInt(const QString &section, const QString &key, int def)
 {
     const QString text = get(section, key, QString()).trimmed();
@@ -221,6 +230,13 @@ QString userFile()
     Store &s = store();
     QMutexLocker lock(&s.mutex);
     return userSettings(s).fileName();
+}
+
+QString systemFile()
+{
+    Store &s = store();
+    QMutexLocker lock(&s.mutex);
+    return systemSettings(s).fileName();
 }
 
 } // namespace Settings

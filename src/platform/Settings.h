@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The per-user settings store: string values under section and key, every read with a
 // default. Section and key match without regard to case (Greek included). A value set in
@@ -14,9 +15,13 @@ void set(const QString &section, const QString &key, const QString &value);
 void set(const QString &section, const QString &key, int value);
 void remove(const QString &section, const QString &key);
 
+// The system-wide file sets this locked key for every account: its value, else nothing.
+[[nodiscard]] std::optional<QString> lockedValue(const QString &section, const QString &key);
+
 // Points the store at other files (tests); empty names restore the defaults
 // (~/.config/Kordalin/Kordalin.conf and /etc/xdg/Kordalin/Kordalin.conf).
 void setFiles(const QString &userFile, const QString &systemFile);
 [[nodiscard]] QString userFile();
+[[nodiscard]] QString systemFile();
 
 } // namespace Settings

@@ -68,14 +68,16 @@ const QStringList &mainLabels()
     return labels;
 }
 
-void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString &value)
+void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString &value,
+                double rightEdge)
 {
     p.setX(margin);
     p.setBold(false);
     p.printKeep(label);
-    p.setX(margin + p.textWidth(label + u' '));
+    const double x = margin + p.textWidth(label + u' ');
+    p.setX(x);
     p.setBold(true);
-    p.print(value);
+    p.print(rightEdge > 0 ? PrintGrid::fitted(p, value, rightEdge - x) : value);
 }
 
 QStringList wrapped(const QString &text, const std::function<double(const QString &)> &width,
@@ -163,21 +165,25 @@ void print(PrintSurface &p, const QString &heading, const Card &card)
     printHeading(heading);
     printSection(p, M, QStringLiteral("Βασικά Στοιχεία"));
     const int Y0 = PrintGrid::whole(p.y());
+    const double side = W / 2.0 - 1000;
+    // A line beside the photo ends a little before it rather than running under it.
+    const auto line = [&](const Field &f) {
+        const bool beside = card.hasPhoto && p.y() < Y0 + side;
+        gPrintLine(p, M, f.label, f.value, beside ? W / 2.0 - 100 : 0);
+    };
     const QVector<Field> lines = mainLinesOf(card);
     for (const Field &f : lines)
-        gPrintLine(p, M, f.label, f.value);
+        line(f);
 
     if (!card.customFields.isEmpty()) {
         p.print();
         printSection(p, M, QStringLiteral("Ειδικά Στοιχεία"));
         for (const Field &f : card.customFields)
-            gPrintLine(p, M, f.label, f.value);
+            line(f);
     }
 
-    if (card.hasPhoto) {
-        const double side = W / 2.0 - 1000;
+    if (card.hasPhoto)
         p.picture(card.photo, W / 2.0, Y0, side, side);
-    }
 
     if (!card.notes.isEmpty() && !card.notes.startsWith(QStringLiteral("&&&"))) {
         p.newPage();

@@ -42,8 +42,10 @@ bool gPrintKartela(const QString &heading, const Card &card);
 
 // Draws the document on a surface; ending it is the caller's business. Throws PrintError.
 void print(PrintSurface &p, const QString &heading, const Card &card);
-// One label and value line at the current y, from the margin.
-void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString &value);
+// One label and value line at the current y, from the margin; with a right edge the value
+// is shortened with dots to end before it (the photo's left side).
+void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString &value,
+                double rightEdge = 0);
 // A long text in small italics, indented, wrapped at blanks into lines of at most 119
 // characters (120 where a run has no blank) that also fit on the paper.
 void PrintWrapped(PrintSurface &p, const QString &text);

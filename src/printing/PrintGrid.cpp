@@ -8,6 +8,7 @@
 
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -40,7 +41,7 @@ void chopOne(QString &s)
 }
 
 // The text shortened with "..." until it is narrower than the room.
-QString fitted(const PrintSurface &p, const QString &full, double room)
+QString fitText(const PrintSurface &p, const QString &full, double room)
 {
     if (p.textWidth(full) < room)
         return full;
@@ -301,7 +302,7 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
             }
             const int c = whole(col.width * k);
             const int x2 = x + c;
-            const QString shown = fitted(p, text, c - 5 * px - a);
+            const QString shown = fitText(p, text, c - 5 * px - a);
             p.box(x, y, x2, y2, cellBorder, false);
             p.setY(y + py + (r - p.textHeight(shown)) / 2);
             p.setX(alignedX(col.alignment, x, col.width * k, p.textWidth(shown), a));
@@ -320,8 +321,27 @@ void showFailure(int number, const QString &description)
         MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+namespace {
+QString g_lastPdf; // the last job's PDF in place of a printer
+} // namespace
+
+QString doneMessage(const QString &text)
+{
+    if (g_lastPdf.isEmpty())
+        return text;
+    return text +
+           QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
+           QDir::toNativeSeparators(g_lastPdf);
+}
+
+QString fitted(const PrintSurface &p, const QString &text, double room)
+{
+    return fitText(p, text, room);
+}
+
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)
 {
+    g_lastPdf.clear();
     int number = 0;
     QString description;
     {
@@ -332,6 +352,7 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
                 PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
             draw(*surface);
             surface->endDocument();
+            g_lastPdf = surface->pdfInstead();
             return true;
         } catch (const PrintError &e) {
             number = e.number();

@@ -72,6 +72,9 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
 // One print job on the default printer, with the wait cursor: draw, then end the document.
 // Any failure drops the job (nothing is printed), shows the failure box and gives false.
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw);
+// The completion message of the last job: the text, and where the PDF went when the machine
+// has no printer.
+[[nodiscard]] QString doneMessage(const QString &text);
 // The box every printout shows when it fails.
 void showFailure(int number, const QString &description);
 
@@ -84,6 +87,8 @@ void printLetterhead(PrintSurface &p, int margin);
 // The width in Tahoma 10 of "EΠΩΝΥΜΟ:     ", bold or regular; the font is left at Tahoma
 // 10 in that weight.
 [[nodiscard]] double labelWidth(PrintSurface &p, bool bold);
+// The text, or as much of it as fits the room followed by "...".
+[[nodiscard]] QString fitted(const PrintSurface &p, const QString &text, double room);
 // Round half to even into 32 bits; out of range throws the overflow error.
 [[nodiscard]] int whole(double value);
 

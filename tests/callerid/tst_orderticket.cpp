@@ -168,7 +168,7 @@ void tst_orderticket::ticketText_data()
         << "0"
         << (QStringList{date, rule} + customer("Παπάς", "", addr, area, "2101111111  6944", "") +
             QStringList{rule});
-    QTest::newRow("comment cut at 35, control characters gone")
+    QTest::newRow("comment cut at 35, control characters print as blanks")
         << true << ""
         << ""
         << QStringLiteral("1234567890\x1b"
@@ -177,7 +177,7 @@ void tst_orderticket::ticketText_data()
         << "1\r\n2" << false << ""
         << "0"
         << (QStringList{date, rule} +
-            customer("Παπάς", "", addr, area, "  12", "12345678901234567890123456789012345") +
+            customer("Παπάς", "", addr, area, "  1  2", "1234567890 123456789012345678901234") +
             QStringList{rule});
     QTest::newRow("section heads")
         << false << ""

@@ -1,5 +1,7 @@
 #include "core/CompactDB.h"
+#include "core/DataFolderLock.h"
 #include "data/Database.h"
+#include "platform/FileLock.h"
 #include "support/WindowFixture.h"
 
 #include <QCryptographicHash>
@@ -9,6 +11,11 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class tst_CompactDB : public QObject, public WindowFixture
 {
@@ -124,6 +131,137 @@ private slots:
             QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
         }
         QCOMPARE(digest(path), original);
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(calls(), rows);
+        QSqlQuery q(m_data->main());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    }
+
+    // The file stays the same file: another copy's open handle, a shared group's rights and
+    // the owner survive.
+    void keepsTheFileAndWritesAVerifiedBackup()
+    {
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::WriteGroup));
+        Database::closeMain();
+        struct stat before
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        struct stat after
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(after.st_size < before.st_size);
+
+        const QStringList backups = CompactDB::Backups(path);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(QFileInfo(backups.first()).absolutePath(),
+                 QDir(m_data->folder()).filePath(QStringLiteral("backups")));
+        const QString check = QStringLiteral("backupCheck");
+        QVERIFY(Database::open(check, backups.first(), Database::OpenMode::Existing));
+        {
+            QSqlQuery q(QSqlDatabase::database(check, false));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Calls")) && q.next());
+            QCOMPARE(q.value(0).toInt(), rows);
+        }
+        Database::close(check);
+    }
+
+    void keepsTheLastFiveBackups()
+    {
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(CompactDB::CompactAndBackup(path));
+        const QStringList backups = CompactDB::Backups(path);
+        QCOMPARE(backups.size(), CompactDB::BackupsKept);
+        // The newest stay: the two first written are gone.
+        QVERIFY(backups.first().endsWith(QStringLiteral("-03.mdb")));
+        QVERIFY(backups.last().endsWith(QStringLiteral("-07.mdb")));
+    }
+
+    // Another running copy holds the folder's lock: refused, the file as it was.
+    void anotherRunningCopyRefuses()
+    {
+        fill();
+        const QString path = m_data->mainFile();
+        QVERIFY(DataFolderLock::hold(m_data->folder()));
+        FileLock other(DataFolderLock::lockFile(m_data->folder()));
+        QVERIFY(other.lockShared());
+        const QString otherConn = QStringLiteral("otherCopy");
+        QVERIFY(Database::open(otherConn, path, Database::OpenMode::Existing));
+        Database::closeMain();
+        const QByteArray original = digest(path);
+
+        QVERIFY(!CompactDB::CompactAndBackup(path));
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(m.icon, MsgIcon::Critical);
+        QCOMPARE(digest(path), original);
+        QVERIFY(CompactDB::Backups(path).isEmpty());
+        // The other copy goes on writing into the same file.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(otherConn, false))
+                    .exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')")));
+        Database::close(otherConn);
+
+        // Once it has gone, this copy compacts, and still holds its own lock after.
+        other.unlock();
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        FileLock late(DataFolderLock::lockFile(m_data->folder()));
+        QVERIFY(!late.tryExclusive());
+    }
+
+    void readOnlyFileIsRefused()
+    {
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray original = digest(path);
+        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QCOMPARE(m_home->ui().lastMessage().title,
+                 QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(digest(path), original);
+        QVERIFY(!(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup)));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // A copy of the program killed in the middle of compacting: the file opens whole, with
+    // every row, at the next start.
+    void killDuringCompactionLeavesAFileThatOpens_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        for (int ms : {5, 20, 60, 150})
+            QTest::newRow(qPrintable(QString::number(ms))) << ms;
+    }
+    void killDuringCompactionLeavesAFileThatOpens()
+    {
+        QFETCH(int, delayMs);
+        fill();
+        const int rows = calls();
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (;;)
+                (void)CompactDB::CompactAndBackup(path);
+        }
+        QTest::qSleep(delayMs);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(Database::openMain(path));
         QCOMPARE(calls(), rows);
         QSqlQuery q(m_data->main());

@@ -1,4 +1,5 @@
 #include "core/CompactDB.h"
+#include "core/DataFolderLock.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -8,6 +9,7 @@
 #include "data/Database.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
+#include "platform/FileLock.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -271,6 +273,82 @@ private slots:
         QVERIFY(!main->childWindow(QStringLiteral("frmFixFiles")));
         QCOMPARE(reminders, 2);
         QVERIFY(m_data->main().isOpen());
+    }
+
+    // With another copy open neither command closes a window or touches a row.
+    void anotherRunningCopyRefusesBoth_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("emptying") << true;
+    }
+    void anotherRunningCopyRefusesBoth()
+    {
+        QFETCH(bool, empty);
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        QVERIFY(DataFolderLock::hold(m_data->folder()));
+        FileLock other(DataFolderLock::lockFile(m_data->folder()));
+        QVERIFY(other.lockShared());
+        QPointer<frmFixFiles> w = new frmFixFiles;
+        w->show();
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        empty ? Maintenance::mnuEmptyDB_Click() : Maintenance::mnuCompact_Click();
+        const QList<ScriptedUi::Message> shown = m_home->ui().messages();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(1).title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(shown.at(2).title, QStringLiteral("Συντήρηση βάσης"));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(count(QStringLiteral("Cards")), 1);
+        QVERIFY(CompactDB::Backups(m_data->mainFile()).isEmpty());
+        delete w;
+    }
+
+    // A card being typed is not closed behind the user's back.
+    void cardBeingTypedMakesCompactionAsk_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("keep the card") << false;
+        QTest::newRow("close it") << true;
+    }
+    void cardBeingTypedMakesCompactionAsk()
+    {
+        QFETCH(bool, close);
+        Hooks::cardWorkPending.set([] { return true; });
+        QPointer<frmFixFiles> w = new frmFixFiles;
+        w->show();
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        m_home->ui().pushAnswer(close ? MsgAnswer::Yes : MsgAnswer::No);
+        Maintenance::mnuCompact_Click();
+        const QList<ScriptedUi::Message> shown = m_home->ui().messages();
+        QVERIFY(shown.size() >= 2);
+        QVERIFY2(shown.at(1).text.contains(QStringLiteral("δεν έχει αποθηκευτεί")),
+                 qPrintable(shown.at(1).text));
+        QCOMPARE(shown.at(1).buttons, MsgButtons::YesNo);
+        if (!close)
+            QVERIFY(w && w->isVisible());
+        QCOMPARE(shown.size(), close ? 3 : 2);
+        if (close)
+            QCOMPARE(shown.last().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        delete w;
+    }
+
+    // What the emptying deletes stays in the backup written before it.
+    void emptyingKeepsABackupOfWhatItDeleted()
+    {
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuEmptyDB_Click();
+        QCOMPARE(count(QStringLiteral("Cards")), 0);
+        const QStringList backups = CompactDB::Backups(m_data->mainFile());
+        QCOMPARE(backups.size(), 1);
+        const QString check = QStringLiteral("backupCheck");
+        QVERIFY(Database::open(check, backups.first(), Database::OpenMode::Existing));
+        {
+            QSqlQuery q(QSqlDatabase::database(check, false));
+            QVERIFY(q.exec(QStringLiteral("SELECT επωνυμο FROM Cards")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("Παπαδόπουλος"));
+        }
+        Database::close(check);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "core/frmUsers.h"
+#include "platform/Settings.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -75,6 +77,43 @@ private slots:
         QVERIFY(!Support::child<QGroupBox>(w.get(), "Frame1")->isEnabled());
         QCOMPARE(Support::child<QComboBox>(w.get(), "Combo1")->count(),
                  usersScalar(QStringLiteral("SELECT COUNT(*) FROM groups")).toInt());
+    }
+
+    // The strip under the frame says what the administrator fixed for every account.
+    void systemLockIsShown_data()
+    {
+        QTest::addColumn<QString>("usersOn"); // empty: not in the system-wide file
+        QTest::addColumn<QString>("pizzaOn");
+        QTest::addColumn<QString>("shown"); // empty: no strip
+        QTest::newRow("no lock") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("log-in on") << "1"
+                                   << ""
+                                   << "σύνδεση χρηστών ενεργή";
+        QTest::newRow("both") << "0"
+                              << "1"
+                              << "σύνδεση χρηστών ανενεργή, λήψη παραγγελιών ενεργή";
+    }
+    void systemLockIsShown()
+    {
+        QFETCH(QString, usersOn);
+        QFETCH(QString, pizzaOn);
+        QFETCH(QString, shown);
+        // The user's own file alone is no lock.
+        Settings::set(QStringLiteral("Options"), QStringLiteral("UsersOn"), QStringLiteral("1"));
+        if (!usersOn.isEmpty())
+            m_home->setSystemSetting(QStringLiteral("Options"), QStringLiteral("UsersOn"), usersOn);
+        if (!pizzaOn.isEmpty())
+            m_home->setSystemSetting(QStringLiteral("Options"), QStringLiteral("PizzaOn"), pizzaOn);
+        std::unique_ptr<frmUsers> w(new frmUsers);
+        auto *strip = w->findChild<QLabel *>(QStringLiteral("lblSystemLock"));
+        QCOMPARE(strip != nullptr, !shown.isEmpty());
+        if (strip) {
+            QVERIFY2(strip->text().endsWith(QStringLiteral("): ") + shown + QLatin1Char('.')),
+                     qPrintable(strip->text()));
+            QVERIFY(strip->text().contains(m_home->systemSettingsFile()));
+        }
     }
 
     void save_data()

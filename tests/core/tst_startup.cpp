@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -25,6 +27,7 @@ private slots:
 
     void decisions_data();
     void decisions();
+    void readOnlyFileIsNeverWritten();
 
 private:
     void makeFolders();
@@ -38,7 +41,8 @@ private:
 
 void tst_startup::makeFolders()
 {
-    for (const char *name : {"good", "mainOnly", "damaged", "upper"})
+    for (const char *name :
+         {"good", "mainOnly", "damaged", "upper", "damagedUsers", "foreign", "readOnly"})
         QVERIFY(Database::seedFolder(folder(QString::fromLatin1(name))));
     QVERIFY(QDir().mkpath(folder(QStringLiteral("empty"))));
     QVERIFY(QFile::remove(
@@ -47,6 +51,22 @@ void tst_startup::makeFolders()
     QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write(QByteArray(4096, 'x'));
     damaged.close();
+    QFile damagedUsers(
+        QDir(folder(QStringLiteral("damagedUsers"))).filePath(QStringLiteral("kordalinU.mdb")));
+    QVERIFY(damagedUsers.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damagedUsers.write(QByteArray(4096, 'x'));
+    damagedUsers.close();
+    // A database of another program under the main file's name.
+    const QString foreign =
+        QDir(folder(QStringLiteral("foreign"))).filePath(QStringLiteral("kordalin.mdb"));
+    QVERIFY(QFile::remove(foreign));
+    QVERIFY(Database::open(QStringLiteral("foreign"), foreign, Database::OpenMode::Create));
+    QVERIFY(QSqlQuery(QSqlDatabase::database(QStringLiteral("foreign")))
+                .exec(QStringLiteral("CREATE TABLE invoices (id INTEGER, total REAL)")));
+    Database::close(QStringLiteral("foreign"));
+    QVERIFY(QFile::setPermissions(
+        QDir(folder(QStringLiteral("readOnly"))).filePath(QStringLiteral("kordalin.mdb")),
+        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QDir upper(folder(QStringLiteral("upper")));
     QVERIFY(QFile::rename(upper.filePath(QStringLiteral("kordalin.mdb")),
                           upper.filePath(QStringLiteral("KORDALIN.MDB"))));
@@ -75,12 +95,19 @@ void tst_startup::decisions_data()
     QTest::newRow("chosen folder does not exist") << "empty" << QStringList{"missing", "good"}
                                                   << QStringList{"nodir:missing"} << true << "good";
     QTest::newRow("users file missing ends, folder not saved")
-        << "empty" << QStringList{"mainOnly"} << QStringList{"open", "nousers"} << false << "empty";
+        << "empty" << QStringList{"mainOnly"} << QStringList{"usersopen:14", "nousers"} << false
+        << "empty";
     QTest::newRow("cancel ends silently") << "empty" << QStringList{""} << none << false << "empty";
     QTest::newRow("damaged main file asks again")
-        << "damaged" << QStringList{"good"} << QStringList{"open"} << true << "good";
+        << "damaged" << QStringList{"good"} << QStringList{"open:26"} << true << "good";
     QTest::newRow("damaged main file, then cancel")
         << "damaged" << QStringList{""} << QStringList{"open"} << false << "damaged";
+    QTest::newRow("damaged users file asks again")
+        << "damagedUsers" << QStringList{"good"} << QStringList{"usersopen:26"} << true << "good";
+    QTest::newRow("foreign main file asks again")
+        << "foreign" << QStringList{"good"} << QStringList{"foreign:foreign"} << true << "good";
+    QTest::newRow("read-only main file starts and says so")
+        << "readOnly" << none << QStringList{"readonly:readOnly"} << true << "readOnly";
 }
 
 void tst_startup::decisions()
@@ -107,12 +134,30 @@ void tst_startup::decisions()
     const QString tried = folder(answers.value(0));
     for (int i = 0; i < messages.size(); ++i) {
         const ScriptedUi::Message m = ui.messages().at(i);
-        QCOMPARE(m.icon, MsgIcon::Critical);
         QCOMPARE(m.title, QStringLiteral("Kordalin"));
         const QString kind = messages.at(i).section(QLatin1Char(':'), 0, 0);
-        if (kind == QLatin1String("open")) {
-            QVERIFY2(m.text.startsWith(
-                         QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)")),
+        const QString arg = messages.at(i).section(QLatin1Char(':'), 1);
+        QCOMPARE(m.icon,
+                 kind == QLatin1String("readonly") ? MsgIcon::Exclamation : MsgIcon::Critical);
+        if (kind == QLatin1String("open") || kind == QLatin1String("usersopen")) {
+            QVERIFY2(
+                m.text.startsWith(
+                    kind == QLatin1String("open")
+                        ? QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)")
+                        : QStringLiteral(
+                              "Πρόβλημα στο αρχείο χρηστών της εφαρμογής (Kordalinu.mdb)")),
+                qPrintable(m.text));
+            // SQLite's own code: 14 a file it cannot open, 26 one that is not a database.
+            if (!arg.isEmpty())
+                QVERIFY2(m.text.contains(QLatin1Char(' ') + arg + QLatin1Char(' ')),
+                         qPrintable(m.text));
+        } else if (kind == QLatin1String("foreign")) {
+            QCOMPARE(m.text, QStringLiteral("Το αρχείο ") +
+                                 QDir(folder(arg)).filePath(QStringLiteral("kordalin.mdb")) +
+                                 QStringLiteral(" δεν είναι αρχείο δεδομένων του προγράμματος."));
+        } else if (kind == QLatin1String("readonly")) {
+            QVERIFY2(m.text.startsWith(QStringLiteral("Μόνο για ανάγνωση: ") +
+                                       QDir(folder(arg)).filePath(QStringLiteral("kordalin.mdb"))),
                      qPrintable(m.text));
         } else if (kind == QLatin1String("nodir")) {
             QCOMPARE(m.text, QStringLiteral("Δεν υπάρχει το directory ") +
@@ -137,6 +182,27 @@ void tst_startup::decisions()
         QVERIFY(QFileInfo(MainMod::gDbFile).isFile());
         QVERIFY(MDIMain::instance()->isVisible());
     }
+}
+
+void tst_startup::readOnlyFileIsNeverWritten()
+{
+    const QString file =
+        QDir(folder(QStringLiteral("readOnly"))).filePath(QStringLiteral("kordalin.mdb"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"),
+                  folder(QStringLiteral("readOnly")));
+    QVERIFY(MainMod::Main());
+    // Viewing works; a save fails with the reason.
+    QSqlQuery q(MainMod::gConn());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Cards")));
+    QVERIFY(!q.exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Νέα')")));
+    QVERIFY2(q.lastError().text().contains(QStringLiteral("readonly")),
+             qPrintable(q.lastError().text()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_MAIN(tst_startup)

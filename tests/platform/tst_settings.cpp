@@ -157,6 +157,7 @@ void tst_settings::systemWideLockWins()
     // The user cannot switch it back off.
     Settings::set(QStringLiteral("Options"), key, QStringLiteral("0"));
     QCOMPARE(Settings::getInt(QStringLiteral("options"), key, 5), 1);
+    QCOMPARE(Settings::lockedValue(QStringLiteral("Options"), key), QStringLiteral("1"));
 }
 
 void tst_settings::systemFileOnlyFillsOtherKeys()
@@ -166,6 +167,10 @@ void tst_settings::systemFileOnlyFillsOtherKeys()
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("DateLeft"), 1000), 500);
     Settings::set(QStringLiteral("Settings"), QStringLiteral("DateLeft"), 700);
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("DateLeft"), 1000), 700);
+    // Only the two rights keys are locks; a user's own value is none.
+    QVERIFY(!Settings::lockedValue(QStringLiteral("Settings"), QStringLiteral("DateLeft")));
+    Settings::set(QStringLiteral("Options"), QStringLiteral("UsersOn"), QStringLiteral("1"));
+    QVERIFY(!Settings::lockedValue(QStringLiteral("Options"), QStringLiteral("UsersOn")));
 }
 
 void tst_settings::valuesSurviveReopening()

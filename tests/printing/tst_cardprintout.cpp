@@ -45,6 +45,8 @@ private slots:
     void wrappingFitsTheRoom();
     void firstPageLayout();
     void customFieldsOnlyWhenShown();
+    void valueBesideThePhotoIsShortened_data();
+    void valueBesideThePhotoIsShortened();
     void notesPage_data();
     void notesPage();
     void emptyHeadingPrintsNoLetterhead();
@@ -147,6 +149,45 @@ void tst_cardprintout::firstPageLayout()
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.at(0).rect, QRectF(5953, y0, 4953, 4953));
     QVERIFY(!log.find(QStringLiteral("Ειδικά Στοιχεία")));
+}
+
+void tst_cardprintout::valueBesideThePhotoIsShortened_data()
+{
+    QTest::addColumn<bool>("photo");
+    QTest::newRow("photo") << true;
+    QTest::newRow("no photo") << false;
+}
+
+void tst_cardprintout::valueBesideThePhotoIsShortened()
+{
+    QFETCH(bool, photo);
+    const QString url = QStringLiteral("https://www.example.com/") + QString(60, u'a');
+    const QString below = QString(70, u'β');
+    CardPrintout::Card card = sampleCard();
+    card.mainValues[20] = url;
+    card.customFields = {{QStringLiteral("Σημείωση"), below}};
+    card.photo = QImage(10, 10, QImage::Format_RGB32);
+    card.hasPhoto = photo;
+    RecordingSurface p;
+    CardPrintout::print(p, QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"), card);
+    const auto &log = *p.log();
+    const auto texts = log.ofKind(Op::Text);
+    const Op *shown = nullptr;
+    for (const Op &op : texts)
+        if (op.text.startsWith(QStringLiteral("https://")))
+            shown = &op;
+    QVERIFY(shown);
+    if (photo) {
+        const QRectF picture = log.ofKind(Op::Picture).at(0).rect;
+        QVERIFY(shown->rect.top() < picture.bottom());
+        QVERIFY2(shown->rect.right() < picture.left(), qPrintable(shown->text));
+        QVERIFY(shown->text.endsWith(QStringLiteral("...")));
+        QVERIFY(url.startsWith(shown->text.chopped(3)));
+    } else {
+        QCOMPARE(shown->text, url);
+    }
+    // A line below the photo has the whole width.
+    QVERIFY(log.find(below));
 }
 
 void tst_cardprintout::customFieldsOnlyWhenShown()

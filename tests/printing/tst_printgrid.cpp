@@ -5,6 +5,8 @@
 #include "support/Support.h"
 #include "support/TestHome.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
@@ -66,6 +68,8 @@ private slots:
     void successShowsNothing();
     void listOfTreeView();
     void pdfOfATwoPageList();
+    void completionNamesThePdfWithoutAPrinter_data();
+    void completionNamesThePdfWithoutAPrinter();
 
 private:
     std::shared_ptr<const RecordingSurface::Log> printRecorded(const std::function<bool()> &job,
@@ -451,6 +455,39 @@ void tst_printgrid::listOfTreeView()
     QVERIFY(!list.rows.at(0).icon.isNull());
     QCOMPARE(list.rows.at(1).texts.at(0), QStringLiteral("02/03/2024"));
     QVERIFY(list.rows.at(1).icon.isNull());
+}
+
+void tst_printgrid::completionNamesThePdfWithoutAPrinter_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("no printer") << false;
+    QTest::newRow("printer") << true;
+}
+
+void tst_printgrid::completionNamesThePdfWithoutAPrinter()
+{
+    QFETCH(bool, printer);
+    const QString pdf = m_home->file(QStringLiteral("Documents/Καρτέλα.pdf"));
+    QVERIFY(QDir().mkpath(QFileInfo(pdf).absolutePath()));
+    PrintJobs::setFactory([&](const QString &) {
+        auto surface = PrintJobs::openPdf(pdf);
+        if (!printer)
+            surface->setPdfInstead(pdf);
+        return surface;
+    });
+    PrintGrid::List list;
+    list.columns = {{QStringLiteral("Α"), 1000, Align::Left}};
+    QVERIFY(PrintGrid::gPrintListViewPlain(list, QStringLiteral("Λίστα")));
+    const QString done = QStringLiteral("Η εκτύπωση ολοκληρώθηκε");
+    if (printer)
+        QCOMPARE(PrintGrid::doneMessage(done), done);
+    else
+        QCOMPARE(PrintGrid::doneMessage(done),
+                 done +
+                     QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο "
+                                    "αρχείο\r\n") +
+                     pdf);
+    QVERIFY(QFileInfo::exists(pdf));
 }
 
 void tst_printgrid::pdfOfATwoPageList()

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "core/CompactDB.h"
+#include "core/DataFolderLock.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "platform/Password.h"
@@ -37,6 +38,7 @@ void WindowFixture::resetSharedState()
 
     PrintJobs::setFactory({});
     CompactDB::setStepHook(nullptr);
+    DataFolderLock::release();
     Password::setHashingFails(false);
 }
 

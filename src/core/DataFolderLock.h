@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Every running copy of the program holds the lock file of its data folder shared; the
+// commands that must have the main file to themselves (compaction, emptying) take it alone,
+// without waiting, and are refused while another copy is open.
+namespace DataFolderLock {
+
+inline const QString FileName = QStringLiteral("kordalin.lock");
+
+[[nodiscard]] QString lockFile(const QString &folder);
+
+// Holds the folder's lock shared for the run (start-up); the folder held before is let go.
+// False when the lock file cannot be had (a read-only folder): the program runs without it.
+bool hold(const QString &folder);
+void release();
+
+// The folder's lock alone while it lives: the run's own lock raised, or a lock of its own
+// when the run holds none for that folder. Nested holders share the first one's lock.
+class Alone
+{
+public:
+    explicit Alone(const QString &folder);
+    ~Alone();
+    Alone(const Alone &) = delete;
+    Alone &operator=(const Alone &) = delete;
+
+    // False while another copy of the program has the folder open.
+    [[nodiscard]] bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_raised = false;
+    bool m_own = false;
+};
+
+} // namespace DataFolderLock
