@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Store.h"
 #include "platform/GreekLocale.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -242,8 +243,8 @@ bool compact(const QString &path, Backup backup, Failure &f)
 
 void showFailure(const Failure &f)
 {
-    Ui::msg(f.code + QStringLiteral(": ") + f.text, MsgButtons::Ok, MsgIcon::Critical,
-            QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+    Ui::msg(f.code + QStringLiteral(": ") + SystemMessage::greek(f.text), MsgButtons::Ok,
+            MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "data/ThinksToDo.h"
 #include "data/ToBeDeleted.h"
 #include "data/Users.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -93,7 +94,8 @@ void compactClosed(CompactDB::Backup backup = CompactDB::Backup::First)
         refused();
     QString error;
     if (!Database::openMain(MainMod::gDbFile, &error))
-        Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") + error,
+        Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") +
+                    SystemMessage::greek(error),
                 MsgButtons::Ok, MsgIcon::Critical, MainMod::AppName);
     reloadReminder();
 }
