@@ -13,6 +13,7 @@
 #include "data/Store.h"
 #include "data/Users.h"
 #include "platform/Settings.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ QString askFolder(const QString &fileName)
 QString errorText(int code, const QString &description)
 {
     return (code < 0 ? QString::number(code) : QStringLiteral(" ") + QString::number(code)) +
-           QStringLiteral(" ") + description;
+           QStringLiteral(" ") + SystemMessage::greek(description, code > 0 ? code : 0);
 }
 
 // The tables without which a file is not one of the program's.
