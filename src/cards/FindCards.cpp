@@ -18,26 +18,115 @@ const QStringList &matched()
     return c;
 }
 
-QString statement(bool bounded)
+// The sort keys, in order; the code settles ties.
+const QStringList &sortKeys()
+{
+    static const QStringList c{Cards::Surname, Cards::FirstName, Cards::Email};
+    return c;
+}
+
+// Cards that match the range: one bounded range on each column's index, or open-ended when
+// the range has no end.
+QString matchClause(const FindCards::Range &range, QVariantList &binds)
 {
     QStringList where;
     for (const QString &c : matched()) {
         const QString col = Database::quoted(c);
-        where << (bounded ? QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col)
-                          : QStringLiteral("%1 >= ?").arg(col));
+        if (range.to.isNull()) {
+            where << QStringLiteral("%1 >= ?").arg(col);
+            binds << range.from;
+        } else {
+            where << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col);
+            binds << range.from << range.to;
+        }
     }
+    return QStringLiteral("(") + where.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString shownColumns()
+{
     QStringList shown;
     for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
                              Cards::Phone1, Cards::Email, Cards::Code})
         shown << Database::quoted(c);
-    return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") +
-           where.join(QStringLiteral(" OR ")) +
-           // The unary + keeps the sort off the surname index: walking the whole file in
-           // surname order costs far more than sorting what the column indexes find.
-           QStringLiteral(" ORDER BY +") + Database::quoted(Cards::Surname) +
-           QStringLiteral(", +") + Database::quoted(Cards::FirstName) + QStringLiteral(", +") +
-           Database::quoted(Cards::Email);
+    return shown.join(QStringLiteral(", "));
+}
+
+// Rows that come after the row in the order: Null before every text, equal as the columns'
+// collation says (as ORDER BY sorts), the code last.
+QString afterClause(const FindCards::Row &row, QVariantList &binds)
+{
+    const std::array<const QString *, 3> values{&row.surname, &row.firstName, &row.email};
+    QString clause = QStringLiteral("%1 > ?").arg(Database::quoted(Cards::Code));
+    QVariantList tail{row.code};
+    for (int k = 2; k >= 0; --k) {
+        const QString col = Database::quoted(sortKeys().at(k));
+        const auto i = static_cast<size_t>(k);
+        QVariantList level;
+        QString greater, equal;
+        if (row.isNull[i]) {
+            greater = QStringLiteral("%1 IS NOT NULL").arg(col);
+            equal = QStringLiteral("%1 IS NULL").arg(col);
+        } else {
+            greater = QStringLiteral("%1 > ?").arg(col);
+            equal = QStringLiteral("%1 = ?").arg(col);
+            level << *values[i];
+        }
+        clause = QStringLiteral("(%1 OR (%2 AND %3))").arg(greater, equal, clause);
+        QVariantList all = level;
+        all << level << tail;
+        tail = all;
+    }
+    binds << tail;
+    return clause;
+}
+
+FindCards::Row readRow(const QSqlQuery &q)
+{
+    FindCards::Row r;
+    const auto text = [&q](int i) { return q.value(i).toString(); };
+    r.surname = text(0);
+    r.firstName = text(1);
+    r.company = text(2);
+    r.address = text(3);
+    r.phone1 = text(4);
+    r.email = text(5);
+    r.code = q.value(6).toLongLong();
+    r.isNull = {q.isNull(0), q.isNull(1), q.isNull(5)};
+    return r;
+}
+
+QString statement(FindCards::Walk walk, const FindCards::Range &range, const FindCards::Row *after,
+                  int limit, QVariantList &binds)
+{
+    const bool inOrder = walk == FindCards::Walk::InOrder;
+    QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
+                  Database::quoted(Cards::Table);
+    if (inOrder)
+        sql += QStringLiteral(" INDEXED BY ") +
+               Database::quoted(Cards::Table + QStringLiteral("_") + Cards::Surname);
+    sql += QStringLiteral(" WHERE ") + matchClause(range, binds);
+    if (after) {
+        sql += QStringLiteral(" AND ") + afterClause(*after, binds);
+        // Where the walk starts on the index.
+        if (inOrder && !after->isNull[0]) {
+            sql += QStringLiteral(" AND %1 >= ?").arg(Database::quoted(Cards::Surname));
+            binds << after->surname;
+        }
+    }
+    // In the sorted walk the unary + keeps the sort off the surname index: walking the whole
+    // file in surname order costs far more than sorting what the column indexes find.
+    const QString mark = inOrder ? QString() : QStringLiteral("+");
+    QStringList order;
+    for (const QString &c : sortKeys())
+        order << mark + Database::quoted(c);
+    order << Database::quoted(Cards::Code);
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        binds << limit;
+    }
+    return sql;
 }
 
 } // namespace
@@ -69,34 +158,48 @@ Range prefixRange(const QString &text)
 
 QString statementText()
 {
-    return statement(true);
+    QVariantList binds;
+    return statement(Walk::Sorted, Range{QStringLiteral("a"), QStringLiteral("b")}, nullptr, -1,
+                     binds);
+}
+
+Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Walk walk,
+                                const Row *after, int limit)
+{
+    QVariantList binds;
+    const QString sql = statement(walk, prefixRange(text), after, limit, binds);
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, binds))
+        return Store::failure<QList<Row>>(q);
+    QList<Row> rows;
+    while (q.next())
+        rows.append(readRow(q));
+    return Store::success(std::move(rows));
 }
 
 Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
-    const Range range = prefixRange(text);
-    QVariantList bounds;
-    for (qsizetype i = 0; i < matched().size(); ++i) {
-        bounds << range.from;
-        if (!range.to.isNull())
-            bounds << range.to;
-    }
+    return batch(db, text, Walk::Sorted, nullptr, -1);
+}
+
+Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text)
+{
+    // The walk in surname order pays for the cards it passes over; sorting pays for every
+    // match. So the sort is kept for beginnings that match up to a fiftieth of the file (and
+    // never fewer than a thousand cards), and the count stops there.
+    const QString bound = QStringLiteral("max(?, ifnull((SELECT max(%1) FROM %2), 0) / 50)")
+                              .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table));
+    constexpr int fewest = 1000;
+    QVariantList binds{fewest};
+    const QString match = matchClause(prefixRange(text), binds);
+    binds << fewest;
+    const QString sql =
+        QStringLiteral("SELECT count(*) > %1 FROM (SELECT 1 FROM %2 WHERE %3 LIMIT %1 + 1)")
+            .arg(bound, Database::quoted(Cards::Table), match);
     QSqlQuery q(db);
-    if (!Store::exec(q, statement(!range.to.isNull()), bounds))
-        return Store::failure<QList<Row>>(q);
-    QList<Row> rows;
-    while (q.next()) {
-        Row r;
-        r.surname = q.value(0).toString();
-        r.firstName = q.value(1).toString();
-        r.company = q.value(2).toString();
-        r.address = q.value(3).toString();
-        r.phone1 = q.value(4).toString();
-        r.email = q.value(5).toString();
-        r.code = q.value(6).toLongLong();
-        rows.append(r);
-    }
-    return Store::success(std::move(rows));
+    if (!Store::exec(q, sql, binds) || !q.next())
+        return Store::failure<Walk>(q);
+    return Store::success(q.value(0).toBool() ? Walk::InOrder : Walk::Sorted);
 }
 
 } // namespace FindCards

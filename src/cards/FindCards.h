@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
 
 // The search of the search picker.
 namespace FindCards {
@@ -13,12 +14,28 @@ struct Row
 {
     qint64 code = 0;
     QString surname, firstName, company, address, phone1, email;
+    // Which of surname, first name and e-mail are Null: they sort before every text.
+    std::array<bool, 3> isNull{};
 };
 
 // Cards whose surname, first name, company, one of the four telephones, e-mail or mobile
 // begins with text (case and accents ignored; %, _ and quotes are plain characters), by
-// surname, first name and e-mail.
+// surname, first name, e-mail and code.
 [[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text);
+
+// How the matches are read a batch at a time, in the order of search().
+enum class Walk {
+    // Few matches: the columns' indexes find them and only they are sorted.
+    Sorted,
+    // Many: the surname index is walked in order, and the walk stops at a full batch.
+    InOrder,
+};
+// The walk that answers the text quickest, from how many cards it matches (counted up to a
+// bound, so a common beginning is not counted whole).
+[[nodiscard]] Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text);
+// Up to limit matches after the row after (from the first when nullptr).
+[[nodiscard]] Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text,
+                                              Walk walk, const Row *after, int limit);
 
 // The bounds that select the texts beginning with text: from <= column < to (no end when to
 // is null).
@@ -29,7 +46,8 @@ struct Range
 };
 [[nodiscard]] Range prefixRange(const QString &text);
 
-// The statement, with a lower and an upper bound to bind for each of the nine columns.
+// The statement of search(), with a lower and an upper bound to bind for each of the nine
+// columns.
 [[nodiscard]] QString statementText();
 
 } // namespace FindCards
