@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -27,10 +28,11 @@ const QStringList &sortKeys()
 
 // Cards that match the range: one bounded range on each column's index, or open-ended when
 // the range has no end.
-QString matchClause(const FindCards::Range &range, QVariantList &binds)
+QString matchClause(const FindCards::Range &range, QVariantList &binds,
+                    const QStringList &columns = matched())
 {
     QStringList where;
-    for (const QString &c : matched()) {
+    for (const QString &c : columns) {
         const QString col = Database::quoted(c);
         if (range.to.isNull()) {
             where << QStringLiteral("%1 >= ?").arg(col);
@@ -96,37 +98,80 @@ FindCards::Row readRow(const QSqlQuery &q)
     return r;
 }
 
-QString statement(FindCards::Walk walk, const FindCards::Range &range, const FindCards::Row *after,
-                  int limit, QVariantList &binds)
+// The columns other than the surname.
+const QStringList &others()
 {
-    const bool inOrder = walk == FindCards::Walk::InOrder;
-    QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
-                  Database::quoted(Cards::Table);
-    if (inOrder)
-        sql += QStringLiteral(" INDEXED BY ") +
-               Database::quoted(Cards::Table + QStringLiteral("_") + Cards::Surname);
-    sql += QStringLiteral(" WHERE ") + matchClause(range, binds);
-    if (after) {
-        sql += QStringLiteral(" AND ") + afterClause(*after, binds);
-        // Where the walk starts on the index.
-        if (inOrder && !after->isNull[0]) {
-            sql += QStringLiteral(" AND %1 >= ?").arg(Database::quoted(Cards::Surname));
-            binds << after->surname;
-        }
-    }
-    // In the sorted walk the unary + keeps the sort off the surname index: walking the whole
-    // file in surname order costs far more than sorting what the column indexes find.
-    const QString mark = inOrder ? QString() : QStringLiteral("+");
+    static const QStringList c = matched().mid(1);
+    return c;
+}
+
+QString indexedBySurname()
+{
+    return QStringLiteral(" INDEXED BY ") +
+           Database::quoted(Cards::Table + QStringLiteral("_") + Cards::Surname);
+}
+
+QString orderBy(bool onIndex)
+{
+    // Off the index, the unary + keeps the sort off the surname index: walking the whole file
+    // in surname order costs far more than sorting what the column indexes find.
+    const QString mark = onIndex ? QString() : QStringLiteral("+");
     QStringList order;
     for (const QString &c : sortKeys())
         order << mark + Database::quoted(c);
     order << Database::quoted(Cards::Code);
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    if (limit >= 0) {
-        sql += QStringLiteral(" LIMIT ?");
-        binds << limit;
+    return QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+}
+
+QString limitClause(int limit, QVariantList &binds)
+{
+    if (limit < 0)
+        return {};
+    binds << limit;
+    return QStringLiteral(" LIMIT ?");
+}
+
+// Every match, sorted whole.
+QString wholeStatement(const FindCards::Range &range, QVariantList &binds)
+{
+    return QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
+           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") + matchClause(range, binds) +
+           orderBy(false);
+}
+
+// Cards whose surname does not begin with the text but another column does.
+QString othersClause(const FindCards::Range &range, QVariantList &binds)
+{
+    return QStringLiteral("NOT ifnull(") + matchClause(range, binds, {Cards::Surname}) +
+           QStringLiteral(", 0) AND ") + matchClause(range, binds, others());
+}
+
+QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCards::Range &range,
+                      const FindCards::Row *after, int limit, QVariantList &binds)
+{
+    const bool onIndex = part == FindCards::Part::Surnames || walk == FindCards::Walk::InOrder;
+    QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
+                  Database::quoted(Cards::Table) + (onIndex ? indexedBySurname() : QString()) +
+                  QStringLiteral(" WHERE ");
+    const QString surname = Database::quoted(Cards::Surname);
+    if (part == FindCards::Part::Surnames) {
+        // One stretch of the surname index, entered where the last batch ended.
+        sql += QStringLiteral("%1 >= ?").arg(surname);
+        binds << (after && !after->isNull[0] ? after->surname : range.from);
+        if (!range.to.isNull()) {
+            sql += QStringLiteral(" AND %1 < ?").arg(surname);
+            binds << range.to;
+        }
+    } else {
+        sql += othersClause(range, binds);
+        if (onIndex && after && !after->isNull[0]) {
+            sql += QStringLiteral(" AND %1 >= ?").arg(surname);
+            binds << after->surname;
+        }
     }
-    return sql;
+    if (after)
+        sql += QStringLiteral(" AND ") + afterClause(*after, binds);
+    return sql + orderBy(onIndex) + limitClause(limit, binds);
 }
 
 } // namespace
@@ -159,47 +204,96 @@ Range prefixRange(const QString &text)
 QString statementText()
 {
     QVariantList binds;
-    return statement(Walk::Sorted, Range{QStringLiteral("a"), QStringLiteral("b")}, nullptr, -1,
-                     binds);
+    return wholeStatement(Range{QStringLiteral("a"), QStringLiteral("b")}, binds);
 }
 
-Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Walk walk,
-                                const Row *after, int limit)
+namespace {
+
+Store::Result<QList<Row>> rows(QSqlQuery &q)
 {
-    QVariantList binds;
-    const QString sql = statement(walk, prefixRange(text), after, limit, binds);
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, binds))
-        return Store::failure<QList<Row>>(q);
     QList<Row> rows;
     while (q.next())
         rows.append(readRow(q));
     return Store::success(std::move(rows));
 }
 
+} // namespace
+
 Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
-    return batch(db, text, Walk::Sorted, nullptr, -1);
+    QVariantList binds;
+    const QString sql = wholeStatement(prefixRange(text), binds);
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, binds))
+        return Store::failure<QList<Row>>(q);
+    return rows(q);
 }
 
-Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text)
+Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Part part, Walk walk,
+                                const Row *after, int limit)
 {
-    // The walk in surname order pays for the cards it passes over; sorting pays for every
-    // match. So the sort is kept for beginnings that match up to a fiftieth of the file (and
-    // never fewer than a thousand cards), and the count stops there.
-    const QString bound = QStringLiteral("max(?, ifnull((SELECT max(%1) FROM %2), 0) / 50)")
-                              .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table));
-    constexpr int fewest = 1000;
-    QVariantList binds{fewest};
-    const QString match = matchClause(prefixRange(text), binds);
-    binds << fewest;
-    const QString sql =
-        QStringLiteral("SELECT count(*) > %1 FROM (SELECT 1 FROM %2 WHERE %3 LIMIT %1 + 1)")
-            .arg(bound, Database::quoted(Cards::Table), match);
+    QVariantList binds;
+    const QString sql = partStatement(part, walk, prefixRange(text), after, limit, binds);
     QSqlQuery q(db);
-    if (!Store::exec(q, sql, binds) || !q.next())
-        return Store::failure<Walk>(q);
-    return Store::success(q.value(0).toBool() ? Walk::InOrder : Walk::Sorted);
+    if (!Store::exec(q, sql, binds))
+        return Store::failure<QList<Row>>(q);
+    return rows(q);
+}
+
+Store::Result<qint64> highestCode(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT ifnull(max(%1), 0) FROM %2")
+                            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table))) ||
+        !q.next())
+        return Store::failure<qint64>(q);
+    return Store::success(q.value(0).toLongLong());
+}
+
+Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
+{
+    QVariantList binds;
+    const QString match = othersClause(prefixRange(text), binds);
+    binds << bound + 1;
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)")
+                         .arg(Database::quoted(Cards::Table), match),
+                     binds) ||
+        !q.next())
+        return Store::failure<bool>(q);
+    return Store::success(q.value(0).toLongLong() > bound);
+}
+
+Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text, int firstRows)
+{
+    // The cards found by other columns than the surname lie all over the surname order. To
+    // show the first rows, the walk in that order passes over about firstRows * cards / found
+    // cards; sorting pays for each of the found. The two cost the same at found =
+    // sqrt(firstRows * cards), so the sort is kept up to there, and the count stops there.
+    const auto cards = highestCode(db);
+    if (!cards.ok())
+        return Store::failure<Walk>(cards.error);
+    const auto bound = static_cast<qint64>(std::sqrt(double(firstRows) * double(*cards.value)));
+    const auto many = othersExceed(db, text, std::max<qint64>(bound, 100));
+    if (!many.ok())
+        return Store::failure<Walk>(many.error);
+    return Store::success(*many.value ? Walk::InOrder : Walk::Sorted);
+}
+
+bool before(const Row &a, const Row &b)
+{
+    const std::array<const QString *, 3> x{&a.surname, &a.firstName, &a.email};
+    const std::array<const QString *, 3> y{&b.surname, &b.firstName, &b.email};
+    for (size_t k = 0; k < 3; ++k) {
+        if (a.isNull[k] != b.isNull[k])
+            return a.isNull[k];
+        if (a.isNull[k])
+            continue;
+        if (const int c = GreekText::compare(*x[k], *y[k]); c != 0)
+            return c < 0;
+    }
+    return a.code < b.code;
 }
 
 } // namespace FindCards

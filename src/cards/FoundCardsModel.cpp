@@ -2,7 +2,9 @@
 
 namespace {
 
-// Rows read at a time: a few screens of the picker.
+// Rows read at a time: a few screens of the picker; the first read fills the first screen
+// and a little more, as quickly as it can.
+constexpr int kFirst = 40;
 constexpr int kBatch = 100;
 
 } // namespace
@@ -22,35 +24,77 @@ void FoundCardsModel::setColumns(const QStringList &captions, bool fifthIsAddres
 
 bool FoundCardsModel::search(const QSqlDatabase &db, const QString &text, QString *error)
 {
+    const auto walk = FindCards::walkFor(db, text, kFirst);
+    if (!walk.ok()) {
+        beginResetModel();
+        m_rows.clear();
+        m_complete = true;
+        endResetModel();
+        *error = walk.error;
+        return false;
+    }
+    return search(db, text, *walk.value, error);
+}
+
+bool FoundCardsModel::search(const QSqlDatabase &db, const QString &text, FindCards::Walk walk,
+                             QString *error)
+{
     beginResetModel();
     m_rows.clear();
     m_db = db;
     m_text = text;
-    m_complete = true;
-    const auto walk = FindCards::walkFor(db, text);
-    bool ok = walk.ok();
-    if (!ok) {
-        *error = walk.error;
-    } else {
-        m_walk = *walk.value;
-        m_complete = false;
-        ok = readBatch(error);
-    }
+    m_walk = walk;
+    m_surnames = Part{FindCards::Part::Surnames, {}, 0, false};
+    m_others = Part{FindCards::Part::Others, {}, 0, false};
+    m_complete = false;
+    QList<FindCards::Row> first;
+    const bool ok = nextRows(first, kFirst, error);
+    m_rows = ok ? first : QList<FindCards::Row>{};
+    if (!ok)
+        m_complete = true;
     endResetModel();
     return ok;
 }
 
-bool FoundCardsModel::readBatch(QString *error)
+bool FoundCardsModel::refill(Part &p, int limit, QString *error)
 {
-    const auto read = FindCards::batch(m_db, m_text, m_walk,
-                                       m_rows.isEmpty() ? nullptr : &m_rows.constLast(), kBatch);
+    if (!p.empty() || p.ended)
+        return true;
+    const FindCards::Row *after = p.read.isEmpty() ? nullptr : &p.read.constLast();
+    const auto read = FindCards::batch(m_db, m_text, p.part, m_walk, after, limit);
     if (!read.ok()) {
-        m_complete = true;
         *error = read.error;
         return false;
     }
-    m_complete = read.value->size() < kBatch;
-    m_rows.append(*read.value);
+    p.ended = read.value->size() < limit;
+    // The last row stays as where the next read starts.
+    if (!read.value->isEmpty()) {
+        p.read = *read.value;
+        p.next = 0;
+    }
+    return true;
+}
+
+bool FoundCardsModel::nextRows(QList<FindCards::Row> &rows, int count, QString *error)
+{
+    while (rows.size() < count) {
+        if (!refill(m_surnames, count, error) || !refill(m_others, count, error))
+            return false;
+        Part *from = nullptr;
+        if (m_surnames.empty())
+            from = m_others.empty() ? nullptr : &m_others;
+        else if (m_others.empty())
+            from = &m_surnames;
+        else
+            from = FindCards::before(m_others.read.at(m_others.next),
+                                     m_surnames.read.at(m_surnames.next))
+                       ? &m_others
+                       : &m_surnames;
+        if (!from)
+            break;
+        rows.append(from->read.at(from->next++));
+    }
+    m_complete = m_surnames.empty() && m_surnames.ended && m_others.empty() && m_others.ended;
     return true;
 }
 
@@ -106,17 +150,17 @@ void FoundCardsModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_complete)
         return;
-    const auto read = FindCards::batch(m_db, m_text, m_walk, &m_rows.constLast(), kBatch);
-    if (!read.ok()) {
-        m_complete = true;
-        emit failed(read.error);
-        return;
+    QList<FindCards::Row> more;
+    QString error;
+    const bool ok = nextRows(more, kBatch, &error);
+    if (!more.isEmpty()) {
+        const int first = static_cast<int>(m_rows.size());
+        beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
+        m_rows.append(more);
+        endInsertRows();
     }
-    m_complete = read.value->size() < kBatch;
-    if (read.value->isEmpty())
-        return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(read.value->size()) - 1);
-    m_rows.append(*read.value);
-    endInsertRows();
+    if (!ok) {
+        m_complete = true;
+        emit failed(error);
+    }
 }

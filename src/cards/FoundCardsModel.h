@@ -24,6 +24,8 @@ public:
     // Drops the rows and reads the first batch for text; false (with the error) when the read
     // failed, and the list is then empty.
     bool search(const QSqlDatabase &db, const QString &text, QString *error);
+    // The same, with the cards found by other columns than the surname read by walk.
+    bool search(const QSqlDatabase &db, const QString &text, FindCards::Walk walk, QString *error);
     // The card of a row.
     [[nodiscard]] FindCards::Row row(int r) const { return m_rows.at(r); }
 
@@ -40,13 +42,26 @@ signals:
     void failed(const QString &error);
 
 private:
-    [[nodiscard]] bool readBatch(QString *error);
+    // One part of the matches, read a batch at a time.
+    struct Part
+    {
+        FindCards::Part part = FindCards::Part::Surnames;
+        QList<FindCards::Row> read;
+        qsizetype next = 0;
+        bool ended = false;
+        [[nodiscard]] bool empty() const { return next >= read.size(); }
+    };
+    // The next count rows of the two parts merged; false (with the error) when a read failed.
+    [[nodiscard]] bool nextRows(QList<FindCards::Row> &rows, int count, QString *error);
+    // Reads up to limit more rows of the part once it has none left.
+    [[nodiscard]] bool refill(Part &p, int limit, QString *error);
 
     QStringList m_captions;
     bool m_fifthIsAddress = false;
     QSqlDatabase m_db;
     QString m_text;
     FindCards::Walk m_walk = FindCards::Walk::Sorted;
+    Part m_surnames, m_others;
     QList<FindCards::Row> m_rows;
     bool m_complete = true;
 };

@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "cards/FindCards.h"
+#include "cards/FoundCardsModel.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "core/Hooks.h"
@@ -202,19 +203,24 @@ void tst_find::searchUsesTheIndexes()
 void tst_find::batchesReadEveryMatchInOrder_data()
 {
     QTest::addColumn<bool>("inOrder");
-    QTest::addColumn<int>("size");
-    QTest::newRow("sorted, one at a time") << false << 1;
-    QTest::newRow("sorted, by 7") << false << 7;
-    QTest::newRow("in order, one at a time") << true << 1;
-    QTest::newRow("in order, by 7") << true << 7;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    for (const bool inOrder : {false, true}) {
+        const char *walk = inOrder ? "walked in order" : "sorted";
+        // Surnames and other columns; other columns only; surnames only.
+        QTest::addRow("%s, both parts", walk) << inOrder << QStringLiteral("πα") << 420;
+        QTest::addRow("%s, others only", walk) << inOrder << QStringLiteral("ξ") << 300;
+        QTest::addRow("%s, surnames only", walk) << inOrder << QStringLiteral("άλ") << 120;
+    }
 }
 
 void tst_find::batchesReadEveryMatchInOrder()
 {
     QFETCH(bool, inOrder);
-    QFETCH(int, size);
-    const FindCards::Walk walk = inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted;
-    // Ties on every sort key, Nulls and empty texts among them, and cards that do not match.
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    // Ties on every sort key, Nulls and empty texts among them, and cards that do not match;
+    // more than one batch of each part.
     const QString s = QStringLiteral("επωνυμο"), n = QStringLiteral("ονομα"),
                   e = QStringLiteral("email"), c = QStringLiteral("εταιρια");
     const QVariant null;
@@ -222,29 +228,33 @@ void tst_find::batchesReadEveryMatchInOrder()
                                 QStringLiteral("Άλφα")};
     const QVariantList names{null, QString(""), QStringLiteral("Άννα"), QStringLiteral("αννα")};
     const QVariantList mails{null, QStringLiteral("a@x.gr"), QStringLiteral("B@x.gr")};
-    for (const QVariant &sv : surnames)
-        for (const QVariant &nv : names)
-            for (const QVariant &ev : mails)
-                for (const QString &company : {QStringLiteral("Παπ ΑΕ"), QStringLiteral("Ξ")})
-                    addCardWith(*m_data, {{s, sv}, {n, nv}, {e, ev}, {c, company}});
+    QSqlDatabase db = m_data->main();
+    QVERIFY(db.transaction());
+    for (int copy = 0; copy < 5; ++copy)
+        for (const QVariant &sv : surnames)
+            for (const QVariant &nv : names)
+                for (const QVariant &ev : mails)
+                    for (const QString &company : {QStringLiteral("Παπ ΑΕ"), QStringLiteral("Ξ")})
+                        addCardWith(*m_data, {{s, sv}, {n, nv}, {e, ev}, {c, company}});
+    QVERIFY(db.commit());
 
-    const auto all = FindCards::search(m_data->main(), QStringLiteral("πα"));
+    const auto all = FindCards::search(m_data->main(), text);
     QVERIFY(all.ok());
-    QCOMPARE(all.value->size(), 84); // every card of the "Παπ ΑΕ" company, and Παπάς' others
+    QCOMPARE(all.value->size(), count);
     QList<qint64> expected, got;
     for (const auto &r : *all.value)
         expected << r.code;
-    QList<FindCards::Row> read;
-    for (;;) {
-        const auto b = FindCards::batch(m_data->main(), QStringLiteral("πα"), walk,
-                                        read.isEmpty() ? nullptr : &read.constLast(), size);
-        QVERIFY2(b.ok(), qPrintable(b.error));
-        read << *b.value;
-        if (b.value->size() < size)
-            break;
-    }
-    for (const auto &r : read)
-        got << r.code;
+    FoundCardsModel model;
+    model.setColumns({"1", "2", "3", "4", "5"}, false);
+    QString error;
+    QVERIFY2(model.search(m_data->main(), text,
+                          inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
+             qPrintable(error));
+    QVERIFY(model.rowCount() < count);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    for (int r = 0; r < model.rowCount(); ++r)
+        got << model.row(r).code;
     QCOMPARE(got, expected);
 }
 
