@@ -153,23 +153,31 @@ struct Row
     // A limit on the median in ms, and on the median over the raw median; 0 for none.
     double limit = 0, ratio = 0;
     QString note;
+    // The limit holds for every sample ("any text"), not only the median.
+    bool everySample = false;
 };
 
 void printTable(QTextStream &out, const QList<Row> &rows)
 {
     out << QStringLiteral("| action | goal | median ms | min–max ms | raw median ms | × raw | "
                           "met |\n|---|---|---|---|---|---|---|\n");
+    // "met" judges the median (every sample where the goal says "every"); "× raw" is the
+    // median over the median of the same statements run raw.
     for (const Row &r : rows) {
         const double m = median(r.s.program), raw = median(r.s.raw);
         const double x = raw > 0 ? m / raw : 0;
         bool met = true;
-        if (r.limit > 0)
-            met = met && m < r.limit;
+        if (r.limit > 0) {
+            const double judged = r.everySample && !r.s.program.empty()
+                                      ? *std::max_element(r.s.program.begin(), r.s.program.end())
+                                      : m;
+            met = met && judged < r.limit;
+        }
         if (r.ratio > 0)
             met = met && (x <= r.ratio || m - raw < 0.5);
         out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
                    .arg(r.action, r.goal)
-                   .arg(m, 0, 'f', 2)
+                   .arg(r.s.program.empty() ? QStringLiteral("-") : QString::number(m, 'f', 2))
                    .arg(range(r.s.program))
                    .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(raw, 'f', 2))
                    .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(x, 'f', 1))
@@ -428,11 +436,11 @@ int main(int argc, char *argv[])
         if (!wanted(name))
             continue;
         Row r{QStringLiteral("%1 (click until repainted)").arg(name),
-              QStringLiteral("< 3 ms, ≤ 2× raw"),
+              QStringLiteral("< 3 ms, ≤ 2× raw (warm)"),
               {},
-              3.0,
-              2.0,
-              {}};
+              cold ? 0.0 : 3.0,
+              cold ? 0.0 : 2.0,
+              QStringLiteral("(no cold goal)")};
         for (int i = 0; i < runs; ++i) {
             const int at = 2 + int(rng.bounded(n - 2));
             bench.sample(
@@ -453,11 +461,11 @@ int main(int argc, char *argv[])
         from->setText(QStringLiteral("01/03/2026"));
         to->setText(QStringLiteral("31/03/2026"));
         Row r{QStringLiteral("ledger, one month of a 200-movement card"),
-              QStringLiteral("< 5 ms"),
+              QStringLiteral("< 5 ms (warm)"),
               {},
-              5.0,
+              cold ? 0.0 : 5.0,
               0,
-              {}};
+              QStringLiteral("(no cold goal)")};
         for (int i = 0; i < runs; ++i)
             bench.sample(r.s, {}, [&] { QTest::mouseClick(show, Qt::LeftButton); });
         table << r;
@@ -494,6 +502,8 @@ int main(int argc, char *argv[])
             cold ? 300.0 : 50.0,
             0,
             {}};
+        any.everySample = true;
+        any.goal += QStringLiteral(", every text");
         for (const auto &[t, count] : all) {
             timeSearch(t, any.s);
             if (verbose)
