@@ -1,7 +1,7 @@
 # Options are never taken for the output folder: help is shown, and nothing is made.
-# -D GENERATOR=<program> -D WORK=<empty folder to run in>
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+# -D GENERATOR=<program>; it runs in an empty folder of its own.
+include("${CMAKE_CURRENT_LIST_DIR}/temp_folder.cmake")
+make_temp_folder(WORK)
 
 execute_process(COMMAND "${GENERATOR}" --help WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -26,3 +26,4 @@ file(GLOB made "${WORK}/*")
 if(made)
   message(FATAL_ERROR "an option made files: ${made}")
 endif()
+file(REMOVE_RECURSE "${WORK}")

@@ -6,6 +6,7 @@ void CardBrowseList::reset(std::vector<qint64> codes)
 {
     m_codes = std::move(codes);
     m_codes.shrink_to_fit();
+    m_byCode.clear();
     m_pos = 0;
 }
 
@@ -43,13 +44,49 @@ void CardBrowseList::movePrevious()
 
 bool CardBrowseList::find(qint64 code)
 {
-    const auto it = std::find(m_codes.begin(), m_codes.end(), code);
-    m_pos = static_cast<int>(it - m_codes.begin());
-    return it != m_codes.end();
+    if (m_byCode.size() != m_codes.size()) {
+        m_byCode.resize(m_codes.size());
+        for (size_t i = 0; i < m_codes.size(); ++i)
+            m_byCode[i] = static_cast<int>(i);
+        std::sort(m_byCode.begin(), m_byCode.end(),
+                  [this](int a, int b) { return m_codes[size_t(a)] < m_codes[size_t(b)]; });
+    }
+    const auto it = std::lower_bound(m_byCode.begin(), m_byCode.end(), code,
+                                     [this](int i, qint64 c) { return m_codes[size_t(i)] < c; });
+    if (it == m_byCode.end() || m_codes[size_t(*it)] != code) {
+        m_pos = count();
+        return false;
+    }
+    m_pos = *it;
+    return true;
 }
 
 void CardBrowseList::removeCurrent()
 {
-    if (hasCurrent())
+    if (hasCurrent()) {
         m_codes.erase(m_codes.begin() + m_pos);
+        m_byCode.clear();
+    }
+}
+
+void CardBrowseList::remove(qint64 code)
+{
+    const qint64 current = currentCode();
+    const int keep = m_pos;
+    if (!find(code)) {
+        m_pos = keep;
+        return;
+    }
+    const int gone = m_pos;
+    m_codes.erase(m_codes.begin() + gone);
+    m_byCode.clear();
+    m_pos = current != code && keep > gone ? keep - 1 : std::min(keep, count());
+}
+
+void CardBrowseList::insert(int position, qint64 code)
+{
+    const int at = std::clamp(position - 1, 0, count());
+    m_codes.insert(m_codes.begin() + at, code);
+    m_byCode.clear();
+    m_pos = at;
 }

@@ -26,12 +26,18 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
-    // Searches from the first row; when no row has the code the list ends past its last row.
+    // Makes the row with the code current; when no row has it the list ends past its last row.
     bool find(qint64 code);
     // Drops the current row (its card was deleted); the row after it becomes current.
     void removeCurrent();
+    // Drops the row with the code, if any; the current row stays on its card.
+    void remove(qint64 code);
+    // Puts the code in at the 1-based position and makes it the current row.
+    void insert(int position, qint64 code);
 
 private:
     std::vector<qint64> m_codes;
+    // Row indexes ordered by their codes, for find(); built when first needed after a change.
+    mutable std::vector<int> m_byCode;
     int m_pos = 0;
 };

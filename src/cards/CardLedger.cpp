@@ -2,6 +2,7 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/SqlValue.h"
 #include "platform/GreekLocale.h"
 
 #include <QSqlQuery>
@@ -25,26 +26,28 @@ Line line(Line::Kind kind, const QStringList &texts, qint64 aa = 0)
 
 } // namespace
 
-Ledger build(const QList<History::Record> &movements, const QDate &from, const QDate &to)
+Ledger build(const Sums &sums, const QList<History::Record> &period, const QDate &from,
+             const QDate &to)
 {
     Ledger l;
-    const bool period = from.isValid() && to.isValid();
-    l.from = period ? std::min(from, to) : from;
-    l.to = period ? std::max(from, to) : to;
+    const bool inOrder = from.isValid() && to.isValid();
+    l.from = inOrder ? std::min(from, to) : from;
+    l.to = inOrder ? std::max(from, to) : to;
     const auto amount = [](double v) { return GreekLocale::amount(v); };
 
-    double running = 0;
+    double running = sums.carried;
     bool listed = false;
-    for (const History::Record &m : movements) {
-        const bool inPeriod = period && m.date.isValid() && l.from <= m.date && m.date <= l.to;
-        if (inPeriod && !listed) {
+    for (const History::Record &m : period) {
+        // A date the file holds in a form that reads as no date is never listed.
+        const bool shown = inOrder && m.date.isValid() && l.from <= m.date && m.date <= l.to;
+        if (shown && !listed) {
             l.lines << line(Line::CarriedForward, {kBlankDate, QStringLiteral("ΑΠΟ ΜΕΤΑΦΟΡΑ"),
                                                    QString(), QString(), amount(running)});
             l.lines << line(Line::Blank, {kBlankDate});
             listed = true;
         }
         running += m.debit - m.credit;
-        if (inPeriod) {
+        if (shown) {
             l.lines << line(Line::Movement,
                             {GreekLocale::date(m.date), m.reason, amount(m.debit), amount(m.credit),
                              amount(running)},
@@ -53,29 +56,65 @@ Ledger build(const QList<History::Record> &movements, const QDate &from, const Q
             l.credits += m.credit;
         }
     }
-    l.balance = GreekLocale::round2(running);
+    l.balance = GreekLocale::round2(sums.balance);
     l.lines << line(Line::Blank, {kBlankDate});
     l.lines << line(Line::Totals, {kBlankDate, QStringLiteral("ΣΥΝΟΛΑ"), amount(l.debits),
                                    amount(l.credits), amount(l.balance)});
     return l;
 }
 
-Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code)
+Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from)
 {
-    // The ledger needs neither the pictures nor the custom fields.
+    // Dates are stored as "yyyy-mm-dd" text, so text order is date order, and a Null date
+    // comes before every other, as in the ledger's order.
+    const QString date = Database::quoted(History::Date);
+    const QString amount =
+        QStringLiteral("ifnull(%1, 0) - ifnull(%2, 0)")
+            .arg(Database::quoted(History::Debit), Database::quoted(History::Credit));
+    const QString total = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
+                              .arg(Database::quoted(Cards::Total), Database::quoted(Cards::Table),
+                                   Database::quoted(Cards::Code));
+    const QString sql =
+        QStringLiteral("SELECT total(CASE WHEN %1 IS NULL OR %1 < ? THEN %2 END), total(%2), "
+                       "%3, typeof(%3) FROM %4 WHERE %5 = ?")
+            .arg(date, amount, total, Database::quoted(History::Table),
+                 Database::quoted(History::CodeCards));
     QSqlQuery q(db);
-    if (!Store::exec(
-            q,
-            QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2, %1")
-                .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
-                     Database::quoted(History::Reason), Database::quoted(History::Debit),
-                     Database::quoted(History::Credit), Database::quoted(History::Table),
-                     Database::quoted(History::CodeCards)),
-            {code}))
+    if (!Store::exec(q, sql, {SqlValue::date(from), code, code, code}) || !q.next())
+        return Store::failure<Sums>(q);
+    Sums s;
+    s.carried = q.value(0).toDouble();
+    s.balance = q.value(1).toDouble();
+    s.totalCurrent = q.value(3).toString() == QLatin1String("real") &&
+                     q.value(2).toDouble() == GreekLocale::round2(s.balance);
+    return Store::success(s);
+}
+
+Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code,
+                                                const QDate &from, const QDate &to)
+{
+    // The ledger needs neither the pictures nor the custom fields. A date with a time part
+    // still belongs to its day: the upper bound is the next day, not included.
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? "
+                                    "AND %2 < ? ORDER BY %2, %1")
+                         .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
+                              Database::quoted(History::Reason), Database::quoted(History::Debit),
+                              Database::quoted(History::Credit), Database::quoted(History::Table),
+                              Database::quoted(History::CodeCards)),
+                     {code, SqlValue::date(from), SqlValue::date(to.addDays(1))}))
         return Store::failure<QList<History::Record>>(q);
     QList<History::Record> out;
-    while (q.next())
-        out.append(History::read(q.record()));
+    while (q.next()) {
+        History::Record r;
+        r.aa = q.value(0).toLongLong();
+        r.date = SqlValue::toDate(q.value(1));
+        r.reason = q.value(2).toString();
+        r.debit = SqlValue::toDouble(q.value(3));
+        r.credit = SqlValue::toDouble(q.value(4));
+        out.append(r);
+    }
     return Store::success(std::move(out));
 }
 
@@ -104,13 +143,25 @@ Store::Result<Store::Done> deleteMovement(const QSqlDatabase &db, qint64 aa)
 
 Store::Result<Ledger> fill(const QSqlDatabase &db, qint64 code, const QDate &from, const QDate &to)
 {
-    const Store::Result<QList<History::Record>> list = movements(db, code);
-    if (!list.ok())
-        return Store::failure<Ledger>(list.error);
-    Store::Result<Ledger> f = Store::success(build(*list.value, from, to));
-    // The balance belongs to the card the fill started with, whatever is shown meanwhile.
-    if (const auto total = writeTotal(db, code, f.value->balance); !total.ok())
-        f.error = total.error;
+    const bool period = from.isValid() && to.isValid();
+    const QDate first = period ? std::min(from, to) : QDate();
+    const Store::Result<Sums> s = sums(db, code, first);
+    if (!s.ok())
+        return Store::failure<Ledger>(s.error);
+    QList<History::Record> listed;
+    if (period) {
+        const auto read = movements(db, code, first, std::max(from, to));
+        if (!read.ok())
+            return Store::failure<Ledger>(read.error);
+        listed = *read.value;
+    }
+    Store::Result<Ledger> f = Store::success(build(*s.value, listed, from, to));
+    // The balance belongs to the card the fill started with, whatever is shown meanwhile. An
+    // unchanged total is not written: a write locks the whole file for every other user.
+    if (!s.value->totalCurrent) {
+        if (const auto total = writeTotal(db, code, f.value->balance); !total.ok())
+            f.error = total.error;
+    }
     return f;
 }
 

@@ -32,21 +32,34 @@ struct Ledger
     QDate from, to;     // the period listed, in order
 };
 
-// The ledger of movements given by date, then key. A movement lies in the period when its
-// date is between the two bounds, both included; bounds given the wrong way round name the
-// same period, and a bound that is no date lists nothing. A movement without a date counts in
-// the balance but is never listed.
-[[nodiscard]] Ledger build(const QList<History::Record> &movements, const QDate &from,
-                           const QDate &to);
+// What the ledger needs beside the period's movements, read in one statement: the balance
+// carried into the period, the balance over all the card's movements, and the total now stored
+// on the card.
+struct Sums
+{
+    double carried = 0;        // movements dated before the period, and those without a date
+    double balance = 0;        // all movements
+    bool totalCurrent = false; // Cards.total already holds the rounded balance
+};
 
-// Reads the card's movements, builds the ledger and stores its balance in Cards.total. When
-// the read fails nothing is written and there is no ledger; when only the total's write fails
-// the ledger comes with the error.
+// The ledger of the period's movements (by date, then key) after the carried-forward balance.
+// A movement lies in the period when its date is between the two bounds, both included;
+// bounds given the wrong way round name the same period, and a bound that is no date lists
+// nothing. A movement without a date counts in the balance but is never listed.
+[[nodiscard]] Ledger build(const Sums &sums, const QList<History::Record> &period,
+                           const QDate &from, const QDate &to);
+
+// Reads the card's sums and the period's movements, builds the ledger and stores its balance
+// in Cards.total when that changed. When a read fails nothing is written and there is no
+// ledger; when only the total's write fails the ledger comes with the error.
 [[nodiscard]] Store::Result<Ledger> fill(const QSqlDatabase &db, qint64 code, const QDate &from,
                                          const QDate &to);
 
-// The card's movements by date, those of one date by key.
-[[nodiscard]] Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code);
+// The sums of the card, the period starting at from (no date: nothing carried).
+[[nodiscard]] Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from);
+// The card's movements dated from..to (in order, both included), by date, then key.
+[[nodiscard]] Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 code,
+                                                              const QDate &from, const QDate &to);
 // Stores the balance (rounded to cents) as the card's total.
 [[nodiscard]] Store::Result<Store::Done> writeTotal(const QSqlDatabase &db, qint64 code,
                                                     double balance);

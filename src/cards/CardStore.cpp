@@ -57,6 +57,31 @@ Store::Result<std::vector<qint64>> browseCodes(const QSqlDatabase &db)
     return Store::success(std::move(codes));
 }
 
+Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
+{
+    // ORDER BY's comparison spelled out: Null first, equal by the columns' collation (IS
+    // compares as = does), the code last. Comparisons take the collation of their left column.
+    const auto before = [](const QString &column) {
+        const QString c = Database::quoted(column);
+        return QStringLiteral("(a.%1 < b.%1 OR (a.%1 IS NULL AND b.%1 IS NOT NULL))").arg(c);
+    };
+    const auto same = [](const QString &column) {
+        return QStringLiteral("a.%1 IS b.%1").arg(Database::quoted(column));
+    };
+    const QString sql =
+        QStringLiteral("SELECT ifnull(%1 OR (%2 AND (%3 OR (%4 AND a.%5 < b.%5))), 0) FROM %6 AS "
+                       "a, %6 AS b WHERE a.%5 = ? AND b.%5 = ?")
+            .arg(before(Cards::Surname), same(Cards::Surname), before(Cards::FirstName),
+                 same(Cards::FirstName), Database::quoted(Cards::Code),
+                 Database::quoted(Cards::Table));
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, {a, b}))
+        return Store::failure<bool>(q);
+    if (!q.next())
+        return Store::none<bool>();
+    return Store::success(q.value(0).toLongLong() != 0);
+}
+
 Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 {
     QSqlQuery q(db);

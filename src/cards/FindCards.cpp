@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -18,26 +19,159 @@ const QStringList &matched()
     return c;
 }
 
-QString statement(bool bounded)
+// The sort keys, in order; the code settles ties.
+const QStringList &sortKeys()
+{
+    static const QStringList c{Cards::Surname, Cards::FirstName, Cards::Email};
+    return c;
+}
+
+// Cards that match the range: one bounded range on each column's index, or open-ended when
+// the range has no end.
+QString matchClause(const FindCards::Range &range, QVariantList &binds,
+                    const QStringList &columns = matched())
 {
     QStringList where;
-    for (const QString &c : matched()) {
+    for (const QString &c : columns) {
         const QString col = Database::quoted(c);
-        where << (bounded ? QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col)
-                          : QStringLiteral("%1 >= ?").arg(col));
+        if (range.to.isNull()) {
+            where << QStringLiteral("%1 >= ?").arg(col);
+            binds << range.from;
+        } else {
+            where << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col);
+            binds << range.from << range.to;
+        }
     }
+    return QStringLiteral("(") + where.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString shownColumns()
+{
     QStringList shown;
     for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
                              Cards::Phone1, Cards::Email, Cards::Code})
         shown << Database::quoted(c);
-    return QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") +
-           where.join(QStringLiteral(" OR ")) +
-           // The unary + keeps the sort off the surname index: walking the whole file in
-           // surname order costs far more than sorting what the column indexes find.
-           QStringLiteral(" ORDER BY +") + Database::quoted(Cards::Surname) +
-           QStringLiteral(", +") + Database::quoted(Cards::FirstName) + QStringLiteral(", +") +
-           Database::quoted(Cards::Email);
+    return shown.join(QStringLiteral(", "));
+}
+
+// Rows that come after the row in the order: Null before every text, equal as the columns'
+// collation says (as ORDER BY sorts), the code last.
+QString afterClause(const FindCards::Row &row, QVariantList &binds)
+{
+    const std::array<const QString *, 3> values{&row.surname, &row.firstName, &row.email};
+    QString clause = QStringLiteral("%1 > ?").arg(Database::quoted(Cards::Code));
+    QVariantList tail{row.code};
+    for (int k = 2; k >= 0; --k) {
+        const QString col = Database::quoted(sortKeys().at(k));
+        const auto i = static_cast<size_t>(k);
+        QVariantList level;
+        QString greater, equal;
+        if (row.isNull[i]) {
+            greater = QStringLiteral("%1 IS NOT NULL").arg(col);
+            equal = QStringLiteral("%1 IS NULL").arg(col);
+        } else {
+            greater = QStringLiteral("%1 > ?").arg(col);
+            equal = QStringLiteral("%1 = ?").arg(col);
+            level << *values[i];
+        }
+        clause = QStringLiteral("(%1 OR (%2 AND %3))").arg(greater, equal, clause);
+        QVariantList all = level;
+        all << level << tail;
+        tail = all;
+    }
+    binds << tail;
+    return clause;
+}
+
+FindCards::Row readRow(const QSqlQuery &q)
+{
+    FindCards::Row r;
+    const auto text = [&q](int i) { return q.value(i).toString(); };
+    r.surname = text(0);
+    r.firstName = text(1);
+    r.company = text(2);
+    r.address = text(3);
+    r.phone1 = text(4);
+    r.email = text(5);
+    r.code = q.value(6).toLongLong();
+    r.isNull = {q.isNull(0), q.isNull(1), q.isNull(5)};
+    return r;
+}
+
+// The columns other than the surname.
+const QStringList &others()
+{
+    static const QStringList c = matched().mid(1);
+    return c;
+}
+
+QString indexedBySurname()
+{
+    return QStringLiteral(" INDEXED BY ") +
+           Database::quoted(Cards::Table + QStringLiteral("_") + Cards::Surname);
+}
+
+QString orderBy(bool onIndex)
+{
+    // Off the index, the unary + keeps the sort off the surname index: walking the whole file
+    // in surname order costs far more than sorting what the column indexes find.
+    const QString mark = onIndex ? QString() : QStringLiteral("+");
+    QStringList order;
+    for (const QString &c : sortKeys())
+        order << mark + Database::quoted(c);
+    order << Database::quoted(Cards::Code);
+    return QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+}
+
+QString limitClause(int limit, QVariantList &binds)
+{
+    if (limit < 0)
+        return {};
+    binds << limit;
+    return QStringLiteral(" LIMIT ?");
+}
+
+// Every match, sorted whole.
+QString wholeStatement(const FindCards::Range &range, QVariantList &binds)
+{
+    return QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
+           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") + matchClause(range, binds) +
+           orderBy(false);
+}
+
+// Cards whose surname does not begin with the text but another column does.
+QString othersClause(const FindCards::Range &range, QVariantList &binds)
+{
+    return QStringLiteral("NOT ifnull(") + matchClause(range, binds, {Cards::Surname}) +
+           QStringLiteral(", 0) AND ") + matchClause(range, binds, others());
+}
+
+QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCards::Range &range,
+                      const FindCards::Row *after, int limit, QVariantList &binds)
+{
+    const bool onIndex = part == FindCards::Part::Surnames || walk == FindCards::Walk::InOrder;
+    QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
+                  Database::quoted(Cards::Table) + (onIndex ? indexedBySurname() : QString()) +
+                  QStringLiteral(" WHERE ");
+    const QString surname = Database::quoted(Cards::Surname);
+    if (part == FindCards::Part::Surnames) {
+        // One stretch of the surname index, entered where the last batch ended.
+        sql += QStringLiteral("%1 >= ?").arg(surname);
+        binds << (after && !after->isNull[0] ? after->surname : range.from);
+        if (!range.to.isNull()) {
+            sql += QStringLiteral(" AND %1 < ?").arg(surname);
+            binds << range.to;
+        }
+    } else {
+        sql += othersClause(range, binds);
+        if (onIndex && after && !after->isNull[0]) {
+            sql += QStringLiteral(" AND %1 >= ?").arg(surname);
+            binds << after->surname;
+        }
+    }
+    if (after)
+        sql += QStringLiteral(" AND ") + afterClause(*after, binds);
+    return sql + orderBy(onIndex) + limitClause(limit, binds);
 }
 
 } // namespace
@@ -69,34 +203,97 @@ Range prefixRange(const QString &text)
 
 QString statementText()
 {
-    return statement(true);
+    QVariantList binds;
+    return wholeStatement(Range{QStringLiteral("a"), QStringLiteral("b")}, binds);
 }
+
+namespace {
+
+Store::Result<QList<Row>> rows(QSqlQuery &q)
+{
+    QList<Row> rows;
+    while (q.next())
+        rows.append(readRow(q));
+    return Store::success(std::move(rows));
+}
+
+} // namespace
 
 Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
-    const Range range = prefixRange(text);
-    QVariantList bounds;
-    for (qsizetype i = 0; i < matched().size(); ++i) {
-        bounds << range.from;
-        if (!range.to.isNull())
-            bounds << range.to;
-    }
+    QVariantList binds;
+    const QString sql = wholeStatement(prefixRange(text), binds);
     QSqlQuery q(db);
-    if (!Store::exec(q, statement(!range.to.isNull()), bounds))
+    if (!Store::exec(q, sql, binds))
         return Store::failure<QList<Row>>(q);
-    QList<Row> rows;
-    while (q.next()) {
-        Row r;
-        r.surname = q.value(0).toString();
-        r.firstName = q.value(1).toString();
-        r.company = q.value(2).toString();
-        r.address = q.value(3).toString();
-        r.phone1 = q.value(4).toString();
-        r.email = q.value(5).toString();
-        r.code = q.value(6).toLongLong();
-        rows.append(r);
+    return rows(q);
+}
+
+Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Part part, Walk walk,
+                                const Row *after, int limit)
+{
+    QVariantList binds;
+    const QString sql = partStatement(part, walk, prefixRange(text), after, limit, binds);
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, binds))
+        return Store::failure<QList<Row>>(q);
+    return rows(q);
+}
+
+Store::Result<qint64> highestCode(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT ifnull(max(%1), 0) FROM %2")
+                            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table))) ||
+        !q.next())
+        return Store::failure<qint64>(q);
+    return Store::success(q.value(0).toLongLong());
+}
+
+Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
+{
+    QVariantList binds;
+    const QString match = othersClause(prefixRange(text), binds);
+    binds << bound + 1;
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)")
+                         .arg(Database::quoted(Cards::Table), match),
+                     binds) ||
+        !q.next())
+        return Store::failure<bool>(q);
+    return Store::success(q.value(0).toLongLong() > bound);
+}
+
+Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text, int firstRows)
+{
+    // The cards found by other columns than the surname lie all over the surname order. To
+    // show the first rows, the walk in that order passes over about firstRows * cards / found
+    // cards; sorting pays for each of the found. The two cost the same at found =
+    // sqrt(firstRows * cards), so the sort is kept up to there, and the count stops there.
+    const auto cards = highestCode(db);
+    if (!cards.ok())
+        return Store::failure<Walk>(cards.error);
+    const auto bound = static_cast<qint64>(std::sqrt(double(firstRows) * double(*cards.value)));
+    const auto many = othersExceed(db, text, std::max<qint64>(bound, 100));
+    if (!many.ok())
+        return Store::failure<Walk>(many.error);
+    return Store::success(*many.value ? Walk::InOrder : Walk::Sorted);
+}
+
+bool before(const Row &a, const Row &b)
+{
+    const std::array<const QString *, 3> x{&a.surname, &a.firstName, &a.email};
+    const std::array<const QString *, 3> y{&b.surname, &b.firstName, &b.email};
+    for (size_t k = 0; k < 3; ++k) {
+        if (a.isNull[k] != b.isNull[k])
+            return a.isNull[k];
+        if (a.isNull[k])
+            continue;
+        if (const int c = GreekText::compare(*x[k], *y[k]); c != 0)
+            return c < 0;
     }
-    return Store::success(std::move(rows));
+    return a.code < b.code;
 }
 
 } // namespace FindCards

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
 
 // The search of the search picker.
 namespace FindCards {
@@ -13,12 +14,40 @@ struct Row
 {
     qint64 code = 0;
     QString surname, firstName, company, address, phone1, email;
+    // Which of surname, first name and e-mail are Null: they sort before every text.
+    std::array<bool, 3> isNull{};
 };
 
 // Cards whose surname, first name, company, one of the four telephones, e-mail or mobile
 // begins with text (case and accents ignored; %, _ and quotes are plain characters), by
-// surname, first name and e-mail.
+// surname, first name, e-mail and code.
 [[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text);
+
+// The matches are read a batch at a time, in the order of search(), in two parts merged by
+// before(): the cards whose surname begins with the text, which lie together on the surname
+// index, and the others, which lie all over it.
+enum class Part { Surnames, Others };
+[[nodiscard]] bool before(const Row &a, const Row &b);
+// How the others are read.
+enum class Walk {
+    // Few: the columns' indexes find them and only they are sorted.
+    Sorted,
+    // Many: the surname index is walked in order, and the walk stops at a full batch.
+    InOrder,
+};
+// The walk that shows the first firstRows rows quickest, from how many others there are
+// (counted up to a bound, so a common beginning is not counted whole).
+[[nodiscard]] Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text,
+                                          int firstRows);
+// The highest card code: about the number of cards, read at once.
+[[nodiscard]] Store::Result<qint64> highestCode(const QSqlDatabase &db);
+// Whether more than bound cards are found by other columns than the surname.
+[[nodiscard]] Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text,
+                                               qint64 bound);
+// Up to limit cards of the part after the row after (from the first when nullptr); the
+// surnames' part is always walked in order.
+[[nodiscard]] Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text,
+                                              Part part, Walk walk, const Row *after, int limit);
 
 // The bounds that select the texts beginning with text: from <= column < to (no end when to
 // is null).
@@ -29,7 +58,8 @@ struct Range
 };
 [[nodiscard]] Range prefixRange(const QString &text);
 
-// The statement, with a lower and an upper bound to bind for each of the nine columns.
+// The statement of search(), with a lower and an upper bound to bind for each of the nine
+// columns.
 [[nodiscard]] QString statementText();
 
 } // namespace FindCards

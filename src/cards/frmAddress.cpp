@@ -367,6 +367,34 @@ void frmAddress::writePositionLine()
         QStringLiteral("Εμφάνιση Καρτέλας (%1/%2)").arg(rsCards.position()).arg(rsCards.count()));
 }
 
+void frmAddress::placeInList(qint64 code)
+{
+    // Only the saved card moves: its place is found by halving, one comparison a step,
+    // rather than by reading every code again.
+    rsCards.remove(code);
+    int low = 0;
+    int high = rsCards.count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const auto before =
+            CardStore::browsesBefore(MainMod::gConn(), rsCards.codeAt(mid + 1), code);
+        if (!before.ok() || !before.value) {
+            // A card gone meanwhile (or a failed read): the list is read again.
+            const auto codes = CardStore::browseCodes(MainMod::gConn());
+            if (codes.ok()) {
+                rsCards.reset(*codes.value);
+                rsCards.find(code);
+            }
+            return;
+        }
+        if (*before.value)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    rsCards.insert(low + 1, code);
+}
+
 void frmAddress::GoToRec(qint64 code)
 {
     if (!rsCards.find(code)) {

@@ -137,6 +137,8 @@ private:
     void showNoCard();
     void showHeader();
     void writePositionLine();
+    // Puts the saved card in its place in the browse list and makes it the current row.
+    void placeInList(qint64 code);
     [[nodiscard]] QWidget *field(const QString &column) const;
 
     MDIMain *m_main = nullptr;

@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kTint = QStringLiteral("background-color: #FFFFC0;");
-const QString kWhite = QStringLiteral("background-color: #FFFFFF;");
 const QString kDigits = QStringLiteral("0123456789");
 const QString kDecimal = QStringLiteral("0123456789,");
 
@@ -56,14 +54,14 @@ protected:
         case TextArea:
             if (event->type() == QEvent::FocusIn) {
                 if (m_editing())
-                    field->setStyleSheet(kTint);
+                    FieldBehaviour::tint(field, true);
                 if (auto *t = qobject_cast<QPlainTextEdit *>(field))
                     QTimer::singleShot(0, t, [t] {
                         if (t->hasFocus())
                             t->selectAll();
                     });
             } else if (event->type() == QEvent::FocusOut) {
-                field->setStyleSheet(kWhite);
+                FieldBehaviour::tint(field, false);
             }
             break;
         case FindKey:
@@ -144,12 +142,12 @@ void frmAddress::whitenFields()
             fields.push_back(w);
     }
     for (QWidget *w : fields)
-        w->setStyleSheet(kWhite);
+        FieldBehaviour::tint(w, false);
 }
 
 void frmAddress::focusField(QWidget *field)
 {
-    field->setStyleSheet(kTint);
+    FieldBehaviour::tint(field, true);
     field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -306,12 +304,7 @@ void frmAddress::CardSave()
     NowCode = QString::number(*written.value);
     ClearCard();
     selectTab(0);
-    const auto codes = CardStore::browseCodes(MainMod::gConn());
-    if (codes.ok()) {
-        rsCards.reset(*codes.value);
-        rsCards.moveFirst();
-        rsCards.find(*written.value);
-    }
+    placeInList(*written.value);
     ShowCard(true);
 }
 

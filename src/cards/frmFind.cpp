@@ -1,6 +1,7 @@
 #include "cards/frmFind.h"
 
 #include "cards/FindCards.h"
+#include "cards/FoundCardsModel.h"
 #include "core/ChildWindow.h"
 #include "core/FitText.h"
 #include "core/MDIMain.h"
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -103,7 +104,8 @@ frmFind::frmFind(QWidget *parent)
     m_exit->setAutoDefault(false);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
 
-    m_list = new QTreeWidget(this);
+    m_list = new QTreeView(this);
+    m_found = new FoundCardsModel(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setGeometry(Twips::rect(0, 480, 6975, 4095));
     m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
@@ -114,7 +116,9 @@ frmFind::frmFind(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setSectionsMovable(false);
     m_list->header()->setStretchLastSection(false);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { pickCurrent(); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { pickCurrent(); });
+    connect(m_found, &FoundCardsModel::failed, this,
+            [](const QString &error) { Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical); });
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("Frame6"));
@@ -138,10 +142,12 @@ frmFind::frmFind(QWidget *parent)
     m_print->setVisible(MainMod::gPizzaOn);
     m_notFound = false;
     m_text->clear();
-    m_list->setHeaderLabels(
+    m_found->setColumns(
         {QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"), QStringLiteral("ΕΤΑΙΡΙΑ"),
          QStringLiteral("Τηλέφωνο 1"),
-         MainMod::gPizzaOn ? QStringLiteral("Διεύθυνση") : QStringLiteral("e-mail")});
+         MainMod::gPizzaOn ? QStringLiteral("Διεύθυνση") : QStringLiteral("e-mail")},
+        MainMod::gPizzaOn);
+    m_list->setModel(m_found);
     for (int i = 0; i < WidthKeys.size(); ++i)
         m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(Section, WidthKeys.at(i), 1000)));
     m_text->setFocus();
@@ -178,25 +184,17 @@ void frmFind::FindCards()
     if (MainMod::gFindText.isEmpty())
         return;
     WaitCursor wait;
-    m_list->clear();
-    const auto found = FindCards::search(MainMod::gConn(), MainMod::gFindText);
-    if (!found.ok()) {
-        Ui::msg(SystemMessage::greek(found.error), MsgButtons::Ok, MsgIcon::Critical);
+    // Every match is in the list; only the first batch is read now, the rest as the list is
+    // scrolled.
+    QString error;
+    if (!m_found->search(MainMod::gConn(), MainMod::gFindText, &error)) {
+        Ui::msg(SystemMessage::greek(error), MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
-    const QList<FindCards::Row> &rows = *found.value;
-    if (rows.isEmpty())
+    const bool none = m_found->rowCount() == 0;
+    if (none)
         ui().beep();
-    m_notFound = rows.isEmpty();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const FindCards::Row &r : rows) {
-        auto *item = new QTreeWidgetItem(QStringList{r.surname, r.firstName, r.company, r.phone1,
-                                                     MainMod::gPizzaOn ? r.address : r.email});
-        item->setData(0, Qt::UserRole, r.code);
-        items.append(item);
-    }
-    m_list->addTopLevelItems(items);
+    m_notFound = none;
 }
 
 bool frmFind::event(QEvent *e)
@@ -241,10 +239,12 @@ bool frmFind::eventFilter(QObject *watched, QEvent *e)
 
 void frmFind::pickCurrent()
 {
-    QTreeWidgetItem *item = m_list->currentItem();
-    if (m_list->topLevelItemCount() == 0 || !item || !item->isSelected())
+    const QModelIndex current = m_list->currentIndex();
+    if (m_found->rowCount() == 0 || !current.isValid() ||
+        !m_list->selectionModel()->isSelected(current.siblingAtColumn(0)))
         return;
-    const Pick pick{item->data(0, Qt::UserRole).toLongLong(), item->text(0), item->text(1)};
+    const FindCards::Row row = m_found->row(current.row());
+    const Pick pick{row.code, row.surname, row.firstName};
     const QString from = MainMod::gFindFrom;
     // The picker goes first, so the window served is on top and free to open its own.
     close();

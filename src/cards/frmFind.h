@@ -6,7 +6,8 @@
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class FoundCardsModel;
+class QTreeView;
 
 // The search picker "Έξυπνη Εύρεση": finds cards by the beginning of a name, company,
 // telephone or e-mail and hands the picked card to the window that opened it. The opener sets
@@ -43,7 +44,8 @@ private:
     QLineEdit *m_text = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_exit = nullptr;
-    QTreeWidget *m_list = nullptr;
+    QTreeView *m_list = nullptr;
+    FoundCardsModel *m_found = nullptr;
     bool m_notFound = false;
     bool m_closing = false;
 };

@@ -1,14 +1,19 @@
 #include "core/FieldBehaviour.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 namespace {
+
+const QColor kTint(0xFF, 0xFF, 0xC0);
+const QColor kWhite(Qt::white);
 
 bool isEnter(const QEvent *event)
 {
@@ -73,13 +78,13 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             if (m_highlight && m_highlight())
-                field->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));
+                FieldBehaviour::tint(field, true);
             if (auto *edit = qobject_cast<QLineEdit *>(field))
                 QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
             break;
         case QEvent::FocusOut:
             if (m_highlight)
-                field->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+                FieldBehaviour::tint(field, false);
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -148,6 +153,24 @@ void install(QWidget *field, std::function<bool()> highlight)
 void acceptOnly(QWidget *field, const QString &allowed)
 {
     field->installEventFilter(new CharFilter(field, allowed));
+}
+
+void tint(QWidget *field, bool on)
+{
+    const QColor &colour = on ? kTint : kWhite;
+    QPalette p = field->palette();
+    // Text boxes paint on Base, a closed list on Button.
+    if (p.color(QPalette::Base) == colour && p.color(QPalette::Button) == colour &&
+        field->testAttribute(Qt::WA_SetPalette))
+        return;
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    field->setPalette(p);
+}
+
+bool tinted(const QWidget *field)
+{
+    return field->palette().color(QPalette::Base) == kTint;
 }
 
 } // namespace FieldBehaviour

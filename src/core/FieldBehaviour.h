@@ -17,5 +17,10 @@ void install(QWidget *field, std::function<bool()> highlight);
 // Typed characters not in allowed are dropped silently; Backspace, Enter and the other
 // control keys pass.
 void acceptOnly(QWidget *field, const QString &allowed);
+// Light yellow (on) or white (off) behind the field's text, through its palette: a style
+// sheet re-polishes the widget at every change, which costs a card window dearly per card
+// shown. Nothing happens when the field already looks so.
+void tint(QWidget *field, bool on);
+[[nodiscard]] bool tinted(const QWidget *field);
 
 } // namespace FieldBehaviour

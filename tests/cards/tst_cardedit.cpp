@@ -3,6 +3,7 @@
 #include "CardFixture.h"
 
 #include "cards/CardSounds.h"
+#include "cards/CardStore.h"
 #include "cards/frmAddress.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -30,6 +31,16 @@
 
 using CardFixture::addCard;
 using Support::child;
+
+namespace {
+
+// The light yellow behind a field being typed into.
+bool tinted(const QWidget *field)
+{
+    return field->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xC0);
+}
+
+} // namespace
 
 class tst_cardedit : public QObject, public WindowFixture
 {
@@ -77,6 +88,8 @@ private slots:
     void pickerAndBoxInStep();
     void searchPickerOpens_data();
     void searchPickerOpens();
+    void savedCardTakesItsPlaceInTheBrowseList_data();
+    void savedCardTakesItsPlaceInTheBrowseList();
 
 private:
     frmAddress *open();
@@ -901,19 +914,19 @@ void tst_cardedit::tintAndSelectOnEntry()
     child<QLineEdit>(w, "Text7_1")->setFocus();
     surname->setFocus();
     QTRY_COMPARE(surname->selectedText(), QStringLiteral("Άλφα"));
-    QVERIFY(!surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    QVERIFY(!tinted(surname));
 
     click(6);
-    QVERIFY(surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    QVERIFY(tinted(surname));
     auto *combo1 = child<QComboBox>(w, "Combo1");
     combo1->setFocus();
     QTRY_VERIFY(combo1->hasFocus());
-    QVERIFY(combo1->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
-    QVERIFY(!surname->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    QVERIFY(tinted(combo1));
+    QVERIFY(!tinted(surname));
     auto *combo3 = child<QComboBox>(w, "Combo3");
     combo3->setFocus();
     QTRY_VERIFY(combo3->hasFocus());
-    QVERIFY(!combo3->styleSheet().contains(QLatin1String("FFFFC0"), Qt::CaseInsensitive));
+    QVERIFY(!tinted(combo3));
 }
 
 void tst_cardedit::enterMovesOnExceptInManyLineBoxes()
@@ -1013,4 +1026,58 @@ void tst_cardedit::searchPickerOpens()
 }
 
 QTEST_MAIN(tst_cardedit)
+void tst_cardedit::savedCardTakesItsPlaceInTheBrowseList_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("new, among equal surnames") << false << "ΒΗΤΑ"
+                                               << "Μαρία";
+    QTest::newRow("new, first") << false << "Α"
+                                << "Α";
+    QTest::newRow("new, last") << false << "Ωμέγα"
+                               << "Ω";
+    QTest::newRow("new, same names as another") << false << "Βήτα"
+                                                << "Νίκος";
+    QTest::newRow("edited, moves up") << true << "Αβ"
+                                      << "Χ";
+    QTest::newRow("edited, moves down") << true << "Ψι"
+                                        << "Χ";
+}
+
+void tst_cardedit::savedCardTakesItsPlaceInTheBrowseList()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, surname);
+    QFETCH(QString, name);
+    const QString s = QStringLiteral("επωνυμο"), n = QStringLiteral("ονομα");
+    CardFixture::addCardWith(*m_data, {{n, QStringLiteral("Α")}});
+    CardFixture::addCardWith(*m_data, {{s, QString()}, {n, QStringLiteral("Β")}});
+    addCard(*m_data, QStringLiteral("Βήτα"), QStringLiteral("Νίκος"));
+    addCard(*m_data, QStringLiteral("βητα"), QStringLiteral("Άννα"));
+    CardFixture::addCardWith(*m_data, {{s, QStringLiteral("Βήτα")}});
+    const qint64 gamma = CardFixture::addCardWith(
+        *m_data, {{s, QStringLiteral("Γάμμα")}, {n, QStringLiteral("Χ")}, {"category", 4}});
+    addCard(*m_data, QStringLiteral("Άλφα"), QStringLiteral("Ζ"));
+    frmAddress *w = open();
+    if (edit) {
+        w->GoToRec(gamma);
+        click(6);
+    } else {
+        click(5);
+    }
+    typeInto(QStringLiteral("Text7_0"), surname);
+    typeInto(QStringLiteral("Text7_1"), name);
+    click(9);
+    QVERIFY2(m_home->ui().messages().isEmpty(), qPrintable(m_home->ui().lastMessage().text));
+    const auto codes = CardStore::browseCodes(m_data->main());
+    QVERIFY(codes.ok());
+    std::vector<qint64> shown;
+    for (int i = 1; i <= w->rsCards.count(); ++i)
+        shown.push_back(w->rsCards.codeAt(i));
+    QCOMPARE(shown, *codes.value);
+    QCOMPARE(w->rsCards.currentCode(), w->NowCode.toLongLong());
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), surname);
+}
+
 #include "tst_cardedit.moc"

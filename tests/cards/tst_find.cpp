@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "cards/FindCards.h"
+#include "cards/FoundCardsModel.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "core/Hooks.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using CardFixture::addCardWith;
@@ -31,6 +32,8 @@ private slots:
     void searchTable_data();
     void searchTable();
     void searchUsesTheIndexes();
+    void batchesReadEveryMatchInOrder_data();
+    void batchesReadEveryMatchInOrder();
 
     void enterSearchesAndFillsTheColumns_data();
     void enterSearchesAndFillsTheColumns();
@@ -45,10 +48,13 @@ private slots:
     void ticketWithoutCard_data();
     void ticketWithoutCard();
     void columnWidthsAreRemembered();
+    void scrollingReachesEveryMatch();
 
 private:
     frmFind *open(const QString &from);
-    static QTreeWidget *list(frmFind *w);
+    static QTreeView *list(frmFind *w);
+    static int rows(frmFind *w);
+    static QModelIndex at(frmFind *w, int row, int column = 0);
     static void search(frmFind *w, const QString &text);
 
     QPointer<frmFind> m_find;
@@ -76,9 +82,19 @@ frmFind *tst_find::open(const QString &from)
     return m_find;
 }
 
-QTreeWidget *tst_find::list(frmFind *w)
+QTreeView *tst_find::list(frmFind *w)
 {
-    return Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    return Support::child<QTreeView>(w, QStringLiteral("ListView1"));
+}
+
+int tst_find::rows(frmFind *w)
+{
+    return list(w)->model()->rowCount();
+}
+
+QModelIndex tst_find::at(frmFind *w, int row, int column)
+{
+    return list(w)->model()->index(row, column);
 }
 
 void tst_find::search(frmFind *w, const QString &text)
@@ -184,6 +200,64 @@ void tst_find::searchUsesTheIndexes()
     QVERIFY2(!detail.contains(QLatin1String("SCAN Cards")), qPrintable(detail));
 }
 
+void tst_find::batchesReadEveryMatchInOrder_data()
+{
+    QTest::addColumn<bool>("inOrder");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    for (const bool inOrder : {false, true}) {
+        const char *walk = inOrder ? "walked in order" : "sorted";
+        // Surnames and other columns; other columns only; surnames only.
+        QTest::addRow("%s, both parts", walk) << inOrder << QStringLiteral("πα") << 420;
+        QTest::addRow("%s, others only", walk) << inOrder << QStringLiteral("ξ") << 300;
+        QTest::addRow("%s, surnames only", walk) << inOrder << QStringLiteral("άλ") << 120;
+    }
+}
+
+void tst_find::batchesReadEveryMatchInOrder()
+{
+    QFETCH(bool, inOrder);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    // Ties on every sort key, Nulls and empty texts among them, and cards that do not match;
+    // more than one batch of each part.
+    const QString s = QStringLiteral("επωνυμο"), n = QStringLiteral("ονομα"),
+                  e = QStringLiteral("email"), c = QStringLiteral("εταιρια");
+    const QVariant null;
+    const QVariantList surnames{null, QString(""), QStringLiteral("Παπάς"), QStringLiteral("ΠΑΠΑΣ"),
+                                QStringLiteral("Άλφα")};
+    const QVariantList names{null, QString(""), QStringLiteral("Άννα"), QStringLiteral("αννα")};
+    const QVariantList mails{null, QStringLiteral("a@x.gr"), QStringLiteral("B@x.gr")};
+    QSqlDatabase db = m_data->main();
+    QVERIFY(db.transaction());
+    for (int copy = 0; copy < 5; ++copy)
+        for (const QVariant &sv : surnames)
+            for (const QVariant &nv : names)
+                for (const QVariant &ev : mails)
+                    for (const QString &company : {QStringLiteral("Παπ ΑΕ"), QStringLiteral("Ξ")})
+                        addCardWith(*m_data, {{s, sv}, {n, nv}, {e, ev}, {c, company}});
+    QVERIFY(db.commit());
+
+    const auto all = FindCards::search(m_data->main(), text);
+    QVERIFY(all.ok());
+    QCOMPARE(all.value->size(), count);
+    QList<qint64> expected, got;
+    for (const auto &r : *all.value)
+        expected << r.code;
+    FoundCardsModel model;
+    model.setColumns({"1", "2", "3", "4", "5"}, false);
+    QString error;
+    QVERIFY2(model.search(m_data->main(), text,
+                          inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
+             qPrintable(error));
+    QVERIFY(model.rowCount() < count);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    for (int r = 0; r < model.rowCount(); ++r)
+        got << model.row(r).code;
+    QCOMPARE(got, expected);
+}
+
 // ---- the window -----------------------------------------------------------------------------
 
 void tst_find::enterSearchesAndFillsTheColumns_data()
@@ -213,16 +287,14 @@ void tst_find::enterSearchesAndFillsTheColumns()
     QCOMPARE(Support::child<QPushButton>(w, "cmdPrintPizza")->isVisibleTo(w), pizza);
     QCOMPARE(w->windowTitle(), QStringLiteral("Έξυπνη Εύρεση"));
     search(w, QStringLiteral("πα"));
-    QTreeWidget *l = list(w);
-    QCOMPARE(l->topLevelItemCount(), 1);
-    QCOMPARE(l->headerItem()->text(4), fifthCaption);
-    const QTreeWidgetItem *row = l->topLevelItem(0);
-    QCOMPARE(row->text(0), QStringLiteral("Παπάς"));
-    QCOMPARE(row->text(1), QStringLiteral("Άννα"));
-    QCOMPARE(row->text(2), QString()); // no company
-    QCOMPARE(row->text(3), QStringLiteral("210"));
-    QCOMPARE(row->text(4), fifth);
-    QCOMPARE(row->data(0, Qt::UserRole).toLongLong(), code);
+    QCOMPARE(rows(w), 1);
+    QCOMPARE(list(w)->model()->headerData(4, Qt::Horizontal).toString(), fifthCaption);
+    QCOMPARE(at(w, 0, 0).data().toString(), QStringLiteral("Παπάς"));
+    QCOMPARE(at(w, 0, 1).data().toString(), QStringLiteral("Άννα"));
+    QCOMPARE(at(w, 0, 2).data().toString(), QString()); // no company
+    QCOMPARE(at(w, 0, 3).data().toString(), QStringLiteral("210"));
+    QCOMPARE(at(w, 0, 4).data().toString(), fifth);
+    QCOMPARE(at(w, 0).data(Qt::UserRole).toLongLong(), code);
     QCOMPARE(MainMod::gFindText, QStringLiteral("πα"));
     QCOMPARE(m_home->ui().beeps(), 0);
 }
@@ -232,12 +304,12 @@ void tst_find::enterOnAnEmptyBoxKeepsTheRows()
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
     frmFind *w = open(QStringLiteral("frmDate"));
     search(w, QStringLiteral("π"));
-    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    QCOMPARE(rows(w), 1);
     search(w, QString());
-    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    QCOMPARE(rows(w), 1);
     // A search that finds nothing beeps once and leaves the window open on an empty list.
     search(w, QStringLiteral("ω"));
-    QCOMPARE(list(w)->topLevelItemCount(), 0);
+    QCOMPARE(rows(w), 0);
     QCOMPARE(m_home->ui().beeps(), 1);
     QVERIFY(m_find);
 }
@@ -247,7 +319,7 @@ void tst_find::textLeftByACallWindowIsSearchedAtOnce()
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
     MainMod::gFindText = QStringLiteral("παπ");
     frmFind *w = open(QStringLiteral("frmCalls"));
-    QCOMPARE(list(w)->topLevelItemCount(), 1);
+    QCOMPARE(rows(w), 1);
     QCOMPARE(Support::child<QLineEdit>(w, "Text1_0")->text(), QString());
 }
 
@@ -287,12 +359,12 @@ void tst_find::pickGoesToTheOpener()
         });
     frmFind *w = open(from);
     search(w, QStringLiteral("άννα"));
-    QTreeWidget *l = list(w);
-    l->setCurrentItem(l->topLevelItem(0));
+    QTreeView *l = list(w);
+    l->setCurrentIndex(at(w, 0));
     if (byEnter) {
         QTest::keyClick(l, Qt::Key_Return);
     } else {
-        const QRect r = l->visualItemRect(l->topLevelItem(0));
+        const QRect r = l->visualRect(at(w, 0));
         // A double-click arrives after the press of its first click.
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
@@ -327,7 +399,7 @@ void tst_find::pickShowsTheCardInTheCardWindow()
     card->selectTab(2);
     frmFind *w = open(QStringLiteral("frmCards"));
     search(w, QStringLiteral("ωμ"));
-    list(w)->setCurrentItem(list(w)->topLevelItem(0));
+    list(w)->setCurrentIndex(at(w, 0));
     QTest::keyClick(list(w), Qt::Key_Return);
     QCOMPARE(card->NowCode, QString::number(code));
     QCOMPARE(card->rsCards.currentCode(), code);
@@ -348,7 +420,7 @@ void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
     // Placed from the call log: 300 and 4200 twips from its corner.
     QCOMPARE(w->pos(), callLog->mapToGlobal(QPoint(0, 0)) + QPoint(20, 280));
     search(w, QStringLiteral("ωμ"));
-    list(w)->setCurrentItem(list(w)->topLevelItem(0));
+    list(w)->setCurrentIndex(at(w, 0));
     QTest::keyClick(list(w), Qt::Key_Return);
     QTRY_VERIFY(!callLog);
     frmAddress *card = frmAddress::instance();
@@ -402,4 +474,26 @@ void tst_find::columnWidthsAreRemembered()
 }
 
 QTEST_MAIN(tst_find)
+void tst_find::scrollingReachesEveryMatch()
+{
+    for (int i = 0; i < 450; ++i)
+        addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Παπάς")},
+                              {"ονομα", QStringLiteral("Όνομα %1").arg(i % 37)}});
+    addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Πέτρου")}});
+    const auto all = FindCards::search(m_data->main(), QStringLiteral("παπ"));
+    QVERIFY(all.ok());
+    frmFind *w = open(QStringLiteral("frmDate"));
+    search(w, QStringLiteral("παπ"));
+    // Only the first rows are read at once; the end of the list reads the rest.
+    QVERIFY(rows(w) < 450);
+    QTreeView *l = list(w);
+    l->setFocus();
+    l->setCurrentIndex(at(w, 0));
+    for (int i = 0; i < 20 && rows(w) < 450; ++i)
+        QTest::keyClick(l, Qt::Key_End);
+    QCOMPARE(rows(w), 450);
+    for (int r = 0; r < 450; ++r)
+        QCOMPARE(at(w, r).data(Qt::UserRole).toLongLong(), all.value->at(r).code);
+}
+
 #include "tst_find.moc"

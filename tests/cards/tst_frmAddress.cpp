@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <malloc.h>
 #include <memory>
 
 using CardFixture::addCard;
@@ -41,6 +42,32 @@ QString text(const QWidget *w, const QString &name)
     return QStringLiteral("<no %1>").arg(name);
 }
 
+// Counts the style and palette changes the window's widgets go through.
+class StyleChanges : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if ((type == QEvent::StyleChange || type == QEvent::PaletteChange ||
+             type == QEvent::Polish) &&
+            watched->isWidgetType() && m_window->isAncestorOf(static_cast<QWidget *>(watched)))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
 
 class tst_frmAddress : public QObject, public WindowFixture
@@ -57,6 +84,7 @@ private slots:
     void nullsShowAsEmptyValues_data();
     void nullsShowAsEmptyValues();
     void navigationAndPositionLine();
+    void showingCardsAgainRestylesNothing();
     void goToRecBeforeAndAfterCurrent();
     void goToRecOfCardsAddedOrDeletedSinceLoad();
     void showCardOfMissingCodeBeeps();
@@ -326,6 +354,37 @@ void tst_frmAddress::navigationAndPositionLine()
     QTest::mouseClick(previous, Qt::LeftButton);
     QCOMPARE(w->NowCode, QString::number(b));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
+}
+
+void tst_frmAddress::showingCardsAgainRestylesNothing()
+{
+    const qint64 a = addCard(*m_data, QStringLiteral("Άλφα"));
+    addCard(*m_data, QStringLiteral("Βήτα"));
+    frmAddress *w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *next = child<QLabel>(w, "lblClick_3");
+    auto *previous = child<QLabel>(w, "lblClick_1");
+    const auto round = [&] {
+        QTest::mouseClick(next, Qt::LeftButton);
+        w->repaint();
+        QTest::mouseClick(previous, Qt::LeftButton);
+        w->repaint();
+    };
+    round();
+    StyleChanges changes(w);
+#if !defined(__SANITIZE_ADDRESS__)
+    const size_t heap = mallinfo2().uordblks;
+#endif
+    for (int i = 0; i < 500; ++i)
+        round();
+    QCOMPARE(w->NowCode, QString::number(a));
+    QCOMPARE(changes.count, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A kilobyte a card shown would be a megabyte here.
+    QVERIFY2(mallinfo2().uordblks < heap + 256 * 1024,
+             qPrintable(QString::number((mallinfo2().uordblks - heap) / 1024) + " KiB more"));
+#endif
 }
 
 void tst_frmAddress::goToRecBeforeAndAfterCurrent()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+// Records every statement the connection runs, with its bound values written in, so the raw
+// side of a benchmark can run exactly what an action ran.
+class Trace
+{
+public:
+    explicit Trace(sqlite3 *db)
+        : m_db(db)
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Trace::onStatement, this);
+    }
+    ~Trace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    Trace(const Trace &) = delete;
+    Trace &operator=(const Trace &) = delete;
+
+    void clear() { m_statements.clear(); }
+    [[nodiscard]] const std::vector<std::string> &statements() const { return m_statements; }
+
+private:
+    static int onStatement(unsigned, void *self, void *stmt, void *)
+    {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+        // Trigger comments ("-- ...") are not statements of their own.
+        if (sql && sql[0] != '-')
+            static_cast<Trace *>(self)->m_statements.emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+
+    sqlite3 *m_db;
+    std::vector<std::string> m_statements;
+};
+
+// Runs the statements on the connection's own handle, each stepped to its end with every
+// column read, as the program reads them.
+inline void replay(sqlite3 *db, const std::vector<std::string> &statements)
+{
+    for (const std::string &sql : statements) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            continue;
+        const int cols = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c)
+                (void)sqlite3_column_blob(st, c);
+        }
+        sqlite3_finalize(st);
+    }
+}

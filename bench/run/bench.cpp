@@ -1,0 +1,571 @@
+// kordalin_bench <data folder> [--cold] [--runs N]: times what a user waits for on a data folder
+// (see kordalin_generate) and prints one table beside the goals.
+//
+// Each action goes through the real input path (a click or keys sent to the window) and is
+// timed until the window has repainted. The statements the action ran are recorded, and the
+// raw side runs exactly those on the same connection, in the same run. Samples come from a
+// fixed seed; the table gives the median and the range. With --cold the data file is dropped
+// from the page cache (and SQLite's own cache emptied) before every sample.
+
+#include "../common/BenchFolder.h"
+#include "../common/Trace.h"
+#include "callerid/CallerId.h"
+#include "cards/FindCards.h"
+#include "cards/frmAddress.h"
+#include "cards/frmFind.h"
+#include "core/MainMod.h"
+#include "data/Database.h"
+#include "fields/FieldsCommands.h"
+#include "platform/Fonts.h"
+#include "platform/GreekLocale.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr quint32 kSeed = 20260315;
+
+struct Sample
+{
+    std::vector<double> program, raw;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString range(const std::vector<double> &v)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1–%2").arg(*lo, 0, 'f', 2).arg(*hi, 0, 'f', 2);
+}
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// Lets the window finish what the action posted, its repaint included.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+class Bench
+{
+public:
+    Bench(sqlite3 *db, QString file, bool cold)
+        : m_db(db)
+        , m_file(std::move(file))
+        , m_cold(cold)
+        , m_trace(db)
+    {
+    }
+
+    // Empties SQLite's cache and drops the file from the page cache.
+    void dropCaches() const
+    {
+        if (!m_cold)
+            return;
+        sqlite3_db_release_memory(m_db);
+        const int fd = ::open(m_file.toLocal8Bit().constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+
+    // One sample: prepare (untimed), act through the window until repainted, then the same
+    // statements raw.
+    void sample(Sample &s, const std::function<void()> &prepare, const std::function<void()> &act)
+    {
+        if (prepare)
+            prepare();
+        settle();
+        dropCaches();
+        m_trace.clear();
+        QElapsedTimer t;
+        t.start();
+        act();
+        settle();
+        s.program.push_back(t.nsecsElapsed() / 1e6);
+        const std::vector<std::string> ran = m_trace.statements();
+        dropCaches();
+        t.restart();
+        replay(m_db, ran);
+        s.raw.push_back(t.nsecsElapsed() / 1e6);
+        m_statements = ran.size();
+    }
+
+    [[nodiscard]] size_t lastStatements() const { return m_statements; }
+    [[nodiscard]] bool cold() const { return m_cold; }
+
+private:
+    sqlite3 *m_db;
+    QString m_file;
+    bool m_cold;
+    Trace m_trace;
+    size_t m_statements = 0;
+};
+
+struct Row
+{
+    QString action, goal;
+    Sample s;
+    // A limit on the median in ms, and on the median over the raw median; 0 for none.
+    double limit = 0, ratio = 0;
+    QString note;
+    // The limit holds for every sample ("any text"), not only the median.
+    bool everySample = false;
+};
+
+void printTable(QTextStream &out, const QList<Row> &rows)
+{
+    out << QStringLiteral("| action | goal | median ms | min–max ms | raw median ms | × raw | "
+                          "met |\n|---|---|---|---|---|---|---|\n");
+    // "met" judges the median (every sample where the goal says "every"); "× raw" is the
+    // median over the median of the same statements run raw.
+    for (const Row &r : rows) {
+        const double m = median(r.s.program), raw = median(r.s.raw);
+        const double x = raw > 0 ? m / raw : 0;
+        bool met = true;
+        if (r.limit > 0) {
+            const double judged = r.everySample && !r.s.program.empty()
+                                      ? *std::max_element(r.s.program.begin(), r.s.program.end())
+                                      : m;
+            met = met && judged < r.limit;
+        }
+        if (r.ratio > 0)
+            met = met && (x <= r.ratio || m - raw < 0.5);
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                   .arg(r.action, r.goal)
+                   .arg(r.s.program.empty() ? QStringLiteral("-") : QString::number(m, 'f', 2))
+                   .arg(range(r.s.program))
+                   .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(raw, 'f', 2))
+                   .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(x, 'f', 1))
+                   .arg((r.limit > 0 || r.ratio > 0)
+                            ? (met ? QStringLiteral("yes") : QStringLiteral("NO"))
+                            : r.note);
+    }
+}
+
+// ---- start-up ---------------------------------------------------------------------------
+
+// The child side: starts as the program does and says "ready" once the main window is on
+// screen and painted.
+int startupChild(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Kordalin"));
+    GreekLocale::install();
+    Fonts::installSubstitutions();
+    CallerId::registerCommands();
+    frmAddress::registerCommands();
+    FieldsCommands::registerCommands();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("MDIMain") && w->isVisible()) {
+                w->repaint();
+                std::fputs("ready\n", stdout);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
+    });
+    poll.start(0);
+    if (!MainMod::Main())
+        return 1;
+    return QApplication::exec();
+}
+
+std::vector<double> timeStartup(const QString &folder, const QString &self, int runs,
+                                const Bench &bench, QTextStream &out)
+{
+    QTemporaryDir config;
+    QFile ini(config.filePath(QStringLiteral("Kordalin/Kordalin.conf")));
+    QDir().mkpath(config.filePath(QStringLiteral("Kordalin")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return {};
+    ini.write(QStringLiteral("[StartUp]\nPath=%1\n[Settings]\nAgree=OK\nName=Bench\n")
+                  .arg(folder)
+                  .toUtf8());
+    ini.close();
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        bench.dropCaches();
+        QElapsedTimer t;
+        t.start();
+        p.start(self, {QStringLiteral("--startup-child")});
+        bool ready = false;
+        while (p.waitForReadyRead(10000)) {
+            if (p.readAll().contains("ready")) {
+                ready = true;
+                break;
+            }
+        }
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        p.waitForFinished(5000);
+        if (!ready) {
+            out << "start-up did not reach the main window: " << p.readAllStandardError() << "\n";
+            return {};
+        }
+        ms.push_back(elapsed);
+    }
+    return ms;
+}
+
+// ---- helpers on the data ----------------------------------------------------------------
+
+qint64 scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(Database::main());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+
+// A card with 200 movements, about 25 of them in March 2026: the generated file's busiest
+// card is given them once (the file is a benchmark's, not a user's).
+qint64 busyCard()
+{
+    const qint64 card = scalar(QStringLiteral("SELECT codecards FROM History GROUP BY codecards "
+                                              "ORDER BY count(*) DESC, codecards LIMIT 1"));
+    const qint64 have =
+        scalar(QStringLiteral("SELECT count(*) FROM History WHERE codecards = ?"), {card});
+    if (have >= 200)
+        return card;
+    QSqlDatabase db = Database::main();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO History (codecards, \"ΑΙΤΙΟΛΟΓΙΑ\", \"ΗΜΕΡΟΜΗΝΙΑ\", "
+                             "\"ΧΡΕΩΣΗ\", \"ΠΙΣΤΩΣΗ\") VALUES (?, ?, ?, ?, ?)"));
+    for (qint64 i = have; i < 200; ++i) {
+        const QDate day = QDate(2025, 3, 1).addDays(i * 2);
+        q.addBindValue(card);
+        q.addBindValue(QStringLiteral("Κίνηση %1").arg(i));
+        q.addBindValue(day.toString(QStringLiteral("yyyy-MM-dd")));
+        q.addBindValue(i % 3 ? 12.5 * double(i % 7) : 0.0);
+        q.addBindValue(i % 3 ? 0.0 : 40.0);
+        q.exec();
+    }
+    db.commit();
+    return card;
+}
+
+// Three-letter beginnings of names, companies and telephones of sample cards, with the number
+// of cards each matches.
+QList<QPair<QString, int>> prefixes()
+{
+    QStringList texts;
+    QSqlQuery q(Database::main());
+    q.exec(QStringLiteral("SELECT \"επωνυμο\", \"ονομα\", \"εταιρια\", \"τηλεφωνο1\" FROM Cards "
+                          "WHERE code % 997 = 1 LIMIT 40"));
+    while (q.next()) {
+        for (int c = 0; c < 4; ++c) {
+            const QString v = q.value(c).toString();
+            if (v.size() >= 3)
+                texts << v.left(3);
+        }
+    }
+    // And the rarest beginnings of surnames, for searches that find a few cards.
+    q.exec(
+        QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards "
+                       "WHERE length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*), b LIMIT 3"));
+    while (q.next())
+        texts << q.value(0).toString();
+    texts.removeDuplicates();
+    QList<QPair<QString, int>> out;
+    for (const QString &t : texts) {
+        const auto found = FindCards::search(Database::main(), t);
+        out.append({t, found.value ? int(found.value->size()) : 0});
+    }
+    return out;
+}
+
+QString closest(const QList<QPair<QString, int>> &all, int size)
+{
+    QString best;
+    int gap = INT_MAX;
+    for (const auto &[t, n] : all) {
+        if (n > 0 && std::abs(n - size) < gap) {
+            gap = std::abs(n - size);
+            best = t;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    if (args.contains(QStringLiteral("--startup-child")))
+        return startupChild(app);
+
+    QTextStream out(stdout);
+    if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
+        out << "usage: kordalin_bench <data folder> [--cold] [--runs N]\n";
+        return 2;
+    }
+    const QString folder = args.at(1);
+    const bool cold = args.contains(QStringLiteral("--cold"));
+    int runs = cold ? 15 : 100;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
+        runs = args.at(i + 1).toInt();
+
+    // --only <word>: just the actions whose name has the word (for a profiler).
+    QString only;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
+        only = args.at(i + 1);
+    const auto wanted = [&only](const QString &action) {
+        return only.isEmpty() || action.contains(only);
+    };
+    const bool verbose = qEnvironmentVariableIsSet("KORDALIN_BENCH_VERBOSE");
+
+    GreekLocale::install();
+    sqlite3 *handle = openBenchFolder(folder, out);
+    if (!handle)
+        return 1;
+    const QString file = Database::findFile(folder, Database::MainFileName);
+    Bench bench(handle, file, cold);
+    QRandomGenerator rng(kSeed);
+
+    const qint64 cards = scalar(QStringLiteral("SELECT count(*) FROM Cards"));
+    const qint64 movements = scalar(QStringLiteral("SELECT count(*) FROM History"));
+    const qint64 busy = busyCard();
+    out << "data: " << file << ", " << cards << " cards, " << movements << " movements; "
+        << (cold ? "cold" : "warm") << ", " << runs << " samples an action, seed " << kSeed
+        << "\n\n";
+    out.flush();
+
+    QList<Row> table;
+
+    // Start-up to the main window, in a process of its own.
+    if (wanted(QStringLiteral("start-up"))) {
+        Row r{QStringLiteral("start-up to main window"),
+              cold ? QStringLiteral("< 300 ms warm") : QStringLiteral("< 300 ms"),
+              {},
+              cold ? 0.0 : 300.0,
+              0,
+              QStringLiteral("(cold: no goal)")};
+        r.s.program = timeStartup(folder, QCoreApplication::applicationFilePath(),
+                                  std::max(3, runs / 10), bench, out);
+        table << r;
+    }
+
+    // The card window opens on its first card.
+    frmAddress *w = nullptr;
+    {
+        Row r{QStringLiteral("card window opens on its first card"),
+              cold ? QStringLiteral("< 300 ms cold") : QStringLiteral("< 100 ms warm"),
+              {},
+              cold ? 300.0 : 100.0,
+              0,
+              {}};
+        for (int i = 0; i < std::max(3, runs / 10); ++i) {
+            bench.sample(
+                r.s,
+                [&] {
+                    delete w;
+                    w = nullptr;
+                },
+                [&] {
+                    w = new frmAddress;
+                    w->show();
+                    w->repaint();
+                });
+        }
+        table << r;
+    }
+    w->resize(w->sizeHint().expandedTo(w->size()));
+
+    auto *next = w->findChild<QLabel *>(QStringLiteral("lblClick_3"));
+    auto *previous = w->findChild<QLabel *>(QStringLiteral("lblClick_1"));
+    const int n = w->rsCards.count();
+    for (auto [label, name] : {std::pair{next, QStringLiteral("next")},
+                               std::pair{previous, QStringLiteral("previous")}}) {
+        if (!wanted(name))
+            continue;
+        Row r{QStringLiteral("%1 (click until repainted)").arg(name),
+              QStringLiteral("< 3 ms, ≤ 2× raw (warm)"),
+              {},
+              cold ? 0.0 : 3.0,
+              cold ? 0.0 : 2.0,
+              QStringLiteral("(no cold goal)")};
+        for (int i = 0; i < runs; ++i) {
+            const int at = 2 + int(rng.bounded(n - 2));
+            bench.sample(
+                r.s, [&] { w->GoToRec(w->rsCards.codeAt(at)); },
+                [&] { QTest::mouseClick(label, Qt::LeftButton); });
+        }
+        r.note = QStringLiteral("%1 statements").arg(bench.lastStatements());
+        table << r;
+    }
+
+    // The ledger of one month for a card with 200 movements: "Εμφάνισε" on the history page.
+    if (wanted(QStringLiteral("ledger"))) {
+        w->GoToRec(busy);
+        w->selectTab(2);
+        auto *from = w->findChild<QLineEdit *>(QStringLiteral("txtFrom"));
+        auto *to = w->findChild<QLineEdit *>(QStringLiteral("txtTo"));
+        auto *show = w->findChild<QPushButton *>(QStringLiteral("CmdShow"));
+        from->setText(QStringLiteral("01/03/2026"));
+        to->setText(QStringLiteral("31/03/2026"));
+        Row r{QStringLiteral("ledger, one month of a 200-movement card"),
+              QStringLiteral("< 5 ms (warm)"),
+              {},
+              cold ? 0.0 : 5.0,
+              0,
+              QStringLiteral("(no cold goal)")};
+        for (int i = 0; i < runs; ++i)
+            bench.sample(r.s, {}, [&] { QTest::mouseClick(show, Qt::LeftButton); });
+        table << r;
+        w->selectTab(0);
+    }
+
+    // The search picker: the text typed and Enter, until its first screen is painted.
+    if (wanted(QStringLiteral("search"))) {
+        const auto all = prefixes();
+        const auto timeSearch = [&](const QString &text, Sample &s) {
+            MainMod::gFindFrom = QStringLiteral("frmDate");
+            MainMod::gFindText.clear();
+            QDialog *picker = nullptr;
+            QLineEdit *box = nullptr;
+            bench.sample(
+                s,
+                [&] {
+                    picker = new frmFind;
+                    picker->show();
+                    box = picker->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
+                    box->setFocus();
+                    box->setText(text);
+                },
+                [&] {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    picker->repaint();
+                });
+            delete picker;
+        };
+        Row any{
+            QStringLiteral("search picker, first screen, %1 three-letter texts").arg(all.size()),
+            cold ? QStringLiteral("< 300 ms cold") : QStringLiteral("< 50 ms warm"),
+            {},
+            cold ? 300.0 : 50.0,
+            0,
+            {}};
+        any.everySample = true;
+        any.goal += QStringLiteral(", every text");
+        for (const auto &[t, count] : all) {
+            timeSearch(t, any.s);
+            if (verbose)
+                out << t << " (" << count << " cards): " << any.s.program.back() << " ms, raw "
+                    << any.s.raw.back() << " ms\n";
+        }
+        table << any;
+        // A few cards: one card's whole e-mail address.
+        QSqlQuery q(Database::main());
+        q.exec(QStringLiteral("SELECT email FROM Cards WHERE length(email) > 5 ORDER BY code "
+                              "LIMIT 1 OFFSET 4242"));
+        const QString mail = q.next() ? q.value(0).toString() : QString();
+        const auto few = FindCards::search(Database::main(), mail);
+        QList<QPair<QString, int>> sized{{mail, few.value ? int(few.value->size()) : 0}};
+        for (const int size : {1000, int(cards / 4)}) {
+            const QString t = closest(all, size);
+            for (const auto &[text, c] : all) {
+                if (text == t)
+                    sized.append({t, c});
+            }
+        }
+        for (const auto &[t, found] : sized) {
+            Row r{QStringLiteral("search picker \"%1\" (%2 cards)").arg(t).arg(found),
+                  cold ? QStringLiteral("< 300 ms cold") : QStringLiteral("< 50 ms warm"),
+                  {},
+                  cold ? 300.0 : 50.0,
+                  0,
+                  {}};
+            for (int i = 0; i < std::max(3, runs / 5); ++i)
+                timeSearch(t, r.s);
+            table << r;
+        }
+    }
+
+    // Memory: RSS after 100 "next" clicks and after 3,000.
+    if (wanted(QStringLiteral("memory"))) {
+        w->GoToRec(w->rsCards.codeAt(1));
+        for (int i = 0; i < 100; ++i) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            settle();
+        }
+        const long after100 = rssKb();
+        for (int i = 100; i < 3000; ++i) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            settle();
+        }
+        const long after3000 = rssKb();
+        const double growth = (after3000 - after100) / 1024.0;
+        Row r{QStringLiteral("memory, RSS after 3,000 \"next\" less after 100"),
+              QStringLiteral("± 2 MB"),
+              {},
+              0,
+              0,
+              QStringLiteral("%1 MB (%2 → %3 MB): %4")
+                  .arg(growth, 0, 'f', 2)
+                  .arg(after100 / 1024.0, 0, 'f', 1)
+                  .arg(after3000 / 1024.0, 0, 'f', 1)
+                  .arg(std::abs(growth) <= 2.0 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+        table << r;
+    }
+
+    printTable(out, table);
+    delete w;
+    return 0;
+}
