@@ -130,12 +130,14 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
     FieldBehaviour::install(m_txtFrom, false);
     FieldBehaviour::install(m_txtTo, false);
 
-    CardLists::setup(m_list, QStringLiteral("lvHistory"),
-                     {{QStringLiteral("Ημερομηνία"), QStringLiteral("Ημερομηνία"), 1100},
-                      {QStringLiteral("Αιτιολογία"), QStringLiteral("Αιτιολογία"), 6000},
-                      {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000},
-                      {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000},
-                      {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000}});
+    CardLists::setup(
+        m_list, QStringLiteral("lvHistory"),
+        {{QStringLiteral("Ημερομηνία"), QStringLiteral("Ημερομηνία"), 1100},
+         {QStringLiteral("Αιτιολογία"), QStringLiteral("Αιτιολογία"), 6000, {}, true},
+         {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000, CardLists::widestAmount()},
+         {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000, CardLists::widestAmount()},
+         {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000,
+          CardLists::widestAmount()}});
 }
 
 void CardHistoryPage::startPeriod()

@@ -12,7 +12,17 @@
 
 namespace CardLists {
 
-void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns, int dateColumn)
+QString widestDate()
+{
+    return QStringLiteral("88/88/8888");
+}
+
+QString widestAmount()
+{
+    return QStringLiteral("-9.999.999,99");
+}
+
+void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns)
 {
     QStringList captions;
     for (const Column &c : columns)
@@ -20,12 +30,24 @@ void setup(QTreeWidget *list, const QString &section, const QList<Column> &colum
     list->setHeaderLabels(captions);
     list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     const QFontMetrics fm(list->font());
+    QList<int> widths;
+    int taken = 0;
+    for (const Column &c : columns) {
+        // The stand-in face runs wider than the one the widths were made for.
+        int width = c.widest.isEmpty()
+                        ? c.width
+                        : std::max(c.width, Twips::fromPx(fm.horizontalAdvance(c.widest) + 16));
+        widths << width;
+        if (!c.yields)
+            taken += Twips::toPx(Settings::getInt(section, c.key, width));
+    }
+    const int room =
+        list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width();
     for (int i = 0; i < columns.size(); ++i) {
-        int width = columns[i].width;
-        // The stand-in face runs wider: a column meant for a date must still show all of it.
-        if (i == dateColumn)
-            width = std::max(
-                width, Twips::fromPx(fm.horizontalAdvance(QStringLiteral("88/88/8888")) + 16));
+        int width = widths[i];
+        if (columns[i].yields)
+            width = std::max(Twips::fromPx(fm.horizontalAdvance(columns[i].caption) + 16),
+                             std::min(width, Twips::fromPx(room - taken)));
         list->setColumnWidth(i, Twips::toPx(Settings::getInt(section, columns[i].key, width)));
     }
     list->setFrameShape(QFrame::Box);

@@ -16,11 +16,19 @@ struct Column
     QString caption;
     QString key; // settings key of its width
     int width;   // twips, when none is stored
+    // The widest text the column must show whole (a date, the largest amount): the width
+    // when none is stored is at least that, in the list's face.
+    QString widest = {};
+    // The column that gives up what the others take beyond the list's width, when none is
+    // stored for it.
+    bool yields = false;
 };
 
-// dateColumn: a column that shows dates, whose default width must hold a whole one.
-void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns,
-           int dateColumn = -1);
+// The widest texts of a date and of an amount column.
+[[nodiscard]] QString widestDate();
+[[nodiscard]] QString widestAmount();
+
+void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns);
 // The row the user picked and that still shows as picked.
 [[nodiscard]] QTreeWidgetItem *highlightedRow(const QTreeWidget *list);
 // The key a row keeps in its first column.

@@ -43,6 +43,7 @@ private slots:
     void noMovementWithoutACard();
     void popupMenuOfTheMainWindow();
     void printedTitleIsThePeriodShown();
+    void largestAmountsShowWholeOnScreenAndPaper();
     void showWantsTwoWholeDates_data();
     void showWantsTwoWholeDates();
 
@@ -401,6 +402,35 @@ void tst_ledger::printedTitleIsThePeriodShown()
     });
     click("cmdPrint");
     QVERIFY(!m_home->ui().messageTexts().contains(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+}
+
+void tst_ledger::largestAmountsShowWholeOnScreenAndPaper()
+{
+    const qint64 card = CardFixture::addCard(*m_data, QStringLiteral("Βλάχου"));
+    addMovements(card, {"2026-03-10 9999999.99 0", "2026-03-11 0 9999999.99"});
+    m_window = new frmAddress;
+    setPeriod("01/03/2026", "31/03/2026");
+    click("CmdShow");
+    const QString largest = QStringLiteral("9.999.999,99");
+    QVERIFY2(shown().join('\n').contains(largest), qPrintable(shown().join('\n')));
+
+    QTreeWidget *l = list();
+    const QFontMetrics fm(l->font());
+    int all = 0;
+    for (int c = 0; c < l->columnCount(); ++c)
+        all += l->columnWidth(c);
+    // Every amount fits its column, and the columns fit the list without scrolling sideways.
+    for (int c = 2; c <= 4; ++c)
+        QVERIFY2(l->columnWidth(c) > fm.horizontalAdvance(QStringLiteral("-") + largest),
+                 qPrintable(QString::number(c)));
+    QVERIFY(all <= l->viewport()->width());
+
+    const QString pdf = m_home->file(QStringLiteral("large.pdf"));
+    PrintJobs::setFactory([&](const QString &) { return PrintJobs::openPdf(pdf); });
+    click("cmdPrint");
+    const QString text = Support::pdfText(pdf);
+    QVERIFY2(text.count(largest) >= 3 && !text.contains(QStringLiteral("9.999...")),
+             qPrintable(text));
 }
 
 void tst_ledger::showWantsTwoWholeDates_data()
