@@ -284,35 +284,8 @@ RowMerge::Outcome updateCard(const QSqlDatabase &db, qint64 code, const Cards::R
         mine << CardFields::byColumn(c)->value(card);
         touched << changed.contains(c);
     }
-    const RowMerge::Plan plan =
-        RowMerge::plan(bound(columns, before), mine, bound(columns, *now.value), touched);
-    if (!plan.conflicts.isEmpty()) {
-        for (qsizetype i : plan.conflicts)
-            out.conflicts << columns[i];
-        out.now = *now.value;
-        out.written = Store::success(code);
-        return out;
-    }
-    if (!plan.write.isEmpty()) {
-        QStringList written;
-        QVariantList values;
-        for (qsizetype i : plan.write) {
-            written << columns[i];
-            values << mine[i];
-        }
-        values << code;
-        QSqlQuery q(db);
-        if (!Store::exec(q, Database::updateSql(Cards::Table, written, Cards::Code), values)) {
-            out.written = Store::failure<qint64>(q);
-            return out;
-        }
-    }
-    if (!t.commit()) {
-        out.written = Store::failure<qint64>(t.error());
-        return out;
-    }
-    out.written = Store::success(code);
-    return out;
+    return RowMerge::save(t, db, {Cards::Table, Cards::Code, code, columns}, bound(columns, before),
+                          mine, bound(columns, *now.value), touched);
 }
 
 Written deleteCard(const QSqlDatabase &db, qint64 code)

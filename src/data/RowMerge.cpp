@@ -1,5 +1,9 @@
 #include "data/RowMerge.h"
 
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
 namespace RowMerge {
 
 Plan plan(const QVariantList &shown, const QVariantList &mine, const QVariantList &now,
@@ -17,6 +21,41 @@ Plan plan(const QVariantList &shown, const QVariantList &mine, const QVariantLis
         // else both made the same change: nothing to write
     }
     return p;
+}
+
+Outcome save(Store::Transaction &t, const QSqlDatabase &db, const Row &row,
+             const QVariantList &shown, const QVariantList &mine, const QVariantList &now,
+             const QList<bool> &changed)
+{
+    Outcome out;
+    const Plan p = plan(shown, mine, now, changed);
+    if (!p.conflicts.isEmpty()) {
+        for (qsizetype i : p.conflicts)
+            out.conflicts << row.columns[i];
+        out.now = now;
+        out.written = Store::success(row.key);
+        return out;
+    }
+    if (!p.write.isEmpty()) {
+        QStringList written;
+        QVariantList values;
+        for (qsizetype i : p.write) {
+            written << row.columns[i];
+            values << mine.value(i);
+        }
+        values << row.key;
+        QSqlQuery q(db);
+        if (!Store::exec(q, Database::updateSql(row.table, written, row.keyColumn), values)) {
+            out.written = Store::failure<qint64>(q);
+            return out;
+        }
+    }
+    if (!t.commit()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    out.written = Store::success(row.key);
+    return out;
 }
 
 QString question(const QString &what, const QStringList &fields)

@@ -3,6 +3,7 @@
 #include "data/Store.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
 
@@ -31,6 +32,20 @@ struct Outcome
     QVariantList now;
     [[nodiscard]] bool conflicted() const { return !conflicts.isEmpty(); }
 };
+
+// Inside the open transaction t, with the row as stored now read in it: writes the columns
+// this user changed (or reports the conflicts and writes nothing) and commits. The row is
+// table's row whose keyColumn holds key.
+struct Row
+{
+    QString table;
+    QString keyColumn;
+    qint64 key = 0;
+    QStringList columns;
+};
+[[nodiscard]] Outcome save(Store::Transaction &t, const QSqlDatabase &db, const Row &row,
+                           const QVariantList &shown, const QVariantList &mine,
+                           const QVariantList &now, const QList<bool> &changed);
 
 // "Όσο διορθώνατε ..., άλλος χρήστης άλλαξε ...": the question of a conflict, Yes keeps this
 // user's values. what names the row ("την καρτέλα"); fields are the captions of the columns.

@@ -86,34 +86,8 @@ RowMerge::Outcome update(const QSqlDatabase &db, qint64 aa, const QVariantList &
     }
     const QStringList columns = savedColumns();
     const QVariantList stored = savedValues(*now.value);
-    const RowMerge::Plan plan = RowMerge::plan(before, mine, stored, changed);
-    if (!plan.conflicts.isEmpty()) {
-        for (qsizetype i : plan.conflicts)
-            out.conflicts << columns[i];
-        out.now = stored;
-        out.written = Store::success(aa);
-        return out;
-    }
-    if (!plan.write.isEmpty()) {
-        QStringList written;
-        QVariantList values;
-        for (qsizetype i : plan.write) {
-            written << columns[i];
-            values << mine.value(i);
-        }
-        values << aa;
-        QSqlQuery q(db);
-        if (!Store::exec(q, Database::updateSql(History::Table, written, History::Aa), values)) {
-            out.written = Store::failure<qint64>(q);
-            return out;
-        }
-    }
-    if (!t.commit()) {
-        out.written = Store::failure<qint64>(t.error());
-        return out;
-    }
-    out.written = Store::success(aa);
-    return out;
+    return RowMerge::save(t, db, {History::Table, History::Aa, aa, columns}, before, mine, stored,
+                          changed);
 }
 
 Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db)
