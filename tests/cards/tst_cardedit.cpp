@@ -169,18 +169,7 @@ int tst_cardedit::cardCount()
 
 void tst_cardedit::otherCopy(const QString &sql, const QVariantList &values)
 {
-    const QString name = QStringLiteral("otherCopy");
-    {
-        QString error;
-        QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
-                 qPrintable(error));
-        QSqlQuery q(QSqlDatabase::database(name));
-        QVERIFY(q.prepare(sql));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-    }
-    Database::close(name);
+    QVERIFY(m_data->execAsOtherCopy(sql, values));
 }
 
 void tst_cardedit::validationOrder_data()

@@ -95,18 +95,7 @@ private:
     // A statement run by another copy of the program on the same data file.
     void otherCopy(const QString &sql, const QVariantList &values)
     {
-        const QString name = QStringLiteral("otherCopy");
-        {
-            QString error;
-            QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
-                     qPrintable(error));
-            QSqlQuery q(QSqlDatabase::database(name));
-            QVERIFY(q.prepare(sql));
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            QVERIFY(q.exec());
-        }
-        Database::close(name);
+        QVERIFY(m_data->execAsOtherCopy(sql, values));
     }
 
     QList<bool> m_shown; // the card window asked to show the card, with its picture or not

@@ -71,6 +71,28 @@ bool TestData::reopen()
     return true;
 }
 
+bool TestData::execAsOtherCopy(const QString &sql, const QVariantList &values)
+{
+    const QString name = QStringLiteral("otherCopy");
+    bool ok = false;
+    {
+        QString error;
+        if (!Database::open(name, mainFile(), Database::OpenMode::Existing, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        QSqlQuery q(QSqlDatabase::database(name));
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+        if (!ok)
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    Database::close(name);
+    return ok;
+}
+
 bool TestData::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(main());

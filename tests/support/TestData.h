@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool reopen();
     // Runs one statement with values bound in order; false (and a warning) on failure.
     bool exec(const QString &sql, const QVariantList &values = {});
+    // The same through a connection of its own to the main file, as another running copy of
+    // the program would run it.
+    bool execAsOtherCopy(const QString &sql, const QVariantList &values = {});
     // The first column of the first row of a query, or an invalid QVariant.
     [[nodiscard]] QVariant scalar(const QString &sql, const QVariantList &values = {});
 
