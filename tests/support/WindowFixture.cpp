@@ -7,6 +7,7 @@
 #include "platform/Password.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
+#include "printing/ListPage.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,6 +36,7 @@ void WindowFixture::resetSharedState()
     MainMod::gEnded = false;
 
     Hooks::reset();
+    PrintGrid::gListCsv.clear();
 
     PrintJobs::setFactory({});
     CompactDB::setStepHook(nullptr);

@@ -1,0 +1,172 @@
+#include "printing/ListPage.h"
+
+#include "platform/CodePage.h"
+#include "platform/Settings.h"
+#include "printing/frmPGB.h"
+
+#include <QPointer>
+
+namespace PrintGrid {
+
+QString gListCsv;
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString setting(const char *key)
+{
+    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+}
+
+bool passRunning = false;
+
+} // namespace
+
+QString csvField(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString htmlLetterhead(const QString &name, const QString &address, const QString &phone,
+                       const QString &email)
+{
+    return crlf + QStringLiteral("<TABLE BORDER=0 WIDTH=100% bgcolor='#c0c0c0'><TR><TD>") +
+           QStringLiteral("<FONT SIZE = +2 color='16744576'><center>") + crlf + html(name) +
+           QStringLiteral("</FONT><FONT SIZE = +1 color='#000000'>") + QStringLiteral("</br>") +
+           html(address) + QStringLiteral("</br>") + html(phone) + QStringLiteral("</br>") +
+           html(email) + QStringLiteral("</FONT></center></FONT></TD></TR>") + crlf +
+           QStringLiteral("</TABLE>") + crlf;
+}
+
+QString HtmlLetterhead()
+{
+    return htmlLetterhead(setting("Name"), setting("Address"), setting("Phone"), setting("Email"));
+}
+
+ListTexts listTexts(const List &list, const QString &title, const QString &letterhead,
+                    const std::function<void(int, int)> &progress)
+{
+    ListTexts out;
+    QString &page = out.page;
+    QString &csv = out.csv;
+    const int n = int(list.rows.size());
+    const int columns = int(list.columns.size());
+    page.reserve(1024 + qsizetype(n + 1) * columns * 48);
+    csv.reserve(qsizetype(n + 1) * columns * 16);
+
+    page +=
+        letterhead + crlf + QStringLiteral("<hr><br>") + crlf +
+        QStringLiteral("<TABLE BORDER=1 WIDTH=100% bgcolor='#c0c0c0'><TR><TD><FONT SIZE = +1>") +
+        crlf + html(title) + QStringLiteral("</FONT></TD></TR>") + crlf +
+        QStringLiteral("</TABLE>") + crlf + QStringLiteral("<FONT SIZE = -3>") + crlf +
+        QStringLiteral("<TABLE BORDER=1 WIDTH=100%>");
+
+    static const QString cellStart = crlf + QStringLiteral("<TD><FONT SIZE = -1>");
+    static const QString small = QStringLiteral("<FONT SIZE = -2>");
+    for (int r = 0; r <= n; ++r) {
+        if (progress)
+            progress(r, n);
+        page += crlf + (r == 0 ? QStringLiteral("<TR bgcolor='#c0c0c0'>") : QStringLiteral("<TR>"));
+        for (int c = 0; c < columns; ++c) {
+            page += cellStart;
+            if (c > 0)
+                csv += QLatin1Char(',');
+            if (r == 0) {
+                const QString &t = list.columns.at(c).text;
+                if (blank(t)) {
+                    page += QStringLiteral("<B>.<B>");
+                    csv += csvField(QStringLiteral(" "));
+                } else {
+                    page += QStringLiteral("<B><FONT SIZE = -1>") + html(t) + QStringLiteral("<B>");
+                    csv += csvField(t);
+                }
+            } else {
+                const QStringList &texts = list.rows.at(r - 1).texts;
+                const QString t = c < texts.size() ? texts.at(c) : QString();
+                if (c > 0 && blank(t)) {
+                    page += QLatin1Char('.');
+                    csv += csvField(QStringLiteral(" "));
+                } else {
+                    page += small + html(t);
+                    csv += csvField(t);
+                }
+            }
+            page += QStringLiteral("</TD>");
+        }
+        page += crlf + QStringLiteral("</TR>");
+        csv += crlf;
+        if (r == std::min(n, previewRowLimit)) {
+            out.previewEnd = page.size();
+            out.previewRows = r;
+        }
+    }
+    csv += crlf;
+    page += crlf + QStringLiteral("</TABLE></FONT>") + crlf + QStringLiteral("<br><hr>");
+    return out;
+}
+
+ListTexts ListViewToHtml(const List &list, const QString &title)
+{
+    if (passRunning)
+        return {};
+    passRunning = true;
+    gListCsv.clear();
+    QPointer<frmPGB> progressWindow = new frmPGB;
+    progressWindow->show();
+    // The window lets events run at each report; a hundred reports are plenty to watch, and a
+    // long list is not slowed by one round of events a row.
+    int lastPercent = -1;
+    const auto progress = [&](int value, int maximum) {
+        const int percent = maximum > 0 ? int(qint64(value) * 100 / maximum) : 0;
+        if (percent == lastPercent || !progressWindow)
+            return;
+        lastPercent = percent;
+        progressWindow->Progress(value, maximum, QStringLiteral("Δημιουργία HTML !!!"), 0);
+    };
+    ListTexts texts = listTexts(list, title, HtmlLetterhead(), progress);
+    gListCsv = texts.csv;
+    if (progressWindow) {
+        progressWindow->close();
+        delete progressWindow;
+    }
+    passRunning = false;
+    return texts;
+}
+
+QString previewPage(const ListTexts &texts, int allRows)
+{
+    if (texts.previewEnd <= 0 || texts.previewRows >= allRows)
+        return texts.page;
+    const QLocale greek(QLocale::Greek, QLocale::Greece);
+    return texts.page.left(texts.previewEnd) + crlf + QStringLiteral("</TABLE></FONT>") + crlf +
+           QStringLiteral("<p><i>Η προεπισκόπηση δείχνει τις πρώτες %1 από %2 γραμμές· η "
+                          "εκτύπωση και τα αρχεία έχουν όλη τη λίστα.</i></p>")
+               .arg(greek.toString(texts.previewRows), greek.toString(allRows));
+}
+
+QByteArray htmlFileBytes(const QString &page)
+{
+    return QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">")
+               .toUtf8() +
+           (crlf + page + crlf).toUtf8();
+}
+
+QByteArray csvFileBytes(const QString &csv)
+{
+    return CodePage::toWin1253(csv + crlf);
+}
+
+} // namespace PrintGrid
