@@ -173,8 +173,12 @@ void drawItem(PrintSurface &p, const Item &item, const QString &value, double ba
         return;
     }
     p.setFont(item.font);
+    // A caption prints whole (the substitute faces run wider than the designer's); a value
+    // keeps to its box.
     const QStringList lines = item.grows ? wrapped(p, value, item.width)
-                                         : QStringList{PrintGrid::fitted(p, value, item.width)};
+                              : item.kind == Item::Text
+                                  ? QStringList{value}
+                                  : QStringList{PrintGrid::fitted(p, value, item.width)};
     double y = bandY + item.top;
     for (const QString &l : lines) {
         if (y + p.textHeight() > limit)
