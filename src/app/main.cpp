@@ -2,6 +2,7 @@
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
 #include "fields/FieldsCommands.h"
+#include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
+    HistoryCommands::registerCommands();
 
     if (!MainMod::Main())
         return 0;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QPrinter;
+
 // A print operation that failed; number and description are what the error box shows.
 class PrintError : public std::runtime_error
 {
@@ -131,6 +133,9 @@ namespace PrintJobs {
 [[nodiscard]] std::unique_ptr<PrintSurface> openDefault(const QString &jobName);
 // Opens a job that writes the given PDF file.
 [[nodiscard]] std::unique_ptr<PrintSurface> openPdf(const QString &fileName);
+
+// Draws on a printer the caller keeps (a print preview's); ending the document paints it.
+[[nodiscard]] std::unique_ptr<PrintSurface> openOn(QPrinter *printer);
 
 // Replaces what openDefault() gives (tests); an empty function restores the printer.
 using Factory = std::function<std::unique_ptr<PrintSurface>(const QString &jobName)>;

@@ -39,7 +39,14 @@ class QtPrintSurface final : public PrintSurface
 {
 public:
     QtPrintSurface(std::unique_ptr<QPrinter> printer, bool openWhenDone)
-        : m_printer(std::move(printer))
+        : QtPrintSurface(printer.get(), openWhenDone)
+    {
+        m_owned = std::move(printer);
+    }
+
+    // Draws on a printer somebody else keeps (a preview's).
+    QtPrintSurface(QPrinter *printer, bool openWhenDone)
+        : m_printer(printer)
         , m_openWhenDone(openWhenDone)
     {
         // Millimetres keep A4 exact (210 mm = 11906 twips); whole points would not.
@@ -110,7 +117,7 @@ protected:
     void finish() override
     {
         QPainter painter;
-        if (!painter.begin(m_printer.get()))
+        if (!painter.begin(m_printer))
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
         painter.setRenderHint(QPainter::Antialiasing, false);
         for (std::size_t i = 0; i < m_pages.size(); ++i) {
@@ -160,8 +167,7 @@ private:
             f.bold != m_metricsFont.bold || f.italic != m_metricsFont.italic ||
             f.underline != m_metricsFont.underline) {
             m_metricsFont = f;
-            m_metrics =
-                std::make_unique<QFontMetricsF>(qtFont(f, m_printer.get()), m_printer.get());
+            m_metrics = std::make_unique<QFontMetricsF>(qtFont(f, m_printer), m_printer);
         }
         return *m_metrics;
     }
@@ -175,10 +181,10 @@ private:
     {
         switch (s.kind) {
         case Step::Text: {
-            const QFont font = qtFont(s.font, m_printer.get());
+            const QFont font = qtFont(s.font, m_printer);
             painter.setFont(font);
             painter.setPen(Qt::black);
-            const QFontMetricsF fm(font, m_printer.get());
+            const QFontMetricsF fm(font, m_printer);
             painter.drawText(device(s.a) + QPointF(0, fm.ascent()), s.text);
             break;
         }
@@ -221,7 +227,8 @@ private:
         return p;
     }
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_owned;
+    QPrinter *m_printer = nullptr;
     bool m_openWhenDone = false;
     int m_width = 0;
     int m_height = 0;
@@ -303,6 +310,11 @@ std::unique_ptr<PrintSurface> openPdf(const QString &fileName)
 {
     return std::make_unique<QtPrintSurface>(pdfPrinter(fileName, QFileInfo(fileName).baseName()),
                                             false);
+}
+
+std::unique_ptr<PrintSurface> openOn(QPrinter *printer)
+{
+    return std::make_unique<QtPrintSurface>(printer, false);
 }
 
 void setFactory(Factory factory)

@@ -16,3 +16,5 @@ CREATE TABLE "History" (
     "Photo"       BLOB
 );
 CREATE INDEX "History_codecards" ON "History" ("codecards", "ΗΜΕΡΟΜΗΝΙΑ");
+-- The journal reads a period of every card's movements.
+CREATE INDEX "History_ΗΜΕΡΟΜΗΝΙΑ" ON "History" ("ΗΜΕΡΟΜΗΝΙΑ");

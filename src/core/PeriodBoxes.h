@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class DateBox;
+class DatePicker;
+class QWidget;
+
+// The two date boxes, each with its drop-down picker, that bound a period in the lists of
+// movements, due cards and appointments. Built with FormKit at the window's twips places; this
+// gives the pair its keyboard rules:
+//  - a box selects its text when it gets the focus; left with a text that is no date it beeps
+//    and keeps the focus (DateBox);
+//  - Enter in a box moves on to its picker; Enter, Space, F4 or Alt+Down there drops the
+//    calendar, and a picked date goes into the box with the focus;
+//  - leaving a picker by the mouse or by closing its calendar returns the focus to its box;
+//    Tab and Shift+Tab go on, so the keyboard can always move past the pair.
+class PeriodBoxes : public QObject
+{
+    Q_OBJECT
+public:
+    // The boxes (txtFrom, txtTo) and their pickers (DTPcustDate_0, DTPcustDate_1) on the
+    // parent, at the left and top of each box in twips; the pickers stand at each box's right.
+    PeriodBoxes(QWidget *parent, int fromLeft, int toLeft, int top);
+
+    [[nodiscard]] DateBox *fromBox() const { return m_from; }
+    [[nodiscard]] DateBox *toBox() const { return m_to; }
+    [[nodiscard]] DatePicker *fromPicker() const;
+    [[nodiscard]] DatePicker *toPicker() const;
+
+    void setPeriod(const QDate &from, const QDate &to);
+    // The dates typed in the boxes; null where a box holds no date.
+    [[nodiscard]] QDate from() const;
+    [[nodiscard]] QDate to() const;
+    // Both boxes hold dates.
+    [[nodiscard]] bool valid() const;
+    // The boxes' texts as shown ("01/03/2006").
+    [[nodiscard]] QString fromText() const;
+    [[nodiscard]] QString toText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    [[nodiscard]] DateBox *boxOf(QObject *picker) const;
+
+    DateBox *m_from = nullptr;
+    DateBox *m_to = nullptr;
+};

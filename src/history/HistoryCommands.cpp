@@ -1,0 +1,17 @@
+#include "history/HistoryCommands.h"
+
+#include "core/Hooks.h"
+#include "history/frmHmerologio.h"
+#include "history/frmLigounShow.h"
+
+namespace HistoryCommands {
+
+void registerCommands()
+{
+    Hooks::command.set(QStringLiteral("MnuΗμερολόγιο"),
+                       [](MDIMain &) { frmHmerologio::bringForward(); });
+    Hooks::command.set(QStringLiteral("mnuLigoun"),
+                       [](MDIMain &) { frmLigounShow::bringForward(); });
+}
+
+} // namespace HistoryCommands

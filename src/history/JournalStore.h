@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/Store.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// The reads of the journal of movements and of the cards falling due, one bound statement each.
+namespace JournalStore {
+
+// One movement of the journal, with its card's names.
+struct Movement
+{
+    QDate date;
+    qint64 code = 0;
+    QString surname;
+    QString firstName;
+    QString reason;
+    double debit = 0;
+    double credit = 0;
+};
+
+struct Filter
+{
+    QDate from;
+    QDate to;
+    // Part of the reason, "%" and "_" keeping their pattern meaning; empty: no filter.
+    QString reason;
+    // The card category's code; none: every category.
+    std::optional<qint64> category;
+};
+
+// The movements dated from..to (both included, in either order) of cards that still exist, by
+// date; rows of one date as the database gives them.
+[[nodiscard]] Store::Result<QVector<Movement>> movements(const QSqlDatabase &db,
+                                                         const Filter &filter);
+
+// Every category's description, in description order.
+[[nodiscard]] Store::Result<QStringList> categories(const QSqlDatabase &db);
+// The code of the category with this description; no value when there is none.
+[[nodiscard]] Store::Result<qint64> categoryCode(const QSqlDatabase &db,
+                                                 const QString &description);
+
+// A card whose periodic movement falls due.
+struct DueCard
+{
+    qint64 code = 0;
+    QString surname;
+    QString firstName;
+    QString company;
+    QString address;
+    QString phone;
+    QDate due;
+    double amount = 0;
+};
+
+// The cards whose last periodic movement plus its frequency in days falls from..to (both
+// included, in either order), by due date. A card without a last-movement date or a frequency
+// is never due.
+[[nodiscard]] Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &from,
+                                                       const QDate &to);
+
+} // namespace JournalStore

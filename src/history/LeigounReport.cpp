@@ -1,0 +1,96 @@
+#include "history/LeigounReport.h"
+
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+
+namespace LeigounReport {
+
+namespace {
+
+PrintFont tahoma(double size, bool bold = false, bool italic = false)
+{
+    PrintFont f;
+    f.name = QStringLiteral("Tahoma");
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
+QString owner(const char *key)
+{
+    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+}
+
+} // namespace
+
+BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
+{
+    using namespace BandedReport;
+    Report r;
+    r.title = QStringLiteral("Κατάσταση επισκέψεων");
+    r.margin = 700;
+
+    r.reportHeader.height = 1725;
+    r.reportHeader.items = {
+        text(owner("Name"), 15, 15, 6300, 270, tahoma(11.25, true)),
+        text(owner("Address"), 15, 315, 6240, 270, tahoma(9, true)),
+        text(owner("Phone"), 15, 585, 6225, 270, tahoma(9, true)),
+        text(owner("Email"), 15, 825, 5325, 270, tahoma(9, true)),
+        text(QStringLiteral("%D"), 5505, 915, 3000, 240, tahoma(9, true, true), Align::Right),
+        text(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΠΙΣΚΕΨΕΩΝ"), 0, 1260, 8505, 435,
+             tahoma(14.25, true), Align::Centre),
+    };
+    // An owner's text never passes for a page number or the date.
+    for (int i = 0; i < 4; ++i)
+        r.reportHeader.items[i].kind = Item::Field;
+    r.records.reserve(cards.size());
+
+    const PrintFont caption = tahoma(8.25, true);
+    r.pageHeader.height = 315;
+    r.pageHeader.items = {
+        text(QStringLiteral("ΕΠΩΝΥΜΟ"), 0, 0, 1290, 240, caption),
+        text(QStringLiteral("ΟΝΟΜΑ"), 1701, 0, 1305, 240, caption),
+        text(QStringLiteral("ΕΤΑΙΡΙΑ"), 3402, 0, 1305, 240, caption),
+        text(QStringLiteral("ΛΗΞΗ"), 6236, 0, 1125, 240, caption, Align::Right),
+        text(QStringLiteral("ΠΟΣΟ"), 7370, 0, 1134, 240, caption, Align::Right),
+        line(15, 285, 8535),
+    };
+
+    const PrintFont plain = tahoma(8.25);
+    const PrintFont italic = tahoma(8.25, false, true);
+    r.detail.height = 615;
+    r.detail.items = {
+        field(QStringLiteral("surname"), 0, 60, 1440, 240, plain),
+        field(QStringLiteral("name"), 1695, 60, 1440, 240, plain),
+        field(QStringLiteral("company"), 3405, 60, 2265, 240, plain),
+        field(QStringLiteral("due"), 6240, 60, 1125, 240, plain, Align::Right),
+        field(QStringLiteral("amount"), 7365, 60, 1140, 240, plain, Align::Right),
+        text(QStringLiteral("Διεύθυνση:"), 0, 330, 1065, 240, caption),
+        field(QStringLiteral("address"), 1200, 330, 4200, 240, italic, Align::Left, true),
+        text(QStringLiteral("Τηλέφωνο:"), 5490, 330, 1065, 240, caption),
+        field(QStringLiteral("phone"), 6600, 330, 1905, 240, italic, Align::Right),
+        line(15, 600, 8535),
+    };
+
+    r.pageFooter.height = 330;
+    r.pageFooter.items = {
+        text(QStringLiteral("Σελίδα:"), 6570, 45, 660, 225, caption),
+        text(QStringLiteral("%p"), 7185, 45, 465, 240, caption, Align::Right),
+        text(QStringLiteral("/"), 7710, 45, 180, 240, caption, Align::Centre),
+        text(QStringLiteral("%P"), 7905, 45, 615, 240, caption),
+    };
+
+    for (const JournalStore::DueCard &c : cards) {
+        r.records.append({{QStringLiteral("surname"), c.surname},
+                          {QStringLiteral("name"), c.firstName},
+                          {QStringLiteral("company"), c.company},
+                          {QStringLiteral("due"), GreekLocale::date(c.due)},
+                          {QStringLiteral("amount"), GreekLocale::amount(c.amount)},
+                          {QStringLiteral("address"), c.address},
+                          {QStringLiteral("phone"), c.phone}});
+    }
+    return r;
+}
+
+} // namespace LeigounReport

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "history/JournalStore.h"
+#include "printing/BandedReport.h"
+
+// The report of the cards falling due, "Κατάσταση επισκέψεων": the owner's letterhead, the
+// date and the title on the first page, the column captions on every page, each card on two
+// lines (names, due date and amount; address and telephone), and the page numbers at the foot.
+namespace LeigounReport {
+
+[[nodiscard]] BandedReport::Report report(const QVector<JournalStore::DueCard> &cards);
+
+} // namespace LeigounReport

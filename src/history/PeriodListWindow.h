@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class PeriodBoxes;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// What the journal and the due list share: the period boxes, the three actions ("Εμφάνιση
+// Λίστας", "Εκτύπωση Λίστας", "Έξοδος"), a list whose rows keep their card's code and whose
+// column widths live in a settings section under each column's caption, and a double-click
+// that shows the row's card in the card window.
+class PeriodListWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString caption;
+        bool right = false;
+    };
+
+    [[nodiscard]] PeriodBoxes *period() const { return m_period; }
+    [[nodiscard]] QTreeWidget *list() const { return m_list; }
+
+    // The card code a row keeps; 0 for the blank and totals rows.
+    [[nodiscard]] static qint64 rowCode(const QTreeWidgetItem *item);
+    static void setRowCode(QTreeWidgetItem *item, qint64 code);
+
+protected:
+    // The window's name, caption, list settings section and columns; the list at 360, 1245.
+    PeriodListWindow(const QString &name, const QString &caption, const QString &widthsSection,
+                     const QList<Column> &columns);
+    ~PeriodListWindow() override;
+
+    virtual void fill() = 0;
+    virtual void print() = 0;
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void openCard(QTreeWidgetItem *item);
+    void saveWidths();
+
+    QString m_widthsSection;
+    QList<Column> m_columns;
+    PeriodBoxes *m_period = nullptr;
+    QTreeWidget *m_list = nullptr;
+    std::array<QToolButton *, 3> m_lblClick{};
+};

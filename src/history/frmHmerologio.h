@@ -1,0 +1,39 @@
+#pragma once
+
+#include "history/PeriodListWindow.h"
+
+#include <QDate>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The journal of movements: every card's movements over a period, filtered by reason and card
+// category, with their totals; prints with the owner's letterhead and opens a movement's card.
+class frmHmerologio : public PeriodListWindow
+{
+    Q_OBJECT
+public:
+    frmHmerologio();
+
+    // Loads the window when it is not open and puts it in front.
+    static frmHmerologio *bringForward();
+
+    // Refills the category filter: an empty entry, then every category.
+    void FillCombo();
+
+protected:
+    void fill() override;
+    void print() override;
+
+private:
+    void failed(const QString &detail);
+
+    QLineEdit *m_txtAitia = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QLabel *m_debit = nullptr;
+    QLabel *m_credit = nullptr;
+    // The period of the rows on show, for the print title.
+    QString m_shownFrom;
+    QString m_shownTo;
+};

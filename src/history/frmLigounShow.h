@@ -1,0 +1,24 @@
+#pragma once
+
+#include "history/PeriodListWindow.h"
+
+class QLabel;
+
+// The cards whose periodic movement falls due in a period, with the total of their amounts;
+// prints them as the report "Κατάσταση επισκέψεων" and opens a row's card.
+class frmLigounShow : public PeriodListWindow
+{
+    Q_OBJECT
+public:
+    frmLigounShow();
+
+    // Loads the window when it is not open and puts it in front.
+    static frmLigounShow *bringForward();
+
+protected:
+    void fill() override;
+    void print() override;
+
+private:
+    QLabel *m_total = nullptr;
+};

@@ -1,0 +1,312 @@
+// The journal of movements: fill, filters, totals, failures and the print title.
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "core/PeriodBoxes.h"
+#include "history/frmHmerologio.h"
+#include "platform/DateBox.h"
+#include "platform/PrintSurface.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class tst_frmHmerologio : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fill_data();
+    void fill();
+    void opensOnThisMonthUpToToday();
+    void invalidDateSaysSoAndClearsTheTotals();
+    void printTitleIsThePeriodShown();
+    void doubleClickOpensTheCard();
+    void columnWidthsAndPlaceAreKept();
+
+private:
+    void seed();
+    void refresh();
+    [[nodiscard]] QStringList reasons() const;
+    [[nodiscard]] QTreeWidgetItem *lastRow() const;
+
+    frmHmerologio *m_window = nullptr;
+};
+
+void tst_frmHmerologio::init()
+{
+    startFixture();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    MainMod::gDataPath = m_data->folder();
+    seed();
+    m_window = frmHmerologio::bringForward();
+}
+
+void tst_frmHmerologio::cleanup()
+{
+    m_window = nullptr;
+    finishFixture();
+}
+
+void tst_frmHmerologio::seed()
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM History")));
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) VALUES (2, ?, 0)"),
+        {QStringLiteral("Γιατρός's")}));
+    const auto card = [this](int code, const QString &surname, int category) {
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα, category) "
+                                            "VALUES (?, ?, ?, ?)"),
+                             {code, surname, QStringLiteral("Όνομα %1").arg(code), category}));
+    };
+    card(1, QStringLiteral("Παππάς"), 2);
+    card(2, QStringLiteral("Νικολάου"), 1);
+    const auto move = [this](const char *date, int card, const QString &reason,
+                             const QVariant &debit, const QVariant &credit) {
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                                            "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+                             {QString::fromLatin1(date), card, reason, debit, credit}));
+    };
+    const QVariant null;
+    move("2026-02-28", 1, QStringLiteral("Πριν"), 7.0, 0.0);
+    move("2026-03-01", 1, QStringLiteral("Επίσκεψη"), 10.0, 0.0);
+    move("2026-03-05", 2, QStringLiteral("Ανάλυση 50%"), null, null);
+    move("2026-03-10", 99, QStringLiteral("Διαγραμμένη καρτέλα"), 1000.0, 0.0);
+    move("2026-03-15", 2, QStringLiteral("Πληρωμή O'Brien"), 0.0, 1234.5);
+    move("2026-03-16", 1, QStringLiteral("Μετά"), 100.0, 0.0);
+}
+
+void tst_frmHmerologio::refresh()
+{
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_0")),
+                      Qt::LeftButton);
+}
+
+QStringList tst_frmHmerologio::reasons() const
+{
+    QStringList list;
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        if (PeriodListWindow::rowCode(view->topLevelItem(i)) != 0)
+            list << view->topLevelItem(i)->text(3);
+    }
+    return list;
+}
+
+QTreeWidgetItem *tst_frmHmerologio::lastRow() const
+{
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    return view->topLevelItem(view->topLevelItemCount() - 1);
+}
+
+void tst_frmHmerologio::fill_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+
+    const QStringList all{QStringLiteral("Επίσκεψη"), QStringLiteral("Ανάλυση 50%"),
+                          QStringLiteral("Πληρωμή O'Brien")};
+    // The deleted card's movement of 10/03 is never listed nor counted.
+    QTest::newRow("bounds inclusive") << "01/03/2026"
+                                      << "15/03/2026"
+                                      << ""
+                                      << "" << all << "10,00"
+                                      << "1.234,50";
+    QTest::newRow("reversed bounds") << "15/03/2026"
+                                     << "01/03/2026"
+                                     << ""
+                                     << "" << all << "10,00"
+                                     << "1.234,50";
+    QTest::newRow("apostrophe") << "01/03/2026"
+                                << "15/03/2026"
+                                << "o'brien"
+                                << "" << QStringList{QStringLiteral("Πληρωμή O'Brien")} << "0,00"
+                                << "1.234,50";
+    QTest::newRow("single blank") << "01/03/2026"
+                                  << "15/03/2026"
+                                  << " "
+                                  << ""
+                                  << QStringList{QStringLiteral("Ανάλυση 50%"),
+                                                 QStringLiteral("Πληρωμή O'Brien")}
+                                  << "0,00"
+                                  << "1.234,50";
+    QTest::newRow("percent is a pattern") << "01/03/2026"
+                                          << "15/03/2026"
+                                          << "%"
+                                          << "" << all << "10,00"
+                                          << "1.234,50";
+    QTest::newRow("underscore is a pattern")
+        << "01/03/2026"
+        << "15/03/2026"
+        << "5_"
+        << "" << QStringList{QStringLiteral("Ανάλυση 50%")} << "0,00"
+        << "0,00";
+    QTest::newRow("category") << "01/03/2026"
+                              << "16/03/2026"
+                              << ""
+                              << "Γιατρός's"
+                              << QStringList{QStringLiteral("Επίσκεψη"), QStringLiteral("Μετά")}
+                              << "110,00"
+                              << "0,00";
+    QTest::newRow("reason and category")
+        << "01/03/2026"
+        << "16/03/2026"
+        << "μετα"
+        << "Γιατρός's" << QStringList{QStringLiteral("Μετά")} << "100,00"
+        << "0,00";
+    QTest::newRow("empty period") << "01/01/2020"
+                                  << "31/01/2020"
+                                  << ""
+                                  << "" << QStringList{} << "0,00"
+                                  << "0,00";
+}
+
+void tst_frmHmerologio::fill()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, reason);
+    QFETCH(QString, category);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(from);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtAitia"))->setText(reason);
+    auto *combo = Support::child<QComboBox>(m_window, QStringLiteral("Combo1"));
+    combo->setCurrentIndex(combo->findText(category));
+    refresh();
+
+    QCOMPARE(reasons(), listed);
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    QCOMPARE(view->topLevelItemCount(), listed.size() + 2);
+    const QTreeWidgetItem *blank = view->topLevelItem(view->topLevelItemCount() - 2);
+    QCOMPARE(blank->text(0), QStringLiteral(" "));
+    QTreeWidgetItem *totals = lastRow();
+    QCOMPARE(totals->text(3), QStringLiteral("ΣΥΝΟΛΑ"));
+    QCOMPARE(totals->text(4), debit);
+    QCOMPARE(totals->text(5), credit);
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text(),
+             QStringLiteral("Χρέωση: ") + debit);
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
+             QStringLiteral("Πίστωση: ") + credit);
+    if (listed.contains(QStringLiteral("Ανάλυση 50%"))) {
+        // Null amounts read as 0 and never stop the list.
+        const int row = int(listed.indexOf(QStringLiteral("Ανάλυση 50%")));
+        QCOMPARE(view->topLevelItem(row)->text(4), QStringLiteral("0,00"));
+        QCOMPARE(view->topLevelItem(row)->text(0), QStringLiteral("05/03/2026"));
+    }
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_frmHmerologio::opensOnThisMonthUpToToday()
+{
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->text(),
+             QStringLiteral("01/03/2026"));
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->text(),
+             QStringLiteral("15/03/2026"));
+    QCOMPARE(reasons().size(), 3);
+    auto *combo = Support::child<QComboBox>(m_window, QStringLiteral("Combo1"));
+    QCOMPARE(combo->currentText(), QString());
+    QCOMPARE(combo->itemText(0), QString());
+    QVERIFY(combo->findText(QStringLiteral("Γιατρός's")) > 0);
+}
+
+void tst_frmHmerologio::invalidDateSaysSoAndClearsTheTotals()
+{
+    QVERIFY(
+        Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text().endsWith(u"10,00"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
+        ->setText(QStringLiteral("31/02/2026"));
+    refresh();
+    const auto msg = m_home->ui().lastMessage();
+    QVERIFY2(msg.text.contains(QStringLiteral("Ελέγχετε τα πεδία της ημερομηνίας! ")),
+             qPrintable(msg.text));
+    QVERIFY(msg.icon == MsgIcon::Critical);
+    QCOMPARE(msg.title, QStringLiteral("Μήνυμα λάθους"));
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text(),
+             QStringLiteral("Χρέωση: "));
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
+             QStringLiteral("Πίστωση: "));
+    QCOMPARE(
+        Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->topLevelItemCount(), 0);
+}
+
+void tst_frmHmerologio::printTitleIsThePeriodShown()
+{
+    std::shared_ptr<const RecordingSurface::Log> log;
+    PrintJobs::setFactory([&log](const QString &) {
+        auto s = std::make_unique<RecordingSurface>();
+        log = s->log();
+        return s;
+    });
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"), QStringLiteral("Ιατρείο"));
+    // The boxes changed after the fill; the rows shown are still those of March.
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))
+        ->setText(QStringLiteral("01/01/2020"));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    QVERIFY(log && log->ended);
+    const QStringList page = log->textsOnPage(1);
+    QVERIFY2(page.contains(QStringLiteral("Ημερολόγιο από 01/03/2026 έως 15/03/2026")),
+             qPrintable(page.join(u'|')));
+    QVERIFY(page.contains(QStringLiteral("Ιατρείο")));
+    QVERIFY(page.contains(QStringLiteral("ΣΥΝΟΛΑ")));
+    QVERIFY(m_home->ui().lastMessage().text.startsWith(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+
+    // A job that fails says so, and never that it was done.
+    m_home->ui().clearRecords();
+    PrintJobs::setFactory([](const QString &) -> std::unique_ptr<PrintSurface> {
+        auto s = std::make_unique<RecordingSurface>();
+        s->failAtStep(1);
+        return s;
+    });
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY(!m_home->ui().lastMessage().text.contains(QStringLiteral("ολοκληρώθηκε")));
+    PrintJobs::setFactory({});
+}
+
+void tst_frmHmerologio::doubleClickOpensTheCard()
+{
+    QList<qint64> shown;
+    Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
+    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
+    emit view->itemDoubleClicked(lastRow(), 0);
+    QCOMPARE(shown, QList<qint64>{1});
+}
+
+void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
+{
+    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    view->setColumnWidth(3, 200);
+    QVERIFY(m_window->close());
+    QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Αιτιολογία"), 0),
+             3000);
+    QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Ημερομηνία"), 0),
+             Twips::fromPx(Twips::toPx(1000)));
+    m_window = frmHmerologio::bringForward();
+    QCOMPARE(Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->columnWidth(3),
+             200);
+}
+
+QTEST_MAIN(tst_frmHmerologio)
+#include "tst_frmHmerologio.moc"

@@ -1,0 +1,242 @@
+// The cards falling due: the due rule, the total, and the report that prints them.
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "history/JournalStore.h"
+#include "history/LeigounReport.h"
+#include "history/frmLigounShow.h"
+#include "platform/Settings.h"
+#include "printing/BandedReport.h"
+#include "printing/ReportPreview.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class tst_frmLigounShow : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void due_data();
+    void due();
+    void opensOnTheComingWeek();
+    void invalidDateSaysSo();
+    void doubleClickOpensTheCard();
+    void reportToPdfOnTwoPages();
+    void printOpensThePreview();
+
+private:
+    void card(int code, const QString &surname, const QVariant &last, const QVariant &frequency,
+              const QVariant &amount);
+    void refresh();
+    [[nodiscard]] QStringList listed() const;
+
+    frmLigounShow *m_window = nullptr;
+};
+
+void tst_frmLigounShow::init()
+{
+    startFixture();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    MainMod::gDataPath = m_data->folder();
+    const QVariant null;
+    card(1, QStringLiteral("Άλφα"), QStringLiteral("2026-03-01"), 14, 20.0);    // due 15/03
+    card(2, QStringLiteral("Βήτα"), QStringLiteral("2026-03-22"), 0, 30.0);     // due 22/03
+    card(3, QStringLiteral("Γάμμα"), null, 7, 40.0);                            // no date
+    card(4, QStringLiteral("Δέλτα"), QStringLiteral("2026-03-10"), null, 50.0); // no frequency
+    card(5, QStringLiteral("Έψιλον"), QStringLiteral("2026-02-17"), 30, null);  // due 19/03
+    card(6, QStringLiteral("Ζήτα"), QStringLiteral("2026-03-14"), 9, 1000.0);   // due 23/03
+}
+
+void tst_frmLigounShow::cleanup()
+{
+    m_window = nullptr;
+    finishFixture();
+}
+
+void tst_frmLigounShow::card(int code, const QString &surname, const QVariant &last,
+                             const QVariant &frequency, const QVariant &amount)
+{
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα, εταιρια, ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ, "
+                       "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ, ΠΟΣΟ_ΚΙΝΗΣΗΣ, διευθυνση, τηλεφωνο1) "
+                       "VALUES (?,?,?,?,?,?,?,?,?)"),
+        {code, surname, QStringLiteral("Όνομα"), QStringLiteral("Εταιρία %1").arg(code), last,
+         frequency, amount, QStringLiteral("Οδός %1").arg(code),
+         QStringLiteral("21000000%1").arg(code)}));
+}
+
+void tst_frmLigounShow::refresh()
+{
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_0")),
+                      Qt::LeftButton);
+}
+
+QStringList tst_frmLigounShow::listed() const
+{
+    QStringList list;
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        list << view->topLevelItem(i)->text(0) + u' ' + view->topLevelItem(i)->text(3) + u' ' +
+                    view->topLevelItem(i)->text(4);
+    return list;
+}
+
+void tst_frmLigounShow::due_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("total");
+    // Frequency 0 is due on its last date; a Null amount counts 0 and the list goes on.
+    QTest::newRow("both bounds, in due order")
+        << "15/03/2026"
+        << "22/03/2026"
+        << QStringList{QStringLiteral("Άλφα 15/03/2026 20,00"),
+                       QStringLiteral("Έψιλον 19/03/2026 0,00"),
+                       QStringLiteral("Βήτα 22/03/2026 30,00")}
+        << "50,00";
+    QTest::newRow("reversed bounds") << "23/03/2026"
+                                     << "19/03/2026"
+                                     << QStringList{QStringLiteral("Έψιλον 19/03/2026 0,00"),
+                                                    QStringLiteral("Βήτα 22/03/2026 30,00"),
+                                                    QStringLiteral("Ζήτα 23/03/2026 1.000,00")}
+                                     << "1.030,00";
+    QTest::newRow("nobody due") << "01/01/2020"
+                                << "31/12/2020" << QStringList{} << "0,00";
+}
+
+void tst_frmLigounShow::due()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, total);
+    m_window = frmLigounShow::bringForward();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(from);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
+    refresh();
+    QCOMPARE(listed(), rows);
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(), total);
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_frmLigounShow::opensOnTheComingWeek()
+{
+    m_window = frmLigounShow::bringForward();
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->text(),
+             QStringLiteral("15/03/2026"));
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->text(),
+             QStringLiteral("22/03/2026"));
+    QCOMPARE(listed().size(), 3);
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
+             QStringLiteral("50,00"));
+}
+
+void tst_frmLigounShow::invalidDateSaysSo()
+{
+    m_window = frmLigounShow::bringForward();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();
+    refresh();
+    const auto msg = m_home->ui().lastMessage();
+    QVERIFY(msg.text.startsWith(QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! \n"
+                                               "Ελέγχετε τα πεδία της ημερομηνίας! ")));
+    QVERIFY(msg.icon == MsgIcon::Critical);
+    QVERIFY(listed().isEmpty());
+}
+
+void tst_frmLigounShow::doubleClickOpensTheCard()
+{
+    QList<qint64> shown;
+    Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
+    m_window = frmLigounShow::bringForward();
+    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    emit view->itemDoubleClicked(view->topLevelItem(1), 0);
+    QCOMPARE(shown, QList<qint64>{5});
+}
+
+void tst_frmLigounShow::reportToPdfOnTwoPages()
+{
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"),
+                  QStringLiteral("Ιατρείο Παππά"));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Email"),
+                  QStringLiteral("info@pappas.gr"));
+    for (int i = 0; i < 40; ++i)
+        card(100 + i, QStringLiteral("Πελάτης%1").arg(i, 2, 10, QLatin1Char('0')),
+             QStringLiteral("2026-03-%1").arg(16 + i % 7), 1, 10.0);
+    const auto cards =
+        JournalStore::dueCards(MainMod::gConn(), QDate(2026, 3, 15), QDate(2026, 3, 31));
+    QVERIFY(cards.ok());
+    const QString pdf = m_home->file(QStringLiteral("due.pdf"));
+    QVERIFY(BandedReport::toPdf(LeigounReport::report(*cards.value), pdf));
+    const QString text = Support::pdfText(pdf);
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    QVERIFY(pages.at(0).contains(QStringLiteral("Ιατρείο Παππά")));
+    QVERIFY(pages.at(0).contains(QStringLiteral("info@pappas.gr")));
+    QVERIFY(pages.at(0).contains(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΠΙΣΚΕΨΕΩΝ")));
+    QVERIFY(pages.at(0).contains(QStringLiteral("15/03/2026")));
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
+        if (pages.at(p).trimmed().isEmpty())
+            continue;
+        for (const QString &caption :
+             {QStringLiteral("ΕΠΩΝΥΜΟ"), QStringLiteral("ΛΗΞΗ"), QStringLiteral("ΠΟΣΟ")})
+            QVERIFY2(pages.at(p).contains(caption), qPrintable(pages.at(p)));
+        QString compact = pages.at(p);
+        compact.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(compact.contains(QStringLiteral("Σελίδα:%1/%2").arg(p + 1).arg(count)),
+                 qPrintable(pages.at(p).right(400)));
+    }
+    // The same cards in the same order as the list.
+    QStringList printed;
+    static const QRegularExpression word(QStringLiteral("(Άλφα|Βήτα|Έψιλον|Ζήτα|Πελάτης\\d\\d)"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        printed << it.next().captured(1);
+    m_window = frmLigounShow::bringForward();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
+        ->setText(QStringLiteral("31/03/2026"));
+    refresh();
+    QStringList shown;
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        shown << view->topLevelItem(i)->text(0);
+    QCOMPARE(printed, shown);
+    QVERIFY(text.contains(QStringLiteral("Οδός 5")));
+    QVERIFY(text.contains(QStringLiteral("210000005")));
+}
+
+void tst_frmLigounShow::printOpensThePreview()
+{
+    m_window = frmLigounShow::bringForward();
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    ReportPreview *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportPreview *>(w))
+            preview = p;
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση επισκέψεων"));
+    QCOMPARE(preview->report().records.size(), 3);
+    // The list closes; the report stays.
+    QVERIFY(m_window->close());
+    QVERIFY(preview->isVisible());
+    const QString pdf = m_home->file(QStringLiteral("export.pdf"));
+    m_home->ui().pushFile(pdf);
+    QVERIFY(preview->exportPdf());
+    QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
+    preview->close();
+}
+
+QTEST_MAIN(tst_frmLigounShow)
+#include "tst_frmLigounShow.moc"
