@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "accessories/CalcEngine.h"
 #include "core/CompactDB.h"
 #include "core/DataFolderLock.h"
 #include "core/Hooks.h"
@@ -35,6 +36,7 @@ void WindowFixture::resetSharedState()
     MainMod::gEnded = false;
 
     Hooks::reset();
+    CalcEngine::shared() = CalcEngine();
 
     PrintJobs::setFactory({});
     CompactDB::setStepHook(nullptr);
