@@ -25,7 +25,8 @@ int lineWidth(const std::optional<QPageSize> &paper, int left, int right)
 {
     if (!paper)
         return NoPrinterWidth;
-    const int page = qRound(paper->size(QPageSize::Inch).width() * Twips::perInch);
+    // Millimetres are exact for metric paper and inch paper alike.
+    const int page = qRound(paper->size(QPageSize::Millimeter).width() / 25.4 * Twips::perInch);
     return page - left - right;
 }
 

@@ -94,8 +94,8 @@ QByteArray RtfWriter::write(const QTextDocument &document)
             if (!frag.isValid())
                 continue;
             const QTextCharFormat f = frag.charFormat();
-            const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
-                                                                           : base.pointSizeF();
+            const double points =
+                f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF();
             body += "{\\f" + QByteArray::number(fontIndex(f)) + "\\fs" +
                     QByteArray::number(qRound(qMax(1.0, points) * 2));
             if (f.fontWeight() >= QFont::DemiBold)

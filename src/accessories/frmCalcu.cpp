@@ -18,7 +18,8 @@ frmCalcu::frmCalcu(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Αριθμομηχανή"));
     setFixedSize(Twips::toPx(3840), Twips::toPx(3630));
-    ChildWindow::keepPlace(this, {QStringLiteral("CalcLeft"), QStringLiteral("CalcTop"), 1000, 1000});
+    ChildWindow::keepPlace(this,
+                           {QStringLiteral("CalcLeft"), QStringLiteral("CalcTop"), 1000, 1000});
 
     // "=" first, so it holds the focus when the window opens.
     m_equal = key(QStringLiteral("cmdEqual"), QStringLiteral("="), 3120, 3000);
@@ -48,12 +49,12 @@ frmCalcu::frmCalcu(QWidget *parent)
                                        {720, 1800},  {1320, 1800}, {1920, 1800}, {720, 1200},
                                        {1320, 1200}, {1920, 1200}};
     for (int n = 0; n < 10; ++n)
-        connect(key(FormKit::arrayName("numero", n), QString::number(n), digitAt[n][0],
-                    digitAt[n][1]),
-                &QPushButton::clicked, this, [this, n] {
-                    m_engine.digit(n);
-                    show(true);
-                });
+        connect(
+            key(FormKit::arrayName("numero", n), QString::number(n), digitAt[n][0], digitAt[n][1]),
+            &QPushButton::clicked, this, [this, n] {
+                m_engine.digit(n);
+                show(true);
+            });
     connect(key(QStringLiteral("cmdDot"), QStringLiteral("."), 1320, 3000), &QPushButton::clicked,
             this, [this] {
                 m_engine.dot();

@@ -70,7 +70,8 @@ frmWordPad::frmWordPad(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmWordPad"));
     setAttribute(Qt::WA_DeleteOnClose);
-    ChildWindow::keepPlace(this, {QStringLiteral("WordLeft"), QStringLiteral("WordTop"), 1000, 1000});
+    ChildWindow::keepPlace(this,
+                           {QStringLiteral("WordLeft"), QStringLiteral("WordTop"), 1000, 1000});
     m_lastFont.setPointSizeF(9.75);
 
     m_box = new QTextEdit(this);
@@ -191,13 +192,16 @@ void frmWordPad::buildMenus()
             refresh();
         },
         QKeySequence(QStringLiteral("Ctrl+C")));
-    menuItem(edit, "mnuEditPaste", QStringLiteral("Επικόλληση"), [this] { mnuEditPaste_Click(); },
-             QKeySequence(QStringLiteral("Ctrl+V")));
+    menuItem(
+        edit, "mnuEditPaste", QStringLiteral("Επικόλληση"), [this] { mnuEditPaste_Click(); },
+        QKeySequence(QStringLiteral("Ctrl+V")));
     edit->addSeparator();
-    menuItem(edit, "mnuEditFind", QStringLiteral("Εύρεση"), [this] { mnuEditFind_Click(); },
-             QKeySequence(QStringLiteral("Ctrl+F")));
-    menuItem(edit, "mnuEditFindNext", QStringLiteral("Εύρεση Επομένου"),
-             [this] { mnuEditFindNext_Click(); }, QKeySequence(Qt::Key_F3));
+    menuItem(
+        edit, "mnuEditFind", QStringLiteral("Εύρεση"), [this] { mnuEditFind_Click(); },
+        QKeySequence(QStringLiteral("Ctrl+F")));
+    menuItem(
+        edit, "mnuEditFindNext", QStringLiteral("Εύρεση Επομένου"),
+        [this] { mnuEditFindNext_Click(); }, QKeySequence(Qt::Key_F3));
     edit->addSeparator();
     menuItem(
         edit, "mnuEditSelectAll", QStringLiteral("Επιλογή Όλων"),
@@ -206,8 +210,9 @@ void frmWordPad::buildMenus()
             refresh();
         },
         QKeySequence(QStringLiteral("Ctrl+A")));
-    menuItem(edit, "mnuEditTimeDate", QStringLiteral("Ώρα/Ημερομηνία"),
-             [this] { mnuEditTimeDate_Click(); }, QKeySequence(Qt::Key_F5));
+    menuItem(
+        edit, "mnuEditTimeDate", QStringLiteral("Ώρα/Ημερομηνία"),
+        [this] { mnuEditTimeDate_Click(); }, QKeySequence(Qt::Key_F5));
 
     QMenu *fonts = menu("mnuFonts", QStringLiteral("Γραμματοσειρές"));
     const auto setBold = [](QTextCharFormat &f, bool on) {
@@ -235,9 +240,10 @@ void frmWordPad::buildMenus()
     });
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
-    QAction *status = menuItem(view, "mnuViewStatusBar", QStringLiteral("Γραμμή Πληροφοριών"), [this] {
-        m_status->setVisible(m_actions.value(QStringLiteral("mnuViewStatusBar"))->isChecked());
-    });
+    QAction *status =
+        menuItem(view, "mnuViewStatusBar", QStringLiteral("Γραμμή Πληροφοριών"), [this] {
+            m_status->setVisible(m_actions.value(QStringLiteral("mnuViewStatusBar"))->isChecked());
+        });
     status->setCheckable(true);
     status->setChecked(true);
 
@@ -383,8 +389,7 @@ void frmWordPad::ChangeMenus()
                 a->setEnabled(on);
     };
     enable({"mnuFileSave", "mnuFileSaveAs", "tbSave"}, m_changed);
-    enable({"mnuEditCut", "mnuEditCopy", "mnuEditDelete", "tbCut", "tbCopy", "tbDelete"},
-           selected);
+    enable({"mnuEditCut", "mnuEditCopy", "mnuEditDelete", "tbCut", "tbCopy", "tbDelete"}, selected);
     enable({"mnuEditPaste", "tbPaste"}, m_box->canPaste());
     m_actions.value(QStringLiteral("mnuFontsBold"))->setChecked(selectionHas(isBold) == true);
     m_actions.value(QStringLiteral("mnuFontsItalic"))->setChecked(selectionHas(isItalic) == true);
@@ -542,8 +547,8 @@ bool frmWordPad::write(const QString &path)
         saveFailed(path, f.errorString());
         return false;
     }
-    const QByteArray bytes = isRichTextName(path) ? RtfWriter::write(*m_box->document())
-                                                  : m_box->toPlainText().toUtf8();
+    const QByteArray bytes =
+        isRichTextName(path) ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
     if (f.write(bytes) != bytes.size() || !f.commit()) {
         saveFailed(path, f.errorString());
         return false;

@@ -49,8 +49,8 @@ protected:
 private:
     QAction *menuItem(QMenu *menu, const char *name, const QString &caption,
                       const std::function<void()> &run, const QKeySequence &keys = {});
-    QAction *toolButton(const char *key, const char *name, const QString &text,
-                        const QString &icon, const QString &tip, const std::function<void()> &run);
+    QAction *toolButton(const char *key, const char *name, const QString &text, const QString &icon,
+                        const QString &tip, const std::function<void()> &run);
     void buildMenus();
     void buildToolBar();
     void buildFindBar();

@@ -50,7 +50,7 @@ QStringList describe(const QTextDocument &doc)
                        .arg(fam.value(0))
                        .arg(f.fontPointSize())
                        .arg(f.foreground().style() == Qt::NoBrush ? QString()
-                                                                   : f.foreground().color().name());
+                                                                  : f.foreground().color().name());
         }
     }
     return out;
@@ -100,7 +100,8 @@ void tst_rtf::roundTrip_data()
         f.setFontFamilies({QStringLiteral("Courier New")});
         f.setFontPointSize(14.5);
     });
-    QTest::newRow("colour") << with([](QTextCharFormat &f) { f.setForeground(QColor(200, 10, 30)); });
+    QTest::newRow("colour") << with(
+        [](QTextCharFormat &f) { f.setForeground(QColor(200, 10, 30)); });
     QTest::newRow("all at once") << with([](QTextCharFormat &f) {
         f.setFontWeight(QFont::Bold);
         f.setFontItalic(true);
@@ -127,9 +128,10 @@ void tst_rtf::roundTrip_data()
             }
         };
     };
-    QTest::newRow("paragraphs and alignment")
-        << paragraphs(QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify});
-    QTest::newRow("trailing empty paragraph") << paragraphs(QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft});
+    QTest::newRow("paragraphs and alignment") << paragraphs(
+        QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify});
+    QTest::newRow("trailing empty paragraph")
+        << paragraphs(QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft});
     QTest::newRow("line break in a paragraph") << Build([](QTextCursor &c) {
         c.insertText(QStringLiteral("α") + QChar(QChar::LineSeparator) + QStringLiteral("β"),
                      plain());
@@ -158,18 +160,22 @@ void tst_rtf::wordProcessorFile()
     QTextDocument doc;
     readInto(doc, fileBytes(QStringLiteral("wordlike.rtf")));
     const QStringList blocks = doc.toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(blocks, (QStringList{QStringLiteral("Αθήνα, 1 Μαρτίου"), QStringLiteral("Αγαπητέ κύριε,"),
-                                  QStringLiteral("Signed off"), QStringLiteral("old new")}));
+    QCOMPARE(blocks,
+             (QStringList{QStringLiteral("Αθήνα, 1 Μαρτίου"), QStringLiteral("Αγαπητέ κύριε,"),
+                          QStringLiteral("Signed off"), QStringLiteral("old new")}));
     // Stylesheet, info, header, bookmarks, generator and picture leave nothing behind.
     QVERIFY(!doc.toPlainText().contains(QStringLiteral("Normal")));
     QVERIFY(!doc.toPlainText().contains(QStringLiteral("header")));
 
     const QStringList d = describe(doc);
     QCOMPARE(d.value(0), QStringLiteral("¶%1").arg(int(Qt::AlignHCenter)));
-    QVERIFY2(d.value(1).startsWith(QStringLiteral("Αθήνα, 1 Μαρτίου|b---|Arial|14|")), qPrintable(d.value(1)));
-    QVERIFY2(d.contains(QStringLiteral("κύριε|-i--|Arial|10|#ff0000")), qPrintable(d.join(QLatin1Char('\n'))));
+    QVERIFY2(d.value(1).startsWith(QStringLiteral("Αθήνα, 1 Μαρτίου|b---|Arial|14|")),
+             qPrintable(d.value(1)));
+    QVERIFY2(d.contains(QStringLiteral("κύριε|-i--|Arial|10|#ff0000")),
+             qPrintable(d.join(QLatin1Char('\n'))));
     QVERIFY(d.contains(QStringLiteral("¶%1").arg(int(Qt::AlignRight))));
-    QVERIFY2(d.contains(QStringLiteral("Signed|--u-|Arial|10|#000080")), qPrintable(d.join(QLatin1Char('\n'))));
+    QVERIFY2(d.contains(QStringLiteral("Signed|--u-|Arial|10|#000080")),
+             qPrintable(d.join(QLatin1Char('\n'))));
     QVERIFY(d.contains(QStringLiteral("old|---s|Arial|10|#000080")));
     QVERIFY(d.contains(QStringLiteral("¶%1").arg(int(Qt::AlignJustify))));
 }
@@ -178,8 +184,9 @@ void tst_rtf::unicodeAndCodePage()
 {
     QTextDocument doc;
     readInto(doc, fileBytes(QStringLiteral("unicode.rtf")));
-    QCOMPARE(doc.toRawText(), QStringLiteral("Γιάσου €") + QChar(QChar::ParagraphSeparator) + QStringLiteral("AδδBεC\tD") + QChar(QChar::LineSeparator) +
-                                    QStringLiteral("E") + QChar(0x00A0) + QStringLiteral("F"));
+    QCOMPARE(doc.toRawText(), QStringLiteral("Γιάσου €") + QChar(QChar::ParagraphSeparator) +
+                                  QStringLiteral("AδδBεC\tD") + QChar(QChar::LineSeparator) +
+                                  QStringLiteral("E") + QChar(0x00A0) + QStringLiteral("F"));
     // Negative \u values stand for the upper half of the 16-bit range.
     QCOMPARE(RtfReader::plainText("{\\rtf1 \\u-3913?}"), QString(QChar(0xF0B7)));
 }
@@ -194,7 +201,8 @@ void tst_rtf::unknownGroupsAndFlatFontTable()
     QTextDocument flat;
     readInto(flat, fileBytes(QStringLiteral("flatfonts.rtf")));
     const QStringList d = describe(flat);
-    QVERIFY2(d.contains(QStringLiteral("mono |----|Courier New|9|")), qPrintable(d.join(QLatin1Char('\n'))));
+    QVERIFY2(d.contains(QStringLiteral("mono |----|Courier New|9|")),
+             qPrintable(d.join(QLatin1Char('\n'))));
     QVERIFY(d.contains(QStringLiteral("sans|----|Arial|9|")));
 }
 
@@ -208,14 +216,15 @@ void tst_rtf::malformedNeverCrashes_data()
     QTest::newRow("too many closes") << QByteArray("{\\rtf1 a}}}}} b") << true;
     QTest::newRow("bad hex") << QByteArray("{\\rtf1 \\'zz\\'4") << true;
     QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\") << true;
-    QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\u99999999999 \\uc-5 x\\cf-3 y}")
-                                  << true;
+    QTest::newRow("huge numbers")
+        << QByteArray("{\\rtf1\\fs99999999999999\\u99999999999 \\uc-5 x\\cf-3 y}") << true;
     QTest::newRow("bin past the end") << QByteArray("{\\rtf1 \\bin999999 ab}") << true;
-    QTest::newRow("long control word") << QByteArray("{\\rtf1 \\") + QByteArray(5000, 'a') + "}"
-                                       << true;
-    QTest::newRow("colour table junk") << QByteArray("{\\rtf1{\\colortbl\\red;\\green-4;;;}\\cf9 x}")
-                                       << true;
-    QTest::newRow("font table junk") << QByteArray("{\\rtf1{\\fonttbl{\\f;}{\\f1\\fcharset}{{{") << true;
+    QTest::newRow("long control word")
+        << QByteArray("{\\rtf1 \\") + QByteArray(5000, 'a') + "}" << true;
+    QTest::newRow("colour table junk")
+        << QByteArray("{\\rtf1{\\colortbl\\red;\\green-4;;;}\\cf9 x}") << true;
+    QTest::newRow("font table junk")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f;}{\\f1\\fcharset}{{{") << true;
     QTest::newRow("deep nesting") << QByteArray("{\\rtf1") + QByteArray(100000, '{') << false;
     QTest::newRow("nesting at the limit")
         << QByteArray("{\\rtf1") + QByteArray(RtfReader::MaxDepth - 2, '{') + "x" +
@@ -245,7 +254,8 @@ void tst_rtf::shortFuzzRun()
     QTextDocument full;
     seeds << RtfWriter::write(*readInto(full, seeds.first()));
     QRandomGenerator rng(20240301);
-    static const char tokens[][8] = {"{", "}", "\\", "\\'", "\\u", "\\*", "\\par", "\\bin", "-", "9"};
+    static const char tokens[][8] = {"{",   "}",     "\\",    "\\'", "\\u",
+                                     "\\*", "\\par", "\\bin", "-",   "9"};
     for (int round = 0; round < 3000; ++round) {
         QByteArray in = seeds.at(rng.bounded(seeds.size()));
         const int edits = 1 + rng.bounded(8);
