@@ -1,3 +1,4 @@
+#include "accessories/AccessoriesCommands.h"
 #include "callerid/CallerId.h"
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(MainMod::Version());
     GreekLocale::install();
     Fonts::installSubstitutions();
+    AccessoriesCommands::registerCommands();
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();

@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "accessories/CalcEngine.h"
 #include "core/CompactDB.h"
 #include "core/DataFolderLock.h"
 #include "core/Hooks.h"
@@ -37,6 +38,7 @@ void WindowFixture::resetSharedState()
 
     Hooks::reset();
     PrintGrid::gListCsv.clear();
+    CalcEngine::shared() = CalcEngine();
 
     PrintJobs::setFactory({});
     CompactDB::setStepHook(nullptr);

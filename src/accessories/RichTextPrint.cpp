@@ -1,0 +1,99 @@
+#include "accessories/RichTextPrint.h"
+
+#include "platform/PrintSurface.h"
+#include "platform/Twips.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextEdit>
+#include <memory>
+
+namespace RichTextPrint {
+
+std::optional<QPageSize> defaultPaper()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return std::nullopt;
+    const QPageSize size = printer.defaultPageSize();
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
+}
+
+int lineWidth(const std::optional<QPageSize> &paper, int left, int right)
+{
+    if (!paper)
+        return NoPrinterWidth;
+    // Millimetres are exact for metric paper and inch paper alike.
+    const int page = qRound(paper->size(QPageSize::Millimeter).width() / 25.4 * Twips::perInch);
+    return page - left - right;
+}
+
+int WrapToPrinterWidth(QTextEdit &box, int left, int right)
+{
+    const std::optional<QPageSize> paper = defaultPaper();
+    const int width = lineWidth(paper, left, right);
+    if (paper && width > 0) {
+        box.setLineWrapMode(QTextEdit::FixedPixelWidth);
+        box.setLineWrapColumnOrWidth(Twips::toPx(width));
+    } else {
+        box.setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    return width;
+}
+
+void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
+                   int bottom)
+{
+    // Margins from the paper's edge, whatever part of the sheet the printer cannot reach.
+    printer.setFullPage(true);
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrintError(PrintError::PrinterFailure,
+                         QStringLiteral("Ο εκτυπωτής δεν δέχεται την εργασία."));
+    const double perTwip = printer.resolution() / double(Twips::perInch);
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF body(paper.left() + left * perTwip, paper.top() + top * perTwip,
+                      paper.width() - (left + right) * perTwip,
+                      paper.height() - (top + bottom) * perTwip);
+    if (body.width() <= 0 || body.height() <= 0) {
+        painter.end();
+        printer.abort();
+        throw PrintError(PrintError::PrinterFailure,
+                         QStringLiteral("Τα περιθώρια δεν αφήνουν χώρο στη σελίδα."));
+    }
+
+    std::unique_ptr<QTextDocument> doc(document.clone());
+    doc->documentLayout()->setPaintDevice(&printer);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(body.size());
+    // Every page takes some of the text, so the page count is final.
+    const int pages = qMax(1, doc->pageCount());
+
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int page = 0; page < pages; ++page) {
+            if ((copy > 0 || page > 0) && !printer.newPage()) {
+                painter.end();
+                printer.abort();
+                throw PrintError(PrintError::PrinterFailure,
+                                 QStringLiteral("Δεν προστίθεται νέα σελίδα στην εκτύπωση."));
+            }
+            painter.save();
+            painter.translate(body.left(), body.top() - page * body.height());
+            const QRectF clip(0, page * body.height(), body.width(), body.height());
+            painter.setClipRect(clip);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = clip;
+            doc->documentLayout()->draw(&painter, ctx);
+            painter.restore();
+        }
+    }
+    if (!painter.end())
+        throw PrintError(PrintError::PrinterFailure,
+                         QStringLiteral("Η εκτύπωση δεν ολοκληρώθηκε."));
+}
+
+} // namespace RichTextPrint

@@ -1,0 +1,458 @@
+#include "accessories/RichTextPrint.h"
+#include "accessories/RtfReader.h"
+#include "accessories/frmWordPad.h"
+#include "core/Hooks.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "support/ScriptedUi.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <memory>
+
+// The editor window: its files, its questions about unsaved work, formatting, find and print.
+class tst_frmWordPad : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        startFixture(Data::None);
+        m_ui = std::make_unique<ScriptedUi>();
+        setUi(m_ui.get());
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QApplication::clipboard()->clear();
+    }
+    void cleanup()
+    {
+        setUi(nullptr);
+        QVERIFY2(m_ui->failures().isEmpty(), qPrintable(m_ui->failures().join(QLatin1Char('\n'))));
+        QVERIFY2(m_ui->pendingAnswers() == 0, qPrintable(m_ui->pendingDescription()));
+        finishFixture();
+    }
+
+    void kindByName_data();
+    void kindByName();
+    void opensAtItsPlace();
+    void savesRtfAndReopensFormatting();
+    void plainTextFile();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void newInANamedWindow();
+    void openAsksAboutChanges();
+    void failedSaveSaysSoAndKeepsTheMark();
+    void unchangedCannotBeSaved();
+    void boldOnMixedSelection();
+    void pasteKeepsFormatting();
+    void find();
+    void printsPagedToPdf();
+    void printCancelledPrintsNothing();
+    void lineWidth_data();
+    void lineWidth();
+
+private:
+    QAction *action(frmWordPad *w, const char *name)
+    {
+        return Support::child<QAction>(w, QString::fromLatin1(name));
+    }
+    QTextEdit *box(frmWordPad *w)
+    {
+        return Support::child<QTextEdit>(w, QStringLiteral("RichTextBox1"));
+    }
+    QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
+    static void type(QTextEdit *box, const QString &text) { box->textCursor().insertText(text); }
+
+    std::unique_ptr<ScriptedUi> m_ui;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_frmWordPad::kindByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("report.rtf") << "report.rtf" << true;
+    QTest::newRow("REPORT.RTF") << "REPORT.RTF" << true;
+    QTest::newRow("no dot") << "myrtf" << true;
+    QTest::newRow("notes.txt") << "notes.txt" << false;
+    QTest::newRow("letter.doc") << "letter.doc" << false;
+    QTest::newRow("no extension") << "letter" << false;
+}
+
+void tst_frmWordPad::kindByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rich);
+    QCOMPARE(frmWordPad::isRichTextName(name), rich);
+}
+
+void tst_frmWordPad::opensAtItsPlace()
+{
+    frmWordPad *first = frmWordPad::openNew();
+    QCOMPARE(first->windowTitle(), QStringLiteral("Kordalin Κειμενογράφος  (Ανώνυμο)"));
+    QCOMPARE(first->pos(), QPoint(Twips::toPx(1000), Twips::toPx(1000)));
+    first->move(300, 90);
+    QVERIFY(first->close());
+    // Each command opens one more window, where the last one closed stood.
+    frmWordPad *a = frmWordPad::openNew();
+    frmWordPad *b = frmWordPad::openNew();
+    QVERIFY(a != b);
+    QCOMPARE(b->pos(), QPoint(300, 90));
+    QVERIFY(!Support::child<QToolBar>(a, QStringLiteral("tbFind"))->isVisibleTo(a));
+}
+
+void tst_frmWordPad::savesRtfAndReopensFormatting()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("Αγαπητέ κύριε"));
+    QTextCursor c = box(w)->textCursor();
+    c.setPosition(0);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    box(w)->setTextCursor(c);
+    action(w, "tbBold")->trigger();
+    action(w, "tbCenter")->trigger();
+    QVERIFY(w->docChanged());
+
+    m_ui->pushFile(path("letter.rtf"));
+    action(w, "mnuFileSave")->trigger();
+    QCOMPARE(m_ui->fileDialogs().size(), 1);
+    QVERIFY(m_ui->fileDialogs().first().save);
+    QCOMPARE(w->docName(), path("letter.rtf"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kordalin ") + path("letter.rtf"));
+    QVERIFY(!w->docChanged());
+
+    frmWordPad *other = frmWordPad::openNew();
+    m_ui->pushFile(path("letter.rtf"));
+    action(other, "mnuFileOpen")->trigger();
+    QTextDocument *doc = box(other)->document();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("Αγαπητέ κύριε"));
+    QCOMPARE(doc->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const auto fragments = doc->begin().begin();
+    QCOMPARE(fragments.fragment().text(), QStringLiteral("Αγαπητέ"));
+    QCOMPARE(fragments.fragment().charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(!other->docChanged());
+    QVERIFY(!action(other, "mnuFileSave")->isEnabled());
+}
+
+void tst_frmWordPad::plainTextFile()
+{
+    {
+        QFile f(path("notes.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 not read as rich} Καλημέρα");
+    }
+    frmWordPad *w = frmWordPad::openNew();
+    m_ui->pushFile(path("notes.txt"));
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("{\\rtf1 not read as rich} Καλημέρα"));
+    type(box(w), QStringLiteral("!"));
+    action(w, "mnuFileSave")->trigger();
+    QFile f(path("notes.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("!{\\rtf1 not read as rich} Καλημέρα"));
+}
+
+void tst_frmWordPad::closeWithChanges_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes, saved") << MsgAnswer::Yes << "kept.rtf" << true << true;
+    QTest::newRow("Yes, save cancelled keeps the window") << MsgAnswer::Yes << "" << false << false;
+    QTest::newRow("No") << MsgAnswer::No << "-" << true << false;
+    QTest::newRow("Cancel") << MsgAnswer::Cancel << "-" << false << false;
+}
+
+void tst_frmWordPad::closeWithChanges()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("κείμενο"));
+    m_ui->pushAnswer(answer);
+    if (saveAs != QStringLiteral("-"))
+        m_ui->pushFile(saveAs.isEmpty() ? QString() : m_dir->filePath(saveAs));
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(m_ui->lastMessage().text,
+             QStringLiteral("Το αρχείο έχει αλλάξει.\n\nΘέλετε να αποθηκεύσετε τις αλλαγές;"));
+    QCOMPARE(m_ui->lastMessage().buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Exclamation);
+    QCOMPARE(QFile::exists(m_dir->filePath(QStringLiteral("kept.rtf"))), saved);
+    if (!closes)
+        QVERIFY(w->docChanged());
+    else
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_frmWordPad::newInANamedWindow()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("πρώτο"));
+    m_ui->pushFile(path("first.rtf"));
+    action(w, "mnuFileSaveAs")->trigger();
+    type(box(w), QStringLiteral("αλλαγή "));
+
+    m_ui->pushAnswer(MsgAnswer::No);
+    action(w, "tbNew")->trigger();
+    QCOMPARE(m_ui->lastMessage().text,
+             QStringLiteral("Το αρχείο έχει αλλάξει.\n\nΘέλετε να αποθηκευτούν οι αλλαγές;"));
+    QCOMPARE(box(w)->toPlainText(), QString());
+    QCOMPARE(w->docName(), QStringLiteral(" (Ανώνυμο)"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kordalin Κειμενογράφος  (Ανώνυμο)"));
+    QVERIFY(!w->docChanged());
+    // The file keeps what was saved; the next save asks for a name.
+    QCOMPARE(RtfReader::plainText([&] {
+                 QFile f(path("first.rtf"));
+                 return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+             }()),
+             QStringLiteral("πρώτο"));
+    type(box(w), QStringLiteral("νέο"));
+    m_ui->pushFile(QString());
+    action(w, "mnuFileSave")->trigger();
+    QCOMPARE(m_ui->fileDialogs().size(), 2);
+    QVERIFY(w->docChanged());
+
+    m_ui->pushAnswer(MsgAnswer::Yes);
+    m_ui->pushFile(path("second.txt"));
+    action(w, "mnuFileNew")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QString());
+    QVERIFY(QFile::exists(path("second.txt")));
+}
+
+void tst_frmWordPad::openAsksAboutChanges()
+{
+    {
+        QFile f(path("other.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("άλλο");
+    }
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("δικό μου"));
+    m_ui->pushAnswer(MsgAnswer::Cancel);
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->fileDialogs().isEmpty());
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("δικό μου"));
+
+    m_ui->pushAnswer(MsgAnswer::No);
+    m_ui->pushFile(path("other.txt"));
+    action(w, "tbOpen")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("άλλο"));
+    QCOMPARE(w->docName(), path("other.txt"));
+
+    // A damaged rich-text file leaves the document as it was, and says so.
+    {
+        QFile f(path("bad.rtf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("just text");
+    }
+    m_ui->pushFile(path("bad.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("άλλο"));
+    QCOMPARE(w->docName(), path("other.txt"));
+    QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Critical);
+}
+
+void tst_frmWordPad::failedSaveSaysSoAndKeepsTheMark()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("κείμενο"));
+    m_ui->pushFile(path("missing/folder/x.rtf"));
+    action(w, "mnuFileSaveAs")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->lastMessage().text.startsWith(QStringLiteral("Το αρχείο δεν αποθηκεύτηκε.")));
+    QVERIFY(w->docChanged());
+    QCOMPARE(w->docName(), QStringLiteral(" (Ανώνυμο)"));
+
+    // Closing: Yes, and the save fails again: the window stays with its work.
+    m_ui->pushAnswer(MsgAnswer::Yes);
+    m_ui->pushFile(path("missing/folder/x.rtf"));
+    QVERIFY(!w->close());
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("κείμενο"));
+}
+
+void tst_frmWordPad::unchangedCannotBeSaved()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    QVERIFY(!action(w, "mnuFileSave")->isEnabled());
+    QVERIFY(!action(w, "mnuFileSaveAs")->isEnabled());
+    QVERIFY(!action(w, "tbCut")->isEnabled());
+    QVERIFY(!action(w, "mnuEditPaste")->isEnabled());
+    type(box(w), QStringLiteral("α"));
+    QVERIFY(action(w, "tbSave")->isEnabled());
+    box(w)->selectAll();
+    QVERIFY(action(w, "mnuEditCopy")->isEnabled());
+    action(w, "mnuEditCopy")->trigger();
+    QVERIFY(action(w, "tbPaste")->isEnabled());
+}
+
+void tst_frmWordPad::boldOnMixedSelection()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    QTextCursor c = box(w)->textCursor();
+    c.insertText(QStringLiteral("ab"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("cd"), bold);
+    box(w)->selectAll();
+    QVERIFY(!action(w, "mnuFontsBold")->isChecked());
+    QVERIFY(!action(w, "tbBold")->isChecked());
+
+    action(w, "mnuFontsBold")->trigger();
+    for (auto it = box(w)->document()->begin().begin(); !it.atEnd(); ++it)
+        QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(action(w, "mnuFontsBold")->isChecked());
+    QVERIFY(action(w, "tbBold")->isChecked());
+
+    action(w, "tbBold")->trigger();
+    for (auto it = box(w)->document()->begin().begin(); !it.atEnd(); ++it)
+        QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Normal));
+    QVERIFY(!action(w, "mnuFontsBold")->isChecked());
+
+    m_ui->pushColour(QColor(Qt::red));
+    action(w, "mnuFontsColor")->trigger();
+    QCOMPARE(box(w)->document()->begin().begin().fragment().charFormat().foreground().color(),
+             QColor(Qt::red));
+    m_ui->pushFontCancel();
+    action(w, "mnuFontsFont")->trigger();
+    QCOMPARE(m_ui->fontDialogs(), 1);
+}
+
+void tst_frmWordPad::pasteKeepsFormatting()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    QTextCursor c = box(w)->textCursor();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Β"), bold);
+    c.insertText(QStringLiteral("xy"), QTextCharFormat());
+    c.setPosition(0);
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    box(w)->setTextCursor(c);
+    action(w, "tbCopy")->trigger();
+
+    c.setPosition(2);
+    box(w)->setTextCursor(c);
+    action(w, "tbPaste")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("ΒxΒy"));
+    // The pasted letter is bold and the cursor stands before it.
+    QTextCursor at(box(w)->document());
+    at.setPosition(3);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(box(w)->textCursor().position(), 2);
+}
+
+void tst_frmWordPad::find()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("ένα δύο ένα τρία"));
+    auto *bar = Support::child<QToolBar>(w, QStringLiteral("tbFind"));
+    auto *cmdFind = Support::child<QPushButton>(w, QStringLiteral("cmdFind"));
+    auto *cmdNext = Support::child<QPushButton>(w, QStringLiteral("cmdFindNext"));
+    QVERIFY(!cmdFind->isEnabled());
+    action(w, "tbFind")->trigger();
+    QVERIFY(bar->isVisibleTo(w));
+    auto *text = Support::child<QLineEdit>(w, QStringLiteral("Text1"));
+    text->setText(QStringLiteral("ΈΝΑ"));
+    QVERIFY(cmdFind->isEnabled());
+    QVERIFY(!cmdNext->isEnabled());
+    cmdFind->click();
+    QCOMPARE(box(w)->textCursor().selectionStart(), 0);
+    QVERIFY(cmdNext->isEnabled());
+    action(w, "mnuEditFindNext")->trigger();
+    QCOMPARE(box(w)->textCursor().selectionStart(), 8);
+    action(w, "mnuEditFindNext")->trigger();
+    QCOMPARE(box(w)->textCursor().selectionStart(), 8);
+    QVERIFY(m_ui->messages().isEmpty());
+
+    text->setText(QStringLiteral("τέσσερα"));
+    cmdFind->click();
+    QCOMPARE(m_ui->lastMessage().text,
+             QStringLiteral("Τέλος του κειμένου\nΤο κείμενο δεν βρέθηκε!!!"));
+    QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Information);
+    action(w, "mnuEditFind")->trigger();
+    QVERIFY(!bar->isVisibleTo(w));
+}
+
+void tst_frmWordPad::printsPagedToPdf()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    QTextCursor c = box(w)->textCursor();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) {
+            QTextBlockFormat breakBefore;
+            breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.insertBlock(breakBefore);
+        }
+        c.insertText(QStringLiteral("Σελίδα %1").arg(page));
+    }
+    m_ui->pushPrintToPdf(path("doc.pdf"));
+    action(w, "tbPrint")->trigger();
+    QCOMPARE(m_ui->printDialogs(), 1);
+    const QStringList pages =
+        Support::pdfText(path("doc.pdf")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY2(pages.at(page - 1).contains(QStringLiteral("Σελίδα %1").arg(page)),
+                 qPrintable(pages.at(page - 1)));
+    QVERIFY(m_ui->messages().isEmpty());
+
+    // A long text runs on over pages and is printed whole.
+    frmWordPad *longer = frmWordPad::openNew();
+    QTextCursor l = box(longer)->textCursor();
+    for (int line = 1; line <= 150; ++line)
+        l.insertText(QStringLiteral("Γραμμή %1\n").arg(line));
+    m_ui->pushPrintToPdf(path("long.pdf"));
+    action(longer, "mnuFilePrint")->trigger();
+    const QString all = Support::pdfText(path("long.pdf"));
+    QVERIFY(all.count(QLatin1Char('\f')) >= 2);
+    QVERIFY(all.contains(QStringLiteral("Γραμμή 1\n")) ||
+            all.contains(QStringLiteral("Γραμμή 1 ")));
+    QVERIFY(all.contains(QStringLiteral("Γραμμή 150")));
+}
+
+void tst_frmWordPad::printCancelledPrintsNothing()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("x"));
+    m_ui->pushPrintCancel();
+    action(w, "mnuFilePrint")->trigger();
+    QCOMPARE(m_ui->printDialogs(), 1);
+    QVERIFY(m_ui->messages().isEmpty());
+}
+
+void tst_frmWordPad::lineWidth_data()
+{
+    QTest::addColumn<std::optional<QPageSize>>("paper");
+    QTest::addColumn<int>("width");
+    QTest::newRow("A4") << std::optional<QPageSize>(QPageSize(QPageSize::A4)) << 11906 - 2880;
+    QTest::newRow("Letter") << std::optional<QPageSize>(QPageSize(QPageSize::Letter))
+                            << 12240 - 2880;
+    QTest::newRow("no printer") << std::optional<QPageSize>() << 10000;
+}
+
+void tst_frmWordPad::lineWidth()
+{
+    QFETCH(std::optional<QPageSize>, paper);
+    QFETCH(int, width);
+    QCOMPARE(RichTextPrint::lineWidth(paper, 1440, 1440), width);
+}
+
+QTEST_MAIN(tst_frmWordPad)
+#include "tst_frmWordPad.moc"
