@@ -4,6 +4,7 @@
 #include "fields/FieldsCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "transfer/TransferCommands.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
+    TransferCommands::registerCommands();
 
     if (!MainMod::Main())
         return 0;
