@@ -6,6 +6,7 @@
 #include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "transfer/TransferCommands.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
     HistoryCommands::registerCommands();
+    TransferCommands::registerCommands();
 
     if (!MainMod::Main())
         return 0;

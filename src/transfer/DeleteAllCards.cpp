@@ -1,0 +1,28 @@
+#include "transfer/DeleteAllCards.h"
+
+#include "core/ErrorBox.h"
+#include "core/MainMod.h"
+#include "platform/UiServices.h"
+#include "transfer/ImportStore.h"
+
+namespace DeleteAllCards {
+
+bool Command1_Click()
+{
+    if (MainMod::restrictedUser()) {
+        Ui::msg(QStringLiteral("Δεν έχετε δικαίωμα διαγραφής επαφών!"), MsgButtons::Ok,
+                MsgIcon::None, MainMod::AppName);
+        return false;
+    }
+    if (Ui::msg(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nπρίν την εισαγωγή "
+                               "των αρχείων;"),
+                MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return false;
+    if (const auto done = ImportStore::deleteAllCards(MainMod::gConn()); !done.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, done.error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace DeleteAllCards

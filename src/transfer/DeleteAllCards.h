@@ -1,0 +1,10 @@
+#pragma once
+
+// "Διαγραφή όλων των επαφών" of the import windows: asks, then removes every card (and nothing
+// else). The restricted group is refused.
+namespace DeleteAllCards {
+
+// True when the cards were removed.
+bool Command1_Click();
+
+} // namespace DeleteAllCards

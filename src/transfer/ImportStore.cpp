@@ -1,0 +1,87 @@
+#include "transfer/ImportStore.h"
+
+#include "data/CardFields.h"
+#include "data/Cards.h"
+#include "data/Database.h"
+#include "data/History.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ImportStore {
+
+QStringList destinationTables()
+{
+    return {Cards::Table, History::Table};
+}
+
+QStringList pairableColumns(const QString &table)
+{
+    QStringList out;
+    if (table == Cards::Table) {
+        for (const CardFields::Field &f : CardFields::all())
+            out << f.column;
+        // The key is the database's, the category the run's, the picture no source's.
+        out.removeAll(Cards::Code);
+        out.removeAll(Cards::Category);
+        out.removeAll(Cards::Photo);
+    } else if (table == History::Table) {
+        out = History::columns();
+        // The movement's own key and picture are not the source's to give.
+        out.removeAll(History::Aa);
+        out.removeAll(History::Photo);
+    }
+    return out;
+}
+
+Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabase &db,
+                                                               const QString &table)
+{
+    using Columns = QList<ImportConvert::Column>;
+    if (!destinationTables().contains(table))
+        return Store::none<Columns>();
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}))
+        return Store::failure<Columns>(q);
+    QHash<QString, QString> declared;
+    while (q.next())
+        declared.insert(q.value(0).toString(), q.value(1).toString());
+    Columns out;
+    for (const QString &c : pairableColumns(table)) {
+        if (!declared.contains(c))
+            return Store::failure<Columns>(QStringLiteral("no column ") + c +
+                                           QStringLiteral(" in ") + table);
+        out << ImportConvert::column(c, declared.value(c));
+    }
+    return Store::success(out);
+}
+
+Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db)
+{
+    QStringList cols;
+    for (const QString &c : CustomFields::columns())
+        if (c != CustomFields::EntryPassword)
+            cols << Database::quoted(c);
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(cols.join(QStringLiteral(", ")),
+                              Database::quoted(CustomFields::Table),
+                              Database::quoted(CustomFields::Id)),
+                     {CustomFields::RowId}))
+        return Store::failure<CustomFields::Record>(q);
+    if (!q.next())
+        return Store::none<CustomFields::Record>();
+    return Store::success(CustomFields::read(q.record()));
+}
+
+Store::Result<qint64> deleteAllCards(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(Cards::Table)))
+        return Store::failure<qint64>(q);
+    return Store::success(static_cast<qint64>(q.numRowsAffected()));
+}
+
+} // namespace ImportStore

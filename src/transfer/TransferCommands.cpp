@@ -1,0 +1,16 @@
+#include "transfer/TransferCommands.h"
+
+#include "core/Hooks.h"
+#include "transfer/frmImportDBF.h"
+
+namespace TransferCommands {
+
+void registerCommands()
+{
+    Hooks::command.set(QStringLiteral("mnuImportDBF"),
+                       [](MDIMain &) { frmImportDBF::bringForward(); });
+    Hooks::command.set(QStringLiteral("mnuCancelField"),
+                       [](MDIMain &) { frmImportDBF::mnuCancelField_Click(); });
+}
+
+} // namespace TransferCommands
