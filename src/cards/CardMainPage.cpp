@@ -167,6 +167,11 @@ bool CardMainPage::fillLists()
     return ok;
 }
 
+QDate CardMainPage::clearedDate(const QString &column) const
+{
+    return column == Cards::BirthDate ? QDate(1900, 1, 1) : CardPage::clearedDate(column);
+}
+
 void CardMainPage::clear()
 {
     auto *category = static_cast<QComboBox *>(control(Cards::Category));
@@ -176,7 +181,7 @@ void CardMainPage::clear()
         if (auto *box = qobject_cast<QLineEdit *>(w); box && !qobject_cast<DateBox *>(w))
             box->clear();
     }
-    static_cast<DateBox *>(control(Cards::BirthDate))->setDate(QDate(1900, 1, 1));
+    static_cast<DateBox *>(control(Cards::BirthDate))->setDate(clearedDate(Cards::BirthDate));
     auto *sex = static_cast<QComboBox *>(control(Cards::IsMan));
     sex->setCurrentIndex(sex->findText(man()));
 }

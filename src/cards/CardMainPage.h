@@ -25,6 +25,10 @@ public:
     // Starts an e-mail to the address in the desktop's mail program.
     static void sendMail(const QString &address);
 
+protected:
+    // The birth date's placeholder.
+    [[nodiscard]] QDate clearedDate(const QString &column) const override;
+
 private:
     void openWebPage();
 

@@ -113,6 +113,11 @@ void CardNotesPage::showPhoto()
         m_image1->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+void CardNotesPage::hidePhoto()
+{
+    m_image1->clear();
+}
+
 void CardNotesPage::choosePhoto()
 {
     FileDialogOptions opts;

@@ -21,6 +21,8 @@ public:
 
     // Draws the photo held; one that cannot be read shows as none.
     void showPhoto();
+    // Shows no picture; the bytes stay.
+    void hidePhoto();
     // A stored photo (PicLen), and its bytes (PicData).
     [[nodiscard]] bool hasPhoto() const { return m_picLen != 0; }
     [[nodiscard]] const QByteArray &photo() const { return m_picData; }

@@ -6,6 +6,7 @@
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
+#include "platform/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,8 @@ void CardPage::selectEntry(QComboBox *box, const QString &text)
 
 void CardPage::setListText(QComboBox *box, const QString &text)
 {
-    box->setEditText(text);
+    if (box->currentText() != text)
+        box->setEditText(text);
     if (QLineEdit *edit = box->lineEdit())
         edit->setCursorPosition(0);
 }
@@ -84,35 +86,55 @@ QList<QWidget *> CardPage::textControls() const
     return boxes;
 }
 
+QDate CardPage::clearedDate(const QString &) const
+{
+    return ui().today();
+}
+
+void CardPage::setShown(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void CardPage::setShown(DateBox *box, const QDate &date)
+{
+    // The picker beside the box follows its date.
+    if (box->text() != GreekLocale::date(date) || (box->picker() && box->picker()->date() != date))
+        box->setDate(date);
+}
+
 void CardPage::load(const CardStore::Card &card)
 {
+    // Fields are set over what the last card left (clear() is not called between cards), and
+    // a field that already shows its text is left alone, so only what changed is repainted.
     for (const QString &c : m_columns) {
         const CardFields::Field &f = *CardFields::byColumn(c);
         QWidget *w = m_bound.value(c);
         const QVariant v = f.value(card.fields);
         if (auto *date = qobject_cast<DateBox *>(w)) {
-            // A Null date keeps what clear() put there (today, or the birth placeholder).
+            // A Null date shows what clear() puts there (today, or the birth placeholder).
             const QDate d = SqlValue::toDate(v);
-            if (d.isValid())
-                date->setDate(d);
+            setShown(date, d.isValid() ? d : clearedDate(c));
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             switch (f.kind) {
             case Kind::Number:
-                box->setText(v.typeId() == QMetaType::Double
-                                 ? GreekLocale::plainNumber(v.toDouble())
-                                 : QString::number(v.toLongLong()));
+                setShown(box, v.typeId() == QMetaType::Double
+                                  ? GreekLocale::plainNumber(v.toDouble())
+                                  : QString::number(v.toLongLong()));
                 break;
             case Kind::Amount:
-                // A Null amount keeps the "0" of clear(), not "0,00".
-                if (!card.amountIsNull)
-                    box->setText(GreekLocale::amount(v.toDouble()));
+                // A Null amount shows the "0" of clear(), not "0,00".
+                setShown(box, card.amountIsNull ? QStringLiteral("0")
+                                                : GreekLocale::amount(v.toDouble()));
                 break;
             default:
-                box->setText(v.toString());
+                setShown(box, v.toString());
                 break;
             }
         } else if (auto *area = qobject_cast<QPlainTextEdit *>(w)) {
-            area->setPlainText(v.toString());
+            if (const QString t = v.toString(); area->toPlainText() != t)
+                area->setPlainText(t);
         } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
             check->setChecked(v.toBool());
         } else if (auto *list = qobject_cast<QComboBox *>(w)) {

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+class DateBox;
 class QComboBox;
+class QLineEdit;
 
 // One tab page of the card window. The controls a page names in the field table are bound
 // by their object names: showing a card, reading a save and locking go through the table,
@@ -18,7 +20,8 @@ class CardPage : public QFrame
 public:
     CardPage(QWidget *parent, const QString &name, int heightTwips);
 
-    // Shows the card read whole (its bound fields; pages with lists read theirs).
+    // Shows the card read whole (its bound fields; pages with lists read theirs), over
+    // whatever card the page showed before: what clear() would leave is set here too.
     virtual void load(const CardStore::Card &card);
     // Puts the page back to what a new card starts with.
     virtual void clear() = 0;
@@ -43,6 +46,11 @@ public:
     static void setListText(QComboBox *box, const QString &text);
 
 protected:
+    // What a date field of the column shows for a Null date, as clear() sets it: today.
+    [[nodiscard]] virtual QDate clearedDate(const QString &column) const;
+    // Sets the text or date unless the control already shows it.
+    static void setShown(QLineEdit *box, const QString &text);
+    static void setShown(DateBox *box, const QDate &date);
     // Binds every child control whose object name the field table knows. Call once built.
     void bindControls();
 

@@ -84,14 +84,16 @@ Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
 
 Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 {
+    // Built once: the card is read at every step through the file.
+    static const QString sql = [] {
+        QStringList cols;
+        for (const QString &c : Cards::columns())
+            cols << Database::quoted(c);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code);
+    }();
     QSqlQuery q(db);
-    QStringList cols;
-    for (const QString &c : Cards::columns())
-        cols << Database::quoted(c);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code),
-                     {code}))
+    if (!Store::exec(q, sql, {code}))
         return Store::failure<Card>(q);
     if (!q.next())
         return Store::none<Card>();

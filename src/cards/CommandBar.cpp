@@ -239,6 +239,14 @@ void CommandBar::hideAll()
     }
 }
 
+void CommandBar::hideLit()
+{
+    for (int k = 1; k <= 11; ++k) {
+        show(k, false);
+        show(k + 11, false);
+    }
+}
+
 void CommandBar::hidePressed(int k)
 {
     show(k + 11, false);

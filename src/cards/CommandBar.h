@@ -27,6 +27,8 @@ public:
     void editState();
     // Every hover, pressed and greyed picture hidden (the labels keep their state).
     void hideAll();
+    // Every hover and pressed picture hidden; the greyed ones stay as the labels' state has them.
+    void hideLit();
     void hidePressed(int k);
     // ImgButton(index), or nullptr where a command has no picture.
     [[nodiscard]] QLabel *picture(int index) const;

@@ -304,22 +304,26 @@ void frmAddress::ShowCard(bool Picture)
     // window) ends that add or edit, so a later save cannot write over the card shown.
     if (m_onAdd || m_onEdit)
         leaveEditing();
-    ClearCard();
     m_shown.clear();
+    // A card that cannot be shown leaves the window cleared; one that can is shown over the
+    // last, so that only the fields that change are repainted.
 
     bool isNumber = false;
     const qint64 code = NowCode.trimmed().toLongLong(&isNumber);
     if (!isNumber) {
+        ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read,
                        QStringLiteral("no card code \"%1\"").arg(NowCode));
         return;
     }
     auto read = CardStore::card(MainMod::gConn(), code);
     if (!read.ok()) {
+        ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read, read.error);
         return;
     }
     if (!read.value) {
+        ClearCard();
         ui().beep();
         return;
     }
@@ -327,11 +331,14 @@ void frmAddress::ShowCard(bool Picture)
     m_shown = CardEditor::savedOf(card.row);
     const auto category = CardStore::categoryDescription(MainMod::gConn(), card.fields.category);
     if (!category.ok()) {
+        ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read, category.error);
         return;
     }
     card.categoryDescription = category.value.value_or(QString());
     NowCode = QString::number(card.fields.code);
+    whitenFields();
+    m_commandBar->hideLit();
     for (CardPage *p : m_pages)
         p->load(card);
     m_shownForm = {};
@@ -339,6 +346,8 @@ void frmAddress::ShowCard(bool Picture)
         p->save(m_shownForm);
     if (Picture)
         m_notesPage->showPhoto();
+    else
+        m_notesPage->hidePhoto();
 
     viewToolbar();
     showHeader();

@@ -164,13 +164,11 @@ void frmAddress::lockFields(bool locked)
 
 void frmAddress::viewToolbar()
 {
-    for (int k = 1; k <= 11; ++k)
-        m_commandBar->setEnabled(k, true);
-    m_commandBar->setEnabled(9, false);
-    m_commandBar->setEnabled(10, false);
-    if (MainMod::restrictedUser()) {
-        for (int k : {5, 6, 7})
-            m_commandBar->setEnabled(k, false);
+    // Each command is set once to its state, so one already there is not repainted.
+    const bool restricted = MainMod::restrictedUser();
+    for (int k = 1; k <= 11; ++k) {
+        const bool off = k == 9 || k == 10 || (restricted && (k == 5 || k == 6 || k == 7));
+        m_commandBar->setEnabled(k, !off);
     }
 }
 

@@ -83,6 +83,8 @@ private slots:
     void showsEveryFieldOfACard();
     void nullsShowAsEmptyValues_data();
     void nullsShowAsEmptyValues();
+    void nullsShowAsEmptyAfterAFilledCard_data() { nullsShowAsEmptyValues_data(); }
+    void nullsShowAsEmptyAfterAFilledCard();
     void navigationAndPositionLine();
     void showingCardsAgainRestylesNothing();
     void goToRecBeforeAndAfterCurrent();
@@ -322,6 +324,43 @@ void tst_frmAddress::nullsShowAsEmptyValues()
     // The show went to its end: the card is current, on show, in view mode.
     QCOMPARE(w->NowCode, QString::number(code));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_frmAddress::nullsShowAsEmptyAfterAFilledCard()
+{
+    // A card is shown over the one before it: nothing of that one may stay.
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, control);
+    QFETCH(QString, shown);
+    m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                "VALUES (1, 'Α', 0)"));
+    m_data->exec(QStringLiteral("INSERT INTO NameDay (onoma, hmera) VALUES ('Γεώργιος', "
+                                "'2000-04-23')"));
+    const qint64 filled = CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"},
+                                                             {"ονομα", "Μ"},
+                                                             {"category", 1},
+                                                             {"ΑΝΔΡΑΣ", 1},
+                                                             {"ΗΜ_ΓΕΝΗΣΗΣ", "1970-05-02"},
+                                                             {"KEIM_ΕΟΡΤΗΣ", "Γεώργιος   23/04"},
+                                                             {"FieldDate1", "2025-12-31"},
+                                                             {"FieldNum1", 12.5},
+                                                             {"FieldChar1", "κείμενο"},
+                                                             {"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "2026-02-01"},
+                                                             {"ΠΟΣΟ_ΚΙΝΗΣΗΣ", 1234.5},
+                                                             {"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ", 30},
+                                                             {"FieldCombo1", "Β"},
+                                                             {"ΚΕΙΜΕΝΟ1", "πρώτο"}});
+    QVariantMap v{{"επωνυμο", "Κ"}, {"ονομα", "Λ"}, {"category", 1}};
+    v[column] = value;
+    const qint64 code = CardFixture::addCardWith(*m_data, v);
+    frmAddress *w = open();
+    w->GoToRec(filled);
+    QVERIFY(text(w, control) != shown);
+    w->GoToRec(code);
+    QCOMPARE(text(w, control), shown);
+    QCOMPARE(w->NowCode, QString::number(code));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
