@@ -39,7 +39,7 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { editAppointment(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editAppointment(); });
     // Without the calendar there is nowhere to make or change an appointment.
-    m_buttons[0]->setEnabled(Hooks::showCalendar.isSet());
+    m_buttons[0]->setEnabled(Hooks::showCalendar.isSet() || Hooks::newAppointment.isSet());
     m_buttons[2]->setEnabled(Hooks::editAppointment.isSet());
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
@@ -86,7 +86,10 @@ void CardAppointmentsPage::newAppointment()
     MainMod::gDateCardCode = m_nowCode().toLongLong();
     MainMod::gDateContact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
-    Hooks::showCalendar();
+    if (Hooks::showCalendar.isSet())
+        Hooks::showCalendar();
+    else
+        Hooks::newAppointment(MainMod::gDateCardCode, MainMod::gDateContact);
 }
 
 void CardAppointmentsPage::editAppointment()
