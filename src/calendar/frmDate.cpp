@@ -417,6 +417,8 @@ void frmDate::DeleteAppointment()
             ErrorBox::show(ErrorBox::Situation::Process, removed.error);
             return;
         }
+        // The card's list drops the row at once rather than show it until the next card.
+        Hooks::refillCardAppointments();
     }
     m_loaded = snapshot();
     finish();

@@ -16,6 +16,18 @@
 
 using namespace FormKit;
 
+namespace {
+
+// A restricted user sees and deletes only the own appointments.
+std::optional<QString> ownerOnly()
+{
+    if (MainMod::restrictedUser())
+        return MainMod::gUserName;
+    return std::nullopt;
+}
+
+} // namespace
+
 CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QString()> nowCode,
                                            const CardMainPage *main)
     : CardPage(parent, QStringLiteral("Frame7"), 4815)
@@ -63,7 +75,8 @@ void CardAppointmentsPage::clear() {}
 void CardAppointmentsPage::fill()
 {
     m_list->clear();
-    const auto read = CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong());
+    const auto read =
+        CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong(), ownerOnly());
     if (!read.ok()) {
         ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
                            QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
@@ -106,7 +119,8 @@ void CardAppointmentsPage::deleteAppointment()
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    if (const auto r = LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row));
+    if (const auto r =
+            LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row), ownerOnly());
         !r.ok())
         ErrorBox::showDetail(r.error);
     fill();

@@ -12,6 +12,7 @@
 #include "support/WindowFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,6 +40,7 @@ private slots:
     void vanishedRowSaysSoAndCloses();
     void restrictedUserOwnRowsOnly();
     void printoutReadsBack();
+    void cardHandOver();
     void notesWrap();
 
 private:
@@ -453,6 +455,50 @@ void tst_frmDate::printoutReadsBack()
         QVERIFY2(printed.contains(t), qPrintable(t));
     // Nothing printed was stored.
     QCOMPARE(rows(), 0);
+}
+
+void tst_frmDate::cardHandOver()
+{
+    QList<qint64> cardsShown;
+    int refills = 0;
+    Hooks::showCardInWindow.set([&](qint64 code, bool) { cardsShown << code; });
+    Hooks::refillCardAppointments.set([&] { ++refills; });
+
+    // A card's new appointment: today, from the next half hour.
+    Hooks::newAppointment(12, QStringLiteral("Παπαδόπουλος Γιώργος"));
+    frmDate *w = frmDate::instance();
+    QVERIFY(w);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblDate"))->text(),
+             QStringLiteral("15/03/2026"));
+    QCOMPARE(combo(w, "txtStart")->currentText(), QStringLiteral("10:30"));
+    QCOMPARE(combo(w, "txtEnd")->currentText(), QStringLiteral("11:00"));
+    QCOMPARE(combo(w, "txtRemind")->currentText(), QStringLiteral("10:00"));
+    QCOMPARE(text(w, "txtContact")->text(), QStringLiteral("Παπαδόπουλος Γιώργος"));
+    w->cmdCard_Click();
+
+    // A card picked in the search becomes the appointment's.
+    Hooks::pickerPick(QStringLiteral("frmDate"),
+                      {7, QStringLiteral("Νίκου"), QStringLiteral("Άννα")});
+    QCOMPARE(text(w, "txtContact")->text(), QStringLiteral("Νίκου Άννα"));
+    w->cmdCard_Click();
+    QCOMPARE(cardsShown, (QList<qint64>{12, 7}));
+
+    // The day changes on a double-click of the date.
+    m_home->ui().pushInput(QStringLiteral("18/03/2026"));
+    w->changeDay();
+    text(w, "txtSubject")->setText(QStringLiteral("Εξέταση"));
+    save(w);
+    QCOMPARE(refills, 1);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT codecard || ' ' || Day FROM Dates")),
+             QVariant(QStringLiteral("7 2026-03-18")));
+
+    // Without a card the card button does nothing.
+    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"));
+    Hooks::editAppointment(aa);
+    QVERIFY(frmDate::instance());
+    frmDate::instance()->cmdCard_Click();
+    QCOMPARE(cardsShown.size(), 2);
 }
 
 void tst_frmDate::notesWrap()
