@@ -5,6 +5,7 @@
 #include "calendar/frmDate.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/UsersStore.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
@@ -41,6 +42,9 @@ private slots:
     void restrictedUserOwnRowsOnly();
     void printoutReadsBack();
     void cardHandOver();
+    void userSelector_data();
+    void userSelector();
+    void enterMovesOn();
     void notesWrap();
 
 private:
@@ -499,6 +503,54 @@ void tst_frmDate::cardHandOver()
     QVERIFY(frmDate::instance());
     frmDate::instance()->cmdCard_Click();
     QCOMPARE(cardsShown.size(), 2);
+}
+
+void tst_frmDate::userSelector_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("ordinary") << 2;
+    QTest::newRow("restricted") << 3;
+}
+
+void tst_frmDate::userSelector()
+{
+    QFETCH(int, group);
+    for (const char *name : {"Βασίλης", "Άννα"})
+        QVERIFY(
+            UsersStore::addUser(m_data->users(), QString::fromUtf8(name), QStringLiteral("p"), 2)
+                .ok());
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = group;
+    MainMod::gUserName = QStringLiteral("Άννα");
+    frmDate *w = newEntry();
+    QVERIFY(w);
+    QComboBox *users = combo(w, "Combo1");
+    QStringList entries;
+    for (int i = 0; i < users->count(); ++i)
+        entries << users->itemText(i);
+    QCOMPARE(entries, (QStringList{QString(), QStringLiteral("Admin"), QStringLiteral("Άννα"),
+                                   QStringLiteral("Βασίλης")}));
+    QCOMPARE(users->currentText(), QStringLiteral("Άννα"));
+    QVERIFY(users->isVisible());
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label7"))->isVisible());
+    QCOMPARE(users->isEnabled(), group != 3);
+}
+
+void tst_frmDate::enterMovesOn()
+{
+    frmDate *w = newEntry();
+    QVERIFY(w);
+    w->activateWindow();
+    text(w, "txtSubject")->setFocus();
+    QTest::keyClick(text(w, "txtSubject"), Qt::Key_Return);
+    QCOMPARE(focusName(w), QStringLiteral("txtLocation"));
+    // The notes keep Enter as a new line.
+    auto *notes = w->findChild<QPlainTextEdit *>(QStringLiteral("txtNotes"));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_A);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClick(notes, Qt::Key_B);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
 }
 
 void tst_frmDate::notesWrap()
