@@ -54,6 +54,38 @@ Store::Result<qint64> changed(QSqlQuery &q, const QString &sql, const QVariantLi
 
 } // namespace
 
+const QStringList &savedColumns()
+{
+    return writtenColumns();
+}
+
+QVariantList savedValues(const Dates::Record &r)
+{
+    return written(r);
+}
+
+RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
+                        const QVariantList &mine, const QList<bool> &changed, const Owner &owner)
+{
+    RowMerge::Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    const auto now = appointment(db, aa, owner);
+    if (!now.ok() || !now.value) {
+        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
+        return out;
+    }
+    const QVariantList stored = written(*now.value);
+    // Who stored it last is no one's edit: it never conflicts.
+    const qsizetype who = writtenColumns().indexOf(Dates::Entoleas);
+    shown[who] = stored.value(who);
+    return RowMerge::save(t, db, {Dates::Table, Dates::Aa, aa, writtenColumns()}, shown, mine,
+                          stored, changed);
+}
+
 Store::Result<Dates::Record> appointment(const QSqlDatabase &db, qint64 aa, const Owner &owner)
 {
     QSqlQuery q(db);
@@ -74,16 +106,6 @@ Store::Result<qint64> add(const QSqlDatabase &db, const Dates::Record &r)
     if (!Store::exec(q, Database::insertSql(Dates::Table, writtenColumns()), written(r)))
         return Store::failure<qint64>(q);
     return Store::success(q.lastInsertId().toLongLong());
-}
-
-Store::Result<qint64> update(const QSqlDatabase &db, const Dates::Record &r, const Owner &owner)
-{
-    QSqlQuery q(db);
-    QVariantList values = written(r);
-    values << r.aa;
-    const QString sql =
-        Database::updateSql(Dates::Table, writtenColumns(), Dates::Aa) + ownerClause(owner, values);
-    return changed(q, sql, values);
 }
 
 Store::Result<qint64> remove(const QSqlDatabase &db, qint64 aa, const Owner &owner)

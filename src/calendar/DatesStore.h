@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
+#include "data/RowMerge.h"
 #include "data/Store.h"
 
 #include <QSqlDatabase>
@@ -18,9 +19,15 @@ using Owner = std::optional<QString>;
                                                        const Owner &owner = {});
 // The new key.
 [[nodiscard]] Store::Result<qint64> add(const QSqlDatabase &db, const Dates::Record &r);
-// Rows changed: 0 when the row is gone.
-[[nodiscard]] Store::Result<qint64> update(const QSqlDatabase &db, const Dates::Record &r,
-                                           const Owner &owner = {});
+// The columns a save writes, and a record's values for them as bound.
+[[nodiscard]] const QStringList &savedColumns();
+[[nodiscard]] QVariantList savedValues(const Dates::Record &r);
+// Saves an edited appointment beside another copy of the program: only the columns this user
+// changed (shown: as loaded; mine: as left), asking through the outcome's conflicts when both
+// changed one. The row not found (or not the owner's) gives no key.
+[[nodiscard]] RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
+                                      const QVariantList &mine, const QList<bool> &changed,
+                                      const Owner &owner = {});
 [[nodiscard]] Store::Result<qint64> remove(const QSqlDatabase &db, qint64 aa,
                                            const Owner &owner = {});
 // Moves the appointment to another day; times and the rest stay.

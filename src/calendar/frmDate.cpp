@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,7 @@ bool frmDate::loadStored()
         return false;
     }
     const Dates::Record &r = *read.value;
+    m_shown = r;
     m_day = r.day;
     m_lblDate->setText(GreekLocale::date(r.day));
     code = r.codeCard;
@@ -382,12 +384,12 @@ void frmDate::SaveAppointment()
     r.entoleas = MainMod::gUserName;
 
     if (EditDate) {
-        const auto written = DatesStore::update(MainMod::gConn(), r, owner());
+        const auto written = writeEdit(r);
         if (!written.ok()) {
             ErrorBox::show(ErrorBox::Situation::Save, written.error);
             return;
         }
-        if (*written.value == 0) {
+        if (!written.value) {
             Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
             m_loaded = snapshot();
             finish();
@@ -404,6 +406,50 @@ void frmDate::SaveAppointment()
     m_loaded = snapshot();
     Hooks::refillCardAppointments();
     finish();
+}
+
+Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
+{
+    // Without a selector the stored user stays as it is.
+    if (!MainMod::gUsersOn)
+        mine.user = m_shown.user;
+    const QStringList &columns = DatesStore::savedColumns();
+    QVariantList before = DatesStore::savedValues(m_shown);
+    const QVariantList values = DatesStore::savedValues(mine);
+    QList<bool> changed;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        changed << (values.value(i) != before.value(i));
+    // Every save says who stored the appointment last.
+    changed[columns.indexOf(Dates::Entoleas)] = true;
+    static const QHash<QString, QString> captions{
+        {Dates::Contact, QStringLiteral("Επαφή")},
+        {Dates::CodeCard, QStringLiteral("Καρτέλα")},
+        {Dates::Subject, QStringLiteral("Θέμα")},
+        {Dates::Location, QStringLiteral("Τόπος")},
+        {Dates::Day, QStringLiteral("Ημερομηνία")},
+        {Dates::Start, QStringLiteral("Έναρξη")},
+        {Dates::End, QStringLiteral("Τέλος")},
+        {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
+        {Dates::Notes, QStringLiteral("Σημειώσεις")},
+        {Dates::User, QStringLiteral("Αποδέκτης")}};
+    for (;;) {
+        const RowMerge::Outcome out =
+            DatesStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
+        if (!out.conflicted())
+            return out.written;
+        QStringList fields;
+        for (const QString &c : out.conflicts)
+            fields << captions.value(c, c);
+        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("τη συνάντηση"), fields),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        // The other user's values are seen now: not asked again unless they change once more.
+        for (const QString &c : out.conflicts) {
+            const qsizetype i = columns.indexOf(c);
+            before[i] = out.now.value(i);
+            if (!keepMine)
+                changed[i] = false;
+        }
+    }
 }
 
 void frmDate::DeleteAppointment()

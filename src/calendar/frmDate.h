@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/Dates.h"
+#include "data/Store.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QTime>
@@ -60,6 +63,7 @@ private:
     [[nodiscard]] QStringList snapshot() const;
     void refused(const QString &message, QWidget *focus);
     void finish();
+    [[nodiscard]] Store::Result<qint64> writeEdit(Dates::Record mine);
 
     QLabel *m_lblDate = nullptr;
     QGroupBox *m_frame1 = nullptr;
@@ -74,4 +78,6 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QDate m_day;
     QStringList m_loaded;
+    // The stored appointment as loaded.
+    Dates::Record m_shown;
 };

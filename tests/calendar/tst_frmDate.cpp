@@ -39,6 +39,7 @@ private slots:
     void moveDay();
     void retargetAsksAndNeverMixesRows();
     void vanishedRowSaysSoAndCloses();
+    void anotherCopysChangesStay();
     void restrictedUserOwnRowsOnly();
     void printoutReadsBack();
     void cardHandOver();
@@ -390,6 +391,26 @@ void tst_frmDate::vanishedRowSaysSoAndCloses()
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !"));
     QCOMPARE(rows(), 0);
+    QVERIFY(!frmDate::instance());
+}
+
+void tst_frmDate::anotherCopysChangesStay()
+{
+    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"));
+    QVERIFY(frmDate::openEdit(aa));
+    frmDate *w = frmDate::instance();
+    text(w, "txtSubject")->setText(QStringLiteral("Δικό μου"));
+    QVERIFY(m_data->execAsOtherCopy(
+        QStringLiteral("UPDATE Dates SET Location = 'Αθήνα', Subject = 'Άλλου' WHERE aa = ?"),
+        {aa}));
+    // Both changed the subject: asked, and Yes keeps this user's; the place stays the other's.
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    save(w);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNo);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT Subject || '/' || Location FROM Dates")),
+             QVariant(QStringLiteral("Δικό μου/Αθήνα")));
     QVERIFY(!frmDate::instance());
 }
 
