@@ -1,4 +1,5 @@
 #include "accessories/AccessoriesCommands.h"
+#include "calendar/CalendarCommands.h"
 #include "callerid/CallerId.h"
 #include "cards/frmAddress.h"
 #include "core/MainMod.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     GreekLocale::install();
     Fonts::installSubstitutions();
     AccessoriesCommands::registerCommands();
+    CalendarCommands::registerCommands();
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();

@@ -16,6 +16,18 @@
 
 using namespace FormKit;
 
+namespace {
+
+// A restricted user sees and deletes only the own appointments.
+std::optional<QString> ownerOnly()
+{
+    if (MainMod::restrictedUser())
+        return MainMod::gUserName;
+    return std::nullopt;
+}
+
+} // namespace
+
 CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QString()> nowCode,
                                            const CardMainPage *main)
     : CardPage(parent, QStringLiteral("Frame7"), 4815)
@@ -39,7 +51,7 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { editAppointment(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editAppointment(); });
     // Without the calendar there is nowhere to make or change an appointment.
-    m_buttons[0]->setEnabled(Hooks::showCalendar.isSet());
+    m_buttons[0]->setEnabled(Hooks::showCalendar.isSet() || Hooks::newAppointment.isSet());
     m_buttons[2]->setEnabled(Hooks::editAppointment.isSet());
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
@@ -63,7 +75,8 @@ void CardAppointmentsPage::clear() {}
 void CardAppointmentsPage::fill()
 {
     m_list->clear();
-    const auto read = CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong());
+    const auto read =
+        CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong(), ownerOnly());
     if (!read.ok()) {
         ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
                            QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
@@ -86,7 +99,10 @@ void CardAppointmentsPage::newAppointment()
     MainMod::gDateCardCode = m_nowCode().toLongLong();
     MainMod::gDateContact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
-    Hooks::showCalendar();
+    if (Hooks::showCalendar.isSet())
+        Hooks::showCalendar();
+    else
+        Hooks::newAppointment(MainMod::gDateCardCode, MainMod::gDateContact);
 }
 
 void CardAppointmentsPage::editAppointment()
@@ -103,7 +119,8 @@ void CardAppointmentsPage::deleteAppointment()
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    if (const auto r = LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row));
+    if (const auto r =
+            LinkStore::removeAppointment(MainMod::gConn(), CardLists::rowKey(row), ownerOnly());
         !r.ok())
         ErrorBox::showDetail(r.error);
     fill();

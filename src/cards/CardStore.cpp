@@ -176,12 +176,25 @@ Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
         code, &Links::read);
 }
 
-Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code)
+Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code,
+                                                 const std::optional<QString> &user)
 {
-    return records(db,
-                   QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, %4, %5")
-                       .arg(Dates::Table, Dates::CodeCard, Dates::Day, Dates::Start, Dates::Aa),
-                   code, &Dates::read);
+    QSqlQuery q(db);
+    QVariantList values{code};
+    QString userClause;
+    if (user) {
+        userClause = QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User));
+        values << *user;
+    }
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3 ORDER BY %4, %5, %6")
+            .arg(Dates::Table, Dates::CodeCard, userClause, Dates::Day, Dates::Start, Dates::Aa);
+    if (!Store::exec(q, sql, values))
+        return Store::failure<QList<Dates::Record>>(q);
+    QList<Dates::Record> rows;
+    while (q.next())
+        rows.append(Dates::read(q.record()));
+    return Store::success(rows);
 }
 
 } // namespace CardStore

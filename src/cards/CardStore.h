@@ -50,7 +50,9 @@ struct Card
 
 // The card's links by description, equal descriptions by key.
 [[nodiscard]] Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code);
-// The card's appointments by day and start time.
-[[nodiscard]] Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code);
+// The card's appointments by day and start time; with a user, only that user's (a restricted
+// user sees no one else's).
+[[nodiscard]] Store::Result<QList<Dates::Record>>
+appointments(const QSqlDatabase &db, qint64 code, const std::optional<QString> &user = {});
 
 } // namespace CardStore

@@ -72,9 +72,18 @@ Store::Result<Store::Done> remove(const QSqlDatabase &db, qint64 aa)
     return removeRow(db, Links::Table, Links::Aa, aa);
 }
 
-Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa)
+Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa,
+                                             const std::optional<QString> &user)
 {
-    return removeRow(db, Dates::Table, Dates::Aa, aa);
+    if (!user)
+        return removeRow(db, Dates::Table, Dates::Aa, aa);
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                         .arg(Dates::Table, Dates::Aa, Database::quoted(Dates::User)),
+                     {aa, *user}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
 } // namespace LinkStore

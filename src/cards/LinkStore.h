@@ -4,6 +4,7 @@
 #include "data/Store.h"
 
 #include <QSqlDatabase>
+#include <optional>
 
 // The statements of the link editor and of the card window's links and appointments pages,
 // one bound statement each.
@@ -20,6 +21,8 @@ namespace LinkStore {
 [[nodiscard]] Store::Result<Store::Done> remove(const QSqlDatabase &db, qint64 aa);
 
 // Removes one appointment (Dates row), whoever's it is.
-[[nodiscard]] Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa);
+// With a user, only when the appointment is that user's.
+[[nodiscard]] Store::Result<Store::Done> removeAppointment(const QSqlDatabase &db, qint64 aa,
+                                                           const std::optional<QString> &user = {});
 
 } // namespace LinkStore

@@ -166,6 +166,10 @@ void frmAddress::registerCommands()
         if (frmAddress *w = instance())
             w->FillCombo();
     });
+    Hooks::refillCardAppointments.set([] {
+        if (frmAddress *w = instance())
+            w->FillListAppoiment();
+    });
     Hooks::cardWorkPending.set([] {
         const frmAddress *w = instance();
         return w && (w->OnAdd() || w->OnEdit());

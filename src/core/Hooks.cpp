@@ -12,6 +12,8 @@ HookTable<void(const CardPick &)> pickerPick;
 Hook<void(const QString &)> pickerTicket;
 Hook<void()> showCalendar;
 Hook<void(qint64)> editAppointment;
+Hook<void(qint64, const QString &)> newAppointment;
+Hook<void()> refillCardAppointments;
 Hook<CallOnShow()> callOnShow;
 
 void reset()
@@ -26,6 +28,8 @@ void reset()
     pickerTicket.reset();
     showCalendar.reset();
     editAppointment.reset();
+    newAppointment.reset();
+    refillCardAppointments.reset();
     callOnShow.reset();
 }
 

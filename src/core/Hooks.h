@@ -66,6 +66,10 @@ extern Hook<void(const QString &searchText)> pickerTicket;
 extern Hook<void()> showCalendar;
 // Brings the appointment editor forward on the appointment with that key.
 extern Hook<void(qint64 aa)> editAppointment;
+// A new appointment of that card (0 for none) in the editor, where no calendar picks the day.
+extern Hook<void(qint64 code, const QString &contact)> newAppointment;
+// Refills the open card window's list of appointments (set by the cards).
+extern Hook<void()> refillCardAppointments;
 
 // ---- the call log ----
 // What the call-log window shows; unset while it is not open.

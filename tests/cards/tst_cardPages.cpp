@@ -43,6 +43,7 @@ private slots:
     void deleteAppointmentAsksAndRefills();
     void appointmentCommandsWaitForTheCalendar();
     void appointmentCommandsHandOverToTheCalendar();
+    void restrictedUserSeesOwnAppointmentsOnly();
 
 private:
     frmAddress *open();
@@ -343,6 +344,30 @@ void tst_cardPages::appointmentCommandsHandOverToTheCalendar()
     QTest::mouseClick(editButton, Qt::LeftButton);
     emit dates->itemDoubleClicked(dates->topLevelItem(0), 0);
     QCOMPARE(edited, (QList<qint64>{aa, aa}));
+}
+
+void tst_cardPages::restrictedUserSeesOwnAppointmentsOnly()
+{
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    MainMod::gUserName = QStringLiteral("Μαρία");
+    const qint64 own = addAppointment(m_card, QStringLiteral("Δική"), QStringLiteral("2026-03-16"));
+    const qint64 theirs =
+        addAppointment(m_card, QStringLiteral("Ξένη"), QStringLiteral("2026-03-17"));
+    m_data->exec(QStringLiteral("UPDATE Dates SET \"User\" = ? WHERE aa = ?"),
+                 {QStringLiteral("μαρια"), own});
+    m_data->exec(QStringLiteral("UPDATE Dates SET \"User\" = ? WHERE aa = ?"),
+                 {QStringLiteral("Νίκος"), theirs});
+    frmAddress *w = open();
+    w->selectTab(6);
+    auto *dates = child<QTreeWidget>(w, "ListView3");
+    QCOMPARE(dates->topLevelItemCount(), 1);
+    QCOMPARE(dates->topLevelItem(0)->text(0), QStringLiteral("Δική"));
+    pick(dates, 0);
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    QTest::mouseClick(child<QPushButton>(w, "cmdDelAppoiment"), Qt::LeftButton);
+    QCOMPARE(dates->topLevelItemCount(), 0);
+    QCOMPARE(count(QStringLiteral("Dates")), 1);
 }
 
 QTEST_MAIN(tst_cardPages)

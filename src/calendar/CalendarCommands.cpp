@@ -1,0 +1,34 @@
+#include "calendar/CalendarCommands.h"
+
+#include "calendar/frmDate.h"
+#include "core/Hooks.h"
+#include "platform/UiServices.h"
+
+#include <QLineEdit>
+
+namespace CalendarCommands {
+
+void registerCommands()
+{
+    Hooks::editAppointment.set([](qint64 aa) { frmDate::openEdit(aa); });
+    // Without a calendar to pick the day in, a card's new appointment starts today at the next
+    // half hour; the editor's date changes on a double-click.
+    Hooks::newAppointment.set([](qint64 code, const QString &contact) {
+        const QDateTime now = ui().now();
+        const QTime t = now.time();
+        const int next = qMin(47, (t.hour() * 60 + t.minute()) / 30 + 1);
+        frmDate::openNew(code, contact, now.date(), QTime(next / 2, next % 2 ? 30 : 0));
+    });
+    const QString from = QStringLiteral("frmDate");
+    Hooks::pickerWindow.set(from, []() -> QWidget * { return frmDate::instance(); });
+    Hooks::pickerPick.set(from, [](const Hooks::CardPick &p) {
+        frmDate *w = frmDate::instance();
+        if (!w)
+            return;
+        w->code = p.code;
+        if (auto *contact = w->findChild<QLineEdit *>(QStringLiteral("txtContact")))
+            contact->setText(p.surname + QLatin1Char(' ') + p.firstName);
+    });
+}
+
+} // namespace CalendarCommands

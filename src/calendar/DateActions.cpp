@@ -1,0 +1,53 @@
+#include "calendar/DateActions.h"
+
+#include "calendar/AppointmentInput.h"
+#include "calendar/DatesStore.h"
+#include "core/ErrorBox.h"
+#include "core/MainMod.h"
+#include "platform/UiServices.h"
+
+namespace DateActions {
+
+namespace {
+
+DatesStore::Owner owner()
+{
+    if (MainMod::restrictedUser())
+        return MainMod::gUserName;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool changeDate(qint64 aa)
+{
+    const auto answer = ui().input(QStringLiteral("Δώστε νέα ημερομηνία"),
+                                   QStringLiteral("Αλλαγή Ημερομηνίας Σε συνάντηση"),
+                                   ui().today().toString(QStringLiteral("dd/MM/yyyy")));
+    const auto day = answer ? AppointmentInput::day(*answer) : std::nullopt;
+    if (!day) {
+        Ui::msg(QStringLiteral("Λάθος Ημερομηνία !!!"));
+        return false;
+    }
+    const auto moved = DatesStore::moveToDay(MainMod::gConn(), aa, *day, owner());
+    if (!moved.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Save, moved.error);
+        return false;
+    }
+    return moved.value.value_or(0) > 0;
+}
+
+bool deleteAppointment(qint64 aa)
+{
+    if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return false;
+    const auto removed = DatesStore::remove(MainMod::gConn(), aa, owner());
+    if (!removed.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, removed.error);
+        return false;
+    }
+    return removed.value.value_or(0) > 0;
+}
+
+} // namespace DateActions

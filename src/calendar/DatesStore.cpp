@@ -1,0 +1,159 @@
+#include "calendar/DatesStore.h"
+
+#include "data/Database.h"
+#include "data/SqlValue.h"
+#include "data/Users.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace DatesStore {
+
+namespace {
+
+const QStringList &writtenColumns()
+{
+    static const QStringList columns{Dates::Contact,  Dates::CodeCard, Dates::Subject,
+                                     Dates::Location, Dates::Day,      Dates::Start,
+                                     Dates::End,      Dates::Remind,   Dates::Notes,
+                                     Dates::User,     Dates::Entoleas};
+    return columns;
+}
+
+QVariantList written(const Dates::Record &r)
+{
+    // Empty notes are stored as none, as a new appointment without notes always was.
+    return {SqlValue::text(r.contact),
+            r.codeCard,
+            SqlValue::text(r.subject),
+            SqlValue::text(r.location),
+            SqlValue::date(r.day),
+            SqlValue::time(r.start),
+            SqlValue::time(r.end),
+            SqlValue::time(r.remind),
+            r.notes.isEmpty() ? QVariant() : QVariant(r.notes),
+            SqlValue::text(r.user),
+            SqlValue::text(r.entoleas)};
+}
+
+// " AND "User" = ?" for a restricted user.
+QString ownerClause(const Owner &owner, QVariantList &values)
+{
+    if (!owner)
+        return {};
+    values << *owner;
+    return QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User));
+}
+
+Store::Result<qint64> changed(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!Store::exec(q, sql, values))
+        return Store::failure<qint64>(q);
+    return Store::success(qint64(q.numRowsAffected()));
+}
+
+} // namespace
+
+const QStringList &savedColumns()
+{
+    return writtenColumns();
+}
+
+QVariantList savedValues(const Dates::Record &r)
+{
+    return written(r);
+}
+
+RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
+                        const QVariantList &mine, const QList<bool> &changed, const Owner &owner)
+{
+    RowMerge::Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    const auto now = appointment(db, aa, owner);
+    if (!now.ok() || !now.value) {
+        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
+        return out;
+    }
+    const QVariantList stored = written(*now.value);
+    // Who stored it last is no one's edit: it never conflicts.
+    const qsizetype who = writtenColumns().indexOf(Dates::Entoleas);
+    shown[who] = stored.value(who);
+    return RowMerge::save(t, db, {Dates::Table, Dates::Aa, aa, writtenColumns()}, shown, mine,
+                          stored, changed);
+}
+
+Store::Result<Dates::Record> appointment(const QSqlDatabase &db, qint64 aa, const Owner &owner)
+{
+    QSqlQuery q(db);
+    QVariantList values{aa};
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Dates::Table, Dates::Aa) +
+        ownerClause(owner, values);
+    if (!Store::exec(q, sql, values))
+        return Store::failure<Dates::Record>(q);
+    if (!q.next())
+        return Store::none<Dates::Record>();
+    return Store::success(Dates::read(q.record()));
+}
+
+Store::Result<qint64> add(const QSqlDatabase &db, const Dates::Record &r)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, Database::insertSql(Dates::Table, writtenColumns()), written(r)))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
+}
+
+Store::Result<qint64> remove(const QSqlDatabase &db, qint64 aa, const Owner &owner)
+{
+    QSqlQuery q(db);
+    QVariantList values{aa};
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Dates::Table, Dates::Aa) +
+                        ownerClause(owner, values);
+    return changed(q, sql, values);
+}
+
+Store::Result<qint64> moveToDay(const QSqlDatabase &db, qint64 aa, const QDate &day,
+                                const Owner &owner)
+{
+    QSqlQuery q(db);
+    QVariantList values{SqlValue::date(day), aa};
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                            .arg(Dates::Table, Database::quoted(Dates::Day), Dates::Aa) +
+                        ownerClause(owner, values);
+    return changed(q, sql, values);
+}
+
+Store::Result<bool> overlaps(const QSqlDatabase &db, const QDate &day, const QTime &start,
+                             const QTime &end, qint64 except)
+{
+    // 'HH:MM' texts compare in time order. An appointment that holds the new one overlaps too.
+    QSqlQuery q(db);
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <= ? AND %4 >= ? AND %5 <> ? LIMIT 1")
+            .arg(Dates::Table, Database::quoted(Dates::Day), Database::quoted(Dates::Start),
+                 Database::quoted(Dates::End), Dates::Aa);
+    if (!Store::exec(q, sql,
+                     {SqlValue::date(day), SqlValue::time(end), SqlValue::time(start), except}))
+        return Store::failure<bool>(q);
+    return Store::success(q.next());
+}
+
+Store::Result<QStringList> userNames(const QSqlDatabase &usersDb)
+{
+    QSqlQuery q(usersDb);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                            .arg(Database::quoted(Users::UserName), Users::Table);
+    if (!Store::exec(q, sql))
+        return Store::failure<QStringList>(q);
+    QStringList names;
+    while (q.next())
+        names << SqlValue::toText(q.value(0));
+    return Store::success(names);
+}
+
+} // namespace DatesStore

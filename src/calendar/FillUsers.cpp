@@ -1,0 +1,31 @@
+#include "calendar/FillUsers.h"
+
+#include "calendar/DatesStore.h"
+#include "core/ErrorBox.h"
+#include "core/MainMod.h"
+#include "core/UsersStore.h"
+
+#include <QComboBox>
+
+namespace FillUsers {
+
+bool fill(QComboBox *selector, QWidget *caption)
+{
+    selector->clear();
+    selector->addItem(QString());
+    selector->addItem(UsersStore::adminName());
+    const auto names = DatesStore::userNames(MainMod::gUsersConn());
+    if (!names.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, names.error);
+        return false;
+    }
+    selector->addItems(*names.value);
+    selector->setVisible(true);
+    if (caption)
+        caption->setVisible(true);
+    // A restricted user keeps the entry the window chose (the own name).
+    selector->setEnabled(MainMod::gUserGroup != 3);
+    return true;
+}
+
+} // namespace FillUsers

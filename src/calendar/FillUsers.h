@@ -1,0 +1,14 @@
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+// The user selector the appointment and to-do windows share.
+namespace FillUsers {
+
+// Fills the selector with the empty entry, "Admin" and the users in name order, shows it with
+// its caption (when the window has one) and disables it for a restricted user. False (the
+// error box shown) when the users file cannot be read.
+bool fill(QComboBox *selector, QWidget *caption = nullptr);
+
+} // namespace FillUsers
