@@ -14,8 +14,12 @@
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "core/MainMod.h"
+#include "core/PeriodBoxes.h"
 #include "data/Database.h"
 #include "fields/FieldsCommands.h"
+#include "history/frmHmerologio.h"
+#include "history/frmLigounShow.h"
+#include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 
@@ -34,7 +38,9 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -328,6 +334,22 @@ QList<QPair<QString, int>> prefixes()
     return out;
 }
 
+// Types a period into a period window's two boxes.
+void showPeriod(QWidget *window, const QDate &from, const QDate &to)
+{
+    auto *boxes = window->findChild<PeriodBoxes *>();
+    boxes->fromBox()->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
+    boxes->toBox()->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QDate dateOf(const QString &sql)
+{
+    QSqlQuery q(Database::main());
+    if (!q.exec(sql) || !q.next())
+        return {};
+    return QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
 QString closest(const QList<QPair<QString, int>> &all, int size)
 {
     QString best;
@@ -536,6 +558,58 @@ int main(int argc, char *argv[])
                 timeSearch(t, r.s);
             table << r;
         }
+    }
+
+    // The journal of movements over one month and over a year, and the cards falling due in a
+    // week: the period typed, "Εμφάνιση Λίστας" clicked, until the list is repainted.
+    const auto timePeriod = [&](QWidget *window, const QString &what, const QDate &from,
+                                const QDate &to, double warmLimit, double coldLimit) {
+        window->resize(window->sizeHint().expandedTo(window->size()));
+        window->show();
+        showPeriod(window, from, to);
+        auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
+        auto *view = window->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        Row r{what,
+              cold ? QStringLiteral("< %1 ms cold").arg(coldLimit)
+                   : QStringLiteral("< %1 ms warm").arg(warmLimit),
+              {},
+              cold ? coldLimit : warmLimit,
+              0,
+              {}};
+        for (int i = 0; i < std::max(3, runs / 10); ++i) {
+            bench.sample(r.s, {}, [&] {
+                QTest::mouseClick(show, Qt::LeftButton);
+                window->repaint();
+            });
+        }
+        r.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+        table << r;
+    };
+    // The generated movements reach up to the day the file was made: the last whole month
+    // before it, and the year ending with that month.
+    const QDate latest = dateOf(QStringLiteral("SELECT max(\"ΗΜΕΡΟΜΗΝΙΑ\") FROM History"));
+    const QDate monthStart = QDate(latest.year(), latest.month(), 1).addMonths(-1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    if (wanted(QStringLiteral("journal")) && latest.isValid()) {
+        auto *journal = new frmHmerologio;
+        timePeriod(journal,
+                   QStringLiteral("journal, one month %1").arg(monthStart.toString(Qt::ISODate)),
+                   monthStart, monthEnd, 300, 300);
+        timePeriod(journal,
+                   QStringLiteral("journal, one year to %1").arg(monthEnd.toString(Qt::ISODate)),
+                   monthEnd.addYears(-1).addDays(1), monthEnd, 2000, 2000);
+        delete journal;
+    }
+    // The week starting the day after the latest last movement: cards are falling due then.
+    if (wanted(QStringLiteral("due")) && latest.isValid()) {
+        const QDate weekStart =
+            dateOf(QStringLiteral("SELECT max(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\") FROM Cards")).addDays(1);
+        auto *due = new frmLigounShow;
+        timePeriod(
+            due,
+            QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
+            weekStart, weekStart.addDays(6), 100, 100);
+        delete due;
     }
 
     // Memory: RSS after 100 "next" clicks and after 3,000.

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/GreekText.h"
+#include "data/History.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -275,7 +276,18 @@ QSqlDatabase users()
 
 bool openMain(const QString &file, QString *error)
 {
-    return open(MainConnectionName, file, OpenMode::Existing, error);
+    if (!open(MainConnectionName, file, OpenMode::Existing, error))
+        return false;
+    // Files made before the journal's date index get it on their first writable open; another
+    // copy creating it at the same moment makes this a no-op. A file we may not write, or one
+    // held busy, still opens: the journal only reads slower.
+    if (!isReadOnly(file)) {
+        QSqlQuery q(main());
+        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(quoted(History::Table + QLatin1Char('_') + History::Date),
+                        quoted(History::Table), quoted(History::Date)));
+    }
+    return true;
 }
 
 bool openUsers(const QString &file, QString *error)

@@ -33,6 +33,8 @@ private slots:
     void pragmas_data();
     void pragmas();
     void missingFileIsNotCreated();
+    void olderFileGainsJournalIndex_data();
+    void olderFileGainsJournalIndex();
     void damagedFileFailsToOpen_data();
     void damagedFileFailsToOpen();
     void templatesAreFound();
@@ -83,6 +85,39 @@ void tst_database::missingFileIsNotCreated()
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(file));
     QVERIFY(!Database::main().isOpen());
+}
+
+void tst_database::olderFileGainsJournalIndex_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void tst_database::olderFileGainsJournalIndex()
+{
+    QFETCH(bool, readOnly);
+    TestData data;
+    QVERIFY2(data.ok(), qPrintable(data.error()));
+    const auto hasIndex = [] {
+        QSqlQuery q(Database::main());
+        return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                     "AND name = 'History_ΗΜΕΡΟΜΗΝΙΑ'")) &&
+               q.next() && q.value(0).toInt() == 1;
+    };
+    QVERIFY(hasIndex());
+    QVERIFY(QSqlQuery(Database::main()).exec(QStringLiteral("DROP INDEX \"History_ΗΜΕΡΟΜΗΝΙΑ\"")));
+    Database::closeMain();
+    QFile file(data.mainFile());
+    const auto permissions = file.permissions();
+    if (readOnly)
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString error;
+    const bool opened = Database::openMain(data.mainFile(), &error);
+    file.setPermissions(permissions);
+    QVERIFY2(opened, qPrintable(error));
+    // A file we may not write still opens, unchanged.
+    QCOMPARE(hasIndex(), !readOnly);
 }
 
 void tst_database::damagedFileFailsToOpen_data()
