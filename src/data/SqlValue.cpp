@@ -40,6 +40,25 @@ QDate toDate(const QVariant &v)
     if (v.metaType() == QMetaType::fromType<QDate>())
         return v.toDate();
     const QString s = v.toString().trimmed();
+    // Long lists read one date a row: "yyyy-mm-dd" is taken apart by hand, as the format
+    // parser costs several times the rest of the row.
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        int n[3] = {0, 0, 0};
+        const int start[3] = {0, 5, 8};
+        const int len[3] = {4, 2, 2};
+        bool digits = true;
+        for (int k = 0; k < 3 && digits; ++k)
+            for (int i = start[k]; i < start[k] + len[k]; ++i) {
+                const QChar c = s.at(i);
+                if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                    digits = false;
+                    break;
+                }
+                n[k] = n[k] * 10 + (c.unicode() - '0');
+            }
+        if (digits && (s.size() == 10 || !s.at(10).isDigit()))
+            return QDate(n[0], n[1], n[2]);
+    }
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -50,7 +50,21 @@ QString date(const QDate &d)
 {
     if (!d.isValid())
         return {};
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written by hand: a list of many dates spends most of its time in the format parser.
+    const char16_t text[10] = {char16_t(u'0' + d.day() / 10),
+                               char16_t(u'0' + d.day() % 10),
+                               u'/',
+                               char16_t(u'0' + d.month() / 10),
+                               char16_t(u'0' + d.month() % 10),
+                               u'/',
+                               char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + (y / 100) % 10),
+                               char16_t(u'0' + (y / 10) % 10),
+                               char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QDate parseDate(const QString &text)
