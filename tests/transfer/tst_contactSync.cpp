@@ -181,11 +181,14 @@ void tst_contactSync::roundTripKeepsFieldsAndLink()
         placeholders << QStringLiteral("?");
         values << QStringLiteral("Τιμή;, %1").arg(i);
     }
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO CardKategory (Description) VALUES (?)"),
+                         {QStringLiteral("Ο'Ρ, Σ")}));
+    const QVariant category = m_data->scalar(QStringLiteral("SELECT MAX(Code) FROM CardKategory"));
     QVERIFY(m_data->exec(
         QStringLiteral("INSERT INTO Cards (\"%1\", ΗΜ_ΓΕΝΗΣΗΣ, category) "
-                       "VALUES (%2, '1965-07-08', 1)")
+                       "VALUES (%2, '1965-07-08', ?)")
             .arg(columns.join(QStringLiteral("\", \"")), placeholders.join(QStringLiteral(", "))),
-        values));
+        values + QVariantList{category}));
     // Two runs: the second writes the second phones to the now linked contact.
     for (int run = 0; run < 2; ++run)
         QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
@@ -202,15 +205,11 @@ void tst_contactSync::roundTripKeepsFieldsAndLink()
         QCOMPARE(cardValue(columns.at(i)).toString(), values.at(i).toString());
     QCOMPARE(cardValue(QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ")).toString(), QStringLiteral("1965-07-08"));
     QCOMPARE(cardValue(QStringLiteral("outlookEntryId")).toString(), link);
-    // The category went out as its description.
-    const QString description =
-        m_data->scalar(QStringLiteral("SELECT Description FROM CardKategory WHERE Code = 1"))
-            .toString();
+    // The category went out as its description, and the import leaves the card's own.
+    QCOMPARE(cardValue(QStringLiteral("category")).toLongLong(), category.toLongLong());
     QFile f(root() + QLatin1Char('/') + files().first());
     QVERIFY(f.open(QIODevice::ReadOnly));
-    if (!description.isEmpty())
-        QVERIFY(
-            QString::fromUtf8(f.readAll()).contains(QStringLiteral("CATEGORIES:") + description));
+    QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\r\nCATEGORIES:Ο'Ρ\\, Σ\r\n")));
 }
 
 void tst_contactSync::foldersNestedGroupsAndMalformedFiles()
