@@ -128,7 +128,7 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
         return Store::failure<Counts>(scanned.error);
     Counts counts;
     counts.skipped = contacts.skippedNonContacts();
-    counts.malformed = contacts.malformed().size();
+    counts.malformed = contacts.malformed().size() + contacts.unreadable().size();
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -229,6 +229,10 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     ContactsFolder contacts(folder);
     if (const auto scanned = contacts.scan(); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
+    // A linked contact in a file we cannot read must not be taken as gone and made again.
+    if (!contacts.unreadable().isEmpty())
+        return Store::failure<Counts>(QStringLiteral("cannot read ") +
+                                      contacts.unreadable().join(QStringLiteral(", ")));
     auto result = exportInto(db, contacts, progress);
     // The links to contacts made in a failed run are rolled back, so the contacts go too.
     if (!result.ok())

@@ -15,6 +15,7 @@ Store::Result<Store::Done> ContactsFolder::scan()
 {
     m_folders.clear();
     m_malformed.clear();
+    m_unreadable.clear();
     m_skipped = 0;
     QDir top(m_root);
     if (!top.exists() && !top.mkpath(QStringLiteral(".")))
@@ -30,8 +31,12 @@ Store::Result<Store::Done> ContactsFolder::scan()
                               QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &fi : files) {
             QFile f(fi.absoluteFilePath());
-            if (fi.size() > MaxFileSize || !f.open(QIODevice::ReadOnly)) {
+            if (fi.size() > MaxFileSize) {
                 m_malformed << fi.absoluteFilePath();
+                continue;
+            }
+            if (!f.open(QIODevice::ReadOnly)) {
+                m_unreadable << fi.absoluteFilePath();
                 continue;
             }
             const auto card = VCard::parse(f.read(MaxFileSize));

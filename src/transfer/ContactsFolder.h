@@ -34,6 +34,8 @@ public:
     [[nodiscard]] const QList<Folder> &folders() const { return m_folders; }
     [[nodiscard]] int skippedNonContacts() const { return m_skipped; }
     [[nodiscard]] const QStringList &malformed() const { return m_malformed; }
+    // Files that could not be opened: what they hold is unknown.
+    [[nodiscard]] const QStringList &unreadable() const { return m_unreadable; }
 
     // The contact of that UID, or nullptr (a definite "not found" after a good scan).
     [[nodiscard]] const Entry *find(const QString &uid) const;
@@ -59,6 +61,7 @@ private:
     QList<Folder> m_folders;
     QHash<QString, std::pair<qsizetype, qsizetype>> m_byUid;
     QStringList m_malformed;
+    QStringList m_unreadable;
     QStringList m_created;
     int m_skipped = 0;
 };

@@ -26,6 +26,7 @@ private slots:
     void reimportMakesNoDuplicates();
     void deletedContactGetsANewOneAndRelinks();
     void queueRemovesContactsAndEmpties();
+    void unreadableFileStopsTheExport();
     void hostileUidStaysInsideTheFolder();
     void failedImportLeavesCardsAsTheyWere();
     void failedExportLeavesCardsAndFolderAsTheyWere();
@@ -298,6 +299,22 @@ void tst_contactSync::queueRemovesContactsAndEmpties()
     QCOMPARE(run.value->removed, 1);
     QCOMPARE(files(), QStringList{QStringLiteral("kept.vcf")});
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ToBeDeleted")).toInt(), 0);
+}
+
+void tst_contactSync::unreadableFileStopsTheExport()
+{
+    write(QStringLiteral("a.vcf"), contact("u1", "Α"));
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Cards (επωνυμο, outlookEntryId) VALUES ('Α', 'u1')")));
+    QFile file(root() + QStringLiteral("/a.vcf"));
+    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    if (file.open(QIODevice::ReadOnly))
+        QSKIP("the file system lets this user read anything");
+    const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY(!run.ok());
+    QCOMPARE(files(), QStringList{QStringLiteral("a.vcf")});
+    QCOMPARE(cardValue(QStringLiteral("outlookEntryId")).toString(), QStringLiteral("u1"));
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 void tst_contactSync::hostileUidStaysInsideTheFolder()
