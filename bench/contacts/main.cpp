@@ -38,6 +38,9 @@ int main(int argc, char **argv)
     const bool ok =
         run("export to an empty folder",
             [&] { return ContactSync::exportCards(db, folder, {}); }) &&
+        // A new contact gets no second home and work phones; the second export writes them
+        // to the linked contacts, so the third is the one with nothing to write.
+        run("export again, linked", [&] { return ContactSync::exportCards(db, folder, {}); }) &&
         run("export again, unchanged", [&] { return ContactSync::exportCards(db, folder, {}); }) &&
         run("import back", [&] { return ContactSync::importContacts(db, folder, {}); });
     return ok ? 0 : 1;

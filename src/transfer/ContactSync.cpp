@@ -132,6 +132,10 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
+    // Read once: a look-up per contact would scan the cards for each one.
+    auto links = SyncStore::linkedCards(db);
+    if (!links.ok())
+        return Store::failure<Counts>(links.error);
     for (const ContactsFolder::Folder &f : contacts.folders()) {
         const qint64 total = f.contacts.size();
         qint64 i = 0;
@@ -145,11 +149,8 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
             }
             const QString link = e.card.uid.left(255);
             const QVariantMap values = toCard(e.card);
-            const auto code = SyncStore::cardByLink(db, link);
-            if (!code.ok())
-                return Store::failure<Counts>(code.error);
-            if (code.value) {
-                const auto done = SyncStore::updateCard(db, *code.value, values, link);
+            if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
+                const auto done = SyncStore::updateCard(db, *code, values, link);
                 if (!done.ok())
                     return Store::failure<Counts>(done.error);
                 ++counts.updated;
@@ -157,6 +158,7 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                 const auto done = SyncStore::insertCard(db, values, link);
                 if (!done.ok())
                     return Store::failure<Counts>(done.error);
+                links.value->insert(link, *done.value);
                 ++counts.added;
             }
         }
@@ -180,10 +182,17 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
         return Store::failure<Counts>(cards.error);
     const qint64 total = cards.value->size();
     qint64 i = 0;
+    // Each category is looked up once a run.
+    QHash<QString, std::optional<QString>> descriptions;
     for (const SyncStore::Card &card : *cards.value) {
-        const auto cat = category(db, card);
-        if (!cat.ok())
-            return Store::failure<Counts>(cat.error);
+        const QString key = card.category.isNull() ? QString() : card.category.toString();
+        if (!descriptions.contains(key)) {
+            const auto looked = category(db, card);
+            if (!looked.ok())
+                return Store::failure<Counts>(looked.error);
+            descriptions.insert(key, *looked.value);
+        }
+        const auto cat = Store::success(descriptions.value(key));
         if (const ContactsFolder::Entry *e = contacts.find(card.link)) {
             const auto wrote =
                 contacts.update(card.link, updatedContact(e->card, card, *cat.value));

@@ -56,18 +56,22 @@ Store::Result<QList<Card>> allCards(const QSqlDatabase &db)
     return Store::success(out);
 }
 
-Store::Result<qint64> cardByLink(const QSqlDatabase &db, const QString &link)
+Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)
 {
+    using Links = QHash<QString, qint64>;
     QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
-                         .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table),
-                              Database::quoted(Cards::OutlookEntryId)),
-                     {link}))
-        return Store::failure<qint64>(q);
-    if (!q.next())
-        return Store::none<qint64>();
-    return Store::success(q.value(0).toLongLong());
+    if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 <> '' ORDER BY %1")
+                            .arg(Database::quoted(Cards::Code),
+                                 Database::quoted(Cards::OutlookEntryId),
+                                 Database::quoted(Cards::Table))))
+        return Store::failure<Links>(q);
+    Links out;
+    while (q.next()) {
+        const QString link = q.value(1).toString();
+        if (!out.contains(link))
+            out.insert(link, q.value(0).toLongLong());
+    }
+    return Store::success(out);
 }
 
 Store::Result<qint64> insertCard(const QSqlDatabase &db, const QVariantMap &values,

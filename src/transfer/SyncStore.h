@@ -2,6 +2,7 @@
 
 #include "data/Store.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -25,8 +26,8 @@ struct Card
 
 // Every card in ascending code.
 [[nodiscard]] Store::Result<QList<Card>> allCards(const QSqlDatabase &db);
-// The lowest code of a card linked to the contact; no value when none is.
-[[nodiscard]] Store::Result<qint64> cardByLink(const QSqlDatabase &db, const QString &link);
+// The linked cards by their link, each link to its lowest code.
+[[nodiscard]] Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db);
 // A new card with these columns and its link; the new code.
 [[nodiscard]] Store::Result<qint64> insertCard(const QSqlDatabase &db, const QVariantMap &values,
                                                const QString &link);
