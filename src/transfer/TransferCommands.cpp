@@ -1,6 +1,7 @@
 #include "transfer/TransferCommands.h"
 
 #include "core/Hooks.h"
+#include "transfer/frmImport.h"
 #include "transfer/frmImportDBF.h"
 
 namespace TransferCommands {
@@ -9,6 +10,7 @@ void registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuImportDBF"),
                        [](MDIMain &) { frmImportDBF::bringForward(); });
+    Hooks::command.set(QStringLiteral("mnuImport"), [](MDIMain &) { frmImport::bringForward(); });
     Hooks::command.set(QStringLiteral("mnuCancelField"),
                        [](MDIMain &) { frmImportDBF::mnuCancelField_Click(); });
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/Store.h"
+#include "transfer/SyncStore.h"
+#include "transfer/VCard.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// Cards in step with the contacts folder: the field mapping both ways, the import and the
+// export with its delete queue. Each run is one transaction on the database; a run that fails
+// leaves the cards as they were.
+namespace ContactSync {
+
+// The card columns a contact fills, cut to their lengths; empty properties give empty texts
+// and no birthday gives no date.
+[[nodiscard]] QVariantMap toCard(const VCard &contact);
+// A new contact from the card: Null texts give empty ones; no second home and work phones.
+[[nodiscard]] VCard newContact(const SyncStore::Card &card, const std::optional<QString> &category);
+// The existing contact with every non-Null column of the card written over it.
+[[nodiscard]] VCard updatedContact(VCard contact, const SyncStore::Card &card,
+                                   const std::optional<QString> &category);
+
+// Whole percent of done out of total, halves to even.
+[[nodiscard]] int percent(qint64 done, qint64 total);
+
+struct Counts
+{
+    qint64 added = 0;
+    qint64 updated = 0;
+    qint64 unchanged = 0;
+    qint64 removed = 0;
+    qint64 skipped = 0;
+    qint64 malformed = 0;
+};
+
+using Result = Store::Result<Counts>;
+using Progress = std::function<void(int percent)>;
+
+// Contacts → cards: a contact's linked card is updated, otherwise a card is added.
+[[nodiscard]] Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
+                                                   const Progress &progress);
+// Cards → contacts, then the queued contacts of deleted cards are removed and the queue emptied.
+[[nodiscard]] Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
+                                                const Progress &progress);
+
+} // namespace ContactSync

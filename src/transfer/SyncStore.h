@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/Store.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantMap>
+
+// The database's side of the synchronisation with the contacts folder: the cards' exchanged
+// columns, their links, the category descriptions and the queue of contacts to delete.
+namespace SyncStore {
+
+struct Card
+{
+    qint64 code = 0;
+    QVariant category;
+    QString link;
+    // The exchanged columns, Null kept as an invalid value.
+    QVariantMap values;
+};
+
+// The card columns the contacts exchange, in the order they are written.
+[[nodiscard]] QStringList columns();
+
+// Every card in ascending code.
+[[nodiscard]] Store::Result<QList<Card>> allCards(const QSqlDatabase &db);
+// The linked cards by their link, each link to its lowest code.
+[[nodiscard]] Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db);
+// A new card with these columns and its link; the new code.
+[[nodiscard]] Store::Result<qint64> insertCard(const QSqlDatabase &db, const QVariantMap &values,
+                                               const QString &link);
+// Writes these columns and the link over the card; rows changed.
+[[nodiscard]] Store::Result<qint64> updateCard(const QSqlDatabase &db, qint64 code,
+                                               const QVariantMap &values, const QString &link);
+[[nodiscard]] Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code,
+                                            const QString &link);
+// The category's description; no value when no category has that code.
+[[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db,
+                                                         const QVariant &code);
+// The links queued by deleted cards.
+[[nodiscard]] Store::Result<QStringList> queue(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<Store::Done> emptyQueue(const QSqlDatabase &db);
+
+} // namespace SyncStore

@@ -1,0 +1,194 @@
+#include "transfer/frmImport.h"
+
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+#include "platform/WaitCursor.h"
+#include "transfer/ContactSync.h"
+#include "transfer/DeleteAllCards.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString FailureLines = QStringLiteral(
+    "Πρόβλημα κατά την αποθήκευση των δεμένων! \nΕλεγχετε τα αρηθμιτηκά πεδία οιτ είναι αριθμοι! ");
+
+QToolButton *bigButton(QWidget *parent, const QString &name, const QString &caption,
+                       QStyle::StandardPixmap icon, int left)
+{
+    auto *b = FormKit::place(new QToolButton(parent), name, left, 120, 1575, 1335);
+    b->setText(caption);
+    b->setToolTip(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return b;
+}
+
+// Skipped items and unreadable files are said after the closing line, never silently lost.
+QString skippedLine(const ContactSync::Counts &c)
+{
+    if (c.skipped == 0 && c.malformed == 0)
+        return {};
+    return QStringLiteral("\nΠαραλείφθηκαν %1 στοιχεία που δεν είναι επαφές και %2 αρχεία που "
+                          "δεν διαβάζονται.")
+        .arg(c.skipped)
+        .arg(c.malformed);
+}
+
+void refreshCardWindow()
+{
+    if (Hooks::reshowCard.isSet() && !(Hooks::cardWorkPending.isSet() && Hooks::cardWorkPending()))
+        Hooks::reshowCard(false);
+}
+
+} // namespace
+
+frmImport::frmImport(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ChildWindow::keepPlace(this, {QStringLiteral("ImportLeft"), QStringLiteral("ImportTop")});
+    setWindowTitle(QStringLiteral("Εισαγωγή/ Εξαγωγή από/σε MS OUTLOOK"));
+    setFixedSize(Twips::toPx(5400), Twips::toPx(1980));
+
+    m_command3 =
+        bigButton(this, QStringLiteral("Command3"),
+                  QStringLiteral("Διαγραφή\nτων υπάρχοντων\nκαρτελών"), QStyle::SP_TrashIcon, 120);
+    m_command1 = bigButton(this, QStringLiteral("Command1"),
+                           QStringLiteral("Εισαγωγή\nκαι ενημέρωση\nαπό Outlook"),
+                           QStyle::SP_ArrowDown, 1912);
+    m_command2 =
+        bigButton(this, QStringLiteral("Command2"),
+                  QStringLiteral("Εξαγωγή\nκαι ενημέρωση\nτου Outook"), QStyle::SP_ArrowUp, 3705);
+    connect(m_command3, &QToolButton::clicked, this, &frmImport::Command3_Click);
+    connect(m_command1, &QToolButton::clicked, this, &frmImport::ImportOut);
+    connect(m_command2, &QToolButton::clicked, this, &frmImport::ExportOut2);
+
+    m_statusBar =
+        FormKit::place(new QStatusBar(this), QStringLiteral("StatusBar1"), 0, 1620, 5400, 360);
+    m_statusBar->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(QStringLiteral("Ποσοστό:"), m_statusBar);
+    m_panel1->setObjectName(QStringLiteral("StatusBar1_Panel1"));
+    m_panel2 = new QLabel(QStringLiteral("0%"), m_statusBar);
+    m_panel2->setObjectName(QStringLiteral("StatusBar1_Panel2"));
+    m_progressBar = new QProgressBar(m_statusBar);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedSize(Twips::toPx(3735), Twips::toPx(255));
+    m_statusBar->addWidget(m_panel1);
+    m_statusBar->addWidget(m_panel2);
+    m_statusBar->addPermanentWidget(m_progressBar);
+
+    setTabOrder(m_command3, m_command1);
+    setTabOrder(m_command1, m_command2);
+}
+
+void frmImport::bringForward()
+{
+    ChildWindow::open<frmImport>([] { return new frmImport; });
+}
+
+QString frmImport::contactsFolder()
+{
+    const QString section = QStringLiteral("Contacts");
+    const QString key = QStringLiteral("Folder");
+    QString folder = Settings::get(section, key, QString());
+    if (!folder.isEmpty())
+        return folder;
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/contacts");
+    folder = ui().folder(QStringLiteral("Φάκελος των επαφών"), start);
+    if (!folder.isEmpty())
+        Settings::set(section, key, QDir::cleanPath(folder));
+    return folder;
+}
+
+void frmImport::ShowProgress(int percent)
+{
+    if (percent == 0)
+        m_progressBar->setValue(m_progressBar->value() > 99 ? 100 : m_progressBar->value() + 1);
+    else
+        m_progressBar->setValue(percent > 100 ? 100 : percent);
+    m_panel1->setText(QStringLiteral("Ποσοστό:"));
+    m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
+    // The run does not yield, so the figure is drawn at once.
+    m_statusBar->repaint();
+}
+
+void frmImport::Command3_Click()
+{
+    if (DeleteAllCards::Command1_Click(
+            QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nπρίν την εισαγωγή των "
+                           "επαφών από το MS Outlook;")))
+        refreshCardWindow();
+}
+
+void frmImport::ImportOut()
+{
+    if (MainMod::restrictedUser()) {
+        Ui::msg(QStringLiteral("Δεν έχετε δικαίωμα εισαγωγής επαφών!"), MsgButtons::Ok,
+                MsgIcon::None, MainMod::AppName);
+        return;
+    }
+    if (Ui::msg(QStringLiteral("Να γίνει η σύνδεση με το Outlook ;"), MsgButtons::YesNo,
+                MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    const QString folder = contactsFolder();
+    if (folder.isEmpty())
+        return;
+    ContactSync::Result result;
+    {
+        WaitCursor wait;
+        result = ContactSync::importContacts(MainMod::gConn(), folder,
+                                             [this](int p) { ShowProgress(p); });
+    }
+    if (!result.ok()) {
+        ErrorBox::show(FailureLines, result.error);
+        return;
+    }
+    refreshCardWindow();
+    Ui::msg(QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε επιτυχώς!!!") +
+                skippedLine(*result.value),
+            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
+    ChildWindow::close(this);
+}
+
+void frmImport::ExportOut2()
+{
+    if (Ui::msg(QStringLiteral("Να γίνει η σύνδεση με το Outlook ;"), MsgButtons::YesNo,
+                MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    const QString folder = contactsFolder();
+    if (folder.isEmpty())
+        return;
+    ContactSync::Result result;
+    {
+        WaitCursor wait;
+        result =
+            ContactSync::exportCards(MainMod::gConn(), folder, [this](int p) { ShowProgress(p); });
+    }
+    if (!result.ok()) {
+        ErrorBox::show(FailureLines, result.error);
+        return;
+    }
+    Ui::msg(QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook τελείωσε επιτυχώς!!!") +
+                skippedLine(*result.value),
+            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
+    ChildWindow::close(this);
+}

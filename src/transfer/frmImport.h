@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+
+// Synchronisation with the contacts folder: delete all cards, import the contacts as cards,
+// export the cards as contacts (and remove the contacts of deleted cards).
+class frmImport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmImport(QWidget *parent = nullptr);
+
+    // Opens the window, or brings the open one forward.
+    static void bringForward();
+
+    void ImportOut();
+    void ExportOut2();
+    // 0: one step further; 1 to 100 the figure to show; above 100 shows 100.
+    void ShowProgress(int percent);
+
+    // The contacts folder from the settings; asked for (and kept) on first use. Empty when the
+    // user cancels.
+    [[nodiscard]] static QString contactsFolder();
+
+private:
+    void Command3_Click();
+
+    QToolButton *m_command1 = nullptr;
+    QToolButton *m_command2 = nullptr;
+    QToolButton *m_command3 = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_panel1 = nullptr;
+    QLabel *m_panel2 = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+};
