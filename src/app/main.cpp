@@ -6,6 +6,7 @@
 #include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "printing/PrintingCommands.h"
 #include "transfer/TransferCommands.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
     HistoryCommands::registerCommands();
+    PrintingCommands::registerCommands();
     TransferCommands::registerCommands();
 
     if (!MainMod::Main())
