@@ -34,6 +34,7 @@ private slots:
     void headerSorts();
     void categoryMissingOrNullLeavesTheCellEmpty();
     void stopKeepsThePartialList();
+    void refillOrCloseDuringAFillWaitsForIt();
     void tamperedStoredFilterIsIgnoredAndCleared();
     void filterAndSortSurviveReopening();
     void printHandsTheListOver();
@@ -253,6 +254,30 @@ void tst_frmList::stopKeepsThePartialList()
     QCOMPARE(view()->topLevelItemCount(), frmList::RowsPerYield);
     QVERIFY(status().startsWith(QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ")));
     QVERIFY(stop->isHidden());
+}
+
+void tst_frmList::refillOrCloseDuringAFillWaitsForIt()
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    for (int i = 1; i <= 3 * frmList::RowsPerYield; ++i)
+        card(i, QStringLiteral("Κάρτα %1").arg(i), QStringLiteral("Όνομα"), 1,
+             i == 1 ? QStringLiteral("Πάτρα") : QStringLiteral("Αθήνα"), QString());
+    open();
+    // A city chosen while the list fills: the running fill stops and the new one follows.
+    QTimer::singleShot(0, m_window,
+                       [this] { choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα")); });
+    m_window->FillList();
+    QTRY_COMPARE(column(0), QStringList{QStringLiteral("Κάρτα 1")});
+    QVERIFY(status().startsWith(QStringLiteral("  Εμφάνιση όλων")));
+    // Closed while it fills: it closes once the fill has stopped, and keeps the filter.
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("ΟΛΕΣ"));
+    QTimer::singleShot(0, m_window, [this] { QVERIFY(!ChildWindow::close(m_window)); });
+    m_window->FillList();
+    QTRY_VERIFY(!ChildWindow::find<frmList>());
+    m_window = nullptr;
+    QCOMPARE(
+        Settings::get(QStringLiteral("QueryList"), QStringLiteral("SqlWhr3"), QStringLiteral("x")),
+        QString());
 }
 
 void tst_frmList::tamperedStoredFilterIsIgnoredAndCleared()
