@@ -1,6 +1,7 @@
 #include "printing/PrintingCommands.h"
 
 #include "core/Hooks.h"
+#include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmList3.h"
 #include "printing/frmList4.h"
@@ -11,6 +12,8 @@ namespace PrintingCommands {
 void registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuList"), [](MDIMain &) { frmList::bringForward(); });
+    Hooks::command.set(QStringLiteral("mnuLabels"),
+                       [](MDIMain &) { frmLabels::bringForward(frmLabels::Mode::Setup); });
     Hooks::command.set(QStringLiteral("MnuListaFramaka"),
                        [](MDIMain &) { frmList3::bringForward(); });
     Hooks::command.set(QStringLiteral("mnuMedra"), [](MDIMain &) { frmList4::bringForward(); });

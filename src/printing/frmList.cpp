@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 
 #include <QApplication>
@@ -81,8 +82,6 @@ frmList::frmList()
     connect(labels[2], &QToolButton::clicked, this,
             [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *m_list); });
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
-    // The label sheets are not built yet.
-    labels[1]->setEnabled(false);
 
     m_list =
         FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
@@ -263,6 +262,7 @@ void frmList::handOverToLabels()
     Settings::set(HandOver, QStringLiteral("SqlWhr3"), m_filter.city);
     Settings::set(HandOver, QStringLiteral("SqlWhr4"), m_filter.area);
     Settings::set(HandOver, QStringLiteral("SqlOrdr"), m_filter.order);
+    frmLabels::bringForward(frmLabels::Mode::ContactsList);
     ChildWindow::close(this);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "platform/Settings.h"
+#include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmPrint.h"
 #include "support/Support.h"
@@ -39,6 +40,7 @@ private slots:
     void filterAndSortSurviveReopening();
     void printHandsTheListOver();
     void doubleClickOpensTheCard();
+    void labelsTakeTheFilter();
 
 private:
     void card(int code, const QString &surname, const QString &first, const QVariant &category,
@@ -344,6 +346,25 @@ void tst_frmList::doubleClickOpensTheCard()
     QCOMPARE(view()->topLevelItemCount(), 0);
     view()->itemDoubleClicked(nullptr, 0);
     QCOMPARE(shown.size(), 1);
+}
+
+void tst_frmList::labelsTakeTheFilter()
+{
+    open();
+    choose(QStringLiteral("ΚΑΤΗΓΟΡΙΑ"), QStringLiteral("Πελάτες"));
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Αθήνα"));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    const QString s = QStringLiteral("PrintList");
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr1"), {}), QStringLiteral("2"));
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr3"), {}), QStringLiteral("Αθήνα"));
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlOrdr"), {}), QStringLiteral("ονομα"));
+    QTRY_VERIFY(!ChildWindow::find<frmList>());
+    auto *labels = ChildWindow::find<frmLabels>();
+    QVERIFY(labels);
+    QCOMPARE(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint"))->text(),
+             QStringLiteral("Εκτύπωση Ετικετών"));
+    m_window = nullptr;
 }
 
 QTEST_MAIN(tst_frmList)
