@@ -10,6 +10,7 @@ namespace LabelsStore {
 
 Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const ContactsStore::Filter &filter)
 {
+    Condition condition;
     QStringList where;
     QVariantList values;
     if (!filter.category.isEmpty()) {
@@ -24,19 +25,26 @@ Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const ContactsStor
         where << QStringLiteral("%1 = ?").arg(Database::quoted(Cards::Area));
         values << filter.area;
     }
+    condition.sql = where.join(QStringLiteral(" AND "));
+    condition.values = values;
+    return cards(db, condition);
+}
+
+Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const Condition &condition)
+{
     QStringList select{Cards::Surname,    Cards::FirstName, Cards::Company,
                        Cards::Profession, Cards::Address,   Cards::Area,
                        Cards::PostCode,   Cards::City,      Cards::Phone1};
     for (QString &s : select)
         s = Database::quoted(s);
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-            .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
-                 where.isEmpty() ? QString()
-                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                 Database::quoted(Cards::PostCode));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                            .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                                 condition.sql.trimmed().isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" WHERE (") + condition.sql + u')',
+                                 Database::quoted(Cards::PostCode));
     QSqlQuery q(db);
-    if (!Store::exec(q, sql, values))
+    if (!Store::exec(q, sql, condition.values))
         return Store::failure<QList<LabelCard>>(q);
     QList<LabelCard> rows;
     while (q.next()) {

@@ -118,6 +118,14 @@ frmLabels *frmLabels::bringForward(Mode mode)
     return w;
 }
 
+frmLabels *frmLabels::bringForwardForQuery(const LabelsStore::Condition &condition)
+{
+    MainMod::gLabelsFromQuery = true;
+    frmLabels *w = bringForward(Mode::Query);
+    w->m_query = condition;
+    return w;
+}
+
 void frmLabels::takeOver(Mode mode)
 {
     // Each opening takes the mode and the filter anew: never the labels of an older filter.
@@ -263,7 +271,8 @@ void frmLabels::cmdPrint_Click()
     if (!checked())
         return;
     DrawLabelPreview();
-    const auto cards = LabelsStore::cards(MainMod::gConn(), m_handOver);
+    const auto cards = m_mode == Mode::Query ? LabelsStore::cards(MainMod::gConn(), m_query)
+                                             : LabelsStore::cards(MainMod::gConn(), m_handOver);
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;

@@ -2,6 +2,7 @@
 
 #include "printing/ContactsStore.h"
 #include "printing/LabelLayout.h"
+#include "printing/LabelsStore.h"
 
 #include <QWidget>
 
@@ -17,13 +18,15 @@ class frmLabels : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Mode { Setup, ContactsList };
+    enum class Mode { Setup, ContactsList, Query };
 
     frmLabels();
 
     // Loads the window when it is not open, puts it in front, and takes the mode and the
     // contacts list's hand-over afresh.
     static frmLabels *bringForward(Mode mode);
+    // The same for the labels of a query's cards: the query's condition and its values.
+    static frmLabels *bringForwardForQuery(const LabelsStore::Condition &condition);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,4 +51,5 @@ private:
     QPushButton *m_cmdPrint = nullptr;
     Mode m_mode = Mode::Setup;
     ContactsStore::Filter m_handOver;
+    LabelsStore::Condition m_query;
 };

@@ -30,6 +30,7 @@ private slots:
     void eachOpeningTakesTheFilterAnew();
     void unusableStoredLayoutGivesWayToDefaults();
     void sheetPrintedToPdf();
+    void queryCardsWithBoundValues();
 
 private:
     void card(int code, const QString &surname, const QVariant &postCode, const QString &city);
@@ -228,6 +229,35 @@ void tst_frmLabels::sheetPrintedToPdf()
     const QString text = Support::pdfText(file);
     QVERIFY2(text.contains(QStringLiteral("Άλφα Όνομα")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Τ.Κ. 22222")));
+}
+
+void tst_frmLabels::queryCardsWithBoundValues()
+{
+    card(1, QStringLiteral("Άλφα"), QStringLiteral("3"), QStringLiteral("Αθήνα"));
+    card(2, QStringLiteral("Βήτα"), QStringLiteral("2"), QStringLiteral("Λ'Αρνακα"));
+    card(3, QStringLiteral("Γάμμα"), QStringLiteral("1"), QStringLiteral("Πάτρα"));
+    recordJobs();
+    // A query as the query builder hands it over; the contacts list's hand-over plays no part.
+    Settings::set(QStringLiteral("PrintList"), QStringLiteral("SqlWhr3"), QStringLiteral("Αθήνα"));
+    frmLabels *w =
+        frmLabels::bringForwardForQuery({QStringLiteral("πολη = ? OR πολη = ?"),
+                                         {QStringLiteral("Λ'Αρνακα"), QStringLiteral("Πάτρα")}});
+    QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QCOMPARE(m_jobs.size(), 1);
+    QStringList names;
+    for (const RecordingSurface::Op &op : m_jobs.at(0)->texts())
+        if (op.text.endsWith(QStringLiteral(" Όνομα")))
+            names << op.text;
+    QCOMPARE(names, (QStringList{QStringLiteral("Γάμμα Όνομα"), QStringLiteral("Βήτα Όνομα")}));
+    QVERIFY(!MainMod::gLabelsFromQuery);
+
+    // An empty condition: every card, in postcode order.
+    m_jobs.clear();
+    w = frmLabels::bringForwardForQuery({});
+    QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QCOMPARE(m_jobs.size(), 1);
+    QCOMPARE(m_jobs.at(0)->texts().first().text, QStringLiteral("Γάμμα Όνομα"));
+    QVERIFY(m_jobs.at(0)->find(QStringLiteral("Άλφα Όνομα")));
 }
 
 QTEST_MAIN(tst_frmLabels)
