@@ -7,6 +7,7 @@
 #include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "printing/PrintingCommands.h"
 #include "transfer/TransferCommands.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
     HistoryCommands::registerCommands();
+    PrintingCommands::registerCommands();
     TransferCommands::registerCommands();
 
     if (!MainMod::Main())

@@ -1,0 +1,138 @@
+#include "printing/ContactsStore.h"
+
+#include "data/CardKategory.h"
+#include "data/Cards.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace ContactsStore {
+
+namespace {
+
+Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &column)
+{
+    QSqlQuery q(db);
+    const QString c = Database::quoted(column);
+    if (!Store::exec(q, QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
+                            .arg(c, Database::quoted(Cards::Table))))
+        return Store::failure<QStringList>(q);
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return Store::success(values);
+}
+
+} // namespace
+
+const QStringList &sortColumns()
+{
+    static const QStringList columns{Cards::Surname,    Cards::FirstName, Cards::Category,
+                                     Cards::Phone1,     Cards::City,      Cards::Area,
+                                     Cards::Profession, Cards::Company};
+    return columns;
+}
+
+QString checkedOrder(const QString &stored)
+{
+    return sortColumns().contains(stored) ? stored : Cards::FirstName;
+}
+
+QString checkedCategory(const QString &stored)
+{
+    bool ok = false;
+    const qint64 code = stored.trimmed().toLongLong(&ok);
+    return ok ? QString::number(code) : QString();
+}
+
+Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter)
+{
+    QStringList where;
+    QVariantList values;
+    if (!filter.category.isEmpty()) {
+        where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::Category));
+        values << filter.category.toLongLong();
+    }
+    if (!filter.city.isEmpty()) {
+        where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::City));
+        values << filter.city;
+    }
+    if (!filter.area.isEmpty()) {
+        where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::Area));
+        values << filter.area;
+    }
+    QStringList select{Cards::Code, Cards::Surname, Cards::FirstName,  Cards::Phone1,
+                       Cards::City, Cards::Area,    Cards::Profession, Cards::Company};
+    for (QString &s : select)
+        s = QStringLiteral("c.") + Database::quoted(s);
+    // One join in place of a look-up a row: a card with no category, or one since deleted,
+    // keeps its row with an empty cell.
+    const QString sql =
+        QStringLiteral("SELECT %1, k.%2 FROM %3 c LEFT JOIN %4 k ON k.%5 = c.%6%7 ORDER BY c.%8")
+            .arg(select.join(QStringLiteral(", ")), Database::quoted(CardKategory::Description),
+                 Database::quoted(Cards::Table), Database::quoted(CardKategory::Table),
+                 Database::quoted(CardKategory::Code), Database::quoted(Cards::Category),
+                 where.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                 Database::quoted(checkedOrder(filter.order)));
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, values))
+        return Store::failure<QList<Contact>>(q);
+    QList<Contact> rows;
+    while (q.next()) {
+        Contact c;
+        c.code = q.value(0).toLongLong();
+        c.surname = q.value(1).toString();
+        c.firstName = q.value(2).toString();
+        c.phone = q.value(3).toString();
+        c.city = q.value(4).toString();
+        c.area = q.value(5).toString();
+        c.profession = q.value(6).toString();
+        c.company = q.value(7).toString();
+        c.category = q.value(8).toString();
+        rows << c;
+    }
+    return Store::success(rows);
+}
+
+Store::Result<QList<Category>> categories(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                            .arg(Database::quoted(CardKategory::Description),
+                                 Database::quoted(CardKategory::Code),
+                                 Database::quoted(CardKategory::Table))))
+        return Store::failure<QList<Category>>(q);
+    QList<Category> rows;
+    while (q.next())
+        rows << Category{q.value(0).toString(), q.value(1).toLongLong()};
+    return Store::success(rows);
+}
+
+Store::Result<QStringList> cities(const QSqlDatabase &db)
+{
+    return distinct(db, Cards::City);
+}
+
+Store::Result<QStringList> areas(const QSqlDatabase &db)
+{
+    return distinct(db, Cards::Area);
+}
+
+Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(Database::quoted(CardKategory::Code),
+                              Database::quoted(CardKategory::Table),
+                              Database::quoted(CardKategory::Description)),
+                     {description}))
+        return Store::failure<qint64>(q);
+    if (!q.next())
+        return Store::none<qint64>();
+    return Store::success(q.value(0).toLongLong());
+}
+
+} // namespace ContactsStore

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/Store.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The reads of the contacts list: its rows under a filter and a sort column, and the entries
+// of its three drop-down menus.
+namespace ContactsStore {
+
+struct Contact
+{
+    qint64 code = 0;
+    QString surname;
+    QString firstName;
+    // The category's description; empty when the card has none or it is gone.
+    QString category;
+    QString phone;
+    QString city;
+    QString area;
+    QString profession;
+    QString company;
+};
+
+struct Category
+{
+    QString description;
+    qint64 code = 0;
+};
+
+// The filter: empty values take no part.
+struct Filter
+{
+    QString category; // a category code, as text
+    QString city;
+    QString area;
+    QString order; // one of sortColumns()
+};
+
+// The eight columns of the list in order; each is also its sort column and its width key.
+[[nodiscard]] const QStringList &sortColumns();
+// The stored sort column when it is one of the eight, else the first name.
+[[nodiscard]] QString checkedOrder(const QString &stored);
+// The stored category filter when it is a whole number, else empty.
+[[nodiscard]] QString checkedCategory(const QString &stored);
+
+[[nodiscard]] Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter);
+// Categories by description.
+[[nodiscard]] Store::Result<QList<Category>> categories(const QSqlDatabase &db);
+// The distinct cities (or areas) of all cards, in order; a Null one as an empty text.
+[[nodiscard]] Store::Result<QStringList> cities(const QSqlDatabase &db);
+[[nodiscard]] Store::Result<QStringList> areas(const QSqlDatabase &db);
+// The code of the first category of that description; none when there is none.
+[[nodiscard]] Store::Result<qint64> categoryCode(const QSqlDatabase &db,
+                                                 const QString &description);
+
+} // namespace ContactsStore

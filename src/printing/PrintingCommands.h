@@ -1,0 +1,8 @@
+#pragma once
+
+// The menu commands of the lists.
+namespace PrintingCommands {
+
+void registerCommands();
+
+} // namespace PrintingCommands

@@ -1,0 +1,299 @@
+#include "printing/frmLabels.h"
+
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
+#include "core/MainMod.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+#include "printing/LabelSheets.h"
+#include "printing/LabelsStore.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const QString Section = QStringLiteral("Labels");
+
+struct Box
+{
+    const char *name;
+    const char *key;
+    int def;
+};
+constexpr Box kBoxes[8] = {{"txtCol", "Col", 3},
+                           {"txtRow", "Row", 8},
+                           {"txtColSt", "ColSt", 1},
+                           {"txtRowSt", "RowSt", 1},
+                           {"txtFeedX", "FeedX", 150},
+                           {"txtFeedY", "FeedY", 150},
+                           {"txtPaperWidth", "PaperWidth", 11500},
+                           {"txtPaperHeight", "PaperHeight", 16600}};
+
+bool stored(const QString &key, bool def)
+{
+    return Settings::get(Section, key, def ? QStringLiteral("True") : QStringLiteral("False"))
+               .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+frmLabels::frmLabels()
+{
+    setObjectName(QStringLiteral("frmLabels"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Εκτύπωση Ετικετών"));
+    setFixedSize(Twips::rect(0, 0, 7395, 6780).size());
+    ChildWindow::keepPlace(this, {QStringLiteral("LabelsLeft"), QStringLiteral("LabelsTop")});
+
+    static const char *frames[6] = {"Ετικέτες ανα σελίδα",   "Αρχή Εκτύπωσης",
+                                    "Προώθηση στην Ετικέτα", "Διαστάσεις Χαρτιού",
+                                    "Γραμματοσειρά",         "Να εκτυπώνεται"};
+    static const char *captions[8] = {" Στήλες",    " Γραμμές", " Στήλη",  " Γραμμή",
+                                      " Οριζόντια", " Κάθετη",  " Πλάτος", " Ύψος"};
+    QGroupBox *groups[6] = {};
+    for (int g = 0; g < 6; ++g)
+        groups[g] = FormKit::place(new QGroupBox(QString::fromUtf8(frames[g]), this),
+                                   FormKit::arrayName("Frame", g), 120, 960 * g, 2655,
+                                   g == 4   ? 1335
+                                   : g == 5 ? 1455
+                                            : 975);
+    const auto *digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (int i = 0; i < 8; ++i) {
+        QGroupBox *g = groups[i / 2];
+        const int top = i % 2 == 0 ? 240 : 600;
+        FormKit::label(g, FormKit::arrayName("Label", i), QString::fromUtf8(captions[i]), 120, top,
+                       1095);
+        m_boxes[i] =
+            FormKit::textBox(g, QString::fromLatin1(kBoxes[i].name), 30, 1320, top - 30, 1215);
+        m_boxes[i]->setValidator(digits);
+    }
+    FormKit::label(groups[4], QStringLiteral("Label_8"), QStringLiteral(" Όνομα"), 120, 240, 1095);
+    FormKit::label(groups[4], QStringLiteral("Label_9"), QStringLiteral(" Μέγεθος"), 120, 600,
+                   1095);
+    m_fontName = FormKit::textBox(groups[4], QStringLiteral("txtFontName"), 30, 1320, 210, 1215);
+    m_fontSize = FormKit::textBox(groups[4], QStringLiteral("txtFontSize"), 30, 1320, 570, 1215);
+    m_fontName->setEnabled(false);
+    m_fontSize->setEnabled(false);
+    auto *command2 = FormKit::button(groups[4], QStringLiteral("Command2"),
+                                     QStringLiteral("Επιλογή"), 1320, 930, 1215, 315);
+    connect(command2, &QPushButton::clicked, this, &frmLabels::Command2_Click);
+
+    static const char *checks[4] = {"η εταιρία", "το επάγγελμα", "το τηλέφωνο",
+                                    "η τελευταία Γραμμή ετικετών της σελίδας"};
+    static const int order[4] = {2, 3, 4, 1};
+    for (int k = 0; k < 4; ++k) {
+        auto *c = FormKit::place(new QCheckBox(QString::fromUtf8(checks[k]), groups[5]),
+                                 FormKit::arrayName("Check", order[k]).remove(u'_'), 120,
+                                 240 + 280 * k, 2415, 255);
+        m_check[order[k]] = c;
+    }
+
+    auto *command1 = FormKit::button(this, QStringLiteral("Command1"),
+                                     QStringLiteral("Απεικόνιση Ρυθμίσεων"), 2880, 6240, 2175, 375);
+    connect(command1, &QPushButton::clicked, this, &frmLabels::Command1_Click);
+    m_cmdPrint = FormKit::button(this, QStringLiteral("cmdPrint"),
+                                 QStringLiteral("Εκτύπωση Ετικετών"), 5160, 6240, 2175, 375);
+    connect(m_cmdPrint, &QPushButton::clicked, this, &frmLabels::cmdPrint_Click);
+    m_picture = FormKit::place(new QLabel(this), QStringLiteral("Picture1"), 3000, 120, 4095, 5835);
+
+    loadLayout();
+    DrawLabelPreview();
+}
+
+frmLabels *frmLabels::bringForward(Mode mode)
+{
+    frmLabels *w = ChildWindow::open<frmLabels>([] { return new frmLabels; });
+    w->takeOver(mode);
+    return w;
+}
+
+frmLabels *frmLabels::bringForwardForQuery(const LabelsStore::Condition &condition)
+{
+    MainMod::gLabelsFromQuery = true;
+    frmLabels *w = bringForward(Mode::Query);
+    w->m_query = condition;
+    return w;
+}
+
+void frmLabels::takeOver(Mode mode)
+{
+    // Each opening takes the mode and the filter anew: never the labels of an older filter.
+    m_mode = mode;
+    m_cmdPrint->setText(mode == Mode::Setup ? QStringLiteral("Ενημέρωση")
+                                            : QStringLiteral("Εκτύπωση Ετικετών"));
+    const QString s = QStringLiteral("PrintList");
+    m_handOver.category =
+        ContactsStore::checkedCategory(Settings::get(s, QStringLiteral("SqlWhr1"), {}));
+    m_handOver.city = Settings::get(s, QStringLiteral("SqlWhr3"), {});
+    m_handOver.area = Settings::get(s, QStringLiteral("SqlWhr4"), {});
+}
+
+void frmLabels::loadLayout()
+{
+    for (int i = 0; i < 8; ++i)
+        m_boxes[i]->setText(Settings::get(Section, QString::fromLatin1(kBoxes[i].key),
+                                          QString::number(kBoxes[i].def)));
+    m_fontName->setText(
+        Settings::get(Section, QStringLiteral("FontName"), QStringLiteral("Arial Greek")));
+    m_fontSize->setText(Settings::get(Section, QStringLiteral("FontSize"), QStringLiteral("8")));
+    QFont f = Fonts::font(m_fontName->text(), 8);
+    f.setBold(stored(QStringLiteral("FontBold"), false));
+    f.setItalic(stored(QStringLiteral("FontItalic"), false));
+    m_fontName->setFont(f);
+    static const char *keys[5] = {"", "LastLine", "Check2", "Check3", "Check4"};
+    for (int k = 1; k <= 4; ++k)
+        m_check[k]->setChecked(Settings::getInt(Section, QString::fromLatin1(keys[k]), 1) != 0);
+    // A stored layout that cannot be laid out (nothing across, beyond a box's range) gives
+    // way to the defaults.
+    bool fits = !LabelLayout::check(layout()).has_value();
+    for (int i = 0; i < 8; ++i)
+        fits = fits && LabelLayout::boxNumber(m_boxes[i]->text()).has_value();
+    if (!fits)
+        for (int i = 0; i < 8; ++i)
+            m_boxes[i]->setText(QString::number(kBoxes[i].def));
+}
+
+void frmLabels::saveLayout()
+{
+    for (int i = 0; i < 8; ++i)
+        Settings::set(Section, QString::fromLatin1(kBoxes[i].key), m_boxes[i]->text());
+    Settings::set(Section, QStringLiteral("FontName"), m_fontName->text());
+    Settings::set(Section, QStringLiteral("FontSize"), m_fontSize->text());
+    Settings::set(Section, QStringLiteral("FontBold"),
+                  m_fontName->font().bold() ? QStringLiteral("True") : QStringLiteral("False"));
+    Settings::set(Section, QStringLiteral("FontItalic"),
+                  m_fontName->font().italic() ? QStringLiteral("True") : QStringLiteral("False"));
+    static const char *keys[5] = {"", "LastLine", "Check2", "Check3", "Check4"};
+    for (int k = 1; k <= 4; ++k)
+        Settings::set(Section, QString::fromLatin1(keys[k]), m_check[k]->isChecked() ? 1 : 0);
+}
+
+LabelLayout::Layout frmLabels::layout() const
+{
+    // A number beyond a box's range counts as 0, which the checks refuse.
+    const auto n = [this](int i) { return LabelLayout::boxNumber(m_boxes[i]->text()).value_or(0); };
+    LabelLayout::Layout l;
+    l.col = n(0);
+    l.row = n(1);
+    l.colSt = n(2);
+    l.rowSt = n(3);
+    l.feedX = n(4);
+    l.feedY = n(5);
+    l.paperWidth = n(6);
+    l.paperHeight = n(7);
+    l.lastLine = m_check[1]->isChecked();
+    return l;
+}
+
+bool frmLabels::checked()
+{
+    if (const auto failure = LabelLayout::check(layout())) {
+        ui().message(failure->message, MsgButtons::Ok, MsgIcon::Critical, QString());
+        if (auto *box = findChild<QLineEdit *>(failure->box)) {
+            box->setFocus();
+            box->selectAll();
+        }
+        return false;
+    }
+    if (m_fontName->text().isEmpty() || m_fontSize->text().isEmpty()) {
+        ui().message(m_fontName->text().isEmpty()
+                         ? QStringLiteral("Πρέπει να επιλέξετε γραμματοσειρά!!")
+                         : QStringLiteral("Πρέπει να επιλέξετε το μέζεθος της γραμματοσειράς!!!"),
+                     MsgButtons::Ok, MsgIcon::Critical, QString());
+        Command2_Click();
+        return false;
+    }
+    return true;
+}
+
+void frmLabels::Command1_Click()
+{
+    if (checked())
+        DrawLabelPreview();
+}
+
+void frmLabels::Command2_Click()
+{
+    QFont initial = m_fontName->font();
+    initial.setPointSizeF(m_fontSize->text().toDouble() > 0 ? m_fontSize->text().toDouble() : 8);
+    const auto chosen = ui().font(initial);
+    if (!chosen)
+        return;
+    m_fontName->setText(chosen->family());
+    m_fontSize->setText(QString::number(chosen->pointSizeF()));
+    QFont f = Fonts::font(chosen->family(), 8);
+    f.setBold(chosen->bold());
+    f.setItalic(chosen->italic());
+    m_fontName->setFont(f);
+}
+
+void frmLabels::DrawLabelPreview()
+{
+    const LabelLayout::Layout l = layout();
+    QPixmap sheet(m_picture->size());
+    sheet.fill(Qt::white);
+    if (!LabelLayout::check(l)) {
+        QPainter p(&sheet);
+        const int w = (sheet.width() - l.col) / l.col;
+        const int h = (sheet.height() - l.row) / l.row;
+        if (!l.lastLine)
+            p.fillRect(0, (l.row - 1) * h, l.col * w, h, Qt::blue);
+        p.fillRect((l.colSt - 1) * w, (l.rowSt - 1) * h, w, h, Qt::yellow);
+        p.setPen(Qt::black);
+        for (int i = 0; i <= l.row; ++i)
+            p.drawLine(0, std::min(i * h, l.row * h - 1), l.col * w - 1,
+                       std::min(i * h, l.row * h - 1));
+        for (int i = 0; i <= l.col; ++i)
+            p.drawLine(std::min(i * w, l.col * w - 1), 0, std::min(i * w, l.col * w - 1),
+                       l.row * h - 1);
+    }
+    m_picture->setPixmap(sheet);
+}
+
+void frmLabels::cmdPrint_Click()
+{
+    if (m_mode == Mode::Setup) {
+        ChildWindow::close(this);
+        return;
+    }
+    // A layout that cannot be laid out is refused here too, not divided by.
+    if (!checked())
+        return;
+    DrawLabelPreview();
+    const auto cards = m_mode == Mode::Query ? LabelsStore::cards(MainMod::gConn(), m_query)
+                                             : LabelsStore::cards(MainMod::gConn(), m_handOver);
+    if (!cards.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, cards.error);
+        return;
+    }
+    if (!cards.value->isEmpty()) {
+        LabelSheets::Options o;
+        o.font = PrintFont{m_fontName->text(), m_fontSize->text().toDouble(),
+                           m_fontName->font().bold(), m_fontName->font().italic()};
+        o.company = m_check[2]->isChecked();
+        o.profession = m_check[3]->isChecked();
+        o.phone = m_check[4]->isChecked();
+        if (!LabelSheets::print(layout(), o, *cards.value))
+            return;
+    }
+    ChildWindow::close(this);
+}
+
+void frmLabels::closeEvent(QCloseEvent *event)
+{
+    MainMod::gLabelsSetup = false;
+    MainMod::gLabelsFromQuery = false;
+    saveLayout();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,339 @@
+#include "printing/frmList.h"
+
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "printing/frmLabels.h"
+#include "printing/frmPrint.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int CodeRole = Qt::UserRole + 1;
+
+const QString Section = QStringLiteral("QueryList");
+const QString HandOver = QStringLiteral("PrintList");
+const QString WidthsSection = QStringLiteral("lvList");
+const QString All = QStringLiteral("ΟΛΕΣ");
+
+} // namespace
+
+frmList::frmList()
+{
+    setObjectName(QStringLiteral("frmList"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Εμφάνιση Εγγραφών Καρτέλας"));
+    setFixedSize(Twips::rect(0, 0, 11505, 7500).size());
+    ChildWindow::keepPlace(this, {QStringLiteral("ListLeft"), QStringLiteral("ListTop")});
+
+    auto *bar = FormKit::place(new QToolBar(this), QStringLiteral("Toolbar1"), 480, 180, 4575, 630);
+    static const char *captions[3] = {"ΚΑΤΗΓΟΡΙΑ", "ΠΟΛΗ", "ΠΕΡΙΟΧΗ"};
+    static const char *tips[3] = {"Επιλογή σε σχέση με τη κατηγορία", "Επιλογή σε σχέση με τη πόλη",
+                                  "Επιλογή σε σχέση με τη περιοχή"};
+    for (int k = 0; k < 3; ++k) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QString::fromUtf8(captions[k]));
+        b->setText(QString::fromUtf8(captions[k]));
+        b->setToolTip(QString::fromUtf8(tips[k]));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Only the arrow opens the menu; the button itself does nothing.
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        m_menus[k] = new QMenu(b);
+        b->setMenu(m_menus[k]);
+        bar->addWidget(b);
+        m_buttons[k] = b;
+    }
+
+    static const char *labelTips[4] = {"Εμφάνιση Όλων των εγγραφών και Μηδενισμός επιλογής",
+                                       "Εκτύπωση Εττικετών", "Εκτύπωση Λίστας", "Έξοδος"};
+    static const QStyle::StandardPixmap icons[4] = {
+        QStyle::SP_BrowserReload, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton};
+    static const int lefts[4] = {7280, 8340, 9420, 10480};
+    QToolButton *labels[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        auto *b = FormKit::place(new QToolButton(this), FormKit::arrayName("lblClick", k), lefts[k],
+                                 280, 735, 615);
+        b->setAutoRaise(true);
+        b->setIcon(style()->standardIcon(icons[k]));
+        b->setIconSize(b->size() - QSize(8, 8));
+        b->setToolTip(QString::fromUtf8(labelTips[k]));
+        b->setFocusPolicy(Qt::NoFocus);
+        labels[k] = b;
+    }
+    connect(labels[0], &QToolButton::clicked, this, &frmList::clearFilters);
+    connect(labels[1], &QToolButton::clicked, this, &frmList::handOverToLabels);
+    connect(labels[2], &QToolButton::clicked, this,
+            [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *m_list); });
+    connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
+
+    m_list =
+        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
+    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setFrameShape(QFrame::Box);
+    m_list->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
+    m_list->setHeaderLabels({QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"),
+                             QStringLiteral("Κατηγορία"), QStringLiteral("Τηλέφωνο Οικίας"),
+                             QStringLiteral("Πόλη"), QStringLiteral("Περιοχή"),
+                             QStringLiteral("Επάγγελμα"), QStringLiteral("Εταιρία")});
+    m_list->header()->setSectionsMovable(true);
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setStretchLastSection(false);
+    const QStringList &fields = ContactsStore::sortColumns();
+    for (int i = 0; i < fields.size(); ++i)
+        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(WidthsSection, fields.at(i), 1000)));
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openCard(); });
+
+    m_lblShow = FormKit::label(this, QStringLiteral("lblShow"), QString(),
+                               Fonts::font(QStringLiteral("Tahoma"), 8.25, true), 360, 6960, 10935,
+                               300, FormKit::Fit::Keep);
+    m_lblShow->setTextFormat(Qt::PlainText);
+    m_lblShow->setAutoFillBackground(true);
+    m_lblShow->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+
+    m_command1 = FormKit::button(this, QStringLiteral("Command1"),
+                                 QStringLiteral("Διακοπή Διαδικασίας"), 9240, 6880, 2175, 405);
+    m_command1->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
+    m_command1->setStyleSheet(QStringLiteral("background: #FF80FF;"));
+    m_command1->setToolTip(QStringLiteral("Πιέστε για διαποπή της επεξεργασίας της λίστας!"));
+    m_command1->hide();
+    connect(m_command1, &QPushButton::clicked, this, [this] {
+        m_stopFill = true;
+        m_filled = true;
+        m_command1->hide();
+    });
+
+    // A stored filter is only ever a value; what this window could not have written is dropped
+    // (and so cleared at unload).
+    m_filter.category =
+        ContactsStore::checkedCategory(Settings::get(Section, QStringLiteral("SqlWhr1"), {}));
+    m_filter.city = Settings::get(Section, QStringLiteral("SqlWhr3"), {});
+    m_filter.area = Settings::get(Section, QStringLiteral("SqlWhr4"), {});
+    m_filter.order = ContactsStore::checkedOrder(
+        Settings::get(Section, QStringLiteral("SqlOrdr"), QStringLiteral("ονομα")));
+    loadCategoryMenu();
+}
+
+frmList::~frmList() = default;
+
+frmList *frmList::bringForward()
+{
+    return ChildWindow::open<frmList>([] { return new frmList; });
+}
+
+void frmList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_filled)
+        return;
+    m_filled = true;
+    QTimer::singleShot(0, this, &frmList::FillList);
+}
+
+void frmList::closeEvent(QCloseEvent *event)
+{
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (m_filling) {
+        m_stopFill = true;
+        m_closeAfter = true;
+        event->ignore();
+        return;
+    }
+    saveState();
+    QWidget::closeEvent(event);
+}
+
+void frmList::saveState()
+{
+    const QStringList &fields = ContactsStore::sortColumns();
+    for (int i = 0; i < fields.size(); ++i)
+        Settings::set(WidthsSection, fields.at(i), Twips::fromPx(m_list->columnWidth(i)));
+    Settings::set(Section, QStringLiteral("SqlWhr1"), m_filter.category);
+    Settings::set(Section, QStringLiteral("SqlWhr2"), QString());
+    Settings::set(Section, QStringLiteral("SqlWhr3"), m_filter.city);
+    Settings::set(Section, QStringLiteral("SqlWhr4"), m_filter.area);
+    Settings::set(Section, QStringLiteral("SqlOrdr"), m_filter.order);
+}
+
+void frmList::loadCategoryMenu()
+{
+    QMenu *menu = m_menus[0];
+    menu->clear();
+    menu->addAction(All, this, [this] { chooseCategory(0, All); });
+    const auto rows = ContactsStore::categories(MainMod::gConn());
+    if (!rows.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, rows.error);
+        return;
+    }
+    int index = 1;
+    for (const ContactsStore::Category &c : *rows.value) {
+        const QString text = c.description;
+        menu->addAction(text, this, [this, index, text] { chooseCategory(index, text); });
+        ++index;
+    }
+}
+
+void frmList::rebuildMenu(QMenu *menu, const QStringList &values,
+                          QString ContactsStore::Filter::*field)
+{
+    menu->clear();
+    menu->addAction(All, this, [this, field] {
+        m_filter.*field = QString();
+        FillList();
+    });
+    for (const QString &v : values)
+        menu->addAction(v, this, [this, field, v] {
+            // The entry of a Null value is empty and so clears the filter as well.
+            m_filter.*field = v;
+            FillList();
+        });
+}
+
+void frmList::chooseCategory(int index, const QString &text)
+{
+    if (index == 0) {
+        m_filter.category.clear();
+    } else {
+        const auto code = ContactsStore::categoryCode(MainMod::gConn(), text);
+        if (!code.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Process, code.error);
+            return;
+        }
+        // A category deleted since the menu was built lists all categories.
+        m_filter.category = code.value ? QString::number(*code.value) : QString();
+    }
+    FillList();
+}
+
+void frmList::clearFilters()
+{
+    m_filter.category.clear();
+    m_filter.city.clear();
+    m_filter.area.clear();
+    FillList();
+}
+
+void frmList::headerClicked(int column)
+{
+    const QStringList &fields = ContactsStore::sortColumns();
+    if (column < 0 || column >= fields.size())
+        return;
+    m_filter.order = fields.at(column);
+    FillList();
+}
+
+void frmList::openCard()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (m_list->topLevelItemCount() == 0 || !item)
+        return;
+    Hooks::showCardInWindow(item->data(0, CodeRole).toLongLong(), false);
+}
+
+void frmList::handOverToLabels()
+{
+    Settings::set(HandOver, QStringLiteral("SqlWhr1"), m_filter.category);
+    Settings::set(HandOver, QStringLiteral("SqlWhr2"), QString());
+    Settings::set(HandOver, QStringLiteral("SqlWhr3"), m_filter.city);
+    Settings::set(HandOver, QStringLiteral("SqlWhr4"), m_filter.area);
+    Settings::set(HandOver, QStringLiteral("SqlOrdr"), m_filter.order);
+    frmLabels::bringForward(frmLabels::Mode::ContactsList);
+    ChildWindow::close(this);
+}
+
+QString frmList::statusText(bool complete, const QString &lastCategory) const
+{
+    return (complete ? QStringLiteral("  Εμφάνιση όλων των επαφών που η ΚΑΤΗΓΟΡΙΑ=")
+                     : QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=")) +
+           (m_filter.category.isEmpty() ? All : lastCategory) + QStringLiteral(" , και η ΠΟΛΗ=") +
+           (m_filter.city.isEmpty() ? All : m_filter.city) + QStringLiteral(" και η ΠΕΡΙΟΧΗ=") +
+           (m_filter.area.isEmpty() ? All : m_filter.area);
+}
+
+void frmList::FillList()
+{
+    // A refill asked for during a fill stops that one and follows it.
+    if (m_filling) {
+        m_stopFill = true;
+        m_refillAfter = true;
+        return;
+    }
+    m_filling = true;
+    m_stopFill = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_command1->show();
+    m_list->hide();
+    m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
+    QCoreApplication::processEvents();
+
+    const QSqlDatabase db = MainMod::gConn();
+    const auto cities = ContactsStore::cities(db);
+    const auto areas = ContactsStore::areas(db);
+    const auto rows = ContactsStore::contacts(db, m_filter);
+    m_list->clear();
+    bool complete = true;
+    QString lastCategory;
+    if (!cities.ok() || !areas.ok() || !rows.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Process, !cities.ok()  ? cities.error
+                                                     : !areas.ok() ? areas.error
+                                                                   : rows.error);
+    } else {
+        rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
+        rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
+        QList<QTreeWidgetItem *> batch;
+        const QList<ContactsStore::Contact> &list = *rows.value;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const ContactsStore::Contact &c = list.at(i);
+            auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.category, c.phone, c.city,
+                                              c.area, c.profession, c.company});
+            item->setData(0, CodeRole, c.code);
+            batch << item;
+            lastCategory = c.category;
+            if (batch.size() == RowsPerYield || i + 1 == list.size()) {
+                m_list->addTopLevelItems(batch);
+                batch.clear();
+                QCoreApplication::processEvents();
+                if (m_stopFill && i + 1 < list.size()) {
+                    complete = false;
+                    break;
+                }
+            }
+        }
+    }
+    m_list->show();
+    QApplication::restoreOverrideCursor();
+    m_lblShow->setText(statusText(complete, lastCategory));
+    m_command1->hide();
+    m_filling = false;
+    if (m_closeAfter) {
+        QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
+    } else if (m_refillAfter) {
+        m_refillAfter = false;
+        QTimer::singleShot(0, this, &frmList::FillList);
+    }
+}

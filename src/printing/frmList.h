@@ -1,0 +1,58 @@
+#pragma once
+
+#include "printing/ContactsStore.h"
+
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+// The contacts list: every card, or those of one category, city and area, in eight columns,
+// sorted by a header; prints through the print and export window and hands its filter to the
+// labels. The filter and the sort column are kept between runs.
+class frmList : public QWidget
+{
+    Q_OBJECT
+public:
+    frmList();
+    ~frmList() override;
+
+    // Loads the window when it is not open and puts it in front.
+    static frmList *bringForward();
+
+    // Rebuilds the city and area menus and refills the list from the filter and sort column.
+    void FillList();
+
+    // Yields to events after this many rows (the stop button answers between them).
+    static constexpr int RowsPerYield = 64;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void loadCategoryMenu();
+    void rebuildMenu(QMenu *menu, const QStringList &values, QString ContactsStore::Filter::*field);
+    void chooseCategory(int index, const QString &text);
+    void clearFilters();
+    void handOverToLabels();
+    void openCard();
+    void headerClicked(int column);
+    [[nodiscard]] QString statusText(bool complete, const QString &lastCategory) const;
+    void saveState();
+
+    QTreeWidget *m_list = nullptr;
+    QLabel *m_lblShow = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QToolButton *m_buttons[3] = {};
+    QMenu *m_menus[3] = {};
+    ContactsStore::Filter m_filter;
+    bool m_filled = false;
+    bool m_stopFill = false;
+    bool m_filling = false;
+    bool m_refillAfter = false;
+    bool m_closeAfter = false;
+};

@@ -1,0 +1,42 @@
+#include "printing/frmList5.h"
+
+#include "core/ChildWindow.h"
+#include "core/Hooks.h"
+#include "printing/ContactsStore.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The contacts list's columns; both windows keep their widths under the same keys.
+QList<LookupWindow::Column> columns()
+{
+    static const char *captions[8] = {"Επώνυμο", "Όνομα",   "Κατηγορία", "Τηλέφωνο Οικίας",
+                                      "Πόλη",    "Περιοχή", "Επάγγελμα", "Εταιρία"};
+    QList<LookupWindow::Column> list;
+    const QStringList &fields = ContactsStore::sortColumns();
+    for (int i = 0; i < fields.size(); ++i)
+        list << LookupWindow::Column{QString::fromUtf8(captions[i]), fields.at(i), 1000};
+    return list;
+}
+
+} // namespace
+
+frmList5::frmList5()
+    : LookupWindow({QStringLiteral("frmList5"),
+                    QStringLiteral("Εμφάνιση Επαφών με Κλειδί απο κείμενα"),
+                    QStringLiteral("List5Left"), QStringLiteral("List5Top"),
+                    QStringLiteral("lvList"), columns(), LookupStore::Member::CardTexts,
+                    QStringLiteral("Λίστα επαφών"), 340, 0, 11055})
+{
+    connect(list(), &QTreeWidget::itemDoubleClicked, this, [this] {
+        const qint64 code = rowCode(list()->currentItem());
+        if (code != 0)
+            Hooks::showCardInWindow(code, false);
+    });
+}
+
+frmList5 *frmList5::bringForward()
+{
+    return ChildWindow::open<frmList5>([] { return new frmList5; });
+}

@@ -1,0 +1,371 @@
+// The contacts list: filters that combine, sorting by a header, the stop button, cards without
+// a category, stored filters that are only ever values, printing and opening a card.
+#include "core/ChildWindow.h"
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "platform/Settings.h"
+#include "printing/frmLabels.h"
+#include "printing/frmList.h"
+#include "printing/frmPrint.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class tst_frmList : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshStartListsAllByFirstName();
+    void filters_data();
+    void filters();
+    void headerSorts_data();
+    void headerSorts();
+    void categoryMissingOrNullLeavesTheCellEmpty();
+    void stopKeepsThePartialList();
+    void refillOrCloseDuringAFillWaitsForIt();
+    void tamperedStoredFilterIsIgnoredAndCleared();
+    void filterAndSortSurviveReopening();
+    void printHandsTheListOver();
+    void doubleClickOpensTheCard();
+    void labelsTakeTheFilter();
+
+private:
+    void card(int code, const QString &surname, const QString &first, const QVariant &category,
+              const QString &city, const QString &area);
+    void open();
+    void choose(const QString &button, const QString &entry);
+    [[nodiscard]] QTreeWidget *view() const;
+    [[nodiscard]] QStringList column(int c) const;
+    [[nodiscard]] QString status() const;
+
+    frmList *m_window = nullptr;
+};
+
+void tst_frmList::init()
+{
+    startFixture();
+    MainMod::gDataPath = m_data->folder();
+    QVERIFY(m_data->exec(QStringLiteral(
+        "INSERT INTO CardKategory (Code, Description, payable) VALUES (2, 'Πελάτες', 0)")));
+    card(1, QStringLiteral("Άλφα"), QStringLiteral("Ζωή"), 1, QStringLiteral("Αθήνα"),
+         QStringLiteral("Κέντρο"));
+    card(2, QStringLiteral("Βήτα"), QStringLiteral("Άννα"), 2, QStringLiteral("Αθήνα"),
+         QStringLiteral("Πλάκα"));
+    card(3, QStringLiteral("Γάμμα"), QStringLiteral("Ελένη"), 2, QStringLiteral("Λ'Αρνακα"),
+         QStringLiteral("Κέντρο"));
+    card(4, QStringLiteral("Δέλτα"), QStringLiteral("Βασίλης"), 99, QStringLiteral("Πάτρα"),
+         QStringLiteral("Πλάκα"));
+    card(5, QStringLiteral("Έψιλον"), QStringLiteral("Γιώργος"), QVariant(),
+         QStringLiteral("Αθήνα"), QStringLiteral("Κέντρο"));
+}
+
+void tst_frmList::cleanup()
+{
+    m_window = nullptr;
+    finishFixture();
+}
+
+void tst_frmList::card(int code, const QString &surname, const QString &first,
+                       const QVariant &category, const QString &city, const QString &area)
+{
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα, category, πολη, "
+                       "περιοχη, τηλεφωνο1) VALUES (?,?,?,?,?,?,?)"),
+        {code, surname, first, category, city, area, QStringLiteral("21000000%1").arg(code)}));
+}
+
+void tst_frmList::open()
+{
+    m_window = frmList::bringForward();
+    // The first showing fills the list once the window is up.
+    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("  ")), 5000);
+}
+
+void tst_frmList::choose(const QString &button, const QString &entry)
+{
+    auto *b = Support::child<QToolButton>(m_window, button);
+    QVERIFY(b && b->menu());
+    for (QAction *a : b->menu()->actions())
+        if (a->text() == entry) {
+            a->trigger();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
+}
+
+QTreeWidget *tst_frmList::view() const
+{
+    return Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+}
+
+QStringList tst_frmList::column(int c) const
+{
+    QStringList list;
+    for (int i = 0; i < view()->topLevelItemCount(); ++i)
+        list << view()->topLevelItem(i)->text(c);
+    return list;
+}
+
+QString tst_frmList::status() const
+{
+    auto *l = Support::child<QLabel>(m_window, QStringLiteral("lblShow"));
+    return l ? l->text() : QString();
+}
+
+void tst_frmList::freshStartListsAllByFirstName()
+{
+    open();
+    QCOMPARE(column(1), (QStringList{QStringLiteral("Άννα"), QStringLiteral("Βασίλης"),
+                                     QStringLiteral("Γιώργος"), QStringLiteral("Ελένη"),
+                                     QStringLiteral("Ζωή")}));
+    QCOMPARE(status(), QStringLiteral("  Εμφάνιση όλων των επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ , και η "
+                                      "ΠΟΛΗ=ΟΛΕΣ και η ΠΕΡΙΟΧΗ=ΟΛΕΣ"));
+    QVERIFY(Support::child<QPushButton>(m_window, QStringLiteral("Command1"))->isHidden());
+    // The menus list every value, whatever the filter.
+    const QList<QAction *> cities =
+        Support::child<QToolButton>(m_window, QStringLiteral("ΠΟΛΗ"))->menu()->actions();
+    QCOMPARE(cities.size(), 4);
+    QCOMPARE(cities.first()->text(), QStringLiteral("ΟΛΕΣ"));
+}
+
+void tst_frmList::filters_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "button=entry", or "clear"
+    QTest::addColumn<QStringList>("surnames");
+    QTest::addColumn<QString>("statusEnd");
+    QTest::newRow("category") << QStringList{QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες")}
+                              << QStringList{QStringLiteral("Βήτα"), QStringLiteral("Γάμμα")}
+                              << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες , και η ΠΟΛΗ=ΟΛΕΣ και η "
+                                                "ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+    QTest::newRow("category then city")
+        << QStringList{QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες"), QStringLiteral("ΠΟΛΗ=Αθήνα")}
+        << QStringList{QStringLiteral("Βήτα")}
+        << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες , και η ΠΟΛΗ=Αθήνα και η ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+    QTest::newRow("all cities keeps the category")
+        << QStringList{QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες"), QStringLiteral("ΠΟΛΗ=Αθήνα"),
+                       QStringLiteral("ΠΟΛΗ=ΟΛΕΣ")}
+        << QStringList{QStringLiteral("Βήτα"), QStringLiteral("Γάμμα")}
+        << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες , και η ΠΟΛΗ=ΟΛΕΣ και η ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+    QTest::newRow("a quote in a city")
+        << QStringList{QStringLiteral("ΠΟΛΗ=Λ'Αρνακα")} << QStringList{QStringLiteral("Γάμμα")}
+        << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ , και η ΠΟΛΗ=Λ'Αρνακα και η ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+    QTest::newRow("city and area")
+        << QStringList{QStringLiteral("ΠΟΛΗ=Αθήνα"), QStringLiteral("ΠΕΡΙΟΧΗ=Κέντρο")}
+        << QStringList{QStringLiteral("Έψιλον"), QStringLiteral("Άλφα")}
+        << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ , και η ΠΟΛΗ=Αθήνα και η ΠΕΡΙΟΧΗ=Κέντρο");
+    QTest::newRow("no card in the category")
+        << QStringList{QStringLiteral("ΚΑΤΗΓΟΡΙΑ=ΕΠΑΦΕΣ"), QStringLiteral("ΠΟΛΗ=Πάτρα")}
+        << QStringList{} << QStringLiteral("ΚΑΤΗΓΟΡΙΑ= , και η ΠΟΛΗ=Πάτρα και η ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+    QTest::newRow("clear") << QStringList{QStringLiteral("ΚΑΤΗΓΟΡΙΑ=Πελάτες"),
+                                          QStringLiteral("ΠΕΡΙΟΧΗ=Κέντρο"), QStringLiteral("clear")}
+                           << QStringList{QStringLiteral("Βήτα"), QStringLiteral("Δέλτα"),
+                                          QStringLiteral("Έψιλον"), QStringLiteral("Γάμμα"),
+                                          QStringLiteral("Άλφα")}
+                           << QStringLiteral("ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ , και η ΠΟΛΗ=ΟΛΕΣ και η ΠΕΡΙΟΧΗ=ΟΛΕΣ");
+}
+
+void tst_frmList::filters()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, surnames);
+    QFETCH(QString, statusEnd);
+    open();
+    for (const QString &step : steps) {
+        if (step == QLatin1String("clear")) {
+            QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_0")),
+                              Qt::LeftButton);
+            continue;
+        }
+        const qsizetype eq = step.indexOf(u'=');
+        choose(step.left(eq), step.mid(eq + 1));
+    }
+    QCOMPARE(column(0), surnames);
+    QVERIFY(status().endsWith(statusEnd));
+}
+
+void tst_frmList::headerSorts_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("surnames");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("phone") << 3
+                           << QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα"),
+                                          QStringLiteral("Γάμμα"), QStringLiteral("Δέλτα"),
+                                          QStringLiteral("Έψιλον")}
+                           << QStringLiteral("τηλεφωνο1");
+    // By the code, not by the description shown: Null first, 99 last.
+    QTest::newRow("category by code")
+        << 2
+        << QStringList{QStringLiteral("Έψιλον"), QStringLiteral("Άλφα"), QStringLiteral("Βήτα"),
+                       QStringLiteral("Γάμμα"), QStringLiteral("Δέλτα")}
+        << QStringLiteral("category");
+}
+
+void tst_frmList::headerSorts()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, surnames);
+    QFETCH(QString, stored);
+    open();
+    view()->header()->sectionClicked(column);
+    QCOMPARE(this->column(0), surnames);
+    // A second click sorts the same way again.
+    view()->header()->sectionClicked(column);
+    QCOMPARE(this->column(0), surnames);
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_3")),
+                      Qt::LeftButton);
+    QCOMPARE(Settings::get(QStringLiteral("QueryList"), QStringLiteral("SqlOrdr"), {}), stored);
+}
+
+void tst_frmList::categoryMissingOrNullLeavesTheCellEmpty()
+{
+    open();
+    // By first name: Άννα (2), Βασίλης (deleted 99), Γιώργος (Null), Ελένη (2), Ζωή (1).
+    QCOMPARE(column(2), (QStringList{QStringLiteral("Πελάτες"), QString(), QString(),
+                                     QStringLiteral("Πελάτες"), QStringLiteral("ΕΠΑΦΕΣ")}));
+}
+
+void tst_frmList::stopKeepsThePartialList()
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    for (int i = 1; i <= 3 * frmList::RowsPerYield; ++i)
+        card(i, QStringLiteral("Κάρτα %1").arg(i), QStringLiteral("Όνομα"), 1,
+             QStringLiteral("Αθήνα"), QString());
+    open();
+    QCOMPARE(view()->topLevelItemCount(), 3 * frmList::RowsPerYield);
+    auto *stop = Support::child<QPushButton>(m_window, QStringLiteral("Command1"));
+    // Pressed while the first rows are in.
+    QTimer::singleShot(0, stop, [stop] {
+        QVERIFY(stop->isVisible());
+        stop->click();
+    });
+    m_window->FillList();
+    QCOMPARE(view()->topLevelItemCount(), frmList::RowsPerYield);
+    QVERIFY(status().startsWith(QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ")));
+    QVERIFY(stop->isHidden());
+}
+
+void tst_frmList::refillOrCloseDuringAFillWaitsForIt()
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    for (int i = 1; i <= 3 * frmList::RowsPerYield; ++i)
+        card(i, QStringLiteral("Κάρτα %1").arg(i), QStringLiteral("Όνομα"), 1,
+             i == 1 ? QStringLiteral("Πάτρα") : QStringLiteral("Αθήνα"), QString());
+    open();
+    // A city chosen while the list fills: the running fill stops and the new one follows.
+    QTimer::singleShot(0, m_window,
+                       [this] { choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα")); });
+    m_window->FillList();
+    QTRY_COMPARE(column(0), QStringList{QStringLiteral("Κάρτα 1")});
+    QVERIFY(status().startsWith(QStringLiteral("  Εμφάνιση όλων")));
+    // Closed while it fills: it closes once the fill has stopped, and keeps the filter.
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("ΟΛΕΣ"));
+    QTimer::singleShot(0, m_window, [this] { QVERIFY(!ChildWindow::close(m_window)); });
+    m_window->FillList();
+    QTRY_VERIFY(!ChildWindow::find<frmList>());
+    m_window = nullptr;
+    QCOMPARE(
+        Settings::get(QStringLiteral("QueryList"), QStringLiteral("SqlWhr3"), QStringLiteral("x")),
+        QString());
+}
+
+void tst_frmList::tamperedStoredFilterIsIgnoredAndCleared()
+{
+    const QString s = QStringLiteral("QueryList");
+    Settings::set(s, QStringLiteral("SqlWhr1"), QStringLiteral("2 OR 1=1"));
+    Settings::set(s, QStringLiteral("SqlWhr2"), QStringLiteral("1=0"));
+    Settings::set(s, QStringLiteral("SqlOrdr"), QStringLiteral("code; DROP TABLE Cards"));
+    Settings::set(s, QStringLiteral("SqlWhr3"), QStringLiteral("Αθήνα' OR '1'='1"));
+    open();
+    // The city is a value: no city has that name.
+    QVERIFY(column(0).isEmpty());
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_0")),
+                      Qt::LeftButton);
+    QCOMPARE(column(1).first(), QStringLiteral("Άννα"));
+    QCOMPARE(column(0).size(), 5);
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_3")),
+                      Qt::LeftButton);
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr1"), QStringLiteral("x")), QString());
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr2"), QStringLiteral("x")), QString());
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlOrdr"), {}), QStringLiteral("ονομα"));
+}
+
+void tst_frmList::filterAndSortSurviveReopening()
+{
+    open();
+    choose(QStringLiteral("ΚΑΤΗΓΟΡΙΑ"), QStringLiteral("Πελάτες"));
+    view()->header()->sectionClicked(0);
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_3")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!ChildWindow::find<frmList>());
+    open();
+    QCOMPARE(column(0), (QStringList{QStringLiteral("Βήτα"), QStringLiteral("Γάμμα")}));
+    QCOMPARE(Settings::get(QStringLiteral("QueryList"), QStringLiteral("SqlWhr1"), {}),
+             QStringLiteral("2"));
+}
+
+void tst_frmList::printHandsTheListOver()
+{
+    open();
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα"));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_2")),
+                      Qt::LeftButton);
+    QVERIFY(frmPrint::instance());
+    const QString page =
+        Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"))->toPlainText();
+    QVERIFY(page.contains(QStringLiteral("Λίστα επαφών")));
+    QVERIFY(page.contains(QStringLiteral("Δέλτα")));
+    QVERIFY(!page.contains(QStringLiteral("Άλφα")));
+}
+
+void tst_frmList::doubleClickOpensTheCard()
+{
+    QList<qint64> shown;
+    Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
+    open();
+    QTreeWidgetItem *row = view()->topLevelItem(3); // Ελένη
+    view()->setCurrentItem(row);
+    view()->itemDoubleClicked(row, 0);
+    QCOMPARE(shown, QList<qint64>{3});
+    // An empty list opens nothing.
+    choose(QStringLiteral("ΚΑΤΗΓΟΡΙΑ"), QStringLiteral("ΕΠΑΦΕΣ"));
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα"));
+    QCOMPARE(view()->topLevelItemCount(), 0);
+    view()->itemDoubleClicked(nullptr, 0);
+    QCOMPARE(shown.size(), 1);
+}
+
+void tst_frmList::labelsTakeTheFilter()
+{
+    open();
+    choose(QStringLiteral("ΚΑΤΗΓΟΡΙΑ"), QStringLiteral("Πελάτες"));
+    choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Αθήνα"));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    const QString s = QStringLiteral("PrintList");
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr1"), {}), QStringLiteral("2"));
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlWhr3"), {}), QStringLiteral("Αθήνα"));
+    QCOMPARE(Settings::get(s, QStringLiteral("SqlOrdr"), {}), QStringLiteral("ονομα"));
+    QTRY_VERIFY(!ChildWindow::find<frmList>());
+    auto *labels = ChildWindow::find<frmLabels>();
+    QVERIFY(labels);
+    QCOMPARE(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint"))->text(),
+             QStringLiteral("Εκτύπωση Ετικετών"));
+    m_window = nullptr;
+}
+
+QTEST_MAIN(tst_frmList)
+#include "tst_frmList.moc"
