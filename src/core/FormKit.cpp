@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 namespace FormKit {
 
@@ -61,6 +63,25 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
                     int width, int height)
 {
     return place(new QPushButton(caption, parent), name, left, top, width, height);
+}
+
+std::array<QToolButton *, 3> listCommands(QWidget *parent)
+{
+    static const char *tips[3] = {"Εμφάνιση Λίστας", "Εκτύπωση Λίστας", "Έξοδος"};
+    static const QStyle::StandardPixmap icons[3] = {
+        QStyle::SP_BrowserReload, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton};
+    std::array<QToolButton *, 3> buttons{};
+    for (int k = 0; k < 3; ++k) {
+        auto *b = place(new QToolButton(parent), arrayName("lblClick", k), 7920 + 1080 * k, 280,
+                        615, 615);
+        b->setAutoRaise(true);
+        b->setIcon(parent->style()->standardIcon(icons[k]));
+        b->setIconSize(b->size() - QSize(8, 8));
+        b->setToolTip(QString::fromUtf8(tips[k]));
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons[static_cast<size_t>(k)] = b;
+    }
+    return buttons;
 }
 
 } // namespace FormKit

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 
 class DateBox;
 class DatePicker;
@@ -11,6 +12,7 @@ class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // Building a window in code: one line per control, at its place in twips, under the object
 // name other windows and the tests find it by.
@@ -51,5 +53,9 @@ DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
                    bool focusBackAfterPick = false);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                     int width, int height);
+
+// The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as
+// picture buttons lblClick_0..2 at the top right; they take no focus.
+std::array<QToolButton *, 3> listCommands(QWidget *parent);
 
 } // namespace FormKit

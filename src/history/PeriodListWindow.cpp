@@ -60,19 +60,7 @@ PeriodListWindow::PeriodListWindow(const QString &name, const QString &caption,
     m_period = new PeriodBoxes(this, 1200, 3960, 450);
     setTabOrder(m_list, m_period->fromBox());
 
-    static const char *tips[3] = {"Εμφάνιση Λίστας", "Εκτύπωση Λίστας", "Έξοδος"};
-    static const QStyle::StandardPixmap icons[3] = {
-        QStyle::SP_BrowserReload, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton};
-    for (int k = 0; k < 3; ++k) {
-        auto *b = FormKit::place(new QToolButton(this), FormKit::arrayName("lblClick", k),
-                                 7920 + 1080 * k, 280, 615, 615);
-        b->setAutoRaise(true);
-        b->setIcon(style()->standardIcon(icons[k]));
-        b->setIconSize(b->size() - QSize(8, 8));
-        b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
-        m_lblClick[static_cast<size_t>(k)] = b;
-    }
+    m_lblClick = FormKit::listCommands(this);
     connect(m_lblClick[0], &QToolButton::clicked, this, [this] { fill(); });
     connect(m_lblClick[1], &QToolButton::clicked, this, [this] { print(); });
     connect(m_lblClick[2], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });

@@ -46,20 +46,7 @@ LookupWindow::LookupWindow(const Layout &layout)
     m_text1->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
     connect(m_text1, &QLineEdit::returnPressed, this, [this] { FillList(m_text1->text()); });
 
-    static const char *tips[3] = {"Εμφάνιση Λίστας", "Εκτύπωση Λίστας", "Έξοδος"};
-    static const QStyle::StandardPixmap icons[3] = {
-        QStyle::SP_BrowserReload, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton};
-    QToolButton *labels[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        auto *b = FormKit::place(new QToolButton(this), FormKit::arrayName("lblClick", k),
-                                 7920 + 1080 * k, 280, 615, 615);
-        b->setAutoRaise(true);
-        b->setIcon(style()->standardIcon(icons[k]));
-        b->setIconSize(b->size() - QSize(8, 8));
-        b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
-        labels[k] = b;
-    }
+    const std::array<QToolButton *, 3> labels = FormKit::listCommands(this);
     connect(labels[0], &QToolButton::clicked, this, [this] { FillList(m_text1->text()); });
     connect(labels[1], &QToolButton::clicked, this,
             [this] { frmPrint::PrintGrid(m_layout.printTitle, *m_list); });
