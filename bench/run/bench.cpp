@@ -22,14 +22,22 @@
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+#include "printing/frmLabels.h"
+#include "printing/frmList.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -610,6 +618,207 @@ int main(int argc, char *argv[])
             QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
             weekStart, weekStart.addDays(6), 100, 100);
         delete due;
+    }
+
+    // The contacts list: opened until every row is in and painted; then a category, a city and
+    // a header chosen through the window as the user does. And the labels of a listed category
+    // printed to PDF, one file a sheet, until the last sheet is written.
+    if (wanted(QStringLiteral("list")) || wanted(QStringLiteral("labels"))) {
+        // The stored filter of an earlier run would change what the window lists first.
+        for (const QString &section : {QStringLiteral("QueryList"), QStringLiteral("PrintList")})
+            for (const QString &key :
+                 {QStringLiteral("SqlWhr1"), QStringLiteral("SqlWhr3"), QStringLiteral("SqlWhr4")})
+                Settings::set(section, key, QString());
+        Settings::set(QStringLiteral("QueryList"), QStringLiteral("SqlOrdr"),
+                      QStringLiteral("ονομα"));
+        const auto textOf = [](const QString &sql) {
+            QSqlQuery q(Database::main());
+            return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+        };
+        // The largest category and city of the file, and the smallest category of at least 10,000
+        // cards.
+        const QString category = textOf(QStringLiteral(
+            "SELECT k.Description FROM Cards c JOIN CardKategory k ON k.Code = c.category "
+            "GROUP BY c.category ORDER BY count(*) DESC LIMIT 1"));
+        const QString labelCategory = textOf(QStringLiteral(
+            "SELECT k.Description FROM Cards c JOIN CardKategory k ON k.Code = c.category "
+            "GROUP BY c.category ORDER BY count(*) < 10000, count(*) LIMIT 1"));
+        const QString city = textOf(
+            QStringLiteral("SELECT \"πολη\" FROM Cards WHERE \"πολη\" <> '' GROUP BY \"πολη\" "
+                           "ORDER BY count(*) DESC LIMIT 1"));
+        frmList *list = nullptr;
+        QTreeWidget *view = nullptr;
+        const auto open = [&] {
+            list = frmList::bringForward();
+            view = list->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        };
+        // The fill yields to events; it is over once the stop button is hidden again.
+        const auto untilFilled = [&] {
+            auto *stop = list->findChild<QPushButton *>(QStringLiteral("Command1"));
+            settle();
+            while (stop->isVisible())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            list->repaint();
+        };
+        const auto close = [&] {
+            if (list) {
+                // The window deletes itself on close.
+                QPointer<frmList> gone(list);
+                list->close();
+                settle();
+                delete gone.data();
+                list = nullptr;
+            }
+        };
+        const auto choose = [&](int menu, const QString &text) {
+            static const char *names[2] = {"ΚΑΤΗΓΟΡΙΑ", "ΠΟΛΗ"};
+            auto *button = list->findChild<QToolButton *>(QString::fromUtf8(names[menu]));
+            for (QAction *a : button->menu()->actions()) {
+                if (a->text() == text) {
+                    a->trigger();
+                    return;
+                }
+            }
+        };
+        const auto all = [&](int menu) { choose(menu, QStringLiteral("ΟΛΕΣ")); };
+        const int listRuns = std::max(3, runs / 10);
+        if (wanted(QStringLiteral("list"))) {
+            Row r{QStringLiteral("contacts list, opened, all rows in"),
+                  QStringLiteral("< 1000 ms"),
+                  {},
+                  1000,
+                  0,
+                  {}};
+            for (int i = 0; i < listRuns; ++i)
+                bench.sample(r.s, close, [&] {
+                    open();
+                    untilFilled();
+                });
+            r.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            table << r;
+
+            Row c{QStringLiteral("contacts list, category \"%1\"").arg(category),
+                  QStringLiteral("< 1000 ms"),
+                  {},
+                  1000,
+                  0,
+                  {}};
+            for (int i = 0; i < listRuns; ++i)
+                bench.sample(
+                    c.s,
+                    [&] {
+                        all(0);
+                        untilFilled();
+                    },
+                    [&] {
+                        choose(0, category);
+                        untilFilled();
+                    });
+            c.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            table << c;
+            all(0);
+            untilFilled();
+
+            Row t{QStringLiteral("contacts list, city \"%1\"").arg(city),
+                  QStringLiteral("< 100 ms"),
+                  {},
+                  100,
+                  0,
+                  {}};
+            for (int i = 0; i < listRuns; ++i)
+                bench.sample(
+                    t.s,
+                    [&] {
+                        all(1);
+                        untilFilled();
+                    },
+                    [&] {
+                        choose(1, city);
+                        untilFilled();
+                    });
+            t.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            table << t;
+            all(1);
+            untilFilled();
+
+            // A click on the header "Πόλη" (and back on "Όνομα" untimed between samples).
+            Row h{QStringLiteral("contacts list, sort by header \"Πόλη\", all rows"),
+                  QStringLiteral("< 1000 ms"),
+                  {},
+                  1000,
+                  0,
+                  {}};
+            QHeaderView *header = view->header();
+            const auto clickHeader = [&](int column) {
+                const QPoint at(header->sectionViewportPosition(column) +
+                                    header->sectionSize(column) / 2,
+                                header->height() / 2);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            };
+            for (int i = 0; i < listRuns; ++i)
+                bench.sample(
+                    h.s,
+                    [&] {
+                        clickHeader(1);
+                        untilFilled();
+                    },
+                    [&] {
+                        clickHeader(4);
+                        untilFilled();
+                    });
+            h.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            table << h;
+            clickHeader(1);
+            untilFilled();
+        }
+        if (wanted(QStringLiteral("labels"))) {
+            if (!list) {
+                open();
+                untilFilled();
+            }
+            choose(0, labelCategory);
+            untilFilled();
+            const int listed = view->topLevelItemCount();
+            QTemporaryDir pdfs;
+            int sheets = 0;
+            PrintJobs::setFactory([&](const QString &) {
+                return PrintJobs::openPdf(pdfs.filePath(QStringLiteral("%1.pdf").arg(++sheets)));
+            });
+            Row l{QStringLiteral("labels of the listed cards to PDF"),
+                  QStringLiteral("< 10 s"),
+                  {},
+                  10000,
+                  0,
+                  {}};
+            for (int i = 0; i < std::max(3, runs / 20); ++i) {
+                QPushButton *print = nullptr;
+                bench.sample(
+                    l.s,
+                    [&] {
+                        // "Εκτύπωση Εττικετών" hands the filter over and closes the list.
+                        if (!list) {
+                            open();
+                            untilFilled();
+                        }
+                        QTest::mouseClick(
+                            list->findChild<QToolButton *>(QStringLiteral("lblClick_1")),
+                            Qt::LeftButton);
+                        settle();
+                        list = nullptr;
+                        sheets = 0;
+                        auto *labels = frmLabels::bringForward(frmLabels::Mode::ContactsList);
+                        print = labels->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+                    },
+                    [&] { QTest::mouseClick(print, Qt::LeftButton); });
+            }
+            PrintJobs::setFactory({});
+            l.action += QStringLiteral(" (category \"%1\", %2 cards, %3 sheets)")
+                            .arg(labelCategory)
+                            .arg(listed)
+                            .arg(sheets);
+            table << l;
+        }
+        close();
     }
 
     // Memory: RSS after 100 "next" clicks and after 3,000.
