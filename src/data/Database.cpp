@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include "data/Cards.h"
+
 #include "data/GreekText.h"
 #include "data/History.h"
 
@@ -278,14 +280,24 @@ bool openMain(const QString &file, QString *error)
 {
     if (!open(MainConnectionName, file, OpenMode::Existing, error))
         return false;
-    // Files made before the journal's date index get it on their first writable open; another
-    // copy creating it at the same moment makes this a no-op. A file we may not write, or one
-    // held busy, still opens: the journal only reads slower.
+    // Files made before these indexes (the journal's date, the contacts list's city and area)
+    // get them on their first writable open; another copy creating one at the same moment
+    // makes it a no-op. A file we may not write, or one held busy, still opens: lists only
+    // read slower.
     if (!isReadOnly(file)) {
-        QSqlQuery q(main());
-        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(quoted(History::Table + QLatin1Char('_') + History::Date),
-                        quoted(History::Table), quoted(History::Date)));
+        struct Index
+        {
+            QString table, column;
+        };
+        const Index added[] = {{History::Table, History::Date},
+                               {Cards::Table, Cards::City},
+                               {Cards::Table, Cards::Area}};
+        for (const Index &i : added) {
+            QSqlQuery q(main());
+            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(quoted(i.table + QLatin1Char('_') + i.column), quoted(i.table),
+                            quoted(i.column)));
+        }
     }
     return true;
 }

@@ -33,8 +33,8 @@ private slots:
     void pragmas_data();
     void pragmas();
     void missingFileIsNotCreated();
-    void olderFileGainsJournalIndex_data();
-    void olderFileGainsJournalIndex();
+    void olderFileGainsLaterIndexes_data();
+    void olderFileGainsLaterIndexes();
     void damagedFileFailsToOpen_data();
     void damagedFileFailsToOpen();
     void templatesAreFound();
@@ -87,26 +87,37 @@ void tst_database::missingFileIsNotCreated()
     QVERIFY(!Database::main().isOpen());
 }
 
-void tst_database::olderFileGainsJournalIndex_data()
+void tst_database::olderFileGainsLaterIndexes_data()
 {
     QTest::addColumn<bool>("readOnly");
     QTest::newRow("writable") << false;
     QTest::newRow("read-only") << true;
 }
 
-void tst_database::olderFileGainsJournalIndex()
+void tst_database::olderFileGainsLaterIndexes()
 {
     QFETCH(bool, readOnly);
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
-    const auto hasIndex = [] {
-        QSqlQuery q(Database::main());
-        return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
-                                     "AND name = 'History_ΗΜΕΡΟΜΗΝΙΑ'")) &&
-               q.next() && q.value(0).toInt() == 1;
+    // The indexes added after the first files were made: the journal's date, the contacts
+    // list's city and area.
+    const QStringList added = {QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("Cards_πολη"),
+                               QStringLiteral("Cards_περιοχη")};
+    const auto hasIndex = [&added] {
+        for (const QString &name : added) {
+            QSqlQuery q(Database::main());
+            if (!q.prepare(QStringLiteral(
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?")))
+                return false;
+            q.addBindValue(name);
+            if (!q.exec() || !q.next() || q.value(0).toInt() != 1)
+                return false;
+        }
+        return true;
     };
     QVERIFY(hasIndex());
-    QVERIFY(QSqlQuery(Database::main()).exec(QStringLiteral("DROP INDEX \"History_ΗΜΕΡΟΜΗΝΙΑ\"")));
+    for (const QString &name : added)
+        QVERIFY(QSqlQuery(Database::main()).exec(QStringLiteral("DROP INDEX \"%1\"").arg(name)));
     Database::closeMain();
     QFile file(data.mainFile());
     const auto permissions = file.permissions();

@@ -87,4 +87,6 @@ CREATE INDEX "Cards_επωνυμο" ON "Cards" ("επωνυμο", "ονομα");
 -- The search picker looks cards up by the beginning of these too.
 CREATE INDEX "Cards_ονομα" ON "Cards" ("ονομα");
 CREATE INDEX "Cards_εταιρια" ON "Cards" ("εταιρια");
+CREATE INDEX "Cards_πολη" ON "Cards" ("πολη");
+CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη");
 CREATE INDEX "Cards_email" ON "Cards" ("email");
