@@ -30,13 +30,7 @@ template<typename R>
 Store::Result<QList<R>> records(const QSqlDatabase &db, const QString &sql, qint64 code,
                                 R (*read)(const QSqlRecord &))
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {code}))
-        return Store::failure<QList<R>>(q);
-    QList<R> rows;
-    while (q.next())
-        rows.append(read(q.record()));
-    return Store::success(rows);
+    return Store::rows<R>(db, sql, {code}, [read](const QSqlQuery &q) { return read(q.record()); });
 }
 
 } // namespace

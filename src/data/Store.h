@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <optional>
-
-class QSqlQuery;
 
 // The one way a store talks to the database: exec() runs one statement with its values
 // bound in order, Transaction keeps several statements together, and every read or write
@@ -54,6 +55,23 @@ template<typename T> [[nodiscard]] Result<T> failure(const QSqlQuery &q)
 // Prepares sql on q (forward only), binds values in order and runs it; false with the error in
 // q (errorText(q)) on failure.
 [[nodiscard]] bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+
+// Runs sql with values bound and reads every row with read(query); a failure while running or
+// while stepping through the rows is the query's error.
+template<typename T, typename Read>
+[[nodiscard]] Result<QList<T>> rows(const QSqlDatabase &db, const QString &sql,
+                                    const QVariantList &values, Read read)
+{
+    QSqlQuery q(db);
+    if (!exec(q, sql, values))
+        return failure<QList<T>>(q);
+    QList<T> out;
+    while (q.next())
+        out.append(read(q));
+    if (q.lastError().isValid())
+        return failure<QList<T>>(q);
+    return success(out);
+}
 
 // A transaction that rolls back unless committed. Immediate takes the write lock at once, so
 // that what is read inside cannot be changed by another program before the writes.

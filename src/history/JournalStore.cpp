@@ -50,11 +50,7 @@ Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter 
     }
     sql += QStringLiteral(" ORDER BY h.%1").arg(q(History::Date));
 
-    QSqlQuery query(db);
-    if (!Store::exec(query, sql, values))
-        return Store::failure<QVector<Movement>>(query);
-    QVector<Movement> rows;
-    while (query.next()) {
+    return Store::rows<Movement>(db, sql, values, [](const QSqlQuery &query) {
         Movement m;
         m.date = SqlValue::toDate(query.value(0));
         m.code = SqlValue::toInt(query.value(1));
@@ -63,11 +59,8 @@ Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter 
         m.reason = SqlValue::toText(query.value(4));
         m.debit = SqlValue::toDouble(query.value(5));
         m.credit = SqlValue::toDouble(query.value(6));
-        rows.append(m);
-    }
-    if (query.lastError().isValid())
-        return Store::failure<QVector<Movement>>(query);
-    return Store::success(rows);
+        return m;
+    });
 }
 
 Store::Result<QStringList> categories(const QSqlDatabase &db)
@@ -112,25 +105,19 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
                  q(Cards::Address), q(Cards::Phone1), due, q(Cards::MovementAmount),
                  q(Cards::Table))
             .arg(q(Cards::LastMovement), q(Cards::Frequency));
-    QSqlQuery query(db);
-    if (!Store::exec(query, sql, {SqlValue::date(from), SqlValue::date(to)}))
-        return Store::failure<QVector<DueCard>>(query);
-    QVector<DueCard> rows;
-    while (query.next()) {
-        DueCard c;
-        c.code = SqlValue::toInt(query.value(0));
-        c.surname = SqlValue::toText(query.value(1));
-        c.firstName = SqlValue::toText(query.value(2));
-        c.company = SqlValue::toText(query.value(3));
-        c.address = SqlValue::toText(query.value(4));
-        c.phone = SqlValue::toText(query.value(5));
-        c.due = SqlValue::toDate(query.value(6));
-        c.amount = SqlValue::toDouble(query.value(7));
-        rows.append(c);
-    }
-    if (query.lastError().isValid())
-        return Store::failure<QVector<DueCard>>(query);
-    return Store::success(rows);
+    return Store::rows<DueCard>(db, sql, {SqlValue::date(from), SqlValue::date(to)},
+                                [](const QSqlQuery &query) {
+                                    DueCard c;
+                                    c.code = SqlValue::toInt(query.value(0));
+                                    c.surname = SqlValue::toText(query.value(1));
+                                    c.firstName = SqlValue::toText(query.value(2));
+                                    c.company = SqlValue::toText(query.value(3));
+                                    c.address = SqlValue::toText(query.value(4));
+                                    c.phone = SqlValue::toText(query.value(5));
+                                    c.due = SqlValue::toDate(query.value(6));
+                                    c.amount = SqlValue::toDouble(query.value(7));
+                                    return c;
+                                });
 }
 
 } // namespace JournalStore
