@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "printing/PrintingCommands.h"
+#include "queries/QueriesCommands.h"
 #include "transfer/TransferCommands.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     FieldsCommands::registerCommands();
     HistoryCommands::registerCommands();
     PrintingCommands::registerCommands();
+    QueriesCommands::registerCommands();
     TransferCommands::registerCommands();
 
     if (!MainMod::Main())

@@ -15,6 +15,7 @@ Hook<void(qint64)> editAppointment;
 Hook<void(qint64, const QString &)> newAppointment;
 Hook<void()> refillCardAppointments;
 Hook<CallOnShow()> callOnShow;
+Hook<void(const QString &)> incomingCall;
 
 void reset()
 {
@@ -31,6 +32,7 @@ void reset()
     newAppointment.reset();
     refillCardAppointments.reset();
     callOnShow.reset();
+    incomingCall.reset();
 }
 
 } // namespace Hooks

@@ -74,6 +74,9 @@ extern Hook<void()> refillCardAppointments;
 // ---- the call log ----
 // What the call-log window shows; unset while it is not open.
 extern Hook<CallOnShow()> callOnShow;
+// A caller's number as a caller-ID line received it ("ΑΠΟΚΡΥΨΗ" when withheld): identifies
+// the caller, logs the call and opens its call window.
+extern Hook<void(const QString &number)> incomingCall;
 
 // Clears every hook.
 void reset();

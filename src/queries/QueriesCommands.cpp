@@ -1,0 +1,9 @@
+#include "queries/QueriesCommands.h"
+
+#include "core/Hooks.h"
+
+namespace QueriesCommands {
+
+void registerCommands() {}
+
+} // namespace QueriesCommands
