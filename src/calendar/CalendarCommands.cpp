@@ -1,5 +1,6 @@
 #include "calendar/CalendarCommands.h"
 
+#include "calendar/frmCalend.h"
 #include "calendar/frmDate.h"
 #include "core/Hooks.h"
 #include "platform/UiServices.h"
@@ -10,7 +11,22 @@ namespace CalendarCommands {
 
 void registerCommands()
 {
-    Hooks::editAppointment.set([](qint64 aa) { frmDate::openEdit(aa); });
+    Hooks::editAppointment.set([](qint64 aa) {
+        // An open calendar shows the day again once the editor has saved.
+        if (frmDate::openEdit(aa) && frmCalend::instance())
+            frmCalend::instance()->watchEditor(false);
+    });
+    Hooks::command.set(QStringLiteral("mnuCalendar"), [](MDIMain &) { frmCalend::Show(); });
+    Hooks::showCalendar.set([] { frmCalend::Show(); });
+    // The calendar's pop-up menu acts on the row last right-clicked there.
+    Hooks::command.set(QStringLiteral("mnuChangeDate"), [](MDIMain &) {
+        if (frmCalend *w = frmCalend::instance())
+            w->mnuChangeDate_Click();
+    });
+    Hooks::command.set(QStringLiteral("MnuDelDate"), [](MDIMain &) {
+        if (frmCalend *w = frmCalend::instance())
+            w->MnuDelDate_Click();
+    });
     // Without a calendar to pick the day in, a card's new appointment starts today at the next
     // half hour; the editor's date changes on a double-click.
     Hooks::newAppointment.set([](qint64 code, const QString &contact) {
