@@ -65,9 +65,7 @@ private:
     static frmCalend *open()
     {
         frmCalend *w = frmCalend::Show();
-        if (w)
-            QTest::qWaitForWindowExposed(w);
-        return w;
+        return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
     }
     template<typename W> static W *child(QWidget *w, const char *name)
     {
@@ -100,8 +98,9 @@ private:
     {
         auto *day = child<DayView>(w, "MSFlexGrid2");
         day->scrollToItem(day->item(slot, 0));
-        QTest::mouseDClick(day->viewport(), Qt::LeftButton, {},
-                           day->visualItemRect(day->item(slot, 0)).center());
+        const QPoint at = day->visualItemRect(day->item(slot, 0)).center();
+        QTest::mouseClick(day->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(day->viewport(), Qt::LeftButton, {}, at);
     }
     static void clickDay(QWidget *w, int day)
     {
@@ -329,7 +328,7 @@ void tst_frmcalend::slotPrefill()
     Hooks::showCalendar();
     frmCalend *w = frmCalend::instance();
     QVERIFY(w);
-    QTest::qWaitForWindowExposed(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     clickDay(w, 20);
     doubleClickSlot(w, slot);
     frmDate *editor = frmDate::instance();
@@ -518,7 +517,7 @@ void tst_frmcalend::openersAndClosing()
     Hooks::showCalendar();
     frmCalend *w = frmCalend::instance();
     QVERIFY(w);
-    QTest::qWaitForWindowExposed(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     clickDay(w, 20);
     // Brought forward again, it keeps the day it shows.
     Hooks::showCalendar();
