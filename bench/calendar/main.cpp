@@ -4,6 +4,7 @@
 #include "core/MainMod.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -85,7 +86,17 @@ int main(int argc, char **argv)
     const QDate first = QDate::fromString(totals.front().at(2), Qt::ISODate);
     const QDate last = QDate::fromString(totals.front().at(3), Qt::ISODate);
 
+    // With user log-in as "Admin", so both the user's own days and every user's are timed.
+    QString error;
+    if (!Database::openUsers(Database::findFile(args.at(1), Database::UsersFileName), &error)) {
+        out << "cannot open the users file: " << error << "\n";
+        return 1;
+    }
+    MainMod::gUsersOn = true;
+    MainMod::gUserName = QStringLiteral("Admin");
+    MainMod::gUserGroup = 1;
     auto *w = frmCalend::Show();
+    auto *users = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
     w->show();
     QCoreApplication::processEvents();
     Trace trace(db);
@@ -120,8 +131,11 @@ int main(int argc, char **argv)
             QDate::fromString(busiest[size_t(i) % busiest.size()].at(0), Qt::ISODate));
         randomDays.push_back(first.addDays(rnd.bounded(int(first.daysTo(last)) + 1)));
     }
-    std::vector<double> busyProgram, busyRaw, randomProgram, randomRaw, monthProgram;
-    std::string statement;
+    std::vector<double> busyProgram, busyRaw, randomProgram, randomRaw, adminProgram, adminRaw,
+        monthProgram;
+    std::string statement, adminStatement;
+    timeDays(randomDays, adminProgram, adminRaw, adminStatement);
+    users->setCurrentIndex(0);
     timeDays(busyDays, busyProgram, busyRaw, statement);
     timeDays(randomDays, randomProgram, randomRaw, statement);
     for (int i = 0; i < runs; ++i) {
@@ -133,29 +147,27 @@ int main(int argc, char **argv)
         monthProgram.push_back(t.nsecsElapsed() / 1e6);
     }
 
-    // The plan of the day's statement, as the connection runs it.
-    QString plan;
-    sqlite3_stmt *st = nullptr;
-    const std::string explain = "EXPLAIN QUERY PLAN " + statement;
-    if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            plan += QStringLiteral("    %1\n")
-                        .arg(QString::fromUtf8(
-                            reinterpret_cast<const char *>(sqlite3_column_text(st, 3))));
-        sqlite3_finalize(st);
-    }
+    // The plan of a statement, as the connection runs it.
+    const auto plan = [db](const std::string &sql) {
+        QString text;
+        for (const QStringList &step : rows(db, ("EXPLAIN QUERY PLAN " + sql).c_str()))
+            text += QStringLiteral("    %1\n").arg(step.value(3));
+        return text;
+    };
 
     out << totals.front().at(0) << " appointments, " << totals.front().at(1)
         << " user names (the empty one counted), " << totals.front().at(2) << " to "
         << totals.front().at(3) << "; the busiest day " << busiest.front().at(0) << " has "
         << busiest.front().at(1) << "; " << runs << " samples an action, seed " << kSeed << "\n\n";
     out << "| action | goal | median (min–max) | raw median | met |\n|---|---|---|---|---|\n";
+    out << row(QStringLiteral("day of \"Admin\", at random"), adminProgram,
+               QStringLiteral("%1 ms").arg(median(adminRaw), 0, 'f', 2), 30);
     out << row(QStringLiteral("day, the 10 busiest"), busyProgram,
                QStringLiteral("%1 ms").arg(median(busyRaw), 0, 'f', 2), 30);
     out << row(QStringLiteral("day, at random"), randomProgram,
                QStringLiteral("%1 ms").arg(median(randomRaw), 0, 'f', 2), 30);
     out << row(QStringLiteral("month drawn"), monthProgram, QStringLiteral("no statement"), 30);
-    out << "\nthe day's statement: " << QString::fromStdString(statement) << "\nits plan:\n"
-        << plan;
+    for (const std::string &sql : {adminStatement, statement})
+        out << "\n" << QString::fromStdString(sql) << "\n" << plan(sql);
     return 0;
 }
