@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 DayView::DayView(QWidget *parent)
     : QTableWidget(Slots, 2, parent)
@@ -15,6 +16,8 @@ DayView::DayView(QWidget *parent)
         QStringLiteral("QHeaderView::section { background: #ababab; border: none; }"));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(std::max(Twips::toPx(240), fontMetrics().height() + 2));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,8 +67,10 @@ QColor DayView::busyColour()
 
 void DayView::clearSlots()
 {
-    setColumnWidth(0, Twips::toPx(550));
-    setColumnWidth(1, width() - Twips::toPx(840));
+    // The stand-in face may need more room for "00:00" than the column was made for.
+    const int times = std::max(Twips::toPx(550), fontMetrics().horizontalAdvance(slotText(0)) + 8);
+    setColumnWidth(0, times);
+    setColumnWidth(1, width() - Twips::toPx(840) - (times - Twips::toPx(550)));
     for (int s = 0; s < Slots; ++s) {
         item(s, 0)->setBackground(freeColour());
         item(s, 1)->setBackground(freeColour());
