@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QDate>
 #include <QTableWidget>
 
 // The month as a grid of days, Monday first, with today's and the picked day's marks. The
