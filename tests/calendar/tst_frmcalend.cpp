@@ -8,6 +8,7 @@
 #include "calendar/frmDate.h"
 #include "core/ChildWindow.h"
 #include "core/Hooks.h"
+#include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "core/UsersStore.h"
 #include "platform/Settings.h"
@@ -47,6 +48,7 @@ private slots:
     void userFilter_data();
     void userFilter();
     void openersAndClosing();
+    void mainWindowMenus();
     void clockAngles_data();
     void clockAngles();
     void halfOfDayMark();
@@ -543,6 +545,37 @@ void tst_frmcalend::openersAndClosing()
     frmDate::instance()->findChild<QPushButton *>(QStringLiteral("lblClick_0"))->click();
     deferredDeletes();
     QCOMPARE(column(w, 1), QStringList{QStringLiteral("11:00")});
+}
+
+void tst_frmcalend::mainWindowMenus()
+{
+    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Agree"), QStringLiteral("OK"));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"), QStringLiteral("Ιατρείο"));
+    auto *main = new MDIMain;
+    QVERIFY(main->Load());
+    main->show();
+    QAction *calendar = main->menuItem(QStringLiteral("mnuCalendar"));
+    QVERIFY(calendar->isEnabled());
+    calendar->trigger();
+    frmCalend *w = frmCalend::instance();
+    QVERIFY(w);
+    QVERIFY(ChildWindow::windows().contains(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The main window's pop-up menu acts on the row right-clicked.
+    QTreeWidget *l = list(w);
+    QTest::mousePress(l->viewport(), Qt::RightButton, {},
+                      l->visualItemRect(l->topLevelItem(0)).center());
+    QMenu *menu = main->popupMenu(QStringLiteral("MnuPopUpDate"));
+    QVERIFY(menu->isVisible());
+    QVERIFY(main->menuItem(QStringLiteral("mnuChangeDate"))->isEnabled());
+    QVERIFY(main->menuItem(QStringLiteral("MnuDelDate"))->isEnabled());
+    menu->hide();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    main->menuItem(QStringLiteral("MnuDelDate"))->trigger();
+    QCOMPARE(l->topLevelItemCount(), 0);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Dates")).toInt(), 0);
 }
 
 void tst_frmcalend::clockAngles_data()
