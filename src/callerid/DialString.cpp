@@ -5,7 +5,8 @@ namespace DialString {
 std::optional<QString> dialable(const QString &text)
 {
     static const QString dial = QStringLiteral("0123456789*#,+WP");
-    static const QString layout = QStringLiteral(" -./()");
+    // A "/" often parts two numbers, so it is not among them.
+    static const QString layout = QStringLiteral(" -.()");
     QString out;
     for (const QChar c : text) {
         const QChar u = c.toUpper();

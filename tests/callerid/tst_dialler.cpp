@@ -1,4 +1,5 @@
 #include "FakeSerial.h"
+#include "PtyModem.h"
 #include "callerid/DialString.h"
 #include "callerid/ModemDial.h"
 #include "callerid/frmCaller.h"
@@ -32,6 +33,7 @@ private slots:
     void modemTest_data();
     void modemTest();
     void dialPadOffersThePortsThatOpen();
+    void cardDiallerOnAPseudoTerminal();
 
 private:
     static void click(QWidget *w, const char *name);
@@ -84,11 +86,12 @@ void tst_dialler::dialString_data()
     QTest::newRow("digits") << "2101234567" << true << "2101234567";
     QTest::newRow("written with blanks and dashes") << "210 123-4567" << true << "2101234567";
     QTest::newRow("international with brackets")
-        << "+30 (210) 12.34/567" << true << "+302101234567";
+        << "+30 (210) 12.34-567" << true << "+302101234567";
     QTest::newRow("pauses, waits and tones") << "0,,210w1*2#p" << true << "0,,210W1*2#P";
     QTest::newRow("empty") << "" << true << "";
     QTest::newRow("semicolon") << "210;H" << false << "";
     QTest::newRow("a modem command") << "ATH0" << false << "";
+    QTest::newRow("two numbers") << "210 1234567 / 6971234567" << false << "";
     QTest::newRow("a line break") << "210\r123" << false << "";
     QTest::newRow("Greek letters") << "210 ΤΗΛ" << false << "";
 }
@@ -297,6 +300,24 @@ void tst_dialler::dialPadOffersThePortsThatOpen()
     // The probing leaves no port open.
     for (const auto &p : m_serial->ports)
         QVERIFY(!p || !p->isOpen());
+}
+
+void tst_dialler::cardDiallerOnAPseudoTerminal()
+{
+    // The system's own serial port and timers this time.
+    m_serial.reset();
+    PtyModem modem;
+    QVERIFY(modem.ok());
+    setSetting(QStringLiteral("ModemPort"), modem.device());
+    setSetting(QStringLiteral("Prefix"), QStringLiteral("0"));
+    frmCaller w;
+    w.setText1(QStringLiteral("210-1234567"));
+    w.setCallNow(true);
+    w.show();
+    QTRY_COMPARE(modem.received(), QByteArray("AT\rATX3\r"));
+    QVERIFY(modem.send("OK\r\n"));
+    QTRY_COMPARE(modem.received(), QByteArray("AT\rATX3\rATDT 02101234567;H\r"));
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 QTEST_MAIN(tst_dialler)
