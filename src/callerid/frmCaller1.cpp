@@ -141,9 +141,8 @@ void frmCaller1::dialClicked()
 
 void frmCaller1::done(int result)
 {
+    // A test cut short leaves "ModemPort" at the "0" it started with.
     m_timer1->stop();
-    if (testing())
-        Settings::set(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0"));
     m_ticks = 0;
     m_text1->clear();
     Settings::set(kSettings, QStringLiteral("Prefix"), m_text2->text());

@@ -4,6 +4,8 @@
 #include "callerid/ModemDial.h"
 #include "callerid/frmCaller.h"
 #include "callerid/frmCaller1.h"
+#include "cards/CardMainPage.h"
+#include "core/Hooks.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,6 +37,7 @@ private slots:
     void modemTest();
     void dialPadOffersThePortsThatOpen();
     void cardDiallerOnAPseudoTerminal();
+    void cardTelephoneButtonsDialTheirNumber();
 
 private:
     static void click(QWidget *w, const char *name);
@@ -318,6 +322,27 @@ void tst_dialler::cardDiallerOnAPseudoTerminal()
     QVERIFY(modem.send("OK\r\n"));
     QTRY_COMPARE(modem.received(), QByteArray("AT\rATX3\rATDT 02101234567;H\r"));
     QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_dialler::cardTelephoneButtonsDialTheirNumber()
+{
+    {
+        // Without the dialler the buttons have nothing to do.
+        CardMainPage page(nullptr);
+        QVERIFY(!Support::child<QPushButton>(&page, QStringLiteral("cmdTel_0"))->isEnabled());
+    }
+    QStringList dialled;
+    Hooks::dialNumber.set([&dialled](const QString &number) { dialled.append(number); });
+    CardMainPage page(nullptr);
+    auto *mobileButton = Support::child<QPushButton>(&page, QStringLiteral("cmdTel_0"));
+    QVERIFY(mobileButton->isEnabled());
+    Support::child<QLineEdit>(&page, QStringLiteral("Text7_11"))
+        ->setText(QStringLiteral("697 1234567"));
+    mobileButton->click();
+    // The telephone beside an empty box dials nothing.
+    Support::child<QPushButton>(&page, QStringLiteral("cmdTel_4"))->click();
+    QCOMPARE(dialled, QStringList{QStringLiteral("697 1234567")});
+    Hooks::reset();
 }
 
 QTEST_MAIN(tst_dialler)
