@@ -3,6 +3,7 @@
 #include "cards/CardLists.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
+#include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "data/CardFields.h"
 #include "fields/frmCategory.h"
@@ -84,13 +85,20 @@ CardMainPage::CardMainPage(QWidget *parent)
     // Dial buttons beside the telephones they dial.
     static constexpr int telPlace[5][2] = {
         {10320, 2400}, {10320, 1680}, {10320, 1320}, {4560, 3120}, {4560, 2760}};
+    const QString telColumn[5] = {Cards::Mobile, Cards::Phone4, Cards::Phone2, Cards::Phone3,
+                                  Cards::Phone1};
     for (int i = 0; i < 5; ++i) {
         auto *b = button(this, arrayName("cmdTel", i), QStringLiteral("\u260E"), telPlace[i][0],
                          telPlace[i][1], 375, 280);
         b->setStyleSheet(QStringLiteral("background: #ffc080;"));
-        // Dialling comes with the modem dialler.
-        b->setEnabled(false);
+        // Without the modem dialler there is nothing to dial with.
+        b->setEnabled(Hooks::dialNumber.isSet());
         m_cmdTel[static_cast<size_t>(i)] = b;
+        connect(b, &QPushButton::clicked, this, [this, column = telColumn[i]] {
+            const QString number = shownText(column);
+            if (!number.isEmpty())
+                Hooks::dialNumber(number);
+        });
     }
     m_command5 =
         button(this, QStringLiteral("Command5"), QStringLiteral("\u2709"), 10320, 2760, 375, 280);

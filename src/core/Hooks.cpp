@@ -16,6 +16,7 @@ Hook<void(qint64, const QString &)> newAppointment;
 Hook<void()> refillCardAppointments;
 Hook<CallOnShow()> callOnShow;
 Hook<void(const QString &)> incomingCall;
+Hook<void(const QString &)> dialNumber;
 
 void reset()
 {
@@ -33,6 +34,7 @@ void reset()
     refillCardAppointments.reset();
     callOnShow.reset();
     incomingCall.reset();
+    dialNumber.reset();
 }
 
 } // namespace Hooks

@@ -78,6 +78,10 @@ extern Hook<CallOnShow()> callOnShow;
 // the caller, logs the call and opens its call window.
 extern Hook<void(const QString &number)> incomingCall;
 
+// ---- the modem dialler ----
+// Dials a card's telephone through the modem, with the dialling prefix (the card dialler).
+extern Hook<void(const QString &number)> dialNumber;
+
 // Clears every hook.
 void reset();
 

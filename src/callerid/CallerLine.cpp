@@ -1,0 +1,126 @@
+#include "callerid/CallerLine.h"
+
+#include "callerid/SerialPort.h"
+#include "callerid/SerialSystem.h"
+#include "callerid/SerialTimer.h"
+#include "core/Hooks.h"
+#include "platform/Settings.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+} // namespace
+
+CallerLine::CallerLine(int line, QObject *parent)
+    : QObject(parent)
+    , m_line(line)
+    , m_port(serialSystem().createPort())
+    , m_quiet(serialSystem().createTimer())
+{
+    setObjectName(line == 1 ? QStringLiteral("MSComm1") : QStringLiteral("MSComm2"));
+    connect(m_port.get(), &SerialPort::readyRead, this, &CallerLine::received);
+    connect(m_port.get(), &SerialPort::lost, this, [this] {
+        // An unplugged modem switches its line off, so the menu tells the truth.
+        switchOff();
+    });
+    m_quiet->onTimeout([this] { deliver(m_parser.quiet()); });
+}
+
+CallerLine::~CallerLine()
+{
+    m_port->close();
+}
+
+QString CallerLine::settingKey() const
+{
+    return m_line == 1 ? QStringLiteral("ComPort") : QStringLiteral("ComPort2");
+}
+
+QString CallerLine::portFromSetting(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v == QLatin1String("0") || v == QLatin1String("1000"))
+        return {};
+    return v;
+}
+
+bool CallerLine::isOn() const
+{
+    return m_port->isOpen();
+}
+
+void CallerLine::toggle()
+{
+    if (isOn())
+        switchOff();
+    else
+        switchOn();
+}
+
+void CallerLine::switchOn()
+{
+    if (isOn())
+        return;
+    if (portFromSetting(Settings::get(kSettings, settingKey(), QStringLiteral("0"))).isEmpty() &&
+        m_setup)
+        m_setup();
+    const QString device =
+        portFromSetting(Settings::get(kSettings, settingKey(), QStringLiteral("0")));
+    if (device.isEmpty())
+        return;
+    m_parser.clear();
+    m_quiet->stop();
+    if (serialSystem().dialUpActive()) {
+        Ui::msg(QStringLiteral("Είστε συνδεμένοι στο INTERNET.\r\nΗ Αναγνώριση Κλήσεως δέν "
+                               "δουλεύει όταν το MODEM χρησιμοποίειται !!!"),
+                MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    // A port that cannot be opened leaves the line off without a word.
+    if (!m_port->open(device))
+        return;
+    if (!m_port->write(QByteArrayLiteral("ATS82=76\r"))) {
+        // A line that never told its modem to report numbers would wait for nothing.
+        const QString reason = m_port->errorString();
+        m_port->close();
+        Ui::msg(QStringLiteral("Η θύρα %1 δεν δέχτηκε την εντολή προς το modem. Η Αναγνώριση "
+                               "Κλήσεων %2 δεν ενεργοποιήθηκε.")
+                        .arg(device)
+                        .arg(m_line) +
+                    (reason.isEmpty() ? QString()
+                                      : QStringLiteral("\n") + SystemMessage::greek(reason)),
+                MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    emit stateChanged(true);
+}
+
+void CallerLine::switchOff()
+{
+    // The text waiting keeps: switching a line on is what drops it.
+    m_port->close();
+    m_quiet->stop();
+    emit stateChanged(false);
+}
+
+void CallerLine::received()
+{
+    QByteArray bytes = m_port->readAll();
+    if (bytes.isEmpty())
+        return;
+    deliver(m_parser.ParseCallerId(bytes));
+}
+
+void CallerLine::deliver(const std::optional<QString> &number)
+{
+    // Any text still waiting gets its pause measured from now.
+    if (m_parser.waiting())
+        m_quiet->start(kQuietMs);
+    else
+        m_quiet->stop();
+    if (number)
+        Hooks::incomingCall(*number);
+}

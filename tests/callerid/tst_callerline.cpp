@@ -1,0 +1,275 @@
+#include "FakeSerial.h"
+#include "callerid/CallerId.h"
+#include "callerid/CallerLine.h"
+#include "core/Hooks.h"
+#include "core/MDIMain.h"
+#include "platform/Settings.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QTest>
+
+using Chunks = QList<QByteArray>;
+
+namespace {
+
+// A chunk that stands for the line going quiet.
+const QByteArray kPause = QByteArrayLiteral("<pause>");
+const QString kWithheld = QStringLiteral("ΑΠΟΚΡΥΨΗ");
+
+} // namespace
+
+class tst_callerline : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void takesTheNumber_data();
+    void takesTheNumber();
+    void twoLinesKeepTheirOwnText();
+    void switchOnTellsTheModemAndOffClosesThePort();
+    void switchOnThatCannotGoOn_data();
+    void switchOnThatCannotGoOn();
+    void switchingOnDropsWaitingText();
+    void menuTickFollowsTheLine();
+
+private:
+    void switchOn(CallerLine &line, const QString &device);
+
+    std::unique_ptr<FakeSerialSystem> m_serial;
+    QStringList m_calls;
+};
+
+void tst_callerline::init()
+{
+    startFixture();
+    m_serial = std::make_unique<FakeSerialSystem>();
+    m_calls.clear();
+    Hooks::incomingCall.set([this](const QString &number) { m_calls.append(number); });
+}
+
+void tst_callerline::cleanup()
+{
+    m_serial.reset();
+    finishFixture();
+}
+
+void tst_callerline::switchOn(CallerLine &line, const QString &device)
+{
+    Settings::set(QStringLiteral("Settings"), line.settingKey(), device);
+    line.switchOn();
+    QVERIFY(line.isOn());
+}
+
+void tst_callerline::takesTheNumber_data()
+{
+    QTest::addColumn<Chunks>("chunks");
+    QTest::addColumn<QStringList>("numbers");
+
+    const QByteArray call = QByteArrayLiteral("RING\r\n;2101234567\r\n");
+    QTest::newRow("ring and number in one piece") << Chunks{call} << QStringList{"2101234567"};
+    Chunks bytes;
+    for (const char c : call)
+        bytes.append(QByteArray(1, c));
+    QTest::newRow("byte by byte") << bytes << QStringList{"2101234567"};
+    QTest::newRow("nine digits, then the rest")
+        << Chunks{";210123456", "7\r\n"} << QStringList{"2101234567"};
+    QTest::newRow("line feed alone ends the line")
+        << Chunks{";2101234567\n"} << QStringList{"2101234567"};
+    QTest::newRow("no line end, then quiet")
+        << Chunks{";2101234567", kPause} << QStringList{"2101234567"};
+    QTest::newRow("eight characters, then quiet, then the rest")
+        << Chunks{";21012345", kPause, "67\r\n"} << QStringList{};
+    QTest::newRow("eight characters wait for more")
+        << Chunks{";21012345", "67", "\r\n"} << QStringList{"2101234567"};
+    QTest::newRow("withheld: line ends at once")
+        << Chunks{"RING\r\n;\r\n"} << QStringList{kWithheld};
+    QTest::newRow("withheld: line ends at the second character")
+        << Chunks{";P\r\n"} << QStringList{kWithheld};
+    QTest::newRow("twelve digits: the first eleven")
+        << Chunks{";210123456789\r\n"} << QStringList{"21012345678"};
+    QTest::newRow("carriage returns and line feed trimmed")
+        << Chunks{";2101234567\r\r\n"} << QStringList{"2101234567"};
+    QTest::newRow("only the first semicolon counts")
+        << Chunks{";2101234567;6971234567\r\n"} << QStringList{"2101234567"};
+    const QByteArray withNul(";210\0"
+                             "1234567\r\n",
+                             14);
+    QTest::newRow("NUL bytes are dropped") << Chunks{withNul} << QStringList{"2101234567"};
+    QTest::newRow("no dial characters: nothing") << Chunks{";ABCDEFGHIJK\r\n"} << QStringList{};
+    QTest::newRow("overlong noise, then a call")
+        << Chunks{QByteArray(1000, 'x') + ";1", "\r\nRING\r\n;2101234567\r\n"}
+        << QStringList{"2101234567"};
+    QTest::newRow("noise without end, quiet, then a call")
+        << Chunks{QByteArray(5000, '9'), kPause, ";2101234567\r\n"} << QStringList{"2101234567"};
+    QTest::newRow("two calls") << Chunks{"RING\r\n;2101234567\r\n", "RING\r\n", ";6971234567\r\n"}
+                               << QStringList{"2101234567", "6971234567"};
+}
+
+void tst_callerline::takesTheNumber()
+{
+    QFETCH(Chunks, chunks);
+    QFETCH(QStringList, numbers);
+    CallerLine line(1);
+    switchOn(line, QStringLiteral("/dev/ttyUSB0"));
+    FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyUSB0"));
+    for (const QByteArray &chunk : chunks) {
+        if (chunk == kPause)
+            m_serial->pass(CallerLine::kQuietMs);
+        else
+            modem->feed(chunk);
+    }
+    QCOMPARE(m_calls, numbers);
+    // Nothing more comes out of a pause after the last chunk.
+    m_serial->pass(CallerLine::kQuietMs);
+    QCOMPARE(m_calls, numbers);
+}
+
+void tst_callerline::twoLinesKeepTheirOwnText()
+{
+    CallerLine one(1);
+    CallerLine two(2);
+    switchOn(one, QStringLiteral("/dev/ttyS0"));
+    switchOn(two, QStringLiteral("/dev/ttyS1"));
+    FakePort *a = m_serial->on(QStringLiteral("/dev/ttyS0"));
+    FakePort *b = m_serial->on(QStringLiteral("/dev/ttyS1"));
+    a->feed(";21012");
+    b->feed("RING\r\n;6971");
+    a->feed("34567");
+    b->feed("234567\r\n");
+    a->feed("\r\n");
+    QCOMPARE(m_calls, (QStringList{"6971234567", "2101234567"}));
+}
+
+void tst_callerline::switchOnTellsTheModemAndOffClosesThePort()
+{
+    CallerLine line(2);
+    QList<bool> states;
+    connect(&line, &CallerLine::stateChanged, this, [&states](bool on) { states.append(on); });
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort2"),
+                  QStringLiteral("/dev/ttyACM0"));
+    line.toggle();
+    FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyACM0"));
+    QVERIFY(modem && modem->isOpen());
+    QCOMPARE(modem->written, QByteArray("ATS82=76\r"));
+    line.toggle();
+    QVERIFY(!modem->isOpen());
+    QCOMPARE(modem->written, QByteArray("ATS82=76\r"));
+    QCOMPARE(states, (QList<bool>{true, false}));
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_callerline::switchOnThatCannotGoOn_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("setupStores");
+    QTest::addColumn<bool>("dialUp");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("writesFail");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("on");
+
+    const QString dev = QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("no port, set-up finds none") << "0"
+                                                << "0" << false << false << false << "" << false;
+    QTest::newRow("no port, set-up finds one")
+        << "" << dev << false << false << false << "" << true;
+    QTest::newRow("old 1000 asks the set-up")
+        << "1000" << dev << false << false << false << "" << true;
+    QTest::newRow("dial-up connection")
+        << dev << "" << true << false << false
+        << "Είστε συνδεμένοι στο INTERNET.\r\nΗ Αναγνώριση Κλήσεως δέν δουλεύει όταν το MODEM "
+           "χρησιμοποίειται !!!"
+        << false;
+    QTest::newRow("port does not open") << dev << "" << false << true << false << "" << false;
+    QTest::newRow("command cannot be sent")
+        << dev << "" << false << false << true
+        << "Η θύρα /dev/ttyUSB0 δεν δέχτηκε την εντολή προς το modem. Η Αναγνώριση Κλήσεων 1 δεν "
+           "ενεργοποιήθηκε."
+        << false;
+}
+
+void tst_callerline::switchOnThatCannotGoOn()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, setupStores);
+    QFETCH(bool, dialUp);
+    QFETCH(bool, refused);
+    QFETCH(bool, writesFail);
+    QFETCH(QString, message);
+    QFETCH(bool, on);
+
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort"), setting);
+    m_serial->dialUp = dialUp;
+    m_serial->writesFail = writesFail;
+    if (refused)
+        m_serial->refused.append(setting);
+    CallerLine line(1);
+    int setups = 0;
+    line.setSetupWindow([&] {
+        ++setups;
+        Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort"), setupStores);
+    });
+    line.switchOn();
+    QCOMPARE(line.isOn(), on);
+    QCOMPARE(setups, setupStores.isEmpty() ? 0 : 1);
+    // The message as the window says it (the system's reason may follow).
+    QCOMPARE(m_home->ui().messages().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QVERIFY2(m_home->ui().lastMessage().text.startsWith(message),
+                 qPrintable(m_home->ui().lastMessage().text));
+        QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+    }
+    // A line that did not come on holds no port.
+    for (const auto &p : m_serial->ports)
+        QVERIFY(!p || p->isOpen() == on);
+}
+
+void tst_callerline::switchingOnDropsWaitingText()
+{
+    CallerLine line(1);
+    switchOn(line, QStringLiteral("/dev/ttyS0"));
+    m_serial->on(QStringLiteral("/dev/ttyS0"))->feed(";2101");
+    line.switchOff();
+    line.switchOn();
+    m_serial->on(QStringLiteral("/dev/ttyS0"))->feed("234567\r\n");
+    m_serial->pass(CallerLine::kQuietMs);
+    QVERIFY(m_calls.isEmpty());
+}
+
+void tst_callerline::menuTickFollowsTheLine()
+{
+    CallerId::registerCommands();
+    Hooks::incomingCall.set([this](const QString &number) { m_calls.append(number); });
+    auto main = std::make_unique<MDIMain>();
+    QAction *one = main->menuItem(QStringLiteral("mnuCallerID"));
+    QAction *two = main->menuItem(QStringLiteral("mnuCallerID2"));
+    QVERIFY(one->isEnabled() && two->isEnabled());
+
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort2"),
+                  QStringLiteral("/dev/ttyS1"));
+    two->trigger();
+    QVERIFY(two->isChecked());
+    QVERIFY(!one->isChecked());
+    m_serial->on(QStringLiteral("/dev/ttyS1"))->feed("RING\r\n;2101234567\r\n");
+    QCOMPARE(m_calls, QStringList{"2101234567"});
+
+    // A switch-on that cannot send its command leaves its item unticked.
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort"),
+                  QStringLiteral("/dev/ttyS0"));
+    m_serial->writesFail = true;
+    one->trigger();
+    QVERIFY(!one->isChecked());
+    QCOMPARE(m_home->ui().messages().size(), 1);
+
+    two->trigger();
+    QVERIFY(!two->isChecked());
+    QVERIFY(!m_serial->on(QStringLiteral("/dev/ttyS1"))->isOpen());
+    main.reset();
+    Hooks::reset();
+}
+
+QTEST_MAIN(tst_callerline)
+#include "tst_callerline.moc"
