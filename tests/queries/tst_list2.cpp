@@ -16,9 +16,11 @@
 #include "support/WindowFixture.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -38,6 +40,7 @@ private slots:
     void labelsGetTheListedCards();
     void widthsKeptByField();
     void emptyResultKeepsItsColumns();
+    void fillIsNeverReenteredOrClosedUnder();
 
 private:
     void show(const CardQuery &query);
@@ -235,6 +238,34 @@ void tst_list2::emptyResultKeepsItsColumns()
     QCOMPARE(headers(), (QStringList{QStringLiteral("επωνυμο"), QStringLiteral("ΥΠΟΛΟΙΠΟ")}));
     QCOMPARE(view()->topLevelItemCount(), 0);
     view()->itemDoubleClicked(nullptr, 0);
+}
+
+void tst_list2::fillIsNeverReenteredOrClosedUnder()
+{
+    const int n = 3 * frmList2::RowsPerYield;
+    for (int i = 4; i <= n; ++i)
+        QVERIFY(m_data->exec(
+            QStringLiteral("INSERT INTO Cards (code, επωνυμο, ταχ_κωδ) VALUES (?, ?, ?)"),
+            {i, QStringLiteral("Κάρτα %1").arg(i, 3, 10, QLatin1Char('0')),
+             QStringLiteral("%1").arg(1000 - i)}));
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("ταχ_κωδ")}));
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    // A header click while the list fills: that fill stops and the new order follows it.
+    QTimer::singleShot(0, m_window, [this] { view()->header()->sectionClicked(1); });
+    m_window->FillList();
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(m_window->cardCodes().first(), qint64(3)); // postcode "10001"
+    // A new query while it fills: the list closes once the fill has stopped, then the new one
+    // opens.
+    QPointer<frmList2> old = m_window;
+    QTimer::singleShot(0, m_window,
+                       [this] { frmList2::showQuery(built({QStringLiteral("πολη")})); });
+    m_window->FillList();
+    QTRY_VERIFY(old.isNull());
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QCOMPARE(headers(), QStringList{QStringLiteral("πολη")});
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
 }
 
 QTEST_MAIN(tst_list2)

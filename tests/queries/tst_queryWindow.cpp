@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -258,11 +259,13 @@ void tst_queryWindow::refusedRebuildShowsNoOlderResult()
     field(QStringLiteral("επωνυμο"));
     connective(0);
     const QString old = sql();
+    const QString where = MainMod::gSqlWhere;
     click(6);
     QCOMPARE(m_home->ui().messageTexts(), QStringList{QueryBuild::Incomplete});
     QVERIFY(!list());
     QVERIFY(WindowFixture::topLevel(QStringLiteral("frmQuerysNew")));
     QCOMPARE(sql(), old);
+    QCOMPARE(MainMod::gSqlWhere, where);
     QCOMPARE(MainMod::gSql, QString());
 }
 
@@ -336,11 +339,25 @@ void tst_queryWindow::popupRemovesARow()
     field(QStringLiteral("επωνυμο"));
     connective(1);
     QCOMPARE(m_window->rows().size(), 2);
+    auto *rows = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView2"));
+    const auto item = [this] {
+        auto *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuPopUpQuery"));
+        return menu ? menu->actions().value(0) : nullptr;
+    };
+    // A right click on an empty part: the item is there, disabled.
+    emit rows->customContextMenuRequested(QPoint(5, rows->viewport()->height() - 5));
+    QVERIFY(item() && !item()->isEnabled());
+    // On the first row: that row is the one removed.
+    emit rows->customContextMenuRequested(rows->visualItemRect(rows->topLevelItem(0)).center());
+    QVERIFY(item()->isEnabled());
+    QCOMPARE(m_window->aa, 1);
+    item()->trigger();
+    QCOMPARE(m_window->rows().size(), 1);
+    QCOMPARE(m_window->rows().first().connective, QueryOperators::Or);
     // The main window's item reaches the open builder through its command.
     m_window->aa = 1;
     frmQuerysNew::mnuDeleteQuery_Click();
-    QCOMPARE(m_window->rows().size(), 1);
-    QCOMPARE(m_window->rows().first().connective, QueryOperators::Or);
+    QVERIFY(m_window->rows().isEmpty());
 }
 
 void tst_queryWindow::handEditedSql()
