@@ -89,7 +89,7 @@ frmQuerysNew::frmQuerysNew()
     m_fields = reportList(this, QStringLiteral("ListView1"), 240, 900, 3000, 3300);
     m_fields->setHeaderLabels({QStringLiteral("Description"), QStringLiteral("Code")});
     m_fields->setColumnWidth(0, Twips::toPx(2500));
-    m_fields->setColumnWidth(1, 0);
+    m_fields->setColumnHidden(1, true);
     connect(m_fields, &QTreeWidget::itemChanged, this, [this] { refreshSelFields(); });
     connect(m_fields, &QTreeWidget::itemClicked, this, [this] { refreshSelFields(); });
 
@@ -143,8 +143,11 @@ frmQuerysNew::frmQuerysNew()
                              QStringLiteral("Σχέση"), QStringLiteral("Κριτήριο"),
                              QStringLiteral("Επιπλέον"), QStringLiteral("type")});
     static const int widths[6] = {2500, 0, 2300, 2500, 1000, 0};
-    for (int c = 0; c < 6; ++c)
+    // The zero-width columns carry data the user never sees.
+    for (int c = 0; c < 6; ++c) {
         m_rows->setColumnWidth(c, Twips::toPx(widths[c]));
+        m_rows->setColumnHidden(c, widths[c] == 0);
+    }
     m_rows->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_rows, &QWidget::customContextMenuRequested, this, &frmQuerysNew::showRowMenu);
 
