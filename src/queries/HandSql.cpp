@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
@@ -132,10 +133,14 @@ private:
     QString m_error;
 };
 
-// The statement the way the result list needs it: it must begin "Select ".
-bool selectForm(const QString &sql)
+// Where the field list starts: the statement must begin with "Select" and a blank (or a line
+// break); -1 when it does not.
+qsizetype fieldsStart(const QString &sql)
 {
-    return sql.left(7).compare(QStringLiteral("select "), Qt::CaseInsensitive) == 0;
+    static const QRegularExpression head(QStringLiteral("^select\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(sql);
+    return m.hasMatch() ? m.capturedEnd() : -1;
 }
 
 } // namespace
@@ -143,7 +148,7 @@ bool selectForm(const QString &sql)
 Store::Result<QStringList> columns(const QSqlDatabase &cards, const QString &sql)
 {
     const QString statement = trimmedStatement(sql);
-    if (!selectForm(statement))
+    if (fieldsStart(statement) < 0)
         return Store::failure<QStringList>(NotSelect);
     Reader reader(cards);
     if (!reader.error().isEmpty())
@@ -160,7 +165,8 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
 {
     using Rows = QList<QueryStore::ResultRow>;
     const QString statement = trimmedStatement(sql);
-    if (!selectForm(statement))
+    const qsizetype fields = fieldsStart(statement);
+    if (fields < 0)
         return Store::failure<Rows>(NotSelect);
     Reader reader(cards);
     if (!reader.error().isEmpty())
@@ -171,7 +177,7 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
         return Store::failure<Rows>(why);
     if (!names.contains(sortColumn))
         return Store::failure<Rows>(NotAllowed);
-    const QString listed = QStringLiteral("Select code,") + statement.mid(7) +
+    const QString listed = QStringLiteral("Select code, ") + statement.mid(fields) +
                            QStringLiteral(" order by ") + Database::quoted(sortColumn);
     reader.check(listed, &why);
     if (!why.isEmpty())

@@ -23,8 +23,8 @@ inline const QString NotAllowed =
 
 // The names of the columns the statement gives, in order.
 [[nodiscard]] Store::Result<QStringList> columns(const QSqlDatabase &cards, const QString &sql);
-// Its rows as the result list shows them: the card's code first ("Select code," in place of
-// "Select "), sorted by sortColumn, which must be one of columns().
+// Its rows as the result list shows them: the card's code first ("Select code, " in place of
+// "Select"), sorted by sortColumn, which must be one of columns().
 [[nodiscard]] Store::Result<QList<QueryStore::ResultRow>>
 rows(const QSqlDatabase &cards, const QString &sql, const QString &sortColumn);
 

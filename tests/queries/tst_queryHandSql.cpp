@@ -73,7 +73,7 @@ void tst_queryHandSql::refused()
 
 void tst_queryHandSql::plainSelectRuns()
 {
-    const QString sql = QStringLiteral("select πολη, επωνυμο from Cards where code <> 2;");
+    const QString sql = QStringLiteral("select\n  πολη, επωνυμο from Cards where code <> 2;");
     const auto columns = HandSql::columns(MainMod::gConn(), sql);
     QVERIFY2(columns.ok(), qPrintable(columns.error));
     QCOMPARE(*columns.value, (QStringList{QStringLiteral("πολη"), QStringLiteral("επωνυμο")}));
