@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -137,6 +138,7 @@ frmQuerysNew::frmQuerysNew()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_what);
     // The design set-up of the value editor: digits only.
     m_what->setValidator(m_digits);
+    m_what->installEventFilter(this);
 
     m_rows = reportList(this, QStringLiteral("ListView2"), 3840, 2280, 6225, 2160);
     m_rows->setHeaderLabels({QStringLiteral("Πεδιο"), QStringLiteral("Code"),
@@ -165,6 +167,14 @@ frmQuerysNew::frmQuerysNew()
     });
 
     FillList();
+}
+
+bool frmQuerysNew::eventFilter(QObject *watched, QEvent *event)
+{
+    // The value editor takes the focus with its whole text selected.
+    if (watched == m_what && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_what, [this] { m_what->selectAll(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 frmQuerysNew *frmQuerysNew::bringForward()
