@@ -1,9 +1,15 @@
 #include "queries/QueriesCommands.h"
 
 #include "core/Hooks.h"
+#include "queries/frmQuerysNew.h"
 
 namespace QueriesCommands {
 
-void registerCommands() {}
+void registerCommands()
+{
+    Hooks::command.set(QStringLiteral("mnuQuery"), [](MDIMain &) { frmQuerysNew::bringForward(); });
+    Hooks::command.set(QStringLiteral("mnuDeleteQuery"),
+                       [](MDIMain &) { frmQuerysNew::mnuDeleteQuery_Click(); });
+}
 
 } // namespace QueriesCommands

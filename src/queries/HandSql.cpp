@@ -1,0 +1,196 @@
+#include "queries/HandSql.h"
+
+#include "data/Database.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace HandSql {
+
+namespace {
+
+// Reading is all a hand-written statement may do.
+int readOnly(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QString refusal(const QString &why, const QString &reason = {})
+{
+    return reason.isEmpty() ? why : why + u'\n' + reason;
+}
+
+// The statement without blanks and semicolons at its end.
+QString trimmedStatement(const QString &sql)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s;
+}
+
+// A read-only connection to the file the cards' connection holds, open while it lives.
+class Reader
+{
+public:
+    explicit Reader(const QSqlDatabase &cards)
+        : m_name(QStringLiteral("HandSql-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QString file;
+        {
+            QSqlQuery q(cards);
+            if (!Store::exec(q, QStringLiteral(
+                                    "SELECT file FROM pragma_database_list WHERE name = 'main'")) ||
+                !q.next()) {
+                m_error = Store::errorText(q);
+                return;
+            }
+            file = q.value(0).toString();
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=ro"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            m_error = db.lastError().text();
+            return;
+        }
+        if (!Database::configure(db, &m_error))
+            return;
+        m_handle = handleOf(db);
+        if (!m_handle) {
+            m_error = QStringLiteral("no SQLite handle");
+            return;
+        }
+        sqlite3_set_authorizer(m_handle, readOnly, nullptr);
+        m_db = db;
+    }
+    ~Reader()
+    {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    [[nodiscard]] const QString &error() const { return m_error; }
+    [[nodiscard]] const QSqlDatabase &db() const { return m_db; }
+
+    // The statement's column names, or the refusal in *why.
+    QStringList check(const QString &sql, QString *why) const
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &stmt, &tail) !=
+            SQLITE_OK) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            *why = refusal(reason.contains(QStringLiteral("authoriz")) ? NotAllowed : NotSelect,
+                           reason);
+            sqlite3_finalize(stmt);
+            return {};
+        }
+        QStringList names;
+        if (!stmt) {
+            *why = NotSelect;
+        } else if (tail && !QString::fromUtf8(tail).trimmed().isEmpty()) {
+            *why = NotOne;
+        } else if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0) {
+            *why = NotAllowed;
+        } else {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        }
+        sqlite3_finalize(stmt);
+        return names;
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
+    QString m_error;
+};
+
+// Where the field list starts: the statement must begin with "Select" and a blank (or a line
+// break); -1 when it does not.
+qsizetype fieldsStart(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral("^select\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(sql);
+    return m.hasMatch() ? m.capturedEnd() : -1;
+}
+
+} // namespace
+
+Store::Result<QStringList> columns(const QSqlDatabase &cards, const QString &sql)
+{
+    const QString statement = trimmedStatement(sql);
+    if (fieldsStart(statement) < 0)
+        return Store::failure<QStringList>(NotSelect);
+    Reader reader(cards);
+    if (!reader.error().isEmpty())
+        return Store::failure<QStringList>(reader.error());
+    QString why;
+    const QStringList names = reader.check(statement, &why);
+    if (!why.isEmpty())
+        return Store::failure<QStringList>(why);
+    return Store::success(names);
+}
+
+Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, const QString &sql,
+                                                 const QString &sortColumn)
+{
+    using Rows = QList<QueryStore::ResultRow>;
+    const QString statement = trimmedStatement(sql);
+    const qsizetype fields = fieldsStart(statement);
+    if (fields < 0)
+        return Store::failure<Rows>(NotSelect);
+    Reader reader(cards);
+    if (!reader.error().isEmpty())
+        return Store::failure<Rows>(reader.error());
+    QString why;
+    const QStringList names = reader.check(statement, &why);
+    if (!why.isEmpty())
+        return Store::failure<Rows>(why);
+    if (!names.contains(sortColumn))
+        return Store::failure<Rows>(NotAllowed);
+    const QString listed = QStringLiteral("Select code, ") + statement.mid(fields) +
+                           QStringLiteral(" order by ") + Database::quoted(sortColumn);
+    reader.check(listed, &why);
+    if (!why.isEmpty())
+        return Store::failure<Rows>(why);
+    const int n = int(names.size());
+    return Store::rows<QueryStore::ResultRow>(reader.db(), listed, {}, [n](const QSqlQuery &r) {
+        QueryStore::ResultRow row;
+        row.code = r.value(0).toLongLong();
+        for (int i = 1; i <= n; ++i)
+            row.values << (r.value(i).isNull() ? QString(QStringLiteral(""))
+                                               : r.value(i).toString());
+        return row;
+    });
+}
+
+} // namespace HandSql

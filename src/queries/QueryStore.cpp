@@ -1,0 +1,201 @@
+#include "queries/QueryStore.h"
+
+#include "data/Cards.h"
+#include "data/Database.h"
+#include "data/QueryFields.h"
+#include "data/QueryHead.h"
+#include "data/QueryWhere.h"
+#include "data/SqlValue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace QueryStore {
+
+namespace {
+
+QString q(const QString &identifier)
+{
+    return Database::quoted(identifier);
+}
+
+// The key of the first query of that name; no value when there is none.
+Store::Result<qint64> keyOf(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery query(db);
+    if (!Store::exec(query,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+                         .arg(q(QueryHead::AaQuery), q(QueryHead::Table), q(QueryHead::Perigrafh)),
+                     {SqlValue::text(name)}))
+        return Store::failure<qint64>(query);
+    if (!query.next())
+        return query.lastError().isValid() ? Store::failure<qint64>(query) : Store::none<qint64>();
+    return Store::success(query.value(0).toLongLong());
+}
+
+bool run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error,
+         qint64 *key = nullptr)
+{
+    QSqlQuery query(db);
+    if (!Store::exec(query, sql, values)) {
+        *error = Store::errorText(query);
+        return false;
+    }
+    if (key)
+        *key = query.lastInsertId().toLongLong();
+    return true;
+}
+
+QString deleteOf(const QString &table, const QString &column)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(table), q(column));
+}
+
+} // namespace
+
+Store::Result<QStringList> names(const QSqlDatabase &db)
+{
+    return Store::rows<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, %3")
+            .arg(q(QueryHead::Perigrafh), q(QueryHead::Table), q(QueryHead::AaQuery)),
+        {}, [](const QSqlQuery &r) { return r.value(0).toString(); });
+}
+
+Store::Result<Saved> load(const QSqlDatabase &db, const QString &name)
+{
+    const auto key = keyOf(db, name);
+    if (!key.ok())
+        return Store::failure<Saved>(key.error);
+    if (!key.value)
+        return Store::none<Saved>();
+    Saved saved;
+    saved.key = *key.value;
+    const auto fields = Store::rows<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+            .arg(q(QueryFields::SelectedField), q(QueryFields::Table), q(QueryFields::CodeQuery)),
+        {saved.key}, [](const QSqlQuery &r) { return r.value(0).toString(); });
+    if (!fields.ok())
+        return Store::failure<Saved>(fields.error);
+    saved.fields = *fields.value;
+    QStringList columns;
+    for (int n = 1; n <= 6; ++n)
+        columns << q(QueryWhere::queryWhere(n));
+    const auto rows = Store::rows<QueryRow>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+            .arg(columns.join(QStringLiteral(", ")), q(QueryWhere::Table), q(QueryWhere::CodeQuery),
+                 q(QueryWhere::Aa)),
+        {saved.key}, [](const QSqlQuery &r) {
+            return QueryRow{SqlValue::toText(r.value(0)), SqlValue::toText(r.value(1)),
+                            SqlValue::toText(r.value(2)), SqlValue::toText(r.value(3)),
+                            SqlValue::toText(r.value(4)), SqlValue::toText(r.value(5))};
+        });
+    if (!rows.ok())
+        return Store::failure<Saved>(rows.error);
+    saved.rows = *rows.value;
+    return Store::success(saved);
+}
+
+Store::Result<qint64> save(const QSqlDatabase &db, const QString &name, bool overwrite,
+                           const QStringList &fields, const QList<QueryRow> &rows)
+{
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open())
+        return Store::failure<qint64>(t.error());
+    std::optional<qint64> key;
+    if (overwrite) {
+        const auto found = keyOf(db, name);
+        if (!found.ok())
+            return Store::failure<qint64>(found.error);
+        key = found.value;
+    }
+    QString error;
+    if (!key) {
+        qint64 added = 0;
+        if (!run(db, Database::insertSql(QueryHead::Table, {QueryHead::Perigrafh}),
+                 {SqlValue::text(name)}, &error, &added))
+            return Store::failure<qint64>(error);
+        key = added;
+    }
+    if (!run(db, deleteOf(QueryFields::Table, QueryFields::CodeQuery), {*key}, &error) ||
+        !run(db, deleteOf(QueryWhere::Table, QueryWhere::CodeQuery), {*key}, &error))
+        return Store::failure<qint64>(error);
+    const QString addField = Database::insertSql(
+        QueryFields::Table, {QueryFields::CodeQuery, QueryFields::SelectedField});
+    for (const QString &f : fields)
+        if (!run(db, addField, {*key, SqlValue::text(f)}, &error))
+            return Store::failure<qint64>(error);
+    QStringList whereColumns{QueryWhere::CodeQuery};
+    for (int n = 1; n <= 6; ++n)
+        whereColumns << QueryWhere::queryWhere(n);
+    const QString addRow = Database::insertSql(QueryWhere::Table, whereColumns);
+    for (const QueryRow &r : rows)
+        if (!run(db, addRow,
+                 {*key, SqlValue::text(r.caption), SqlValue::text(r.column),
+                  SqlValue::text(r.relation), SqlValue::text(r.value), SqlValue::text(r.connective),
+                  SqlValue::text(r.kind)},
+                 &error))
+            return Store::failure<qint64>(error);
+    if (!t.commit())
+        return Store::failure<qint64>(t.error());
+    return Store::success(*key);
+}
+
+Store::Result<qint64> remove(const QSqlDatabase &db, const QString &name)
+{
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open())
+        return Store::failure<qint64>(t.error());
+    const auto key = keyOf(db, name);
+    if (!key.ok())
+        return Store::failure<qint64>(key.error);
+    if (!key.value)
+        return Store::success<qint64>(0);
+    QString error;
+    if (!run(db, deleteOf(QueryHead::Table, QueryHead::AaQuery), {*key.value}, &error) ||
+        !run(db, deleteOf(QueryWhere::Table, QueryWhere::CodeQuery), {*key.value}, &error) ||
+        !run(db, deleteOf(QueryFields::Table, QueryFields::CodeQuery), {*key.value}, &error))
+        return Store::failure<qint64>(error);
+    if (!t.commit())
+        return Store::failure<qint64>(t.error());
+    return Store::success<qint64>(1);
+}
+
+Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &query,
+                                      const QString &sortColumn)
+{
+    if (query.columns.isEmpty() || !query.columns.contains(sortColumn))
+        return Store::failure<QList<ResultRow>>(QStringLiteral("sort column not in the query"));
+    QStringList columns{q(Cards::Code)};
+    for (const QString &c : query.columns)
+        columns << q(c);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+            .arg(columns.join(QStringLiteral(", ")), q(Cards::Table),
+                 query.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + query.where,
+                 q(sortColumn));
+    const int n = int(query.columns.size());
+    return Store::rows<ResultRow>(db, sql, query.values, [n](const QSqlQuery &r) {
+        ResultRow row;
+        row.code = r.value(0).toLongLong();
+        row.values.reserve(n);
+        for (int i = 1; i <= n; ++i)
+            row.values << SqlValue::toText(r.value(i));
+        return row;
+    });
+}
+
+LabelsStore::Condition listedCards(const QList<qint64> &codes)
+{
+    QJsonArray list;
+    for (qint64 c : codes)
+        list.append(c);
+    return {QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(q(Cards::Code)),
+            {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}};
+}
+
+} // namespace QueryStore

@@ -1,0 +1,272 @@
+// The query's result list: columns by caption, sorting by a header, opening a card, printing,
+// the labels of exactly the listed cards, and column widths kept by field.
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "platform/PrintSurface.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "printing/frmLabels.h"
+#include "printing/frmPrint.h"
+#include "queries/QueryBuild.h"
+#include "queries/QueryCatalogue.h"
+#include "queries/QueryOperators.h"
+#include "queries/frmList2.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class tst_list2 : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void columnsByCaption();
+    void sortsByHeader();
+    void doubleClickOpensTheCard();
+    void printHandsTheListOver();
+    void labelsGetTheListedCards_data();
+    void labelsGetTheListedCards();
+    void widthsKeptByField();
+    void emptyResultKeepsItsColumns();
+    void fillIsNeverReenteredOrClosedUnder();
+
+private:
+    void show(const CardQuery &query);
+    [[nodiscard]] CardQuery built(const QStringList &columns, const QList<QueryRow> &rows = {});
+    [[nodiscard]] QTreeWidget *view() const;
+    [[nodiscard]] QStringList column(int c) const;
+    [[nodiscard]] QStringList headers() const;
+
+    frmList2 *m_window = nullptr;
+};
+
+void tst_list2::init()
+{
+    startFixture();
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE CustomFields SET FIELdchar3 = 'Ομάδα', fc3 = 0, "
+                                        "FIELdnum1 = NULL WHERE id = 1")));
+    const QStringList names{QStringLiteral("Γάμμα"), QStringLiteral("Άλφα"),
+                            QStringLiteral("Βήτα")};
+    for (int code = 1; code <= 3; ++code)
+        QVERIFY(m_data->exec(
+            QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα, ταχ_κωδ, total, FieldChar3) "
+                           "VALUES (?, ?, 'Όνομα', ?, ?, ?)"),
+            {code, names.at(code - 1), QStringLiteral("1000%1").arg(4 - code), code * 1.5,
+             code == 2 ? QVariant() : QVariant(QStringLiteral("Ο%1").arg(code))}));
+}
+
+void tst_list2::cleanup()
+{
+    m_window = nullptr;
+    finishFixture();
+}
+
+CardQuery tst_list2::built(const QStringList &columns, const QList<QueryRow> &rows)
+{
+    auto catalogue = QueryCatalogue::read(MainMod::gConn());
+    // The list shows any offered field, whatever the flags say.
+    const QueryBuild::Outcome out = QueryBuild::build(
+        *catalogue.value, columns, rows, [](const QString &) { return Store::none<qint64>(); });
+    if (!out.ok())
+        qWarning() << out.message;
+    return out.query;
+}
+
+void tst_list2::show(const CardQuery &query)
+{
+    frmList2::showQuery(query);
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QTRY_VERIFY(view()->isVisible() && view()->topLevelItemCount() > 0);
+}
+
+QTreeWidget *tst_list2::view() const
+{
+    return Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+}
+
+QStringList tst_list2::column(int c) const
+{
+    QStringList out;
+    for (int i = 0; i < view()->topLevelItemCount(); ++i)
+        out << view()->topLevelItem(i)->text(c);
+    return out;
+}
+
+QStringList tst_list2::headers() const
+{
+    QStringList out;
+    for (int i = 0; i < view()->columnCount(); ++i)
+        out << view()->headerItem()->text(i);
+    return out;
+}
+
+void tst_list2::columnsByCaption()
+{
+    CardQuery q;
+    q.handEdited = QStringLiteral("Select επωνυμο, code, total, FieldChar3, FieldNum1, "
+                                  "FieldCombo2, ΚΕΙΜΕΝΟ1 from Cards");
+    show(q);
+    QCOMPARE(headers(), (QStringList{QStringLiteral("επωνυμο"), QStringLiteral("ΥΠΟΛΟΙΠΟ"),
+                                     QStringLiteral("Ομάδα"), QString(),
+                                     QStringLiteral("FieldCombo2"), QStringLiteral("ΚΕΙΜΕΝΟ1")}));
+    // Sorted by the first field at first; a Null shows as an empty cell.
+    QCOMPARE(column(0), (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα"),
+                                     QStringLiteral("Γάμμα")}));
+    QCOMPARE(column(2), (QStringList{QString(), QStringLiteral("Ο3"), QStringLiteral("Ο1")}));
+    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+}
+
+void tst_list2::sortsByHeader()
+{
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("ταχ_κωδ")}));
+    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+    view()->header()->sectionClicked(1);
+    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{3, 2, 1}));
+    // A second click keeps the same order; a moved column still sorts by its own field.
+    view()->header()->sectionClicked(1);
+    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{3, 2, 1}));
+    view()->header()->moveSection(1, 0);
+    view()->header()->sectionClicked(0);
+    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+}
+
+void tst_list2::doubleClickOpensTheCard()
+{
+    QList<qint64> shown;
+    Hooks::showCardInWindow.set([&shown](qint64 code, bool edit) {
+        QVERIFY(!edit);
+        shown << code;
+    });
+    show(built({QStringLiteral("επωνυμο")}));
+    QTreeWidgetItem *row = view()->topLevelItem(1); // Βήτα
+    view()->setCurrentItem(row);
+    view()->itemDoubleClicked(row, 0);
+    QCOMPARE(shown, QList<qint64>{3});
+    // The same cards after the card was opened, now re-sorted.
+    view()->header()->sectionClicked(0);
+    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+}
+
+void tst_list2::printHandsTheListOver()
+{
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("total")}));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_2")),
+                      Qt::LeftButton);
+    QVERIFY(frmPrint::instance());
+    const QString page =
+        Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"))->toPlainText();
+    QVERIFY(page.contains(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας")));
+    QVERIFY(page.contains(QStringLiteral("ΥΠΟΛΟΙΠΟ")));
+    QVERIFY(page.contains(QStringLiteral("Βήτα")));
+}
+
+void tst_list2::labelsGetTheListedCards_data()
+{
+    QTest::addColumn<bool>("hand");
+    QTest::newRow("built query") << false;
+    QTest::newRow("hand-edited query") << true;
+}
+
+void tst_list2::labelsGetTheListedCards()
+{
+    QFETCH(bool, hand);
+    QList<std::shared_ptr<const RecordingSurface::Log>> jobs;
+    PrintJobs::setFactory([&jobs](const QString &) {
+        auto s = std::make_unique<RecordingSurface>(11906, 16838);
+        jobs << s->log();
+        return s;
+    });
+    CardQuery q;
+    if (hand)
+        q.handEdited = QStringLiteral("Select επωνυμο from Cards where total > 2");
+    else
+        q = built({QStringLiteral("επωνυμο")},
+                  {{QStringLiteral("ΥΠΟΛΟΙΠΟ"), QStringLiteral("total"),
+                    QueryOperators::label(QueryOperators::Op::Greater), QStringLiteral("2"),
+                    QueryOperators::End, QueryOperators::Number}});
+    show(q);
+    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3}));
+    // A later query elsewhere changes nothing for this list's labels.
+    MainMod::gSqlWhere = QStringLiteral("1 = 1");
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    QVERIFY(MainMod::gLabelsFromQuery);
+    auto *labels = WindowFixture::topLevel(QStringLiteral("frmLabels"));
+    QVERIFY(labels);
+    QTest::mouseClick(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint")),
+                      Qt::LeftButton);
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(jobs.at(0)->find(QStringLiteral("Άλφα Όνομα")));
+    QVERIFY(jobs.at(0)->find(QStringLiteral("Βήτα Όνομα")));
+    QVERIFY(!jobs.at(0)->find(QStringLiteral("Γάμμα Όνομα")));
+}
+
+void tst_list2::widthsKeptByField()
+{
+    Settings::set(QStringLiteral("lvList2"), QStringLiteral("επωνυμο"), 2000);
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("total")}));
+    QCOMPARE(view()->columnWidth(0), Twips::toPx(2000));
+    QCOMPARE(view()->columnWidth(1), Twips::toPx(1000));
+    view()->setColumnWidth(1, Twips::toPx(3000));
+    m_window->close();
+    QTRY_VERIFY(!WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QCOMPARE(Settings::getInt(QStringLiteral("lvList2"), QStringLiteral("total"), 0),
+             Twips::fromPx(Twips::toPx(3000)));
+}
+
+void tst_list2::emptyResultKeepsItsColumns()
+{
+    CardQuery q;
+    q.handEdited = QStringLiteral("Select επωνυμο, total from Cards where code = 99");
+    frmList2::showQuery(q);
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QTRY_VERIFY(view()->isVisible());
+    QCOMPARE(headers(), (QStringList{QStringLiteral("επωνυμο"), QStringLiteral("ΥΠΟΛΟΙΠΟ")}));
+    QCOMPARE(view()->topLevelItemCount(), 0);
+    view()->itemDoubleClicked(nullptr, 0);
+}
+
+void tst_list2::fillIsNeverReenteredOrClosedUnder()
+{
+    const int n = 3 * frmList2::RowsPerYield;
+    for (int i = 4; i <= n; ++i)
+        QVERIFY(m_data->exec(
+            QStringLiteral("INSERT INTO Cards (code, επωνυμο, ταχ_κωδ) VALUES (?, ?, ?)"),
+            {i, QStringLiteral("Κάρτα %1").arg(i, 3, 10, QLatin1Char('0')),
+             QStringLiteral("%1").arg(1000 - i)}));
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("ταχ_κωδ")}));
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    // A header click while the list fills: that fill stops and the new order follows it.
+    QTimer::singleShot(0, m_window, [this] { view()->header()->sectionClicked(1); });
+    m_window->FillList();
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(m_window->cardCodes().first(), qint64(3)); // postcode "10001"
+    // A new query while it fills: the list closes once the fill has stopped, then the new one
+    // opens.
+    QPointer<frmList2> old = m_window;
+    QTimer::singleShot(0, m_window,
+                       [this] { frmList2::showQuery(built({QStringLiteral("πολη")})); });
+    m_window->FillList();
+    QTRY_VERIFY(old.isNull());
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QCOMPARE(headers(), QStringList{QStringLiteral("πολη")});
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+}
+
+QTEST_MAIN(tst_list2)
+#include "tst_list2.moc"
