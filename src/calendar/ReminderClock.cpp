@@ -33,15 +33,6 @@ ReminderClock::ReminderClock(QObject *parent)
 
 ReminderClock::~ReminderClock() = default;
 
-ReminderClock *ReminderClock::of(QObject *parent)
-{
-    if (auto *clock = parent->findChild<ReminderClock *>(QString(), Qt::FindDirectChildrenOnly))
-        return clock;
-    auto *clock = new ReminderClock(parent);
-    clock->start();
-    return clock;
-}
-
 void ReminderClock::start()
 {
     check();
@@ -58,14 +49,20 @@ int ReminderClock::untilNextMinute(const QDateTime &now)
 void ReminderClock::check()
 {
     const QDateTime now = ui().now();
-    const QDateTime minute = minuteOf(now);
     m_timer->start(untilNextMinute(now));
+    const QList<Dates::Record> rows = dueSince(now);
+    if (!rows.isEmpty())
+        emit due(rows);
     emit checked(now);
+}
 
+QList<Dates::Record> ReminderClock::dueSince(const QDateTime &now)
+{
+    const QDateTime minute = minuteOf(now);
     QDateTime after = m_last.isValid() ? m_last : minute.addSecs(-60);
     if (minute <= after) {
         if (after.secsTo(minute) >= -longestStepBack)
-            return;
+            return {};
         after = minute.addSecs(-60);
     }
     after = qMax(after, minute.addSecs(-longestCatchUp));
@@ -73,8 +70,7 @@ void ReminderClock::check()
         DatesListStore::remindersDue(MainMod::gConn(), MainMod::gUserName, after, minute);
     // Not read (the file closed for maintenance): the next check covers these minutes too.
     if (!rows.ok())
-        return;
+        return {};
     m_last = minute;
-    if (!rows.value->isEmpty())
-        emit due(*rows.value);
+    return *rows.value;
 }

@@ -19,9 +19,6 @@ public:
     explicit ReminderClock(QObject *parent = nullptr);
     ~ReminderClock() override;
 
-    // The clock of that parent (the main window), made and started on first use.
-    static ReminderClock *of(QObject *parent);
-
     // Checks now and then every minute.
     void start();
     // One check: the logged-in user's reminders of the minutes since the last check up to the
@@ -32,12 +29,15 @@ public:
     [[nodiscard]] static int untilNextMinute(const QDateTime &now);
 
 signals:
-    // The time of every check, due reminders or not.
+    // The time of every check, due reminders or not (after them).
     void checked(const QDateTime &now);
     // Reminders that fell due, in order.
     void due(const QList<Dates::Record> &appointments);
 
 private:
+    // The reminders of the minutes not checked yet, up to now's.
+    [[nodiscard]] QList<Dates::Record> dueSince(const QDateTime &now);
+
     QTimer *m_timer = nullptr;
     // The last minute checked; null before the first check.
     QDateTime m_last;
