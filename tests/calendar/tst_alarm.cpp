@@ -1,13 +1,17 @@
 // The reminders: the minute check with a set clock, the window that lists them, its blinking,
 // its sound and the choice of sound.
+#include "calendar/CalendarCommands.h"
 #include "calendar/ReminderClock.h"
 #include "calendar/frmAlarm.h"
+#include "core/ChildWindow.h"
+#include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,6 +37,7 @@ private slots:
     void closeBoxKeepsReminding();
     void nextTickAimsAtTheMinute();
     void soundChoice();
+    void inTheMainWindow();
 
 private:
     void add(const QString &day, const QString &remind, const QString &start, const QString &user,
@@ -274,6 +279,38 @@ void tst_alarm::soundChoice()
     QCOMPARE(Settings::get(QStringLiteral("Settings"), QStringLiteral("AlarmSound"), QString()),
              file);
     QVERIFY(m_home->ui().fileDialogs().value(0).opts.filter.contains(QStringLiteral("*.WAV")));
+}
+
+void tst_alarm::inTheMainWindow()
+{
+    // Due at start-up: the window loaded hidden shows at once; its close box stops nothing.
+    settledUser();
+    CalendarCommands::registerCommands();
+    add("2026-03-15", "09:30", "10:00", "Admin", "at start-up");
+    add("2026-03-15", "09:31", "09:00", "Admin", "after closing");
+    at(QTime(9, 30, 20));
+    auto *main = new MDIMain;
+    QVERIFY(main->Load());
+    main->show();
+    QWidget *alarm = main->childWindow(QStringLiteral("frmAlarm"));
+    QVERIFY(alarm && alarm->isVisible());
+    QCOMPARE(rows(), QStringList{"10:00 at start-up"});
+    QVERIFY(main->menuItem(QStringLiteral("mnuAlarm"))->isEnabled());
+    QVERIFY(main->menuItem(QStringLiteral("mnuDatesShow"))->isEnabled());
+    QVERIFY(ChildWindow::close(alarm));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(main->childWindow(QStringLiteral("frmAlarm")), nullptr);
+    at(QTime(9, 31, 0, 100));
+    auto *clock = main->findChild<ReminderClock *>();
+    QVERIFY(clock);
+    clock->check();
+    alarm = main->childWindow(QStringLiteral("frmAlarm"));
+    QVERIFY(alarm && alarm->isVisible());
+    QCOMPARE(rows(), QStringList{"09:00 after closing"});
+    // Loading again (after maintenance) keeps the one clock.
+    main->runHook(QStringLiteral("frmAlarm"));
+    QCOMPARE(main->findChildren<ReminderClock *>().size(), 1);
+    QCOMPARE(m_home->ui().sounds().size(), 2);
 }
 
 QTEST_MAIN(tst_alarm)
