@@ -89,12 +89,20 @@ int main(int argc, char **argv)
             .toUtf8();
     const double checkRaw = best([&] { (void)raw(handle, checkSql.constData()); });
 
+    qsizetype reportRows = 0;
     const double report = best([&] {
         const auto rows =
             DatesListStore::inPeriod(db, day, day.addDays(7), QStringLiteral("Admin"));
         if (rows.ok())
-            (void)DatesReport::report(*rows.value, QStringLiteral("Admin"));
+            reportRows = DatesReport::report(*rows.value, QStringLiteral("Admin")).records.size();
     });
+    const QByteArray reportSql =
+        QStringLiteral(
+            "SELECT * FROM Dates WHERE Day >= '%1' AND Day < '%2' AND \"User\" = 'Admin' "
+            "ORDER BY Day, Start, \"End\", aa")
+            .arg(day.toString(Qt::ISODate), day.addDays(8).toString(Qt::ISODate))
+            .toUtf8();
+    const double reportRaw = best([&] { (void)raw(handle, reportSql.constData()); });
 
     const auto line = [&](const char *what, double ms, double rawMs, qsizetype rows, double goal) {
         out << QString::fromLatin1(what).leftJustified(34) << QString::number(ms, 'f', 2)
@@ -103,6 +111,6 @@ int main(int argc, char **argv)
     };
     line("week, every user", week, weekRaw, weekRows, 100);
     line("minute check", check, checkRaw, dueRows, 5);
-    line("report of a week, one user", report, weekRaw, -1, 0);
+    line("report of a week, one user", report, reportRaw, reportRows, 0);
     return 0;
 }
