@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -114,6 +115,10 @@ frmAlarm::frmAlarm()
     m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels(
         {QStringLiteral("Έναρξη"), QStringLiteral("Τέλος"), QStringLiteral("Θέμα")});
+    // The window's pink stays behind the list.
+    QPalette plain = m_list->header()->palette();
+    plain.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_list->header()->setPalette(plain);
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setStretchLastSection(false);
     const QString section = QStringLiteral("ListView1");
