@@ -1,8 +1,11 @@
 #include "calendar/CalendarCommands.h"
 
+#include "calendar/frmAlarm.h"
 #include "calendar/frmCalend.h"
 #include "calendar/frmDate.h"
+#include "calendar/frmDatesShow.h"
 #include "core/Hooks.h"
+#include "core/MDIMain.h"
 #include "platform/UiServices.h"
 
 #include <QLineEdit>
@@ -45,6 +48,10 @@ void registerCommands()
         if (auto *contact = w->findChild<QLineEdit *>(QStringLiteral("txtContact")))
             contact->setText(p.surname + QLatin1Char(' ') + p.firstName);
     });
+    Hooks::command.set(QStringLiteral("mnuDatesShow"),
+                       [](MDIMain &) { frmDatesShow::bringForward(); });
+    Hooks::command.set(QStringLiteral("frmAlarm"), [](MDIMain &main) { frmAlarm::load(main); });
+    Hooks::command.set(QStringLiteral("mnuAlarm"), [](MDIMain &) { frmAlarm::showForSound(); });
 }
 
 } // namespace CalendarCommands

@@ -50,7 +50,7 @@ PeriodListWindow::PeriodListWindow(const QString &name, const QString &caption,
     m_list->header()->setStretchLastSection(false);
     for (int i = 0; i < columns.size(); ++i) {
         m_list->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(widthsSection, columns.at(i).caption, 1000)));
+            i, Twips::toPx(Settings::getInt(widthsSection, columns.at(i).widthKey(), 1000)));
         if (columns.at(i).right)
             m_list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -91,9 +91,9 @@ void PeriodListWindow::openCard(QTreeWidgetItem *item)
 
 void PeriodListWindow::saveWidths()
 {
-    // By caption, wherever the user dragged the column.
+    // By key, wherever the user dragged the column.
     for (int i = 0; i < m_columns.size(); ++i)
-        Settings::set(m_widthsSection, m_columns.at(i).caption,
+        Settings::set(m_widthsSection, m_columns.at(i).widthKey(),
                       Twips::fromPx(m_list->columnWidth(i)));
 }
 

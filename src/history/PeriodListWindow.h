@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 
 // What the journal and the due list share: the period boxes, the three actions ("Εμφάνιση
 // Λίστας", "Εκτύπωση Λίστας", "Έξοδος"), a list whose rows keep their card's code and whose
-// column widths live in a settings section under each column's caption, and a double-click
+// column widths live in a settings section under each column's key, and a double-click
 // that shows the row's card in the card window.
 class PeriodListWindow : public QWidget
 {
@@ -22,6 +22,9 @@ public:
     {
         QString caption;
         bool right = false;
+        // The width's settings key; the caption when empty.
+        QString key{};
+        [[nodiscard]] QString widthKey() const { return key.isEmpty() ? caption : key; }
     };
 
     [[nodiscard]] PeriodBoxes *period() const { return m_period; }

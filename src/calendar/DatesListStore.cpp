@@ -1,0 +1,68 @@
+#include "calendar/DatesListStore.h"
+
+#include "data/Database.h"
+#include "data/SqlValue.h"
+
+#include <QSqlRecord>
+
+namespace DatesListStore {
+
+namespace {
+
+QString q(const QString &identifier)
+{
+    return Database::quoted(identifier);
+}
+
+// A row stored without a user belongs to "" as well.
+QString userClause(const QString &user, QVariantList &values)
+{
+    if (user.isEmpty())
+        return QStringLiteral(" AND (%1 = '' OR %1 IS NULL)").arg(q(Dates::User));
+    values << user;
+    return QStringLiteral(" AND %1 = ?").arg(q(Dates::User));
+}
+
+Dates::Record readRow(const QSqlQuery &query)
+{
+    return Dates::read(query.record());
+}
+
+const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
+
+} // namespace
+
+Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,
+                                             const QDate &to, const std::optional<QString> &user)
+{
+    const QDate first = qMin(from, to);
+    const QDate last = qMax(from, to);
+    // Up to the day after the last, so that a day stored with a time of day still counts.
+    QVariantList values{SqlValue::date(first), SqlValue::date(last.addDays(1))};
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 < ?")
+                      .arg(q(Dates::Table), q(Dates::Day));
+    if (user)
+        sql += userClause(*user, values);
+    sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
+               .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
+    return Store::rows<Dates::Record>(db, sql, values, readRow);
+}
+
+Store::Result<QList<Dates::Record>> remindersDue(const QSqlDatabase &db, const QString &user,
+                                                 const QDateTime &after, const QDateTime &upTo)
+{
+    // The days bound the search so that the (day, user) index serves it; the minute key then
+    // picks the reminders within the span, across midnight too.
+    const QString key = QStringLiteral("substr(%1, 1, 10) || ' ' || substr(%2, 1, 5)")
+                            .arg(q(Dates::Day), q(Dates::Remind));
+    QVariantList values{SqlValue::date(after.date()), SqlValue::date(upTo.date().addDays(1)),
+                        after.toString(minuteKey), upTo.toString(minuteKey)};
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 < ? AND %3 > ? AND %3 <= ?")
+                      .arg(q(Dates::Table), q(Dates::Day), key);
+    sql += userClause(user, values);
+    sql += QStringLiteral(" ORDER BY %1, %2, %3, %4, %5")
+               .arg(q(Dates::Day), key, q(Dates::Start), q(Dates::End), q(Dates::Aa));
+    return Store::rows<Dates::Record>(db, sql, values, readRow);
+}
+
+} // namespace DatesListStore

@@ -1,0 +1,116 @@
+#include "calendar/DatesReport.h"
+
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+
+namespace DatesReport {
+
+namespace {
+
+PrintFont tahoma(double size, bool bold = false, bool italic = false)
+{
+    PrintFont f;
+    f.name = QStringLiteral("Tahoma");
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
+QString owner(const char *key)
+{
+    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+}
+
+QString hhmm(const QTime &t)
+{
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+const QString Day = QStringLiteral("day");
+
+} // namespace
+
+BandedReport::Report report(const QList<Dates::Record> &appointments, const QString &loggedInUser)
+{
+    using namespace BandedReport;
+    const bool users = !loggedInUser.isEmpty();
+    Report r;
+    r.title = QStringLiteral("Κατάσταση Συναντήσεων");
+    r.margin = 700;
+
+    r.reportHeader.height = 1365;
+    r.reportHeader.items = {
+        text(owner("Name"), 0, 30, 6300, 270, tahoma(11.25, true)),
+        text(owner("Address"), 0, 330, 6240, 270, tahoma(9, true)),
+        text(owner("Phone"), 0, 600, 6225, 270, tahoma(9, true)),
+        text(owner("Email"), 0, 840, 5325, 270, tahoma(9, true)),
+        text(QStringLiteral("%D"), 5340, 915, 3000, 240, tahoma(9, true, true), Align::Right),
+    };
+    // An owner's text never passes for a page number or the date.
+    for (int i = 0; i < 4; ++i)
+        r.reportHeader.items[i].kind = Item::Field;
+
+    QString title = QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ");
+    if (users)
+        title += QStringLiteral(" (") + loggedInUser + QLatin1Char(')');
+    r.pageHeader.height = 570;
+    r.pageHeader.items = {text(title, 0, 0, 8280, 330, tahoma(14.25, true), Align::Centre)};
+    r.pageHeader.items[0].kind = Item::Field;
+
+    const PrintFont caption = tahoma(8.25, true);
+    r.groupField = Day;
+    r.groupHeader.height = 840;
+    r.groupHeader.items = {
+        line(30, 0, 8850),
+        text(QStringLiteral("Ημερομηνία:"), 0, 270, 1305, 240, tahoma(9, true)),
+        field(Day, 1410, 270, 1530, 240, tahoma(9, true)),
+        text(QStringLiteral("Επαφή"), 45, 525, 1900, 240, caption),
+        text(QStringLiteral("Θέμα"), 1980, 525, 2750, 240, caption),
+        text(QStringLiteral("Τόπος"), 4770, 525, 2000, 240, caption),
+        text(QStringLiteral("Έναρξη"), 6825, 525, 1000, 240, caption),
+        text(QStringLiteral("Τέλος"), 7845, 525, 1000, 240, caption),
+    };
+
+    const PrintFont plain = tahoma(8.25);
+    r.detail.height = 825;
+    r.detail.items = {
+        line(20, 30, 8850),
+        field(QStringLiteral("contact"), 45, 45, 1935, 240, caption),
+        field(QStringLiteral("subject"), 1995, 30, 2775, 240, plain),
+        field(QStringLiteral("location"), 4800, 30, 2010, 240, plain),
+        field(QStringLiteral("start"), 6855, 30, 885, 240, plain),
+        field(QStringLiteral("end"), 7890, 30, 975, 240, plain),
+    };
+    // Without user log-in nobody is named, so the line stays blank.
+    if (users)
+        r.detail.items << text(QStringLiteral("Εντολέας:"), 330, 300, 1290, 240, caption)
+                       << field(QStringLiteral("entoleas"), 1710, 300, 5115, 240, caption);
+    r.detail.items << text(QStringLiteral("Σημειώσεις:"), 315, 585, 1290, 240, caption)
+                   << field(QStringLiteral("notes"), 1665, 585, 7125, 240,
+                            tahoma(8.25, false, true), Align::Left, true);
+
+    r.pageFooter.height = 300;
+    r.pageFooter.items = {
+        text(QStringLiteral("Σελίδα:"), 6105, 30, 600, 240, caption),
+        text(QStringLiteral("%p"), 6720, 30, 480, 240, caption, Align::Right),
+        text(QStringLiteral("/"), 7245, 30, 180, 240, caption),
+        text(QStringLiteral("%P"), 7440, 30, 600, 240, caption),
+    };
+    r.reportFooter.height = 360;
+
+    r.records.reserve(appointments.size());
+    for (const Dates::Record &a : appointments) {
+        r.records.append({{Day, GreekLocale::date(a.day)},
+                          {QStringLiteral("contact"), a.contact},
+                          {QStringLiteral("subject"), a.subject},
+                          {QStringLiteral("location"), a.location},
+                          {QStringLiteral("start"), hhmm(a.start)},
+                          {QStringLiteral("end"), hhmm(a.end)},
+                          {QStringLiteral("entoleas"), a.entoleas},
+                          {QStringLiteral("notes"), a.notes}});
+    }
+    return r;
+}
+
+} // namespace DatesReport

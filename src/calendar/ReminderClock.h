@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Dates.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+class QTimer;
+
+// The minute check of the reminders. It runs once a minute, re-aimed at the start of the next
+// minute by the clock every time, so the ticks never creep; each check covers every minute
+// since the last one it ran (a late or lost tick is caught up) and never a minute twice. It
+// lives apart from the reminder window, so closing that window stops no reminder.
+class ReminderClock : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReminderClock(QObject *parent = nullptr);
+    ~ReminderClock() override;
+
+    // Checks now and then every minute.
+    void start();
+    // One check: the logged-in user's reminders of the minutes since the last check up to the
+    // current one. A failed read is tried again with the next check.
+    void check();
+
+    // The milliseconds from now to just past the start of the next minute.
+    [[nodiscard]] static int untilNextMinute(const QDateTime &now);
+
+signals:
+    // The time of every check, due reminders or not (after them).
+    void checked(const QDateTime &now);
+    // Reminders that fell due, in order.
+    void due(const QList<Dates::Record> &appointments);
+
+private:
+    // The reminders of the minutes not checked yet, up to now's.
+    [[nodiscard]] QList<Dates::Record> dueSince(const QDateTime &now);
+
+    QTimer *m_timer = nullptr;
+    // The last minute checked; null before the first check.
+    QDateTime m_last;
+};

@@ -1,0 +1,346 @@
+// The appointments of a period: the list, its user filter and the report of the user's days.
+#include "calendar/CalendarCommands.h"
+#include "calendar/DatesListStore.h"
+#include "calendar/DatesReport.h"
+#include "calendar/frmDate.h"
+#include "calendar/frmDatesShow.h"
+#include "core/MainMod.h"
+#include "core/UsersStore.h"
+#include "platform/Settings.h"
+#include "printing/BandedReport.h"
+#include "printing/ReportPreview.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class tst_datesshow : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void period_data();
+    void period();
+    void nullsShowEmpty();
+    void opensOnTheComingWeek();
+    void badDateSaysSo();
+    void userSelector();
+    void doubleClickOpensTheAppointment();
+    void reportGroupsByDay();
+    void reportTitle_data();
+    void reportTitle();
+    void reportPrintsShownPeriod();
+    void reportToPdf();
+
+private:
+    void add(const QVariant &day, const QVariant &start, const QVariant &end, const QVariant &user,
+             const QString &subject, const QVariant &contact = QStringLiteral("Πάππας"),
+             const QVariant &notes = QVariant(), const QVariant &entoleas = QString());
+    [[nodiscard]] QStringList subjects() const;
+    void refresh();
+    [[nodiscard]] static ReportPreview *openPreview();
+
+    frmDatesShow *m_window = nullptr;
+};
+
+void tst_datesshow::init()
+{
+    startFixture();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    MainMod::gDataPath = m_data->folder();
+    CalendarCommands::registerCommands();
+}
+
+void tst_datesshow::cleanup()
+{
+    m_window = nullptr;
+    finishFixture();
+}
+
+void tst_datesshow::add(const QVariant &day, const QVariant &start, const QVariant &end,
+                        const QVariant &user, const QString &subject, const QVariant &contact,
+                        const QVariant &notes, const QVariant &entoleas)
+{
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Dates (contact, codecard, Subject, Location, Day, Start, "
+                       "\"End\", Remind, notes, \"User\", Entoleas) "
+                       "VALUES (?, 0, ?, 'Γραφείο', ?, ?, ?, ?, ?, ?, ?)"),
+        {contact, subject, day, start, end, start, notes, user, entoleas}));
+}
+
+QStringList tst_datesshow::subjects() const
+{
+    QStringList out;
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        out << view->topLevelItem(i)->text(1);
+    return out;
+}
+
+void tst_datesshow::refresh()
+{
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_0")),
+                      Qt::LeftButton);
+}
+
+ReportPreview *tst_datesshow::openPreview()
+{
+    ReportPreview *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportPreview *>(w); p && p->isVisible())
+            preview = p;
+    return preview;
+}
+
+void tst_datesshow::period_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QVariant>("user");
+    QTest::addColumn<QStringList>("subjects");
+    const QVariant all;
+    // Both ends count; rows by day, start, end whatever order they were stored in.
+    QTest::newRow("ends included") << QDate(2026, 3, 10) << QDate(2026, 3, 20) << all
+                                   << QStringList{"first", "early", "late", "o'brien", "last"};
+    QTest::newRow("reversed bounds") << QDate(2026, 3, 20) << QDate(2026, 3, 10) << all
+                                     << QStringList{"first", "early", "late", "o'brien", "last"};
+    QTest::newRow("one day") << QDate(2026, 3, 15) << QDate(2026, 3, 15) << all
+                             << QStringList{"early", "late", "o'brien"};
+    QTest::newRow("user, any case")
+        << QDate(2026, 3, 1) << QDate(2026, 3, 31) << QVariant(QStringLiteral("admin"))
+        << QStringList{"before", "first", "early", "late"};
+    QTest::newRow("user with an apostrophe")
+        << QDate(2026, 3, 1) << QDate(2026, 3, 31) << QVariant(QStringLiteral("O'Neil"))
+        << QStringList{"o'brien"};
+    QTest::newRow("no user: also rows without one")
+        << QDate(2026, 3, 1) << QDate(2026, 3, 31) << QVariant(QString())
+        << QStringList{"last", "after"};
+}
+
+void tst_datesshow::period()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QVariant, user);
+    QFETCH(QStringList, subjects);
+    const QString admin = QStringLiteral("Admin");
+    add("2026-03-09", "09:00", "10:00", admin, "before");
+    add("2026-03-15", "11:00", "12:00", admin, "late");
+    add("2026-03-10", "09:00", "10:00", admin, "first");
+    add("2026-03-15", "11:00", "13:00", QStringLiteral("O'Neil"), "o'brien");
+    add("2026-03-15", "08:00", "09:00", admin, "early");
+    add("2026-03-20", "23:30", "23:59", QVariant(), "last");
+    add("2026-03-21", "00:00", "01:00", QString(), "after");
+    std::optional<QString> who;
+    if (user.isValid())
+        who = user.toString();
+    const auto rows = DatesListStore::inPeriod(m_data->main(), from, to, who);
+    QVERIFY2(rows.ok(), qPrintable(rows.error));
+    QStringList got;
+    for (const Dates::Record &r : *rows.value)
+        got << r.subject;
+    QCOMPARE(got, subjects);
+}
+
+void tst_datesshow::nullsShowEmpty()
+{
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 1;
+    MainMod::gUserName = QStringLiteral("Admin");
+    const QVariant null;
+    add("2026-03-16", null, null, QStringLiteral("Admin"), "bare", null, null, null);
+    add("2026-03-17", "10:00", "11:00", QStringLiteral("Admin"), "after it");
+    m_window = frmDatesShow::bringForward();
+    Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->setCurrentIndex(0);
+    refresh();
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    QCOMPARE(view->topLevelItemCount(), 2);
+    const QTreeWidgetItem *bare = view->topLevelItem(0);
+    QCOMPARE(bare->text(1), QStringLiteral("bare"));
+    QCOMPARE(bare->text(3), QStringLiteral("16/03/2026"));
+    for (int c : {0, 4, 5, 7})
+        QVERIFY2(bare->text(c).isEmpty(), qPrintable(QString::number(c)));
+    QCOMPARE(view->topLevelItem(1)->text(4), QStringLiteral("10:00"));
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_datesshow::opensOnTheComingWeek()
+{
+    // Across a year's end; without user log-in there is no selector and no user columns.
+    m_home->ui().setNow(QDateTime(QDate(2025, 12, 28), QTime(9, 0)));
+    add("2026-01-04", "09:00", "10:00", QString(), "next year");
+    add("2026-01-05", "09:00", "10:00", QString(), "too late");
+    m_window = frmDatesShow::bringForward();
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->text(),
+             QStringLiteral("28/12/2025"));
+    QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->text(),
+             QStringLiteral("04/01/2026"));
+    QCOMPARE(subjects(), QStringList{"next year"});
+    QVERIFY(Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->isHidden());
+    QCOMPARE(Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->columnCount(), 6);
+}
+
+void tst_datesshow::badDateSaysSo()
+{
+    m_window = frmDatesShow::bringForward();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("31/02/2026");
+    refresh();
+    const auto msg = m_home->ui().lastMessage();
+    QVERIFY2(msg.text.startsWith(QStringLiteral("Πρόβλημα κατά την επεξεργασία των δεμένων! \n"
+                                                "Ελέγχετε τα πεδία της ημερομηνίας! ")),
+             qPrintable(msg.text));
+    QCOMPARE(msg.icon, MsgIcon::Critical);
+    QCOMPARE(msg.title, QStringLiteral("Μήνυμα λάθους"));
+}
+
+void tst_datesshow::userSelector()
+{
+    QVERIFY(UsersStore::addUser(m_data->users(), QStringLiteral("O'Neil"), QStringLiteral("p"), 3)
+                .ok());
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    // Typed in another case than stored.
+    MainMod::gUserName = QStringLiteral("o'neil");
+    add("2026-03-16", "09:00", "10:00", QStringLiteral("O'Neil"), "mine", "Πάππας", QVariant(),
+        QStringLiteral("Admin"));
+    add("2026-03-16", "10:00", "11:00", QStringLiteral("Admin"), "theirs");
+    m_window = frmDatesShow::bringForward();
+    auto *users = Support::child<QComboBox>(m_window, QStringLiteral("Combo1"));
+    QCOMPARE(users->currentText(), QStringLiteral("O'Neil"));
+    QVERIFY(!users->isEnabled());
+    QCOMPARE(subjects(), QStringList{"mine"});
+    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    QCOMPARE(view->headerItem()->text(7), QStringLiteral("Εντολέας"));
+    QCOMPARE(view->topLevelItem(0)->text(6), QStringLiteral("O'Neil"));
+    QCOMPARE(view->topLevelItem(0)->text(7), QStringLiteral("Admin"));
+    // Widths are kept under the shared keys.
+    Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->setColumnWidth(1, 150);
+    QVERIFY(m_window->close());
+    QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Subject"), 0) > 1000);
+    QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Εντολέας"), 0) > 0);
+}
+
+void tst_datesshow::doubleClickOpensTheAppointment()
+{
+    add("2026-03-16", "09:00", "10:00", QString(), "open me");
+    m_window = frmDatesShow::bringForward();
+    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    QCOMPARE(view->topLevelItemCount(), 1);
+    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
+    frmDate *editor = frmDate::instance();
+    QVERIFY(editor);
+    QCOMPARE(editor->aa, frmDatesShow::rowKey(view->topLevelItem(0)));
+    QCOMPARE(Support::child<QLineEdit>(editor, QStringLiteral("txtSubject"))->text(),
+             QStringLiteral("open me"));
+}
+
+void tst_datesshow::reportGroupsByDay()
+{
+    const QString me = QStringLiteral("Admin");
+    add("2026-03-17", "10:00", "11:00", me, "b-later");
+    add("2026-03-17", "09:00", "12:00", me, "b-long");
+    add("2026-03-17", "09:00", "10:00", me, "b-short");
+    add("2026-03-15", "08:00", "09:00", me, "a");
+    add("2026-03-16", "08:00", "09:00", QStringLiteral("Other"), "not mine");
+    const auto rows =
+        DatesListStore::inPeriod(m_data->main(), QDate(2026, 3, 15), QDate(2026, 3, 22), me);
+    QVERIFY(rows.ok());
+    const BandedReport::Report r = DatesReport::report(*rows.value, me);
+    QCOMPARE(r.groupField, QStringLiteral("day"));
+    QStringList printed;
+    for (const BandedReport::Record &rec : r.records)
+        printed << rec.value("day") + u' ' + rec.value("start") + u' ' + rec.value("subject");
+    // A day heads its group once; no day without appointments of the user appears.
+    QCOMPARE(printed, (QStringList{"15/03/2026 08:00 a", "17/03/2026 09:00 b-short",
+                                   "17/03/2026 09:00 b-long", "17/03/2026 10:00 b-later"}));
+}
+
+void tst_datesshow::reportTitle_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("entoleas");
+    QTest::newRow("log-in") << "Admin"
+                            << "ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ (Admin)" << true;
+    QTest::newRow("no log-in") << ""
+                               << "ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ" << false;
+}
+
+void tst_datesshow::reportTitle()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, title);
+    QFETCH(bool, entoleas);
+    const BandedReport::Report r = DatesReport::report({}, user);
+    QCOMPARE(r.title, QStringLiteral("Κατάσταση Συναντήσεων"));
+    QCOMPARE(r.pageHeader.items.value(0).text, title);
+    bool named = false;
+    for (const BandedReport::Item &i : r.detail.items)
+        named = named || i.text == QStringLiteral("Εντολέας:");
+    QCOMPARE(named, entoleas);
+}
+
+void tst_datesshow::reportPrintsShownPeriod()
+{
+    // The logged-in user's rows whatever the selector shows, over the period of the rows shown.
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 1;
+    MainMod::gUserName = QStringLiteral("Admin");
+    add("2026-03-16", "09:00", "10:00", QStringLiteral("Admin"), "shown");
+    add("2026-03-16", "11:00", "12:00", QStringLiteral("Other"), "other user");
+    add("2026-04-30", "09:00", "10:00", QStringLiteral("Admin"), "outside");
+    m_window = frmDatesShow::bringForward();
+    Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->setCurrentIndex(0);
+    refresh();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("30/04/2026");
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    ReportPreview *preview = openPreview();
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση Συναντήσεων"));
+    QCOMPARE(preview->report().records.size(), 1);
+    QCOMPARE(preview->report().records.at(0).value("subject"), QStringLiteral("shown"));
+    preview->close();
+}
+
+void tst_datesshow::reportToPdf()
+{
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"),
+                  QStringLiteral("Ιατρείο Παππά"));
+    const QString me = QStringLiteral("Admin");
+    add("2026-03-15", "09:00", "10:00", me, "Πρώτη", "Κώστας",
+        QStringLiteral("γραμμή ένα\nγραμμή δύο\nγραμμή τρία"), QStringLiteral("Μαρία"));
+    for (int i = 0; i < 30; ++i)
+        add(QStringLiteral("2026-03-%1").arg(16 + i % 5),
+            QStringLiteral("10:%1").arg(i, 2, 10, QLatin1Char('0')), "11:00", me,
+            QStringLiteral("Θέμα%1").arg(i, 2, 10, QLatin1Char('0')));
+    const auto rows =
+        DatesListStore::inPeriod(m_data->main(), QDate(2026, 3, 15), QDate(2026, 3, 22), me);
+    QVERIFY(rows.ok());
+    const QString pdf = m_home->file(QStringLiteral("dates.pdf"));
+    QVERIFY(BandedReport::toPdf(DatesReport::report(*rows.value, me), pdf));
+    const QString text = Support::pdfText(pdf);
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    QVERIFY(pages.at(0).contains(QStringLiteral("Ιατρείο Παππά")));
+    QVERIFY(pages.at(0).contains(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ (Admin)")));
+    QVERIFY(pages.at(1).contains(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ (Admin)")));
+    QVERIFY(text.contains(QStringLiteral("γραμμή τρία")));
+    QVERIFY(text.contains(QStringLiteral("Μαρία")));
+    QCOMPARE(text.count(QStringLiteral("Ημερομηνία:")), 6);
+    QString compact = text;
+    compact.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY(compact.contains(QStringLiteral("Σελίδα:1/%1").arg(pages.size())));
+}
+
+QTEST_MAIN(tst_datesshow)
+#include "tst_datesshow.moc"
