@@ -105,8 +105,7 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     if (rc != CURLE_OK) {
-        const QString reason = m_error[0] ? QString::fromUtf8(m_error.constData())
-                                          : QString::fromUtf8(curl_easy_strerror(rc));
+        const QString reason = failure(rc);
         close();
         return reason;
     }
@@ -160,10 +159,19 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
     curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
-    if (rc != CURLE_OK)
-        return m_error[0] ? QString::fromUtf8(m_error.constData())
-                          : QString::fromUtf8(curl_easy_strerror(rc));
-    return QString();
+    return rc == CURLE_OK ? QString() : failure(rc);
+}
+
+QString SmtpMailCurl::failure(int code) const
+{
+    QString reason = m_error[0] ? QString::fromUtf8(m_error.constData())
+                                : QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+    // The server's own reply code says more than libcurl's words for it.
+    long reply = 0;
+    if (m_curl && curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply) == CURLE_OK &&
+        reply >= 400)
+        reason += QStringLiteral(" (SMTP %1)").arg(reply);
+    return reason;
 }
 
 void SmtpMailCurl::close()

@@ -15,6 +15,9 @@ public:
     void close() override;
 
 private:
+    // The reason of a failed transfer: libcurl's text and the server's reply code.
+    [[nodiscard]] QString failure(int code) const;
+
     void *m_curl = nullptr; // CURL *
     SmtpMail::Account m_account;
     QByteArray m_error;

@@ -157,7 +157,9 @@ void tst_mergeLetters::longLetterHasTheLetterheadOnlyOnItsFirstPage()
     QStringList body;
     for (int i = 1; i <= 90; ++i)
         body << QStringLiteral("Γραμμή %1 του κειμένου της επιστολής.").arg(i);
-    MergePanel panel([code] { return QList<qint64>{code}; });
+    QWidget host;
+    MergePanel &panel = *new MergePanel([code] { return QList<qint64>{code}; }, &host);
+    host.show();
     panel.showMode(MergePanel::Mode::Letters);
     Support::child<QTextEdit>(&panel, "RichTextBox1")->setPlainText(body.join(u'\n'));
     m_home->ui().pushAnswer(MsgAnswer::Yes);
@@ -218,7 +220,13 @@ void tst_mergeLetters::firstFailureOffersToStop()
         logs << s->log();
         return s;
     });
-    MergePanel panel([&] { return QList<qint64>{first, gone, third, fourth}; });
+    QWidget host;
+    MergePanel &panel = *new MergePanel(
+        [&] {
+            return QList<qint64>{first, gone, third, fourth};
+        },
+        &host);
+    host.show();
     panel.showMode(MergePanel::Mode::Letters);
     Support::child<QTextEdit>(&panel, "RichTextBox1")->setPlainText(QStringLiteral("   "));
     m_home->ui().pushAnswer(MsgAnswer::Yes);
@@ -249,7 +257,9 @@ void tst_mergeLetters::emptyBodyPrintsNothing()
         ++jobs;
         return std::make_unique<RecordingSurface>();
     });
-    MergePanel panel([] { return QList<qint64>{1}; });
+    QWidget host;
+    MergePanel &panel = *new MergePanel([] { return QList<qint64>{1}; }, &host);
+    host.show();
     panel.showMode(MergePanel::Mode::Letters);
     print(panel);
     QCOMPARE(m_home->ui().messageTexts(),

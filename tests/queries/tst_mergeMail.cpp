@@ -6,6 +6,7 @@
 #include "platform/SmtpMail.h"
 #include "platform/SmtpMailSender.h"
 #include "queries/MergeMail.h"
+#include "queries/MergeMailSettings.h"
 #include "queries/MergePanel.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
@@ -53,6 +54,7 @@ public:
 
 private:
     std::shared_ptr<Wire> m_wire;
+    std::unique_ptr<QWidget> m_host;
 };
 
 } // namespace
@@ -72,6 +74,7 @@ private slots:
     void headerFieldsRefuseLineBreaks_data();
     void headerFieldsRefuseLineBreaks();
     void greekHeadersAreEncoded();
+    void mailSettingsAreCheckedBeforeTheyAreSaved();
 
 private:
     qint64 addCard(const QString &surname, const QString &firstName, const QVariant &email)
@@ -83,13 +86,15 @@ private:
                      {surname, firstName, email});
         return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     }
-    std::unique_ptr<MergePanel> panelFor(const QList<qint64> &codes, const QString &subject)
+    MergePanel *panelFor(const QList<qint64> &codes, const QString &subject)
     {
-        auto panel = std::make_unique<MergePanel>([codes] { return codes; });
+        m_host = std::make_unique<QWidget>();
+        auto *panel = new MergePanel([codes] { return codes; }, m_host.get());
+        m_host->show();
         panel->showMode(MergePanel::Mode::Mail);
-        Support::child<QTextEdit>(panel.get(), "RichTextBox1")
+        Support::child<QTextEdit>(panel, "RichTextBox1")
             ->setPlainText(QStringLiteral("Σας προσκαλούμε.\nΜε εκτίμηση"));
-        Support::child<QLineEdit>(panel.get(), "txtSubject")->setText(subject);
+        Support::child<QLineEdit>(panel, "txtSubject")->setText(subject);
         return panel;
     }
     static void send(MergePanel &panel)
@@ -100,6 +105,7 @@ private:
     }
 
     std::shared_ptr<Wire> m_wire;
+    std::unique_ptr<QWidget> m_host;
 };
 
 void tst_mergeMail::init()
@@ -119,6 +125,7 @@ void tst_mergeMail::init()
 
 void tst_mergeMail::cleanup()
 {
+    m_host.reset();
     SmtpMail::setFactory({});
     finishFixture();
 }
@@ -155,7 +162,7 @@ void tst_mergeMail::onlyCardsWithOnePlainAddressGetAMessage()
     const QString attachment = m_home->file(QStringLiteral("τιμοκατάλογος.pdf"));
     auto panel = panelFor(codes, QStringLiteral("Πρόσκληση"));
     m_home->ui().pushFile(attachment);
-    Support::child<QPushButton>(panel.get(), "Command3")->click();
+    Support::child<QPushButton>(panel, "Command3")->click();
     m_home->ui().pushAnswer(MsgAnswer::Yes);
     m_home->ui().pushInput(QStringLiteral("s3cret-Κωδικός"));
     send(*panel);
@@ -292,6 +299,27 @@ void tst_mergeMail::greekHeadersAreEncoded()
     QCOMPARE(QString::fromUtf8(decoded), greek);
     QCOMPARE(SmtpMail::mailbox(QStringLiteral("Doe, John"), QStringLiteral("j@example.gr")),
              QByteArray("\"Doe, John\" <j@example.gr>"));
+}
+
+void tst_mergeMail::mailSettingsAreCheckedBeforeTheyAreSaved()
+{
+    MergeMailSettings dialog;
+    auto *server = Support::child<QLineEdit>(&dialog, "txtServer");
+    QCOMPARE(server->text(), QStringLiteral("smtps://mail.pappas.gr:465"));
+    QCOMPARE(Support::child<QLineEdit>(&dialog, "txtFrom")->text(),
+             QStringLiteral("info@pappas.gr"));
+    server->setText(QStringLiteral("http://mail.pappas.gr"));
+    dialog.accept();
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(SmtpMail::savedAccount().server, QStringLiteral("smtps://mail.pappas.gr:465"));
+
+    server->setText(QStringLiteral("smtp://127.0.0.1:2525"));
+    Support::child<QLineEdit>(&dialog, "txtFrom")->setText(QStringLiteral("desk@pappas.gr"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(SmtpMail::savedAccount().server, QStringLiteral("smtp://127.0.0.1:2525"));
+    QCOMPARE(SmtpMail::savedAccount().fromAddress, QStringLiteral("desk@pappas.gr"));
 }
 
 QTEST_MAIN(tst_mergeMail)
