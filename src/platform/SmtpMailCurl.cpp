@@ -95,9 +95,13 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
     if (!account.user.isEmpty()) {
         const QByteArray user = account.user.toUtf8();
-        const QByteArray password = account.password.toUtf8();
+        QByteArray password = account.password.toUtf8();
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        // libcurl keeps its own copy for the run; ours goes at once.
+        password.fill('\0');
+        m_account.password.fill(u'\0');
+        m_account.password.clear();
     }
     // A NOOP signs on before the first message; the connection then stays for the run.
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
