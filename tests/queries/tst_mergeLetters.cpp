@@ -27,6 +27,7 @@ private slots:
     void wrapping();
     void letterLayout();
     void longLetterHasTheLetterheadOnlyOnItsFirstPage();
+    void withoutAPrinterEveryLetterGoesIntoOnePdf();
     void firstFailureOffersToStop_data();
     void firstFailureOffersToStop();
     void emptyBodyPrintsNothing();
@@ -183,6 +184,37 @@ void tst_mergeLetters::longLetterHasTheLetterheadOnlyOnItsFirstPage()
     QVERIFY(!pages[1].contains(QStringLiteral("Ιατρείο Παππά")));
     QVERIFY(!pages[1].contains(QStringLiteral("Νικολάου")));
     QVERIFY(pages.last().contains(QStringLiteral("Γραμμή 90 του")));
+}
+
+void tst_mergeLetters::withoutAPrinterEveryLetterGoesIntoOnePdf()
+{
+    const qint64 first = addCard(QStringLiteral("Νικολάου"), QStringLiteral("Μαρία"));
+    const qint64 second = addCard(QStringLiteral("Σταύρου"), QStringLiteral("Πέτρος"));
+    const QString pdf = m_home->file(QStringLiteral("Συγχώνευση.pdf"));
+    int jobs = 0;
+    PrintJobs::setFactory([&](const QString &) {
+        ++jobs;
+        auto s = PrintJobs::openPdf(pdf);
+        s->setPdfInstead(pdf); // what the default printer gives on a machine without one
+        return s;
+    });
+    QWidget host;
+    MergePanel &panel = *new MergePanel([&] { return QList<qint64>{first, second}; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    Support::child<QTextEdit>(&panel, "RichTextBox1")->setPlainText(QStringLiteral("Κείμενο."));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    print(panel);
+
+    QCOMPARE(jobs, 1);
+    const QStringList pages = Support::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("κ. Νικολάου Μαρία")));
+    QVERIFY(pages[1].contains(QStringLiteral("Ιατρείο Παππά")));
+    QVERIFY(pages[1].contains(QStringLiteral("κ. Σταύρου Πέτρος")));
+    QVERIFY(
+        m_home->ui().lastMessage().text.contains(QStringLiteral("Επιστολές που εκτυπώθηκαν: 2")));
+    QVERIFY(m_home->ui().lastMessage().text.endsWith(pdf));
 }
 
 void tst_mergeLetters::firstFailureOffersToStop_data()
