@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +56,8 @@ MergePanel::MergePanel(CardCodes codes, QWidget *parent)
                                    8940, 690, 1380, 345);
     FormKit::label(this, QStringLiteral("Label2"), QStringLiteral("Κείμενο Επιστολής"), 180, 1200,
                    2000);
-    auto *open = FormKit::button(this, QStringLiteral("cmdOpen"), QStringLiteral("Από Αρχείο"),
-                                 8940, 1140, 1380, 345);
+    m_open = FormKit::button(this, QStringLiteral("cmdOpen"), QStringLiteral("Από Αρχείο"), 8940,
+                             1140, 1380, 345);
     m_body =
         FormKit::place(new QTextEdit(this), QStringLiteral("RichTextBox1"), 180, 1560, 10140, 4560);
     m_body->setAcceptRichText(false);
@@ -67,7 +69,7 @@ MergePanel::MergePanel(CardCodes codes, QWidget *parent)
                                  QStringLiteral("Ρυθμίσεις"), 7440, 6240, 1380, 405);
     m_settings->setToolTip(QStringLiteral("Ο λογαριασμός αλληλογραφίας"));
 
-    connect(open, &QPushButton::clicked, this, &MergePanel::loadBody);
+    connect(m_open, &QPushButton::clicked, this, &MergePanel::loadBody);
     connect(m_findAttach, &QPushButton::clicked, this, &MergePanel::chooseAttachment);
     connect(m_print, &QPushButton::clicked, this, &MergePanel::printLetters);
     connect(m_send, &QPushButton::clicked, this, &MergePanel::sendMails);
@@ -239,6 +241,37 @@ void MergePanel::editMailSettings()
 {
     MergeMailSettings dialog(this);
     dialog.exec();
+}
+
+void MergePanel::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    // Laid out for 10500 × 6900 twips: the right-hand buttons and the bottom row move with the
+    // edges, the boxes stretch between them.
+    const int dx = std::max(0, width() - Twips::toPx(10500));
+    const int dy = std::max(0, height() - Twips::toPx(6900));
+    struct Spot
+    {
+        QWidget *widget;
+        QRect twips;
+        bool right, bottom, wide, tall;
+    };
+    const Spot spots[] = {
+        {m_subject, {2280, 300, 8040, 285}, false, false, true, false},
+        {m_attach, {2280, 720, 6540, 285}, false, false, true, false},
+        {m_findAttach, {8940, 690, 1380, 345}, true, false, false, false},
+        {m_open, {8940, 1140, 1380, 345}, true, false, false, false},
+        {m_body, {180, 1560, 10140, 4560}, false, false, true, true},
+        {m_print, {8940, 6240, 1380, 405}, true, true, false, false},
+        {m_send, {8940, 6240, 1380, 405}, true, true, false, false},
+        {m_settings, {7440, 6240, 1380, 405}, true, true, false, false},
+    };
+    for (const Spot &s : spots) {
+        QRect r = Twips::rect(s.twips.x(), s.twips.y(), s.twips.width(), s.twips.height());
+        r.translate(s.right ? dx : 0, s.bottom ? dy : 0);
+        r.adjust(0, 0, s.wide ? dx : 0, s.tall ? dy : 0);
+        s.widget->setGeometry(r);
+    }
 }
 
 void MergePanel::finish()

@@ -45,6 +45,10 @@ signals:
     // A run ended and the panel hid itself.
     void runFinished();
 
+protected:
+    // The body box and the buttons follow the panel's size, so the host can lay it over its list.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     bool readBody(const QString &path);
     void finish();
@@ -61,4 +65,5 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_send = nullptr;
     QPushButton *m_settings = nullptr;
+    QPushButton *m_open = nullptr;
 };
