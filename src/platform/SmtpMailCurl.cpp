@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -85,6 +86,7 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_error.data());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // TLS on both forms, the certificate and the host name checked.
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -133,7 +135,9 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
         headers.add("Date: " + ui().now().toString(Qt::RFC2822Date).toLatin1()) &&
         headers.add("From: " + SmtpMail::mailbox(m_account.fromName, m_account.fromAddress)) &&
         headers.add("To: " + SmtpMail::mailbox(message.toName, message.toAddress)) &&
-        headers.add("Subject: " + SmtpMail::encodedWord(message.subject));
+        headers.add("Subject: " + SmtpMail::encodedWord(message.subject)) &&
+        headers.add("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +
+                    m_account.fromAddress.section(u'@', 1).toLatin1() + '>');
     if (!listed)
         return QStringLiteral("Out of memory");
 
