@@ -14,6 +14,7 @@ public:
                       const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &def) override;
+    std::optional<QString> password(const QString &prompt, const QString &title) override;
     QString openFile(const FileDialogOptions &opts) override;
     QString saveFile(const FileDialogOptions &opts) override;
     QString folder(const QString &title, const QString &start) override;

@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -117,6 +118,21 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     dlg.setWindowTitle(windowTitle(title));
     dlg.setLabelText(prompt);
     dlg.setTextValue(def);
+    dlg.setOkButtonText(QStringLiteral("Εντάξει"));
+    dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
+    for (QLabel *label : dlg.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
+std::optional<QString> QtUiServices::password(const QString &prompt, const QString &title)
+{
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(windowTitle(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextEchoMode(QLineEdit::Password);
     dlg.setOkButtonText(QStringLiteral("Εντάξει"));
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
     for (QLabel *label : dlg.findChildren<QLabel *>())

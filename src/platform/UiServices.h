@@ -38,6 +38,11 @@ public:
     // Cancel gives no value.
     virtual std::optional<QString> input(const QString &prompt, const QString &title,
                                          const QString &def) = 0;
+    // A password, typed unseen; Cancel gives no value. Scripted services answer it as an input.
+    virtual std::optional<QString> password(const QString &prompt, const QString &title)
+    {
+        return input(prompt, title, QString());
+    }
     // Cancel gives an empty text.
     virtual QString openFile(const FileDialogOptions &opts) = 0;
     virtual QString saveFile(const FileDialogOptions &opts) = 0;

@@ -8,6 +8,7 @@
 #include "platform/Password.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
+#include "platform/SmtpMail.h"
 #include "printing/ListPage.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void WindowFixture::resetSharedState()
     CalcEngine::shared() = CalcEngine();
 
     PrintJobs::setFactory({});
+    SmtpMail::setFactory({});
     CompactDB::setStepHook(nullptr);
     DataFolderLock::release();
     Password::setHashingFails(false);

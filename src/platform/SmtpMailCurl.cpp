@@ -1,0 +1,192 @@
+#include "platform/SmtpMailCurl.h"
+
+#include "platform/UiServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+CURL *handle(void *p)
+{
+    return static_cast<CURL *>(p);
+}
+
+size_t discard(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+// A curl_slist freed with its scope.
+class SList
+{
+public:
+    SList() = default;
+    ~SList() { curl_slist_free_all(m_list); }
+    SList(const SList &) = delete;
+    SList &operator=(const SList &) = delete;
+    bool add(const QByteArray &line)
+    {
+        curl_slist *l = curl_slist_append(m_list, line.constData());
+        if (!l)
+            return false;
+        m_list = l;
+        return true;
+    }
+    [[nodiscard]] curl_slist *get() const { return m_list; }
+
+private:
+    curl_slist *m_list = nullptr;
+};
+
+class Mime
+{
+public:
+    explicit Mime(CURL *curl)
+        : m_mime(curl_mime_init(curl))
+    {
+    }
+    ~Mime() { curl_mime_free(m_mime); }
+    Mime(const Mime &) = delete;
+    Mime &operator=(const Mime &) = delete;
+    [[nodiscard]] curl_mime *get() const { return m_mime; }
+
+private:
+    curl_mime *m_mime;
+};
+
+} // namespace
+
+SmtpMailCurl::SmtpMailCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_error.fill('\0', CURL_ERROR_SIZE + 1);
+}
+
+SmtpMailCurl::~SmtpMailCurl()
+{
+    close();
+}
+
+QString SmtpMailCurl::open(const SmtpMail::Account &account)
+{
+    close();
+    if (!SmtpMail::isServerUrl(account.server))
+        return QStringLiteral("Η διεύθυνση του διακομιστή δεν είναι smtps:// ή smtp://.");
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        return QStringLiteral("Η βιβλιοθήκη αλληλογραφίας δεν ξεκίνησε.");
+    m_account = account;
+    CURL *c = handle(m_curl);
+    const QByteArray url = account.server.trimmed().toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_error.data());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    // TLS on both forms, the certificate and the host name checked.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    if (!account.user.isEmpty()) {
+        const QByteArray user = account.user.toUtf8();
+        QByteArray password = account.password.toUtf8();
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        // libcurl keeps its own copy for the run; ours goes at once.
+        password.fill('\0');
+        m_account.password.fill(u'\0');
+        m_account.password.clear();
+    }
+    // A NOOP signs on before the first message; the connection then stays for the run.
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    m_error[0] = '\0';
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+    if (rc != CURLE_OK) {
+        const QString reason = failure(rc);
+        close();
+        return reason;
+    }
+    return QString();
+}
+
+QString SmtpMailCurl::send(const SmtpMail::Message &message)
+{
+    if (!m_curl)
+        return QStringLiteral("Δεν υπάρχει σύνδεση με τον διακομιστή.");
+    const QString refused = SmtpMail::refusal(m_account, message);
+    if (!refused.isEmpty())
+        return refused;
+    CURL *c = handle(m_curl);
+
+    const QByteArray from = '<' + m_account.fromAddress.toLatin1() + '>';
+    SList recipients;
+    SList headers;
+    const bool listed =
+        recipients.add('<' + message.toAddress.toLatin1() + '>') &&
+        headers.add("Date: " + ui().now().toString(Qt::RFC2822Date).toLatin1()) &&
+        headers.add("From: " + SmtpMail::mailbox(m_account.fromName, m_account.fromAddress)) &&
+        headers.add("To: " + SmtpMail::mailbox(message.toName, message.toAddress)) &&
+        headers.add("Subject: " + SmtpMail::encodedWord(message.subject)) &&
+        headers.add("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +
+                    m_account.fromAddress.section(u'@', 1).toLatin1() + '>');
+    if (!listed)
+        return QStringLiteral("Out of memory");
+
+    Mime mime(c);
+    curl_mimepart *text = curl_mime_addpart(mime.get());
+    const QByteArray body = SmtpMail::crlf(message.body).toUtf8();
+    curl_mime_data(text, body.constData(), size_t(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    if (!message.attachment.isEmpty()) {
+        curl_mimepart *file = curl_mime_addpart(mime.get());
+        const QByteArray path = QFile::encodeName(message.attachment);
+        if (curl_mime_filedata(file, path.constData()) != CURLE_OK)
+            return QStringLiteral("Το συνημμένο αρχείο δεν διαβάζεται.");
+        const QByteArray name = SmtpMail::encodedWord(QFileInfo(message.attachment).fileName());
+        curl_mime_filename(file, name.constData());
+        curl_mime_type(file, "application/octet-stream");
+        curl_mime_encoder(file, "base64");
+    }
+
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    m_error[0] = '\0';
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    return rc == CURLE_OK ? QString() : failure(rc);
+}
+
+QString SmtpMailCurl::failure(int code) const
+{
+    QString reason = m_error[0] ? QString::fromUtf8(m_error.constData())
+                                : QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+    // The server's own reply code says more than libcurl's words for it.
+    long reply = 0;
+    if (m_curl && curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply) == CURLE_OK &&
+        reply >= 400)
+        reason += QStringLiteral(" (SMTP %1)").arg(reply);
+    return reason;
+}
+
+void SmtpMailCurl::close()
+{
+    if (m_curl)
+        curl_easy_cleanup(handle(m_curl));
+    m_curl = nullptr;
+    m_account.password.fill(u'\0');
+    m_account = SmtpMail::Account();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/SmtpMail.h"
+
+#include <QString>
+
+// One connection to a mail server that carries every message of a run. Failures come back as
+// the reason's text (empty on success).
+class SmtpMailSender
+{
+public:
+    virtual ~SmtpMailSender() = default;
+    SmtpMailSender() = default;
+    SmtpMailSender(const SmtpMailSender &) = delete;
+    SmtpMailSender &operator=(const SmtpMailSender &) = delete;
+
+    // Connects and signs on, before any message goes.
+    [[nodiscard]] virtual QString open(const SmtpMail::Account &account) = 0;
+    [[nodiscard]] virtual QString send(const SmtpMail::Message &message) = 0;
+    // Ends the connection and forgets the password.
+    virtual void close() = 0;
+};

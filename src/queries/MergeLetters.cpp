@@ -1,0 +1,204 @@
+#include "queries/MergeLetters.h"
+
+#include "core/ErrorBox.h"
+#include "core/MainMod.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+#include "platform/SmtpMail.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
+#include "platform/WaitCursor.h"
+#include "printing/PrintGrid.h"
+
+#include <optional>
+
+namespace MergeLetters {
+
+namespace {
+
+constexpr int HeadIndent = 500;
+constexpr int BodyIndent = 1000;
+
+QString owner(const char *key)
+{
+    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+}
+
+void line(PrintSurface &p, const QString &text, int indent)
+{
+    p.setX(indent);
+    p.print(text);
+}
+
+QString situation()
+{
+    return QStringLiteral("Πρόβλημα κατά την εκτύπωση! ");
+}
+
+// The error box, with the question whether the remaining letters should still print.
+bool goOnAfter(const QString &error)
+{
+    return Ui::msg(situation() + QStringLiteral("\n") + MainMod::gDataPath +
+                       QStringLiteral(" Error: ") + SystemMessage::greek(error) +
+                       QStringLiteral("\n\nΝα συνεχιστεί η εκτύπωση των υπόλοιπων επιστολών;"),
+                   MsgButtons::YesNo, MsgIcon::Critical,
+                   QStringLiteral("Μήνυμα λάθους")) == MsgAnswer::Yes;
+}
+
+QString jobName()
+{
+    return QStringLiteral("Συγχώνευση Αλληλογραφίας");
+}
+
+} // namespace
+
+QStringList wrappedLines(const QString &body)
+{
+    QString rest = SmtpMail::crlf(body);
+    QStringList pieces;
+    while (rest.size() > LineLength) {
+        qsizetype at = -1;
+        for (qsizetype i = LineLength - 1; i >= 0; --i) {
+            if (rest.at(i) == u' ' || rest.at(i) == u'\r') {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0) {
+            // One word longer than a line: cut it where the line ends.
+            pieces << rest.left(LineLength);
+            rest.remove(0, LineLength);
+            continue;
+        }
+        pieces << rest.left(at);
+        const bool crlf = rest.at(at) == u'\r' && at + 1 < rest.size() && rest.at(at + 1) == u'\n';
+        rest.remove(0, at + (crlf ? 2 : 1));
+    }
+    pieces << rest;
+    QStringList lines;
+    for (const QString &piece : std::as_const(pieces))
+        lines << piece.split(QStringLiteral("\r\n"));
+    return lines;
+}
+
+void PrintWrapped(PrintSurface &p, const QString &body)
+{
+    p.print();
+    for (const QString &text : wrappedLines(body))
+        line(p, text, BodyIndent);
+}
+
+void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &body)
+{
+    p.setFont(PrintFont{QStringLiteral("Tahoma"), 14, true});
+    line(p, owner("Name"), HeadIndent);
+    p.setBold(false);
+    p.setFontSize(12);
+    line(p, owner("Address"), HeadIndent);
+    line(p, owner("Phone"), HeadIndent);
+    line(p, owner("Email"), HeadIndent);
+    p.print();
+    p.setFontSize(10);
+    line(p, PrintGrid::longDate(), HeadIndent);
+    p.print();
+    line(p, QStringLiteral("Προς,"), HeadIndent);
+    line(p, QStringLiteral("κ. ") + card.surname + u' ' + card.firstName, HeadIndent);
+    line(p, card.address + u' ' + card.city + u' ' + card.postCode, HeadIndent);
+    p.print();
+    PrintWrapped(p, body);
+}
+
+Outcome run(const QList<qint64> &codes, const QString &body)
+{
+    Outcome out;
+    std::optional<WaitCursor> wait(std::in_place);
+    // Without a printer every letter goes into one PDF, each from a new sheet, rather than
+    // one file a letter.
+    std::unique_ptr<PrintSurface> shared;
+    int onShared = 0;
+    bool told = false;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const auto card = MergeStore::card(MainMod::gConn(), codes.at(i));
+        if (card.ok() && !card.value)
+            continue;
+        QString error = card.error;
+        if (card.ok()) {
+            try {
+                if (shared) {
+                    shared->newPage();
+                    PrintLetter(*shared, *card.value, body);
+                    ++onShared;
+                } else {
+                    std::unique_ptr<PrintSurface> job = PrintJobs::openDefault(jobName());
+                    try {
+                        PrintLetter(*job, *card.value, body);
+                        if (!job->pdfInstead().isEmpty()) {
+                            shared = std::move(job);
+                            onShared = 1;
+                        } else {
+                            job->endDocument();
+                            ++out.printed;
+                        }
+                    } catch (...) {
+                        job->abort();
+                        throw;
+                    }
+                }
+            } catch (const PrintError &e) {
+                error = e.description();
+            } catch (const std::exception &e) {
+                error = QString::fromLocal8Bit(e.what());
+            }
+        }
+        if (error.isEmpty())
+            continue;
+        ++out.failed;
+        if (told)
+            continue;
+        told = true;
+        wait.reset();
+        if (i + 1 < codes.size()) {
+            if (!goOnAfter(error)) {
+                out.stopped = true;
+                break;
+            }
+        } else {
+            ErrorBox::show(situation(), error);
+        }
+        wait.emplace();
+    }
+    if (shared) {
+        try {
+            shared->endDocument();
+            out.printed += onShared;
+            out.pdf = shared->pdfInstead();
+        } catch (const PrintError &e) {
+            shared->abort();
+            out.failed += onShared;
+            wait.reset();
+            ErrorBox::show(situation(), e.description());
+        }
+    }
+    return out;
+}
+
+QString closingText(const Outcome &outcome)
+{
+    QString text;
+    if (outcome.stopped)
+        text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας διακόπηκε!");
+    else if (outcome.failed > 0)
+        text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας τελείωσε με λάθη!");
+    else
+        text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας ολοκληρώθηκε!!! ");
+    text += QStringLiteral("\r\nΕπιστολές που εκτυπώθηκαν: %1\r\nΕπιστολές που απέτυχαν: %2")
+                .arg(outcome.printed)
+                .arg(outcome.failed);
+    if (!outcome.pdf.isEmpty())
+        text += QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: οι επιστολές γράφτηκαν στο "
+                               "αρχείο\r\n") +
+                outcome.pdf;
+    return text;
+}
+
+} // namespace MergeLetters

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "queries/MergeStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PrintSurface;
+
+// Merged letters: one letter a card with the owner's letterhead, the date, the card's address
+// block and the common body, each letter a print job of its own.
+namespace MergeLetters {
+
+// No printed line of the body is longer than this.
+inline constexpr qsizetype LineLength = 90;
+
+// The body's lines as printed: broken at the last blank or line break within the first 90
+// characters, or at the 90th when a run has neither; the body's own line breaks kept.
+[[nodiscard]] QStringList wrappedLines(const QString &body);
+
+// Draws one letter from the top of the surface's current page.
+void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &body);
+// Draws the body an empty line down, every line 1000 twips in.
+void PrintWrapped(PrintSurface &p, const QString &body);
+
+struct Outcome
+{
+    int printed = 0;
+    int failed = 0;
+    bool stopped = false; // the user chose to stop after a failure
+    QString pdf;          // where the letters went when the machine has no printer
+};
+
+// Prints a letter for each card in order, with the wait cursor; a card deleted meanwhile is
+// passed over. The first failure shows the error box and asks whether to go on.
+[[nodiscard]] Outcome run(const QList<qint64> &codes, const QString &body);
+// The closing message of a run.
+[[nodiscard]] QString closingText(const Outcome &outcome);
+
+} // namespace MergeLetters

@@ -1,0 +1,281 @@
+#include "queries/MergePanel.h"
+
+#include "accessories/RtfReader.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
+#include "platform/CodePage.h"
+#include "platform/SmtpMail.h"
+#include "platform/SmtpMailSender.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
+#include "queries/MergeLetters.h"
+#include "queries/MergeMail.h"
+#include "queries/MergeMailSettings.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+QString emptyBody()
+{
+    return QStringLiteral("Η επιστολή δεν μπορεί να είναι κενή!");
+}
+
+MsgAnswer ask(const QString &text)
+{
+    return Ui::msg(text, MsgButtons::YesNoCancel);
+}
+
+} // namespace
+
+MergePanel::MergePanel(CardCodes codes, QWidget *parent)
+    : QGroupBox(QStringLiteral("Συγχώνευση Αλληλογραφίας"), parent)
+    , m_codes(std::move(codes))
+{
+    setObjectName(QStringLiteral("frmMerge"));
+    setGeometry(Twips::rect(0, 0, 10500, 6900));
+
+    m_lblSubject = FormKit::label(this, QStringLiteral("lblSubject"),
+                                  QStringLiteral("Θέμα Αλληλογραφίας"), 180, 330, 2000);
+    m_subject = FormKit::textBox(this, QStringLiteral("txtSubject"), 0, 2280, 300, 8040);
+    m_lblAttach = FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Συνημμένο Αρχείο"),
+                                 180, 750, 2000);
+    m_attach = FormKit::textBox(this, QStringLiteral("txtAttach"), 0, 2280, 720, 6540);
+    m_attach->setReadOnly(true);
+    m_findAttach = FormKit::button(this, QStringLiteral("Command3"), QStringLiteral("Αναζήτηση"),
+                                   8940, 690, 1380, 345);
+    FormKit::label(this, QStringLiteral("Label2"), QStringLiteral("Κείμενο Επιστολής"), 180, 1200,
+                   2000);
+    m_open = FormKit::button(this, QStringLiteral("cmdOpen"), QStringLiteral("Από Αρχείο"), 8940,
+                             1140, 1380, 345);
+    m_body =
+        FormKit::place(new QTextEdit(this), QStringLiteral("RichTextBox1"), 180, 1560, 10140, 4560);
+    m_body->setAcceptRichText(false);
+    m_print = FormKit::button(this, QStringLiteral("Command2"), QStringLiteral("Εκτύπωση"), 8940,
+                              6240, 1380, 405);
+    m_send = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Αποστολή"), 8940,
+                             6240, 1380, 405);
+    m_settings = FormKit::button(this, QStringLiteral("cmdMailSettings"),
+                                 QStringLiteral("Ρυθμίσεις"), 7440, 6240, 1380, 405);
+    m_settings->setToolTip(QStringLiteral("Ο λογαριασμός αλληλογραφίας"));
+
+    connect(m_open, &QPushButton::clicked, this, &MergePanel::loadBody);
+    connect(m_findAttach, &QPushButton::clicked, this, &MergePanel::chooseAttachment);
+    connect(m_print, &QPushButton::clicked, this, &MergePanel::printLetters);
+    connect(m_send, &QPushButton::clicked, this, &MergePanel::sendMails);
+    connect(m_settings, &QPushButton::clicked, this, &MergePanel::editMailSettings);
+
+    showMode(Mode::Letters);
+    hide();
+}
+
+void MergePanel::showMode(Mode mode)
+{
+    m_mode = mode;
+    const bool mail = mode == Mode::Mail;
+    for (QWidget *w : {static_cast<QWidget *>(m_lblSubject), static_cast<QWidget *>(m_subject),
+                       static_cast<QWidget *>(m_lblAttach), static_cast<QWidget *>(m_attach),
+                       static_cast<QWidget *>(m_findAttach), static_cast<QWidget *>(m_send),
+                       static_cast<QWidget *>(m_settings)})
+        w->setVisible(mail);
+    m_print->setVisible(!mail);
+    show();
+    raise();
+}
+
+QString MergePanel::body() const
+{
+    return m_body->toPlainText();
+}
+
+void MergePanel::loadBody()
+{
+    FileDialogOptions opts;
+    opts.filter = QStringLiteral("RichText Files (*.rtf);;Text Files (*.txt);;All Files (*)");
+    const QString path = ui().openFile(opts);
+    if (path.isEmpty() || !readBody(path))
+        return;
+    m_bodyFile = path;
+    emit bodyFileOpened(path);
+}
+
+bool MergePanel::readBody(const QString &path)
+{
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly) && f.size() <= RtfReader::MaxInput)
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError || f.size() > RtfReader::MaxInput) {
+        Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' +
+                    (f.size() > RtfReader::MaxInput ? QStringLiteral("Το αρχείο είναι πολύ μεγάλο.")
+                                                    : SystemMessage::greek(f.errorString())),
+                MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    QTextDocument read;
+    if (RtfReader::looksLikeRtf(bytes)) {
+        RtfReader reader;
+        if (!reader.read(bytes, read)) {
+            Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path +
+                        QStringLiteral("\nΔεν είναι έγγραφο RTF που διαβάζεται."),
+                    MsgButtons::Ok, MsgIcon::Critical);
+            return false;
+        }
+    } else {
+        // Plain text is UTF-8; older files in the Greek Windows code page read as such.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8(bytes);
+        if (utf8.hasError())
+            text = CodePage::fromWin1253(bytes);
+        read.setPlainText(text);
+    }
+    m_body->clear();
+    QTextCursor(m_body->document()).insertFragment(QTextDocumentFragment(&read));
+    m_body->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void MergePanel::chooseAttachment()
+{
+    FileDialogOptions opts;
+    opts.filter = QStringLiteral("All Files (*)");
+    // Cancelling takes the attachment away, so a run can go without one.
+    m_attach->setText(ui().openFile(opts));
+}
+
+void MergePanel::printLetters()
+{
+    const QString text = body();
+    if (text.isEmpty()) {
+        Ui::msg(emptyBody());
+        return;
+    }
+    const QList<qint64> codes = m_codes ? m_codes() : QList<qint64>();
+    if (ask(QStringLiteral("Το πρόγραμμα θα εκτυπώσει %1 φορές την επιστολή !!\nΘέλετε να "
+                           "συνεχίσετε την εκτύπωση;")
+                .arg(codes.size())) != MsgAnswer::Yes)
+        return;
+    const MergeLetters::Outcome outcome = MergeLetters::run(codes, text);
+    Ui::msg(MergeLetters::closingText(outcome), MsgButtons::Ok,
+            outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation : MsgIcon::Information);
+    finish();
+}
+
+void MergePanel::sendMails()
+{
+    const QString text = body();
+    if (text.isEmpty()) {
+        Ui::msg(emptyBody());
+        return;
+    }
+    const QString subject = m_subject->text();
+    if (SmtpMail::hasLineBreak(subject)) {
+        Ui::msg(QStringLiteral("Το θέμα δεν μπορεί να έχει αλλαγή γραμμής!"));
+        m_subject->setFocus();
+        return;
+    }
+    if (subject.isEmpty() &&
+        ask(QStringLiteral("Το θέμα το e-mail είναι κένο!!!\nΠαρα πολλά προγράμματα αγνοούν τα "
+                           "emails με κενό θέμα!\nΘέλετε να συνεχίσετε να στείλετε τα emails "
+                           "χώρις θέμα;")) != MsgAnswer::Yes)
+        return;
+    SmtpMail::Account account = SmtpMail::savedAccount();
+    if (!SmtpMail::isServerUrl(account.server)) {
+        Ui::msg(QStringLiteral("Δεν έχει οριστεί ο διακομιστής αλληλογραφίας!\nΟρίστε τον με το "
+                               "κουμπί «Ρυθμίσεις»."));
+        return;
+    }
+    if (!SmtpMail::isPlainAddress(account.fromAddress)) {
+        Ui::msg(QStringLiteral("Δεν έχει οριστεί η διεύθυνση του αποστολέα!\nΟρίστε την με το "
+                               "κουμπί «Ρυθμίσεις»."));
+        return;
+    }
+    const auto cards = MergeMail::recipients(m_codes ? m_codes() : QList<qint64>());
+    if (!cards.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, cards.error);
+        return;
+    }
+    if (ask(QStringLiteral("Το πρόγραμμα θα στήλει %1 emails !!\nΘέλετε να συνεχίσετε να "
+                           "στείλετε τα emails;")
+                .arg(cards.value->size())) != MsgAnswer::Yes)
+        return;
+    if (!account.user.isEmpty()) {
+        std::optional<QString> password =
+            ui().password(QStringLiteral("Κωδικός του χρήστη %1 στον διακομιστή αλληλογραφίας:")
+                              .arg(account.user),
+                          QStringLiteral("Αποστολή e-mail"));
+        if (!password)
+            return;
+        account.password = *password;
+        password->fill(u'\0');
+    }
+    const std::unique_ptr<SmtpMailSender> sender = SmtpMail::newSender();
+    const QString refused = sender->open(account);
+    account.password.fill(u'\0');
+    if (!refused.isEmpty()) {
+        // Nothing has gone: the run ends here and the panel stays for another try.
+        ErrorBox::show(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή "
+                                      "αλληλογραφίας! "),
+                       refused);
+        return;
+    }
+    const MergeMail::Outcome outcome =
+        MergeMail::run(*sender, *cards.value, subject, text, m_attach->text());
+    sender->close();
+    Ui::msg(MergeMail::closingText(outcome), MsgButtons::Ok,
+            outcome.failed > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
+    finish();
+}
+
+void MergePanel::editMailSettings()
+{
+    MergeMailSettings dialog(this);
+    dialog.exec();
+}
+
+void MergePanel::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    // Laid out for 10500 × 6900 twips: the right-hand buttons and the bottom row move with the
+    // edges, the boxes stretch between them.
+    const int dx = std::max(0, width() - Twips::toPx(10500));
+    const int dy = std::max(0, height() - Twips::toPx(6900));
+    struct Spot
+    {
+        QWidget *widget;
+        QRect twips;
+        bool right, bottom, wide, tall;
+    };
+    const Spot spots[] = {
+        {m_subject, {2280, 300, 8040, 285}, false, false, true, false},
+        {m_attach, {2280, 720, 6540, 285}, false, false, true, false},
+        {m_findAttach, {8940, 690, 1380, 345}, true, false, false, false},
+        {m_open, {8940, 1140, 1380, 345}, true, false, false, false},
+        {m_body, {180, 1560, 10140, 4560}, false, false, true, true},
+        {m_print, {8940, 6240, 1380, 405}, true, true, false, false},
+        {m_send, {8940, 6240, 1380, 405}, true, true, false, false},
+        {m_settings, {7440, 6240, 1380, 405}, true, true, false, false},
+    };
+    for (const Spot &s : spots) {
+        QRect r = Twips::rect(s.twips.x(), s.twips.y(), s.twips.width(), s.twips.height());
+        r.translate(s.right ? dx : 0, s.bottom ? dy : 0);
+        r.adjust(0, 0, s.wide ? dx : 0, s.tall ? dy : 0);
+        s.widget->setGeometry(r);
+    }
+}
+
+void MergePanel::finish()
+{
+    hide();
+    emit runFinished();
+}
