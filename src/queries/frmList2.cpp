@@ -13,6 +13,7 @@
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 #include "queries/HandSql.h"
+#include "queries/MergePanel.h"
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryStore.h"
 
@@ -282,6 +283,14 @@ void frmList2::handOverToLabels()
 
 void frmList2::openMerge(bool mail)
 {
-    // The mail-merge panel lies over the list; it is plugged in here.
-    Q_UNUSED(mail);
+    // The panel lies over the list and stays until a run completes; switching the mode keeps
+    // what was typed.
+    if (!m_merge) {
+        m_merge = new MergePanel([this] { return cardCodes(); }, this);
+        m_merge->setGeometry(m_list->geometry());
+        connect(m_merge, &MergePanel::bodyFileOpened, this, [this](const QString &path) {
+            setWindowTitle(MainMod::AppName + QLatin1Char(' ') + path);
+        });
+    }
+    m_merge->showMode(mail ? MergePanel::Mode::Mail : MergePanel::Mode::Letters);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class MergePanel;
 class QTreeWidget;
 
 // The result list of the query builder: one row per card the query finds and one column per
@@ -46,6 +47,7 @@ private:
     QStringList m_shown;
     QString m_sortField;
     QTreeWidget *m_list = nullptr;
+    MergePanel *m_merge = nullptr;
     bool m_loaded = false;
     bool m_filled = false;
     bool m_filling = false;

@@ -15,11 +15,14 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -36,6 +39,7 @@ private slots:
     void sortsByHeader();
     void doubleClickOpensTheCard();
     void printHandsTheListOver();
+    void mergeLabelsShowThePanelOverTheList();
     void labelsGetTheListedCards_data();
     void labelsGetTheListedCards();
     void widthsKeptByField();
@@ -171,6 +175,31 @@ void tst_list2::printHandsTheListOver()
     QVERIFY(page.contains(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας")));
     QVERIFY(page.contains(QStringLiteral("ΥΠΟΛΟΙΠΟ")));
     QVERIFY(page.contains(QStringLiteral("Βήτα")));
+}
+
+void tst_list2::mergeLabelsShowThePanelOverTheList()
+{
+    show(built({QStringLiteral("επωνυμο"), QStringLiteral("total")}));
+    const auto click = [this](const char *name) {
+        QTest::mouseClick(Support::child<QToolButton>(m_window, QString::fromLatin1(name)),
+                          Qt::LeftButton);
+    };
+    click("lblClick_0");
+    auto *panel = Support::child<QGroupBox>(m_window, QStringLiteral("frmMerge"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(),
+             Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->geometry());
+    QVERIFY(Support::child<QPushButton>(panel, QStringLiteral("Command2"))->isVisible());
+    QVERIFY(!Support::child<QLineEdit>(panel, QStringLiteral("txtSubject"))->isVisible());
+
+    // Switching to e-mails keeps the body typed for the letters.
+    Support::child<QTextEdit>(panel, QStringLiteral("RichTextBox1"))
+        ->setPlainText(QStringLiteral("Κείμενο"));
+    click("lblClick_4");
+    QVERIFY(Support::child<QPushButton>(panel, QStringLiteral("Command1"))->isVisible());
+    QVERIFY(!Support::child<QPushButton>(panel, QStringLiteral("Command2"))->isVisible());
+    QCOMPARE(Support::child<QTextEdit>(panel, QStringLiteral("RichTextBox1"))->toPlainText(),
+             QStringLiteral("Κείμενο"));
 }
 
 void tst_list2::labelsGetTheListedCards_data()
