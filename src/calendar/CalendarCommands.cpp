@@ -1,6 +1,9 @@
 #include "calendar/CalendarCommands.h"
 
 #include "calendar/frmDate.h"
+#include "calendar/frmNameDay.h"
+#include "calendar/frmThinksToDoShow.h"
+#include "calendar/frmTodayShow.h"
 #include "core/Hooks.h"
 #include "platform/UiServices.h"
 
@@ -10,6 +13,16 @@ namespace CalendarCommands {
 
 void registerCommands()
 {
+    // The to-dos, and the two windows of the day (also at start-up, as their settings say).
+    const auto add = [](const char *name, void (*run)()) {
+        Hooks::command.set(QString::fromLatin1(name), [run](MDIMain &) { run(); });
+    };
+    add("mnuThinksShow", [] { frmThinksToDoShow::bringForward(); });
+    add("mnuToday", [] { frmTodayShow::bringForward(); });
+    add("mnuNameDay", [] { frmNameDay::bringForward(); });
+    add("frmTodayShow", [] { frmTodayShow::bringForward(); });
+    add("frmNameDay", [] { frmNameDay::bringForward(); });
+
     Hooks::editAppointment.set([](qint64 aa) { frmDate::openEdit(aa); });
     // Without a calendar to pick the day in, a card's new appointment starts today at the next
     // half hour; the editor's date changes on a double-click.

@@ -1,0 +1,62 @@
+#include "../common/BenchFolder.h"
+#include "calendar/frmNameDay.h"
+#include "calendar/frmTodayShow.h"
+#include "core/ChildWindow.h"
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Milliseconds from the window's load to its first paint, median and range of `runs`.
+void time(QTextStream &out, const char *what, int runs, const std::function<QWidget *()> &open)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QWidget *w = open();
+        w->repaint();
+        QApplication::processEvents();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        ChildWindow::close(w);
+        QApplication::processEvents();
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    out << QString::fromLatin1(what).leftJustified(22) << QString::number(median, 'f', 1)
+        << " ms  (" << QString::number(ms.front(), 'f', 1) << " - "
+        << QString::number(ms.back(), 'f', 1) << ")" << (median < 150 ? "" : "  (goal 150 ms)")
+        << "\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    GreekLocale::install();
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: kordalin_bench_today <data folder> [runs]\n";
+        return 2;
+    }
+    if (!openBenchFolder(QString::fromLocal8Bit(argv[1]), out))
+        return 1;
+    // The windows store their places and widths: not in the user's own settings.
+    QTemporaryDir settings;
+    Settings::setFiles(settings.filePath(QStringLiteral("Kordalin.conf")),
+                       settings.filePath(QStringLiteral("system.conf")));
+    const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
+    time(out, "today window", runs, [] { return frmTodayShow::bringForward(); });
+    time(out, "name-day window", runs, [] { return frmNameDay::bringForward(); });
+    return 0;
+}
