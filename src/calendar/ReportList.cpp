@@ -47,9 +47,14 @@ QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int w
 void saveWidths(const QTreeWidget *list, const QList<Column> &columns, int count)
 {
     const int n = count < 0 ? int(columns.size()) : qMin(count, int(columns.size()));
-    for (int i = 0; i < n; ++i)
-        Settings::set(columns.at(i).section, columns.at(i).key,
-                      Twips::fromPx(list->columnWidth(i)));
+    for (int i = 0; i < n; ++i) {
+        const Column &c = columns.at(i);
+        // A column left as it was keeps its twips: pixels would round them down a little at
+        // every close.
+        const int stored = Settings::getInt(c.section, c.key, c.width);
+        const int px = list->columnWidth(i);
+        Settings::set(c.section, c.key, Twips::toPx(stored) == px ? stored : Twips::fromPx(px));
+    }
 }
 
 void setRowKey(QTreeWidgetItem *item, qint64 key)

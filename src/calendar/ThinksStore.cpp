@@ -149,7 +149,9 @@ Store::Result<QList<Record>> forRecipient(const QSqlDatabase &db, const QString 
     const QString sql =
         selectAll() + QStringLiteral(" WHERE %1 = ? OR (? = '' AND %1 IS NULL) ORDER BY %2")
                           .arg(q(ThinksToDo::User), q(ThinksToDo::Priority));
-    return records(db, sql, {recipient, recipient});
+    // No log-in leaves the user's name unset: it stands for "".
+    const QVariant name = SqlValue::text(recipient);
+    return records(db, sql, {name, name});
 }
 
 Store::Result<QList<Record>> pending(const QSqlDatabase &db, const Owner &owner)

@@ -53,7 +53,7 @@ void tst_nameday::init()
     card(5, QStringLiteral("Πρότυπο"), QStringLiteral("1900-01-01"), none);
     card(6, QStringLiteral("Δίσεκτη"), QStringLiteral("1988-02-29"), none);
     card(7, QStringLiteral("ΕορτήΔίσεκτη"), none, QStringLiteral("2000-02-29"));
-    card(8, QStringLiteral("Άλλη"), QStringLiteral("1980-03-16"), QStringLiteral("2000-03-14"));
+    card(8, QStringLiteral("Άλλη"), QStringLiteral("1980-03-17"), QStringLiteral("2000-03-14"));
 }
 
 void tst_nameday::cleanup()
@@ -114,9 +114,9 @@ void tst_nameday::windowListsAndOpensTheCard()
 {
     QList<qint64> opened;
     Hooks::showCardInWindow.set([&](qint64 code, bool) { opened << code; });
-    m_home->ui().setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 17), QTime(9, 0)));
     auto *w = frmNameDay::bringForward();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Σήμερα (Δευτέρα 16 Μαρ 2026) Γιορτάζουν οι ..."));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Σήμερα (Τρίτη 17 Μαρ 2026) Γιορτάζουν οι ..."));
     auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView2"));
     QCOMPARE(view->topLevelItemCount(), 1);
     const QTreeWidgetItem *row = view->topLevelItem(0);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -481,7 +482,7 @@ void tst_thinks::reportRows()
     QVERIFY(header.contains(title));
     bool giver = false;
     for (const BandedReport::Item &i : p->report().detail.items)
-        giver = giver || i.text == QLatin1String("Εντολέας:");
+        giver = giver || i.text == QStringLiteral("Εντολέας:");
     QCOMPARE(giver, usersOn);
     p->close();
 }

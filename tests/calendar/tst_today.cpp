@@ -200,6 +200,7 @@ void tst_today::dueRowOpensItsCard()
     QTest::mouseDClick(view->viewport(), Qt::LeftButton);
     QVERIFY(opened.isEmpty());
     ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     card(42, QStringLiteral("Σήμερα"), QStringLiteral("2026-03-01"), 14, 1.0);
     w = frmTodayShow::bringForward();
     view = Support::child<QTreeWidget>(w, QStringLiteral("ListView3"));
