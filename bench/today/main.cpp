@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -58,5 +59,26 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
     time(out, "today window", runs, [] { return frmTodayShow::bringForward(); });
     time(out, "name-day window", runs, [] { return frmNameDay::bringForward(); });
+    // The today window's three fills, each on its own.
+    frmTodayShow *today = frmTodayShow::bringForward();
+    const auto fill = [&](const char *what, void (frmTodayShow::*run)()) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            (today->*run)();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::fromLatin1(what).leftJustified(22)
+            << QString::number(ms[ms.size() / 2], 'f', 1) << " ms\n";
+    };
+    fill("  appointments", &frmTodayShow::FillListDates);
+    fill("  to-dos", &frmTodayShow::FillList2);
+    fill("  due cards", &frmTodayShow::FillListDue);
+    for (const char *list : {"ListView1", "ListView2", "ListView3"})
+        out << "  rows in " << list << ": "
+            << today->findChild<QTreeWidget *>(QString::fromLatin1(list))->topLevelItemCount()
+            << "\n";
     return 0;
 }
