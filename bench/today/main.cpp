@@ -1,6 +1,7 @@
 #include "../common/BenchFolder.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
+#include "history/JournalStore.h"
 #include "core/ChildWindow.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -76,6 +77,19 @@ int main(int argc, char **argv)
     fill("  appointments", &frmTodayShow::FillListDates);
     fill("  to-dos", &frmTodayShow::FillList2);
     fill("  due cards", &frmTodayShow::FillListDue);
+    {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const auto due = JournalStore::dueCards(Database::main(), QDate(2000, 1, 1),
+                                                    QDate::currentDate(), true);
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::fromLatin1("    its statement").leftJustified(22)
+            << QString::number(ms[ms.size() / 2], 'f', 1) << " ms\n";
+    }
     for (const char *list : {"ListView1", "ListView2", "ListView3"})
         out << "  rows in " << list << ": "
             << today->findChild<QTreeWidget *>(QString::fromLatin1(list))->topLevelItemCount()
