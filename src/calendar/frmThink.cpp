@@ -101,7 +101,8 @@ frmThink::frmThink(QWidget *parent)
 
     label(this, QStringLiteral("Label1"), QStringLiteral("Θέμα :"), bold, 360, 1560, 975);
     m_subject = textBox(this, QStringLiteral("txtSubject"), 0, 1800, 1560, 4215);
-    label(this, QStringLiteral("Label2"), QStringLiteral("Προτεραιότητα :"), bold, 360, 1920, 2295);
+    // Only as wide as the room left of the list, so the caption shrinks to show whole.
+    label(this, QStringLiteral("Label2"), QStringLiteral("Προτεραιότητα :"), bold, 360, 1920, 1440);
     m_priority = place(new QComboBox(this), QStringLiteral("Combo1"), 1800, 1920, 1335, 315);
     m_priority->addItems({QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
                           QStringLiteral("2"), QStringLiteral("1")});

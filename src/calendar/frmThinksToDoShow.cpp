@@ -51,10 +51,16 @@ ThinksStore::Owner owner()
     return std::nullopt;
 }
 
-QAction *toolAction(QToolBar *bar, const QString &name, const QString &text, const QString &tip,
-                    QStyle::StandardPixmap icon)
+QIcon icon(const QWidget *w, const char *theme, QStyle::StandardPixmap fallback)
 {
-    QAction *a = bar->addAction(bar->style()->standardIcon(icon), text);
+    const QString n = QString::fromLatin1(theme);
+    return QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : w->style()->standardIcon(fallback);
+}
+
+QAction *toolAction(QToolBar *bar, const QString &name, const QString &text, const QString &tip,
+                    const QIcon &picture)
+{
+    QAction *a = bar->addAction(picture, text);
     a->setObjectName(name);
     a->setToolTip(tip);
     return a;
@@ -73,12 +79,15 @@ frmThinksToDoShow::frmThinksToDoShow()
     auto *bar = place(new QToolBar(this), QStringLiteral("Toolbar1"), 285, 165, 3075, 840);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(32, 32));
-    m_new = toolAction(bar, QStringLiteral("tbNew"), QStringLiteral("Νέα"),
-                       QStringLiteral("Νέα Εργασία"), QStyle::SP_FileIcon);
+    m_new =
+        toolAction(bar, QStringLiteral("tbNew"), QStringLiteral("Νέα"),
+                   QStringLiteral("Νέα Εργασία"), icon(this, "document-new", QStyle::SP_FileIcon));
     m_edit = toolAction(bar, QStringLiteral("tbEdit"), QStringLiteral("Διόρθωση"),
-                        QStringLiteral("Διόρθωση Εργασίας"), QStyle::SP_FileDialogDetailedView);
+                        QStringLiteral("Διόρθωση Εργασίας"),
+                        icon(this, "document-edit", QStyle::SP_FileDialogContentsView));
     m_delete = toolAction(bar, QStringLiteral("tbDelete"), QStringLiteral("Διαγραφή"),
-                          QStringLiteral("Διαγραφή Εργασίας"), QStyle::SP_TrashIcon);
+                          QStringLiteral("Διαγραφή Εργασίας"),
+                          icon(this, "edit-delete", QStyle::SP_TrashIcon));
     connect(m_new, &QAction::triggered, this, &frmThinksToDoShow::newToDo);
     connect(m_edit, &QAction::triggered, this, &frmThinksToDoShow::editToDo);
     connect(m_delete, &QAction::triggered, this, &frmThinksToDoShow::deleteToDo);
@@ -93,14 +102,14 @@ frmThinksToDoShow::frmThinksToDoShow()
     m_filter->setVisible(false);
 
     const char *tips[2] = {"Εκτύπωση λίστας Εργασιών", "Έξοδος"};
-    const QStyle::StandardPixmap icons[2] = {QStyle::SP_FileDialogDetailedView,
-                                             QStyle::SP_DialogCloseButton};
+    const QIcon icons[2] = {icon(this, "document-print", QStyle::SP_FileDialogDetailedView),
+                            icon(this, "application-exit", QStyle::SP_DialogCloseButton)};
     std::array<QToolButton *, 2> labels{};
     for (int k = 0; k < 2; ++k) {
         auto *b =
             place(new QToolButton(this), arrayName("lblClick", k), 6680 + 1040 * k, 240, 735, 615);
         b->setAutoRaise(true);
-        b->setIcon(style()->standardIcon(icons[k]));
+        b->setIcon(icons[k]);
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(tips[k]));
         b->setFocusPolicy(Qt::NoFocus);
