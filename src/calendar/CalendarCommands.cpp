@@ -4,6 +4,9 @@
 #include "calendar/frmCalend.h"
 #include "calendar/frmDate.h"
 #include "calendar/frmDatesShow.h"
+#include "calendar/frmNameDay.h"
+#include "calendar/frmThinksToDoShow.h"
+#include "calendar/frmTodayShow.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "platform/UiServices.h"
@@ -30,6 +33,16 @@ void registerCommands()
         if (frmCalend *w = frmCalend::instance())
             w->MnuDelDate_Click();
     });
+    // The to-dos, and the two windows of the day (also at start-up, as their settings say).
+    const auto add = [](const char *name, void (*run)()) {
+        Hooks::command.set(QString::fromLatin1(name), [run](MDIMain &) { run(); });
+    };
+    add("mnuThinksShow", [] { frmThinksToDoShow::bringForward(); });
+    add("mnuToday", [] { frmTodayShow::bringForward(); });
+    add("mnuNameDay", [] { frmNameDay::bringForward(); });
+    add("frmTodayShow", [] { frmTodayShow::bringForward(); });
+    add("frmNameDay", [] { frmNameDay::bringForward(); });
+
     // Without a calendar to pick the day in, a card's new appointment starts today at the next
     // half hour; the editor's date changes on a double-click.
     Hooks::newAppointment.set([](qint64 code, const QString &contact) {

@@ -298,6 +298,14 @@ bool openMain(const QString &file, QString *error)
                        .arg(quoted(i.table + QLatin1Char('_') + i.column), quoted(i.table),
                             quoted(i.column)));
         }
+        // The birthday and name-day look-ups by month and day.
+        for (const QString &column : {Cards::BirthDate, Cards::NameDayDate}) {
+            QSqlQuery q(main());
+            q.exec(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (substr(%3, 6, 5))")
+                    .arg(quoted(Cards::Table + QLatin1Char('_') + column + QStringLiteral("_md")),
+                         quoted(Cards::Table), quoted(column)));
+        }
     }
     return true;
 }

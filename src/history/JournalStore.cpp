@@ -90,7 +90,7 @@ Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &descri
 }
 
 Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fromDate,
-                                         const QDate &toDate)
+                                         const QDate &toDate, bool skipZeroPeriod)
 {
     const auto [from, to] = ordered(fromDate, toDate);
     // The due date is computed, so no index can serve it; one pass over the cards, with the
@@ -99,12 +99,14 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
                             .arg(q(Cards::LastMovement), q(Cards::Frequency));
     const QString sql =
         QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 AS due, %8 FROM %9 "
-                       "WHERE %10 IS NOT NULL AND %11 IS NOT NULL AND due BETWEEN ? AND ? "
+                       "WHERE %10 IS NOT NULL AND %11 IS NOT NULL AND due BETWEEN ? AND ? %12"
                        "ORDER BY due")
             .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Company),
                  q(Cards::Address), q(Cards::Phone1), due, q(Cards::MovementAmount),
                  q(Cards::Table))
-            .arg(q(Cards::LastMovement), q(Cards::Frequency));
+            .arg(q(Cards::LastMovement), q(Cards::Frequency),
+                 skipZeroPeriod ? QStringLiteral("AND %1 <> 0 ").arg(q(Cards::Frequency))
+                                : QString());
     return Store::rows<DueCard>(db, sql, {SqlValue::date(from), SqlValue::date(to)},
                                 [](const QSqlQuery &query) {
                                     DueCard c;

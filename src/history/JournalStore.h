@@ -60,8 +60,8 @@ struct DueCard
 
 // The cards whose last periodic movement plus its frequency in days falls from..to (both
 // included, in either order), by due date. A card without a last-movement date or a frequency
-// is never due.
-[[nodiscard]] Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &from,
-                                                       const QDate &to);
+// is never due; with skipZeroPeriod, neither is one whose frequency is 0.
+[[nodiscard]] Store::Result<QVector<DueCard>>
+dueCards(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZeroPeriod = false);
 
 } // namespace JournalStore

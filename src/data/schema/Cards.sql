@@ -90,3 +90,6 @@ CREATE INDEX "Cards_εταιρια" ON "Cards" ("εταιρια");
 CREATE INDEX "Cards_πολη" ON "Cards" ("πολη");
 CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη");
 CREATE INDEX "Cards_email" ON "Cards" ("email");
+-- Birthdays and name days by month and day ('MM-DD' of the stored 'YYYY-MM-DD').
+CREATE INDEX "Cards_ΗΜ_ΓΕΝΗΣΗΣ_md" ON "Cards" (substr("ΗΜ_ΓΕΝΗΣΗΣ", 6, 5));
+CREATE INDEX "Cards_ΗΜ_ΕΟΡΤΗΣ_md" ON "Cards" (substr("ΗΜ_ΕΟΡΤΗΣ", 6, 5));

@@ -1,0 +1,98 @@
+#include "../common/BenchFolder.h"
+#include "calendar/frmNameDay.h"
+#include "calendar/frmTodayShow.h"
+#include "history/JournalStore.h"
+#include "core/ChildWindow.h"
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Milliseconds from the window's load to its first paint, median and range of `runs`.
+void time(QTextStream &out, const char *what, int runs, const std::function<QWidget *()> &open)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QWidget *w = open();
+        w->repaint();
+        QApplication::processEvents();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        ChildWindow::close(w);
+        QApplication::processEvents();
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    out << QString::fromLatin1(what).leftJustified(22) << QString::number(median, 'f', 1)
+        << " ms  (" << QString::number(ms.front(), 'f', 1) << " - "
+        << QString::number(ms.back(), 'f', 1) << ")" << (median < 150 ? "" : "  (goal 150 ms)")
+        << "\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    GreekLocale::install();
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: kordalin_bench_today <data folder> [runs]\n";
+        return 2;
+    }
+    if (!openBenchFolder(QString::fromLocal8Bit(argv[1]), out))
+        return 1;
+    // The windows store their places and widths: not in the user's own settings.
+    QTemporaryDir settings;
+    Settings::setFiles(settings.filePath(QStringLiteral("Kordalin.conf")),
+                       settings.filePath(QStringLiteral("system.conf")));
+    const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
+    time(out, "today window", runs, [] { return frmTodayShow::bringForward(); });
+    time(out, "name-day window", runs, [] { return frmNameDay::bringForward(); });
+    // The today window's three fills, each on its own.
+    frmTodayShow *today = frmTodayShow::bringForward();
+    const auto fill = [&](const char *what, void (frmTodayShow::*run)()) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            (today->*run)();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::fromLatin1(what).leftJustified(22)
+            << QString::number(ms[ms.size() / 2], 'f', 1) << " ms\n";
+    };
+    fill("  appointments", &frmTodayShow::FillListDates);
+    fill("  to-dos", &frmTodayShow::FillList2);
+    fill("  due cards", &frmTodayShow::FillListDue);
+    {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const auto due = JournalStore::dueCards(Database::main(), QDate(2000, 1, 1),
+                                                    QDate::currentDate(), true);
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::fromLatin1("    its statement").leftJustified(22)
+            << QString::number(ms[ms.size() / 2], 'f', 1) << " ms\n";
+    }
+    for (const char *list : {"ListView1", "ListView2", "ListView3"})
+        out << "  rows in " << list << ": "
+            << today->findChild<QTreeWidget *>(QString::fromLatin1(list))->topLevelItemCount()
+            << "\n";
+    return 0;
+}

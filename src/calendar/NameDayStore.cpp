@@ -1,0 +1,74 @@
+#include "calendar/NameDayStore.h"
+
+#include "data/Cards.h"
+#include "data/Database.h"
+#include "data/NameDay.h"
+#include "data/SqlValue.h"
+
+#include <QSqlQuery>
+
+namespace NameDayStore {
+
+namespace {
+
+QString q(const QString &identifier)
+{
+    return Database::quoted(identifier);
+}
+
+// A date's "MM-DD" as stored ('YYYY-MM-DD'); the cards' indexes are on this same expression.
+QString monthDay(const QString &column)
+{
+    return QStringLiteral("substr(%1, 6, 5)").arg(q(column));
+}
+
+QString key(const QDate &day)
+{
+    return day.toString(QStringLiteral("MM-dd"));
+}
+
+// The name days kept on that day: its own, and 29 February's on 28 February of a common year.
+QString feastKey(const QDate &day)
+{
+    if (day.month() == 2 && day.day() == 28 && !QDate::isLeapYear(day.year()))
+        return QStringLiteral("02-29");
+    return key(day);
+}
+
+} // namespace
+
+Store::Result<QStringList> names(const QSqlDatabase &db, const QDate &day)
+{
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (?, ?) ORDER BY %1")
+                            .arg(q(NameDay::Onoma), q(NameDay::Table), monthDay(NameDay::Hmera));
+    if (!Store::exec(query, sql, {key(day), feastKey(day)}))
+        return Store::failure<QStringList>(query);
+    QStringList out;
+    while (query.next())
+        out << SqlValue::toText(query.value(0));
+    return Store::success(out);
+}
+
+Store::Result<QList<Card>> cards(const QSqlDatabase &db, const QDate &day)
+{
+    // One row a card whichever date matches; each side of the OR is served by its own index.
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 "
+                       "WHERE (%7 = ? AND %8 <> '1900-01-01') OR %9 IN (?, ?) ORDER BY %2")
+            .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
+                 q(Cards::Mobile), q(Cards::Table), monthDay(Cards::BirthDate), q(Cards::BirthDate),
+                 monthDay(Cards::NameDayDate));
+    return Store::rows<Card>(db, sql, {key(day), key(day), feastKey(day)},
+                             [](const QSqlQuery &query) {
+                                 Card c;
+                                 c.code = SqlValue::toInt(query.value(0));
+                                 c.surname = SqlValue::toText(query.value(1));
+                                 c.firstName = SqlValue::toText(query.value(2));
+                                 c.phone = SqlValue::toText(query.value(3));
+                                 c.mobile = SqlValue::toText(query.value(4));
+                                 return c;
+                             });
+}
+
+} // namespace NameDayStore

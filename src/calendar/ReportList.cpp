@@ -1,0 +1,76 @@
+#include "calendar/ReportList.h"
+
+#include "core/FormKit.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace ReportList {
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                  const QList<Column> &columns)
+{
+    auto *list = FormKit::place(new QTreeWidget(parent), name, left, top, width, height);
+    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d9d9d9; "
+                                       "border-top: none; border-left: none; }"));
+    list->header()->setSectionsMovable(true);
+    list->header()->setSectionsClickable(true);
+    list->header()->setStretchLastSection(false);
+    QStringList captions;
+    for (const Column &c : columns)
+        captions << c.caption;
+    list->setHeaderLabels(captions);
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        list->setColumnWidth(i, Twips::toPx(Settings::getInt(c.section, c.key, c.width)));
+        if (c.right)
+            list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return list;
+}
+
+void saveWidths(const QTreeWidget *list, const QList<Column> &columns, int count)
+{
+    const int n = count < 0 ? int(columns.size()) : qMin(count, int(columns.size()));
+    for (int i = 0; i < n; ++i) {
+        const Column &c = columns.at(i);
+        // A column left as it was keeps its twips: pixels would round them down a little at
+        // every close.
+        const int stored = Settings::getInt(c.section, c.key, c.width);
+        const int px = list->columnWidth(i);
+        Settings::set(c.section, c.key, Twips::toPx(stored) == px ? stored : Twips::fromPx(px));
+    }
+}
+
+void setRowKey(QTreeWidgetItem *item, qint64 key)
+{
+    item->setData(0, KeyRole, key);
+}
+
+qint64 rowKey(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, KeyRole).toLongLong() : 0;
+}
+
+QTreeWidgetItem *chosenRow(const QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+} // namespace ReportList

@@ -1,0 +1,165 @@
+#include "calendar/ThinksStore.h"
+
+#include "data/Database.h"
+#include "data/SqlValue.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ThinksStore {
+
+namespace {
+
+using ThinksToDo::Record;
+
+QString q(const QString &identifier)
+{
+    return Database::quoted(identifier);
+}
+
+const QStringList &writtenColumns()
+{
+    static const QStringList columns{ThinksToDo::Subject, ThinksToDo::Priority, ThinksToDo::Notes,
+                                     ThinksToDo::User, ThinksToDo::Entoleas};
+    return columns;
+}
+
+QVariantList written(const Record &r)
+{
+    return {SqlValue::text(r.subject), SqlValue::text(r.priority),
+            r.notes.isEmpty() ? QVariant() : QVariant(r.notes), SqlValue::text(r.user),
+            SqlValue::text(r.entoleas)};
+}
+
+// `where` (" WHERE ..." or empty) narrowed to the owner's rows.
+QString narrowed(QString where, const Owner &owner, QVariantList &values)
+{
+    if (!owner)
+        return where;
+    values << *owner;
+    const QString clause = QStringLiteral("%1 = ?").arg(q(ThinksToDo::User));
+    return where.isEmpty() ? QStringLiteral(" WHERE ") + clause
+                           : where + QStringLiteral(" AND ") + clause;
+}
+
+QString selectAll()
+{
+    QStringList columns;
+    for (const QString &c : ThinksToDo::columns())
+        columns << q(c);
+    return QStringLiteral("SELECT %1 FROM %2")
+        .arg(columns.join(QStringLiteral(", ")), q(ThinksToDo::Table));
+}
+
+Store::Result<QList<Record>> records(const QSqlDatabase &db, const QString &sql,
+                                     const QVariantList &values)
+{
+    return Store::rows<Record>(
+        db, sql, values, [](const QSqlQuery &query) { return ThinksToDo::read(query.record()); });
+}
+
+Store::Result<qint64> changed(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!Store::exec(query, sql, values))
+        return Store::failure<qint64>(query);
+    return Store::success(qint64(query.numRowsAffected()));
+}
+
+} // namespace
+
+const QStringList &savedColumns()
+{
+    return writtenColumns();
+}
+
+QVariantList savedValues(const Record &r)
+{
+    return written(r);
+}
+
+Store::Result<Record> toDo(const QSqlDatabase &db, qint64 aa, const Owner &owner)
+{
+    QVariantList values{aa};
+    const QString where =
+        narrowed(QStringLiteral(" WHERE %1 = ?").arg(q(ThinksToDo::Aa)), owner, values);
+    QSqlQuery query(db);
+    if (!Store::exec(query, selectAll() + where, values))
+        return Store::failure<Record>(query);
+    if (!query.next())
+        return Store::none<Record>();
+    return Store::success(ThinksToDo::read(query.record()));
+}
+
+Store::Result<qint64> add(const QSqlDatabase &db, const Record &r)
+{
+    QSqlQuery query(db);
+    if (!Store::exec(query, Database::insertSql(ThinksToDo::Table, writtenColumns()), written(r)))
+        return Store::failure<qint64>(query);
+    return Store::success(query.lastInsertId().toLongLong());
+}
+
+RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
+                        const QVariantList &mine, const QList<bool> &changed, const Owner &owner)
+{
+    RowMerge::Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    const auto now = toDo(db, aa, owner);
+    if (!now.ok() || !now.value) {
+        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
+        return out;
+    }
+    const QVariantList stored = written(*now.value);
+    // Who stored it last is no one's edit: it never conflicts.
+    const qsizetype who = writtenColumns().indexOf(ThinksToDo::Entoleas);
+    shown[who] = stored.value(who);
+    return RowMerge::save(t, db, {ThinksToDo::Table, ThinksToDo::Aa, aa, writtenColumns()}, shown,
+                          mine, stored, changed);
+}
+
+Store::Result<qint64> remove(const QSqlDatabase &db, qint64 aa, const Owner &owner)
+{
+    QVariantList values{aa};
+    const QString where =
+        narrowed(QStringLiteral(" WHERE %1 = ?").arg(q(ThinksToDo::Aa)), owner, values);
+    QSqlQuery query(db);
+    return changed(query, QStringLiteral("DELETE FROM %1").arg(q(ThinksToDo::Table)) + where,
+                   values);
+}
+
+Store::Result<QList<Record>> list(const QSqlDatabase &db, const QString &recipient,
+                                  const Owner &owner)
+{
+    QVariantList values;
+    QString where;
+    if (!recipient.isEmpty()) {
+        where = QStringLiteral(" WHERE %1 = ?").arg(q(ThinksToDo::User));
+        values << recipient;
+    }
+    return records(db, selectAll() + narrowed(where, owner, values), values);
+}
+
+Store::Result<QList<Record>> forRecipient(const QSqlDatabase &db, const QString &recipient)
+{
+    // Stored without log-in the recipient is "", or none in rows written elsewhere. The
+    // column compared as itself keeps its collation (a name matches whatever its case).
+    const QString sql =
+        selectAll() + QStringLiteral(" WHERE %1 = ? OR (? = '' AND %1 IS NULL) ORDER BY %2")
+                          .arg(q(ThinksToDo::User), q(ThinksToDo::Priority));
+    // No log-in leaves the user's name unset: it stands for "".
+    const QVariant name = SqlValue::text(recipient);
+    return records(db, sql, {name, name});
+}
+
+Store::Result<QList<Record>> pending(const QSqlDatabase &db, const Owner &owner)
+{
+    QVariantList values;
+    const QString sql = selectAll() + narrowed(QString(), owner, values) +
+                        QStringLiteral(" ORDER BY %1").arg(q(ThinksToDo::Priority));
+    return records(db, sql, values);
+}
+
+} // namespace ThinksStore

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QTreeWidget;
+
+// "Σήμερα ... Γιορτάζουν οι ...": the names that celebrate today and the cards whose birthday or
+// name day is today, as they stood when it opened. A check box decides whether it opens at the
+// next start.
+class frmNameDay : public QWidget
+{
+    Q_OBJECT
+public:
+    frmNameDay();
+
+    // Loads the window when it is not open and puts it in front; an open one is not refilled.
+    static frmNameDay *bringForward();
+
+    void FillNameDays();
+    void FillCelebratingCards();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QDate m_day;
+    QTreeWidget *m_names = nullptr;
+    QTreeWidget *m_cards = nullptr;
+    QCheckBox *m_check = nullptr;
+};

@@ -1,0 +1,353 @@
+#include "calendar/frmThink.h"
+
+#include "calendar/FillUsers.h"
+#include "calendar/ThinksStore.h"
+#include "calendar/frmThinksToDoShow.h"
+#include "core/ChildWindow.h"
+#include "core/ErrorBox.h"
+#include "core/FormKit.h"
+#include "core/MainMod.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace FormKit;
+
+namespace {
+
+QPointer<frmThink> g_instance;
+
+const QString Gone = QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
+
+QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
+                          QStyle::StandardPixmap fallback, int left, int top)
+{
+    auto *b = button(parent, arrayName("lblClick", index), QString(), left, top, 735, 615);
+    const QString n = QString::fromLatin1(theme);
+    b->setIcon(QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : b->style()->standardIcon(fallback));
+    b->setIconSize(b->size() - QSize(12, 12));
+    b->setFlat(true);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+ThinksStore::Owner owner()
+{
+    if (MainMod::restrictedUser())
+        return MainMod::gUserName;
+    return std::nullopt;
+}
+
+// Chooses the entry that matches text (case and accents aside), adding it when the list lacks it
+// (a user removed since), so a save never loses it.
+void choose(QComboBox *c, const QString &text)
+{
+    int i = c->findText(text, Qt::MatchFixedString);
+    if (i < 0) {
+        c->addItem(text);
+        i = c->count() - 1;
+    }
+    c->setCurrentIndex(i);
+}
+
+} // namespace
+
+frmThink::frmThink(QWidget *parent)
+    : QWidget(parent)
+{
+    g_instance = this;
+    setObjectName(QStringLiteral("frmThink"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Εργασία"));
+    setFixedSize(Twips::toPx(6705), Twips::toPx(5190));
+    setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    const QFont bold9 = Fonts::font(QStringLiteral("Tahoma"), 9, true);
+    const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 8.25, true);
+
+    m_label5 =
+        label(this, QStringLiteral("Label5"), QString(), bold9, 240, 360, 3015, 255, Fit::Keep);
+    m_label5->setAutoFillBackground(true);
+    m_label5->setStyleSheet(QStringLiteral("QLabel#Label5 { background: #FFFFC0; }"));
+
+    auto *save = actionButton(this, 0, QStringLiteral("Ενημέρωση Εργασίας"), "document-save",
+                              QStyle::SP_DialogSaveButton, 3880, 200);
+    auto *cancel = actionButton(this, 1, QStringLiteral("Ακύρωση"), "edit-delete",
+                                QStyle::SP_TrashIcon, 4900, 195);
+    auto *exit = actionButton(this, 2, QStringLiteral("Έξοδος"), "application-exit",
+                              QStyle::SP_DialogCloseButton, 5820, 200);
+    connect(save, &QPushButton::clicked, this, &frmThink::SaveTask);
+    connect(cancel, &QPushButton::clicked, this, &frmThink::DeleteTask);
+    connect(exit, &QPushButton::clicked, this, [this] { finish(false); });
+
+    m_label7 =
+        label(this, QStringLiteral("Label7"), QStringLiteral("Αποδέκτης:"), bold, 360, 1245, 2295);
+    m_label7->setVisible(false);
+    m_users = place(new QComboBox(this), QStringLiteral("Combo2"), 1800, 1200, 2895, 330);
+    m_users->setFont(bold9);
+    m_users->setStyleSheet(QStringLiteral("QComboBox#Combo2 { background: #FFFFC0; }"));
+    m_users->setVisible(false);
+
+    label(this, QStringLiteral("Label1"), QStringLiteral("Θέμα :"), bold, 360, 1560, 975);
+    m_subject = textBox(this, QStringLiteral("txtSubject"), 0, 1800, 1560, 4215);
+    // Only as wide as the room left of the list, so the caption shrinks to show whole.
+    label(this, QStringLiteral("Label2"), QStringLiteral("Προτεραιότητα :"), bold, 360, 1920, 1440);
+    m_priority = place(new QComboBox(this), QStringLiteral("Combo1"), 1800, 1920, 1335, 315);
+    m_priority->addItems({QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                          QStringLiteral("2"), QStringLiteral("1")});
+    m_priority->setCurrentIndex(-1);
+    auto *notesCaption =
+        label(this, QStringLiteral("Label3"), QStringLiteral("Σημειώσεις"), bold9, 360, 2280, 1575);
+    notesCaption->setStyleSheet(QStringLiteral("QLabel#Label3 { color: palette(highlight); }"));
+    m_notes = place(new QPlainTextEdit(this), QStringLiteral("txtNotes"), 360, 2520, 6015, 2175);
+    m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notes->setTabChangesFocus(true);
+
+    setTabOrder(m_subject, m_priority);
+    setTabOrder(m_priority, m_notes);
+    setTabOrder(m_notes, m_users);
+    // Enter moves on from the subject and the priority; in the notes it starts a new line.
+    for (QWidget *w : QList<QWidget *>{m_subject, m_priority})
+        w->installEventFilter(this);
+    m_notes->installEventFilter(this);
+
+    ChildWindow::keepPlace(this, {QStringLiteral("ThinkLeft"), QStringLiteral("ThinkTop")});
+}
+
+frmThink::~frmThink()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+frmThink *frmThink::instance()
+{
+    return g_instance;
+}
+
+void frmThink::openNew()
+{
+    frmThink *w = instance() ? instance() : new frmThink;
+    w->startNew();
+    if (w->isVisible())
+        ChildWindow::raise(w);
+    else
+        ChildWindow::show(w);
+    w->m_subject->setFocus();
+}
+
+bool frmThink::openEdit(qint64 key)
+{
+    frmThink *open = instance();
+    frmThink *w = open ? open : new frmThink;
+    w->EditDate = true;
+    w->aa = key;
+    if (!w->loadStored()) {
+        if (open)
+            ChildWindow::close(w);
+        else
+            delete w;
+        return false;
+    }
+    if (open)
+        ChildWindow::raise(w);
+    else
+        ChildWindow::show(w);
+    w->m_subject->setFocus();
+    return true;
+}
+
+void frmThink::FillUsers()
+{
+    FillUsers::fill(m_users, m_label7);
+}
+
+bool frmThink::loadStored()
+{
+    UnloadNow = false;
+    if (MainMod::gUsersOn && m_users->count() == 0)
+        FillUsers();
+    m_label5->setText(QStringLiteral(" Διόρθωση Συνάντησης !"));
+    const auto read = ThinksStore::toDo(MainMod::gConn(), aa, owner());
+    if (!read.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+        UnloadNow = true;
+        return false;
+    }
+    if (!read.value) {
+        Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
+        UnloadNow = true;
+        return false;
+    }
+    m_shown = *read.value;
+    m_subject->setText(m_shown.subject);
+    // A priority outside "1".."5" leaves the list unchosen: the save asks for one.
+    m_priority->setCurrentIndex(m_priority->findText(m_shown.priority));
+    if (MainMod::gUsersOn && !m_shown.user.isEmpty())
+        choose(m_users, m_shown.user);
+    m_notes->setPlainText(m_shown.notes);
+    return true;
+}
+
+void frmThink::startNew()
+{
+    UnloadNow = false;
+    EditDate = false;
+    aa = 0;
+    m_shown = {};
+    if (MainMod::gUsersOn && m_users->count() == 0)
+        FillUsers();
+    m_label5->setText(QStringLiteral(" Καταχώρηση Νέας εργασίας !"));
+    m_subject->clear();
+    m_notes->clear();
+    m_priority->setCurrentIndex(m_priority->findText(QStringLiteral("5")));
+    if (MainMod::gUsersOn)
+        choose(m_users, MainMod::gUserName);
+}
+
+void frmThink::refused(const QString &message, QWidget *focus)
+{
+    Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
+    focus->setFocus();
+}
+
+void frmThink::SaveTask()
+{
+    if (m_subject->text().isEmpty())
+        return refused(QStringLiteral("Δεν έχετε συμπληρώσει το θέμα της εργασίας!"), m_subject);
+    if (m_priority->currentText().isEmpty())
+        return refused(QStringLiteral("Δεν έχετε επιλέξει την προτεραιότητα!"), m_priority);
+
+    ThinksToDo::Record r;
+    r.aa = aa;
+    r.subject = m_subject->text();
+    r.priority = m_priority->currentText();
+    r.notes = m_notes->toPlainText();
+    // A restricted user's to-dos are always the user's own; without log-in an edit keeps the
+    // recipient it had.
+    if (MainMod::restrictedUser())
+        r.user = MainMod::gUserName;
+    else if (MainMod::gUsersOn)
+        r.user = m_users->currentText();
+    else
+        r.user = EditDate ? m_shown.user : QString();
+    r.entoleas = MainMod::gUserName;
+
+    if (EditDate) {
+        const auto written = writeEdit(r);
+        if (!written.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Save, written.error);
+            return;
+        }
+        if (!written.value)
+            Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
+    } else {
+        const auto added = ThinksStore::add(MainMod::gConn(), r);
+        if (!added.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Save, added.error);
+            return;
+        }
+        aa = *added.value;
+    }
+    finish(true);
+}
+
+Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
+{
+    const QStringList &columns = ThinksStore::savedColumns();
+    QVariantList before = ThinksStore::savedValues(m_shown);
+    const QVariantList values = ThinksStore::savedValues(mine);
+    QList<bool> changed;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        changed << (values.value(i) != before.value(i));
+    // Every save says who stored the to-do last.
+    changed[columns.indexOf(ThinksToDo::Entoleas)] = true;
+    static const QHash<QString, QString> captions{
+        {ThinksToDo::Subject, QStringLiteral("Θέμα")},
+        {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
+        {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
+        {ThinksToDo::User, QStringLiteral("Αποδέκτης")}};
+    for (;;) {
+        const RowMerge::Outcome out =
+            ThinksStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
+        if (!out.conflicted())
+            return out.written;
+        QStringList fields;
+        for (const QString &c : out.conflicts)
+            fields << captions.value(c, c);
+        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την εργασία"), fields),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        for (const QString &c : out.conflicts) {
+            const qsizetype i = columns.indexOf(c);
+            before[i] = out.now.value(i);
+            if (!keepMine)
+                changed[i] = false;
+        }
+    }
+}
+
+void frmThink::DeleteTask()
+{
+    if (EditDate) {
+        if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Εργασίας;"), MsgButtons::YesNo) !=
+            MsgAnswer::Yes)
+            return;
+        const auto removed = ThinksStore::remove(MainMod::gConn(), aa, owner());
+        if (!removed.ok()) {
+            ErrorBox::show(ErrorBox::Situation::Process, removed.error);
+            return;
+        }
+    }
+    finish(true);
+}
+
+void frmThink::finish(bool refill)
+{
+    if (refill) {
+        if (auto *list = ChildWindow::find<frmThinksToDoShow>()) {
+            list->setEnabled(true);
+            list->FillList();
+            ChildWindow::raise(list);
+        }
+    }
+    ChildWindow::close(this);
+}
+
+bool frmThink::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_notes && event->type() == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (watched == m_notes)
+            QMetaObject::invokeMethod(m_notes, &QPlainTextEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmThink::closeEvent(QCloseEvent *event)
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    EditDate = false;
+    if (auto *list = ChildWindow::find<frmThinksToDoShow>())
+        list->setEnabled(true);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/Store.h"
+#include "data/ThinksToDo.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// "Εργασία": enters a new to-do, edits or deletes one. Only the to-do list opens it, and the
+// list stays disabled while it is open.
+class frmThink : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmThink(QWidget *parent = nullptr);
+    ~frmThink() override;
+
+    [[nodiscard]] static frmThink *instance();
+    // The window on a new to-do.
+    static void openNew();
+    // The window on a stored to-do; false (after saying so) when it is gone.
+    static bool openEdit(qint64 aa);
+
+    // True: the to-do in aa is edited; false: a new one.
+    bool EditDate = false;
+    qint64 aa = 0;
+    bool UnloadNow = false;
+
+    void FillUsers();
+    void SaveTask();
+    void DeleteTask();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool loadStored();
+    void startNew();
+    void refused(const QString &message, QWidget *focus);
+    void finish(bool refill);
+    [[nodiscard]] Store::Result<qint64> writeEdit(const ThinksToDo::Record &mine);
+
+    QLabel *m_label5 = nullptr;
+    QLabel *m_label7 = nullptr;
+    QComboBox *m_users = nullptr;
+    QLineEdit *m_subject = nullptr;
+    QComboBox *m_priority = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    ThinksToDo::Record m_shown;
+};
