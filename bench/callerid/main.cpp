@@ -8,6 +8,7 @@
 #include "callerid/frmCalls.h"
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/Store.h"
 #include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
 
@@ -69,7 +70,7 @@ std::string quotedLiteral(const QString &text)
 
 void row(const char *what, const std::vector<double> &v, const char *goal)
 {
-    std::printf("%-44s %10.2f %10.2f %10.2f   %s\n", what, median(v),
+    std::printf("%-44s %10.3f %10.3f %10.3f   %s\n", what, median(v),
                 v.empty() ? 0 : *std::min_element(v.begin(), v.end()),
                 v.empty() ? 0 : *std::max_element(v.begin(), v.end()), goal);
 }
@@ -96,8 +97,16 @@ int main(int argc, char **argv)
         return 1;
     QSqlDatabase db = Database::main();
 
-    // Numbers of random cards, each from one of its five telephones in turn.
+    // Numbers of random cards, each from one of its five telephones in turn; every other one
+    // of a card with a photo, so the windows show both kinds.
     QRandomGenerator rng(kSeed);
+    QList<qint64> withPhoto;
+    {
+        QSqlQuery p(db);
+        p.exec(QStringLiteral("SELECT code FROM Cards WHERE length(photo) > 0"));
+        while (p.next())
+            withPhoto << p.value(0).toLongLong();
+    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT max(code), (SELECT max(aa) FROM Calls) FROM Cards"));
     q.next();
@@ -110,7 +119,9 @@ int main(int argc, char **argv)
         QSqlQuery p(db);
         p.prepare(
             QStringLiteral("SELECT %1 FROM Cards WHERE code = ?").arg(Database::quoted(column)));
-        p.addBindValue(qint64(rng.bounded(quint64(maxCode))) + 1);
+        const bool photo = numbers.size() % 2 == 1 && !withPhoto.isEmpty();
+        p.addBindValue(photo ? withPhoto.at(rng.bounded(int(withPhoto.size())))
+                             : qint64(rng.bounded(quint64(maxCode))) + 1);
         if (p.exec() && p.next() && !p.value(0).toString().isEmpty())
             numbers << p.value(0).toString();
     }
@@ -119,7 +130,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> window, lookup, sameRaw, plainRaw, dayLog;
+    std::vector<double> window, lookup, sameRaw, plainRaw, qtFloor, dayLog;
+    int photos = 0;
     Trace trace(raw);
     for (const QString &n : numbers) {
         // From the number to the call's window shown with its caller.
@@ -131,10 +143,15 @@ int main(int argc, char **argv)
         window.push_back(msSince(t));
         if (!w || w->CodeRun() == 0)
             out << "not found: " << n << "\n";
+        else if (!w->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull())
+            ++photos;
         if (w)
             w->close();
         QCoreApplication::processEvents();
 
+        // Both sides warm: the window's work above leaves the processor's caches cold for
+        // whichever runs first.
+        (void)CallsStore::findCaller(db, n);
         trace.clear();
         t.restart();
         const auto found = CallsStore::findCaller(db, n);
@@ -150,6 +167,13 @@ int main(int argc, char **argv)
                 (i ? " OR \"" : "\"") + phones.at(i).toStdString() + "\" = " + quotedLiteral(n);
         plain += " LIMIT 1";
         plainRaw.push_back(rawMs(raw, plain));
+
+        // What any statement costs through the Qt driver, for scale.
+        t.restart();
+        QSqlQuery one(db);
+        if (Store::exec(one, QStringLiteral("SELECT 1")))
+            one.next();
+        qtFloor.push_back(msSince(t));
     }
 
     // The call log of one day: days that have calls, picked at random.
@@ -184,8 +208,9 @@ int main(int argc, char **argv)
     row("caller look-up (program)", lookup, "<= 2x raw");
     row("  same statement, raw sqlite3", sameRaw, "");
     row("  plain indexed OR SELECT, raw sqlite3", plainRaw, "");
+    row("  \"SELECT 1\" through the Qt driver", qtFloor, "");
     row("call log of one day (fill and show)", dayLog, "< 100");
-    std::printf("(%lld calls looked up; last day's log %d rows)\n", qlonglong(numbers.size()),
-                dayRows);
+    std::printf("(%lld calls looked up, %d with a photo shown; last day's log %d rows)\n",
+                qlonglong(numbers.size()), photos, dayRows);
     return 0;
 }

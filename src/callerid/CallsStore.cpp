@@ -35,18 +35,18 @@ Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
 {
     if (number.isEmpty() || number == Withheld)
         return Store::none<Caller>();
-    // One indexed look-up a column; the oldest card wins when several hold the number.
-    QStringList each;
-    QVariantList binds;
-    for (const QString &column : Cards::phoneColumns()) {
-        each << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                    .arg(q(Cards::Code), q(Cards::Table), q(column));
-        binds << number;
-    }
-    const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %3 = (SELECT min(%3) FROM (%6))")
+    // One indexed look-up a column; the oldest card wins when several hold the number. The
+    // text is built once; every incoming call runs it.
+    static const QString sql = [] {
+        QStringList each;
+        for (const QString &column : Cards::phoneColumns())
+            each << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(q(Cards::Code), q(Cards::Table), q(column));
+        return QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %3 = (SELECT min(%3) FROM (%6))")
             .arg(q(Cards::Surname), q(Cards::FirstName), q(Cards::Code), q(Cards::Photo),
                  q(Cards::Table), each.join(QStringLiteral(" UNION ALL ")));
+    }();
+    const QVariantList binds(Cards::phoneColumns().size(), number);
     QSqlQuery query(db);
     if (!Store::exec(query, sql, binds))
         return Store::failure<Caller>(query);
