@@ -47,6 +47,7 @@ private slots:
     void twoCallsKeepTheirOwnWindows();
     void pickInTheSearchLearnsTheNumber();
     void onlyThisCallerFilter();
+    void pickerServesTheWindowThatOpenedIt();
     void popupActsOnTheWindowThatRaisedIt();
     void newContactIsRefusedToTheRestrictedGroup();
     void printSaysDoneOnlyAfterSuccess();
@@ -328,6 +329,27 @@ void tst_callswindow::onlyThisCallerFilter()
     QVERIFY(text->text().isEmpty());
     in<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(row(log(w), 1).value(2), QStringLiteral("Άλλος"));
+}
+
+void tst_callswindow::pickerServesTheWindowThatOpenedIt()
+{
+    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                                 {QStringLiteral("ονομα"), QStringLiteral("Άννα")}});
+    frmCalls *callLog = frmCalls::showCallLog();
+    QPointer<frmCalls> first = call(QStringLiteral("2101111111"));
+    QPointer<frmCalls> second = call(QStringLiteral("2102222222"));
+    // The first window's search was opened last.
+    first->cmdButton_Click(0);
+    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(first));
+    Hooks::pickerPick(QStringLiteral("frmCalls"),
+                      Hooks::CardPick{code, QStringLiteral("Παπάς"), QStringLiteral("Άννα")});
+    QCOMPARE(first->CodeRun(), code);
+    QCOMPARE(in<QLineEdit>(first, "Text1")->text(), QStringLiteral("Παπάς Άννα"));
+    QCOMPARE(second->CodeRun(), 0);
+    QVERIFY(portBytes().contains("2101111111"));
+    // The call-log window serves as number 0.
+    callLog->cmdButton_Click(0);
+    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(callLog));
 }
 
 void tst_callswindow::popupActsOnTheWindowThatRaisedIt()
