@@ -4,6 +4,8 @@
 #include "callerid/CallerLine.h"
 #include "callerid/frmCaller.h"
 #include "callerid/frmCaller1.h"
+#include "callerid/IncomingCall.h"
+#include "callerid/frmCalls.h"
 #include "callerid/frmFixaa.h"
 #include "callerid/frmOptions.h"
 #include "callerid/frmOptions2.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include "core/MainMod.h"
 
 namespace CallerId {
 
@@ -68,6 +71,28 @@ void registerCommands()
         w.setCallNow(true);
         w.exec();
     });
+
+    // The call windows: the log from the menu, a window for each call, and the
+    // log's pop-up, which acts on the window that raised it.
+    Hooks::command.set(QStringLiteral("mnuCalls"), [](MDIMain &) { frmCalls::showCallLog(); });
+    Hooks::incomingCall.set(&IncomingCall::PblFindNumber);
+    Hooks::command.set(QStringLiteral("mnuSelect"), [](MDIMain &) {
+        if (frmCalls *w = frmCalls::popupWindow())
+            w->mnuSelect_Click();
+    });
+    Hooks::command.set(QStringLiteral("mnuNew"), [](MDIMain &) {
+        if (frmCalls *w = frmCalls::popupWindow())
+            w->mnuNew_Click();
+    });
+    const QString fromCalls = QStringLiteral("frmCalls");
+    Hooks::pickerWindow.set(
+        fromCalls, []() -> QWidget * { return IncomingCall::callWindow(MainMod::gFindFromId); });
+    Hooks::pickerPick.set(fromCalls, [](const Hooks::CardPick &pick) {
+        if (frmCalls *w = IncomingCall::callWindow(MainMod::gFindFromId))
+            w->pickedInPicker(pick);
+    });
+    Hooks::pickerWindow.set(QStringLiteral("frmCalls2"),
+                            []() -> QWidget * { return frmCalls::pickerOpener(); });
 }
 
 } // namespace CallerId

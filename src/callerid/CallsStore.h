@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/Calls.h"
+#include "data/Store.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// What the call windows read and write: the caller look-up, the call log and its filters, the
+// window's own card search and the number a picked card learns.
+namespace CallsStore {
+
+// The text that stands for a withheld caller number.
+inline const QString Withheld = QStringLiteral("ΑΠΟΚΡΥΨΗ");
+
+// The card a caller's number belongs to.
+struct Caller
+{
+    qint64 code = 0;
+    QString surname, firstName;
+    // The stored photo (see CardPhoto); empty for none.
+    QByteArray photo;
+};
+
+// The card whose telephone (any of the five) equals the number exactly; with several, the
+// oldest card. No value for an empty or withheld number, or when no card holds it.
+[[nodiscard]] Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number);
+
+// Writes one row of the call log; gives its key.
+[[nodiscard]] Store::Result<qint64> logCall(const QSqlDatabase &db, const Calls::Record &call);
+
+// The log's filter: the calls whose logged name begins with name, on any day; with no name,
+// the calls of day.
+struct LogFilter
+{
+    QString name;
+    QDate day;
+};
+
+// The logged calls that pass the filter, newest first.
+[[nodiscard]] Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db,
+                                                          const LogFilter &filter);
+
+// A card of the window's own search.
+struct FoundCard
+{
+    qint64 code = 0;
+    QString surname, firstName, phone1, area, address, email;
+};
+
+// Cards whose surname, first name, company, one of the five telephones or e-mail begins with
+// text, by surname, first name and e-mail.
+[[nodiscard]] Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db,
+                                                          const QString &text);
+
+// The number as a card may store it: digits, with one "+" allowed in front; empty when it is
+// anything else (blanks, letters, separators, the withheld text).
+[[nodiscard]] QString storableNumber(const QString &number);
+
+// Stores a caller's number in the card: a number beginning with "6" as the mobile, any other
+// as the second work telephone. No value (nothing written) when the number is not storable;
+// else the rows changed (0 when the card is gone).
+[[nodiscard]] Store::Result<qint64> learnNumber(const QSqlDatabase &db, qint64 code,
+                                                const QString &number);
+
+} // namespace CallsStore

@@ -1,0 +1,435 @@
+#include "callerid/CallerId.h"
+#include "callerid/CallsStore.h"
+#include "callerid/IncomingCall.h"
+#include "callerid/frmCalls.h"
+#include "cards/CardPhoto.h"
+#include "cards/frmAddress.h"
+#include "cards/frmFind.h"
+#include "core/Hooks.h"
+#include "core/MainMod.h"
+#include "data/Database.h"
+#include "platform/PrintSurface.h"
+#include "platform/RecordingSurface.h"
+#include "platform/Settings.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// The call windows as a user meets them: a call fed in, its window, its logged row, the log
+// and its pop-up, the card search and the ticket.
+class tst_callswindow : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void callIsShownAndLogged_data();
+    void callIsShownAndLogged();
+    void automaticTicket_data();
+    void automaticTicket();
+    void photoNeverLosesTheCall_data();
+    void photoNeverLosesTheCall();
+    void twoCallsKeepTheirOwnWindows();
+    void pickInTheSearchLearnsTheNumber();
+    void onlyThisCallerFilter();
+    void pickerServesTheWindowThatOpenedIt();
+    void popupActsOnTheWindowThatRaisedIt();
+    void newContactIsRefusedToTheRestrictedGroup();
+    void printSaysDoneOnlyAfterSuccess();
+
+private:
+    qint64 addCard(const QVariantMap &values);
+    frmCalls *call(const QString &number);
+    QByteArray portBytes() const;
+    void rightClickFirstRow(frmCalls *w);
+
+    QString m_port;
+};
+
+namespace {
+
+template<class T> T *in(const QWidget *w, const char *name)
+{
+    return Support::child<T>(w, QString::fromUtf8(name));
+}
+
+QTreeWidget *log(const QWidget *w)
+{
+    return in<QTreeWidget>(w, "ListView1");
+}
+
+QStringList row(const QTreeWidget *l, int r)
+{
+    QStringList texts;
+    const QTreeWidgetItem *item = l->topLevelItem(r);
+    for (int c = 0; item && c < item->columnCount(); ++c)
+        texts << item->text(c);
+    return texts;
+}
+
+} // namespace
+
+void tst_callswindow::init()
+{
+    startFixture();
+    m_home->ui().setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 7, 3)));
+    m_port = m_home->file(QStringLiteral("lp"));
+    QFile f(m_port);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), m_port);
+    Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizDos"), 1);
+    CallerId::registerCommands();
+}
+
+void tst_callswindow::cleanup()
+{
+    PrintJobs::setFactory({});
+    finishFixture();
+}
+
+qint64 tst_callswindow::addCard(const QVariantMap &values)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        cols << Database::quoted(it.key());
+        marks << QStringLiteral("?");
+        binds << it.value();
+    }
+    if (!m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (%2)")
+                          .arg(cols.join(u','), marks.join(u',')),
+                      binds))
+        return 0;
+    return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+frmCalls *tst_callswindow::call(const QString &number)
+{
+    const int before = IncomingCall::callCount();
+    Hooks::incomingCall(number);
+    return IncomingCall::callWindow(before + 1);
+}
+
+QByteArray tst_callswindow::portBytes() const
+{
+    QFile f(m_port);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void tst_callswindow::rightClickFirstRow(frmCalls *w)
+{
+    QTreeWidget *l = log(w);
+    QVERIFY(l->topLevelItemCount() > 0);
+    const QRect r = l->visualItemRect(l->topLevelItem(0));
+    QTest::mousePress(l->viewport(), Qt::RightButton, {}, r.center());
+}
+
+void tst_callswindow::callIsShownAndLogged_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("a card's third phone") << "2101234567" << true;
+    QTest::newRow("unknown") << "2109999999" << false;
+    QTest::newRow("withheld") << "ΑΠΟΚΡΥΨΗ" << false;
+}
+
+void tst_callswindow::callIsShownAndLogged()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, known);
+    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("O'Neil")},
+                                 {QStringLiteral("ονομα"), QStringLiteral("Άννα")},
+                                 {QStringLiteral("τηλεφωνο3"), QStringLiteral("2101234567")}});
+    frmCalls *w = call(number);
+    QVERIFY(w);
+    const QString name = known ? QStringLiteral("O'Neil Άννα") : QString();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Κλήση: ") + (known ? name : number));
+    QCOMPARE(in<QLabel>(w, "lblNumber")->text(), number);
+    QCOMPARE(in<QLabel>(w, "lblContact")->text(), name);
+    QCOMPARE(in<QLabel>(w, "lblDate")->text(), QStringLiteral("05/03/2006"));
+    QCOMPARE(in<QLabel>(w, "lblTime")->text(), QStringLiteral("09:07:03"));
+    QCOMPARE(w->CodeRun(), known ? code : 0);
+
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Calls")).toInt(), 1);
+    QCOMPARE(
+        m_data
+            ->scalar(QStringLiteral("SELECT ΗΜΕΡΟΜΗΝΙΑ || ' ' || ΩΡΑ || '|' || ΟΝΟΜΑ || "
+                                    "'|' || ΤΗΛΕΦΩΝΟ || '|' || CODECARD FROM Calls"))
+            .toString(),
+        QStringLiteral("2006-03-05 09:07:03|%1|%2|%3").arg(name, number).arg(known ? code : 0));
+    // The new call heads the day's log of its window.
+    QCOMPARE(row(log(w), 0),
+             (QStringList{QStringLiteral("05/03/2006"), QStringLiteral("09:07:03"), name, number}));
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_callswindow::automaticTicket_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("box ticked, known") << true << "2101234567" << true;
+    QTest::newRow("box ticked, unknown") << true << "2109999999" << false;
+    QTest::newRow("box ticked, withheld") << true << "ΑΠΟΚΡΥΨΗ" << false;
+    QTest::newRow("box clear, known") << false << "2101234567" << false;
+}
+
+void tst_callswindow::automaticTicket()
+{
+    QFETCH(bool, box);
+    QFETCH(QString, number);
+    QFETCH(bool, printed);
+    // A card that holds the withheld text is still no caller.
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+             {QStringLiteral("τηλεφωνο1"), QStringLiteral("2101234567")},
+             {QStringLiteral("τηλεφωνο2"), QStringLiteral("ΑΠΟΚΡΥΨΗ")}});
+    Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizza"), box ? 1 : 0);
+    // Outside order-taking mode the box counts all the same.
+    MainMod::gPizzaOn = false;
+    QVERIFY(call(number));
+    QCOMPARE(!portBytes().isEmpty(), printed);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT aa FROM options")).toInt(), printed ? 2 : 1);
+}
+
+void tst_callswindow::photoNeverLosesTheCall_data()
+{
+    QTest::addColumn<QByteArray>("photo");
+    QTest::addColumn<bool>("shown");
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    QTest::newRow("valid") << CardPhoto::toStored(png) << true;
+    QTest::newRow("null") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("corrupt") << QByteArray("\x89PNG broken", 11) << false;
+}
+
+void tst_callswindow::photoNeverLosesTheCall()
+{
+    QFETCH(QByteArray, photo);
+    QFETCH(bool, shown);
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+             {QStringLiteral("ΚΙΝΗΤΟ"), QStringLiteral("6944123456")},
+             {QStringLiteral("photo"),
+              photo.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(photo)}});
+    frmCalls *w = call(QStringLiteral("6944123456"));
+    QVERIFY(w);
+    const QPixmap shownPhoto = in<QLabel>(w, "Image1")->pixmap();
+    QCOMPARE(!shownPhoto.isNull(), shown);
+    QCOMPARE(in<QLabel>(w, "lblContact")->text(), QStringLiteral("Παπάς "));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Calls")).toInt(), 1);
+}
+
+void tst_callswindow::twoCallsKeepTheirOwnWindows()
+{
+    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                                 {QStringLiteral("τηλεφωνο1"), QStringLiteral("2101234567")}});
+    Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizza"), 1);
+    QPointer<frmCalls> first = call(QStringLiteral("2101234567"));
+    QPointer<frmCalls> second = call(QStringLiteral("2109999999"));
+    QVERIFY(first && second && first != second);
+    QCOMPARE(second->FromId(), first->FromId() + 1);
+    QCOMPARE(first->CodeRun(), code);
+    QCOMPARE(second->CodeRun(), 0);
+    QCOMPARE(second->windowTitle(), QStringLiteral("Κλήση: 2109999999"));
+    // The second window's log holds both calls, newest first.
+    QCOMPARE(log(second)->topLevelItemCount(), 2);
+    QCOMPARE(row(log(second), 0).value(3), QStringLiteral("2109999999"));
+
+    in<QCheckBox>(first, "Check2")->setChecked(false);
+    QVERIFY(in<QCheckBox>(second, "Check2")->isChecked());
+    const int id = first->FromId();
+    first->close();
+    QTRY_VERIFY(!first);
+    QCOMPARE(IncomingCall::callWindow(id), nullptr);
+    QCOMPARE(Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizza"), 9), 0);
+    // The window's own ticket button still serves its own call.
+    QVERIFY(!portBytes().contains("2109999999"));
+    in<QPushButton>(second, "Command1")->click();
+    QVERIFY(portBytes().contains("2109999999"));
+    second->close();
+    QTRY_VERIFY(!second);
+    QCOMPARE(Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizza"), 9), 1);
+}
+
+void tst_callswindow::pickInTheSearchLearnsTheNumber()
+{
+    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                                 {QStringLiteral("ονομα"), QStringLiteral("Άννα")}});
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Ράλλης")}});
+    // In order-taking mode an unknown caller's window opens on its card search.
+    MainMod::gPizzaOn = true;
+    frmCalls *w = call(QStringLiteral("6944123456"));
+    QVERIFY(w);
+    QVERIFY(in<QWidget>(w, "frSearch")->isVisibleTo(w));
+    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCalls"));
+    QCOMPARE(MainMod::gFindFromId, w->FromId());
+    auto *text = in<QLineEdit>(w, "Text1");
+    text->setText(QStringLiteral("παπ"));
+    QTest::keyClick(text, Qt::Key_Return);
+    auto *found = in<QTreeWidget>(w, "ListView2");
+    QCOMPARE(found->topLevelItemCount(), 1);
+    QCOMPARE(found->headerItem()->text(4), QStringLiteral("Διεύθυνση"));
+    emit found->itemDoubleClicked(found->topLevelItem(0), 0);
+
+    QCOMPARE(w->CodeRun(), code);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Κλήση: Παπάς Άννα"));
+    QCOMPARE(text->text(), QStringLiteral("Παπάς Άννα"));
+    QVERIFY(!in<QWidget>(w, "frSearch")->isVisibleTo(w));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT ΚΙΝΗΤΟ FROM Cards WHERE code = ?"), {code})
+                 .toString(),
+             QStringLiteral("6944123456"));
+    // The logged row keeps what the call found.
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT CODECARD FROM Calls")).toInt(), 0);
+
+    // A search that finds nothing beeps.
+    w->cmdButton_Click(0);
+    text->setText(QStringLiteral("ωω"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(found->topLevelItemCount(), 0);
+    QCOMPARE(m_home->ui().beeps(), 1);
+}
+
+void tst_callswindow::onlyThisCallerFilter()
+{
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+             {QStringLiteral("τηλεφωνο1"), QStringLiteral("2101234567")}});
+    m_data->exec(QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, CODECARD) "
+                                "VALUES ('2001-01-01', '10:00:00', 'Παπάς ', '210', 1), "
+                                "('2006-03-05', '08:00:00', 'Άλλος', '211', 0)"));
+    frmCalls *w = call(QStringLiteral("2101234567"));
+    QCOMPARE(log(w)->topLevelItemCount(), 2); // the day's calls
+    auto *only = in<QCheckBox>(w, "Check1_0");
+    only->click();
+    auto *text = in<QLineEdit>(w, "Text1");
+    QVERIFY(!text->isEnabled());
+    QCOMPARE(text->text(), QStringLiteral("Παπάς "));
+    QCOMPARE(log(w)->topLevelItemCount(), 2); // this caller's calls of any day
+    QCOMPARE(row(log(w), 1).value(0), QStringLiteral("01/01/2001"));
+    only->click();
+    QVERIFY(text->isEnabled());
+    QVERIFY(text->text().isEmpty());
+    in<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(row(log(w), 1).value(2), QStringLiteral("Άλλος"));
+}
+
+void tst_callswindow::pickerServesTheWindowThatOpenedIt()
+{
+    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
+                                 {QStringLiteral("ονομα"), QStringLiteral("Άννα")}});
+    frmCalls *callLog = frmCalls::showCallLog();
+    QPointer<frmCalls> first = call(QStringLiteral("2101111111"));
+    QPointer<frmCalls> second = call(QStringLiteral("2102222222"));
+    // The first window's search was opened last.
+    first->cmdButton_Click(0);
+    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(first));
+    Hooks::pickerPick(QStringLiteral("frmCalls"),
+                      Hooks::CardPick{code, QStringLiteral("Παπάς"), QStringLiteral("Άννα")});
+    QCOMPARE(first->CodeRun(), code);
+    QCOMPARE(in<QLineEdit>(first, "Text1")->text(), QStringLiteral("Παπάς Άννα"));
+    QCOMPARE(second->CodeRun(), 0);
+    QVERIFY(portBytes().contains("2101111111"));
+    // The call-log window serves as number 0.
+    callLog->cmdButton_Click(0);
+    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(callLog));
+}
+
+void tst_callswindow::popupActsOnTheWindowThatRaisedIt()
+{
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Άλφα")}});
+    frmCalls *callLog = frmCalls::showCallLog();
+    QPointer<frmCalls> w = call(QStringLiteral("2101234567"));
+    QVERIFY(callLog && w);
+    QCOMPARE(callLog->windowTitle(), QStringLiteral("Παρακολούθηση Κλήσεων"));
+    QCOMPARE(Hooks::callOnShow().number, QString());
+
+    rightClickFirstRow(w);
+    auto *menu = in<QMenu>(w, "mnuPopUp10");
+    QAction *select = menu->findChild<QAction *>(QStringLiteral("mnuSelect"));
+    QVERIFY(select);
+    QVERIFY(select->isEnabled());
+    select->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2101234567"));
+    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCalls2"));
+    QVERIFY(frmFind::instance());
+    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls2")), static_cast<QWidget *>(w.data()));
+    frmFind::instance()->close();
+
+    // A right-click below the rows greys both items.
+    QTest::mousePress(log(w)->viewport(), Qt::RightButton, {},
+                      log(w)->viewport()->rect().bottomLeft() + QPoint(5, -5));
+    QVERIFY(!select->isEnabled());
+
+    rightClickFirstRow(w);
+    menu->findChild<QAction *>(QStringLiteral("mnuNew"))->trigger();
+    QTRY_VERIFY(!w);
+    QCOMPARE(frmCalls::callLog(), callLog);
+    frmAddress *card = frmAddress::instance();
+    QVERIFY(card);
+    QVERIFY(card->OnAdd());
+}
+
+void tst_callswindow::newContactIsRefusedToTheRestrictedGroup()
+{
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    QPointer<frmCalls> w = call(QStringLiteral("2101234567"));
+    rightClickFirstRow(w);
+    auto *menu = in<QMenu>(w, "mnuPopUp10");
+    QAction *add = menu->findChild<QAction *>(QStringLiteral("mnuNew"));
+    QVERIFY(!add->isEnabled());
+    // Refused where it acts, not only greyed.
+    w->mnuNew_Click();
+    QVERIFY(w);
+    QVERIFY(!frmAddress::instance());
+    QCOMPARE(m_home->ui().messages().size(), 1);
+}
+
+void tst_callswindow::printSaysDoneOnlyAfterSuccess()
+{
+    std::shared_ptr<const RecordingSurface::Log> recorded;
+    PrintJobs::setFactory([&recorded](const QString &) {
+        auto s = std::make_unique<RecordingSurface>();
+        recorded = s->log();
+        return s;
+    });
+    frmCalls *w = call(QStringLiteral("2101234567"));
+    in<QPushButton>(w, "cmdPrint")->click();
+    QVERIFY(recorded && recorded->ended);
+    const QStringList page = recorded->textsOnPage(1);
+    QVERIFY2(page.contains(QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")),
+             qPrintable(page.join(u'|')));
+    QVERIFY(page.contains(QStringLiteral("2101234567")));
+    QVERIFY(m_home->ui().lastMessage().text.startsWith(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+
+    m_home->ui().clearRecords();
+    PrintJobs::setFactory([](const QString &) -> std::unique_ptr<PrintSurface> {
+        auto s = std::make_unique<RecordingSurface>();
+        s->failAtStep(1);
+        return s;
+    });
+    in<QPushButton>(w, "cmdPrint")->click();
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY(!m_home->ui().lastMessage().text.contains(QStringLiteral("ολοκληρώθηκε")));
+}
+
+QTEST_MAIN(tst_callswindow)
+#include "tst_callswindow.moc"
