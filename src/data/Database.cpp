@@ -280,23 +280,34 @@ bool openMain(const QString &file, QString *error)
 {
     if (!open(MainConnectionName, file, OpenMode::Existing, error))
         return false;
-    // Files made before these indexes (the journal's date, the contacts list's city and area)
-    // get them on their first writable open; another copy creating one at the same moment
-    // makes it a no-op. A file we may not write, or one held busy, still opens: lists only
-    // read slower.
+    // Files made before these indexes (the journal's date, the contacts list's city and area,
+    // the search picker's walk) get them on their first writable open; another copy creating
+    // one at the same moment makes it a no-op. A file we may not write, or one held busy,
+    // still opens: lists only read slower.
     if (!isReadOnly(file)) {
         struct Index
         {
-            QString table, column;
+            QString table;
+            QStringList columns;
+            QString name;
         };
-        const Index added[] = {{History::Table, History::Date},
-                               {Cards::Table, Cards::City},
-                               {Cards::Table, Cards::Area}};
+        const Index added[] = {{History::Table, {History::Date}, {}},
+                               {Cards::Table, {Cards::City}, {}},
+                               {Cards::Table, {Cards::Area}, {}},
+                               {Cards::Table,
+                                {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code,
+                                 Cards::Company, Cards::Phone1, Cards::Phone2, Cards::Phone3,
+                                 Cards::Phone4, Cards::Mobile, Cards::Address},
+                                Cards::Table + QStringLiteral("_search")}};
         for (const Index &i : added) {
+            QStringList columns;
+            for (const QString &c : i.columns)
+                columns << quoted(c);
+            const QString name =
+                i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
             QSqlQuery q(main());
             q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(quoted(i.table + QLatin1Char('_') + i.column), quoted(i.table),
-                            quoted(i.column)));
+                       .arg(quoted(name), quoted(i.table), columns.join(QStringLiteral(", "))));
         }
     }
     return true;

@@ -90,3 +90,7 @@ CREATE INDEX "Cards_εταιρια" ON "Cards" ("εταιρια");
 CREATE INDEX "Cards_πολη" ON "Cards" ("πολη");
 CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη");
 CREATE INDEX "Cards_email" ON "Cards" ("email");
+-- The search picker walks this in its order (surname, first name, e-mail, code) and finds
+-- every searched and shown column in it, never reading the cards themselves.
+CREATE INDEX "Cards_search" ON "Cards" ("επωνυμο", "ονομα", "email", "code", "εταιρια",
+    "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3", "τηλεφωνο4", "ΚΙΝΗΤΟ", "διευθυνση");
