@@ -262,13 +262,21 @@ Store::Result<qint64> highestCode(const QSqlDatabase &db)
 
 Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
 {
+    // Each column counted on its own index alone: a cold file reads a few index pages, not a
+    // card a match, and the count stops at the bound. A card found by two columns, or whose
+    // surname begins with the text as well, counts more than once; the count only chooses the
+    // walk, never what is shown.
+    const Range range = prefixRange(text);
     QVariantList binds;
-    const QString match = othersClause(prefixRange(text), binds);
+    QStringList arms;
+    for (const QString &c : others())
+        arms << QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                    .arg(Database::quoted(Cards::Table), matchClause(range, binds, {c}));
     binds << bound + 1;
     QSqlQuery q(db);
     if (!Store::exec(q,
-                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)")
-                         .arg(Database::quoted(Cards::Table), match),
+                     QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
+                         .arg(arms.join(QStringLiteral(" UNION ALL "))),
                      binds) ||
         !q.next())
         return Store::failure<bool>(q);
