@@ -281,8 +281,8 @@ bool openMain(const QString &file, QString *error)
     if (!open(MainConnectionName, file, OpenMode::Existing, error))
         return false;
     // Files made before these indexes (the journal's date, the contacts list's city and area,
-    // the search picker's walk) get them on their first writable open; another copy creating
-    // one at the same moment makes it a no-op. A file we may not write, or one held busy,
+    // the search picker's walk, the due date) get them on their first writable open; another copy
+    // creating one at the same moment makes it a no-op. A file we may not write, or one held busy,
     // still opens: lists only read slower.
     if (!isReadOnly(file)) {
         struct Index
@@ -298,11 +298,16 @@ bool openMain(const QString &file, QString *error)
                                 {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code,
                                  Cards::Company, Cards::Phone1, Cards::Phone2, Cards::Phone3,
                                  Cards::Phone4, Cards::Mobile, Cards::Address},
-                                Cards::Table + QStringLiteral("_search")}};
+                                Cards::Table + QStringLiteral("_search")},
+                               // The due date, written as the due list's statement writes it.
+                               {Cards::Table,
+                                {QStringLiteral("date(%1, printf('%+d days', %2))")
+                                     .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
+                                Cards::Table + QStringLiteral("_due")}};
         for (const Index &i : added) {
             QStringList columns;
             for (const QString &c : i.columns)
-                columns << quoted(c);
+                columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
             const QString name =
                 i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
             QSqlQuery q(main());

@@ -63,5 +63,7 @@ struct DueCard
 // is never due.
 [[nodiscard]] Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &from,
                                                        const QDate &to);
+// The statement of dueCards(), with the two bounds to bind.
+[[nodiscard]] QString dueStatement();
 
 } // namespace JournalStore

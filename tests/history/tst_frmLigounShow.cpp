@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -33,6 +34,7 @@ private slots:
     void doubleClickOpensTheCard();
     void reportToPdfOnTwoPages();
     void printOpensThePreview();
+    void dueCardsAreFoundThroughTheDueIndex();
 
 private:
     void card(int code, const QString &surname, const QVariant &last, const QVariant &frequency,
@@ -236,6 +238,20 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->exportPdf());
     QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
     preview->close();
+}
+
+void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
+{
+    // A range on the stored due date, not a pass over every card.
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + JournalStore::dueStatement()));
+    plan.addBindValue(QStringLiteral("2026-03-15"));
+    plan.addBindValue(QStringLiteral("2026-03-22"));
+    QVERIFY(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QLatin1String("USING INDEX Cards_due")), qPrintable(detail));
 }
 
 QTEST_MAIN(tst_frmLigounShow)

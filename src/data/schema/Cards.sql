@@ -94,3 +94,6 @@ CREATE INDEX "Cards_email" ON "Cards" ("email");
 -- every searched and shown column in it, never reading the cards themselves.
 CREATE INDEX "Cards_search" ON "Cards" ("επωνυμο", "ονομα", "email", "code", "εταιρια",
     "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3", "τηλεφωνο4", "ΚΙΝΗΤΟ", "διευθυνση");
+-- The list of cards falling due finds them by their due date: last movement plus frequency.
+CREATE INDEX "Cards_due" ON "Cards" (date("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ",
+    printf('%+d days', "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ")));
