@@ -340,14 +340,19 @@ void frmList::FillList()
     if (error.isEmpty()) {
         rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
         rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
-        // The first rows show at once; then what arrived shows every few tens of milliseconds,
-        // and the stop button is heard in between.
+        // What arrived shows every few tens of milliseconds, the first screenful included, and
+        // the stop button is heard in between.
         QElapsedTimer sinceShown;
         sinceShown.start();
         const auto read = ContactsStore::eachContact(db, m_filter, [&](ContactsStore::Contact &&c) {
             m_rows.append(std::move(c));
-            const bool first = m_model->rowCount() == 0;
-            if (first ? m_rows.size() < RowsPerYield : sinceShown.elapsed() < MsPerYield)
+            // A stop pressed before the first rows keeps the first screenful.
+            if (m_rows.size() == RowsPerYield && m_stopFill) {
+                complete = false;
+                return false;
+            }
+            // A short list is read whole before it is painted once.
+            if (m_rows.size() < RowsPerYield || sinceShown.elapsed() < MsPerYield)
                 return true;
             m_model->grow(int(m_rows.size()));
             QCoreApplication::processEvents();

@@ -28,8 +28,8 @@ public:
     // Rebuilds the city and area menus and refills the list from the filter and sort column.
     void FillList();
 
-    // The first rows shown at once, and how long the fill then reads before it shows what it
-    // has and yields to events (the stop button answers between these chunks).
+    // The fill shows what it has read and yields to events every MsPerYield milliseconds, once
+    // it holds a screenful of RowsPerYield rows (the stop button answers between these chunks).
     static constexpr int RowsPerYield = 64;
     static constexpr int MsPerYield = 40;
 
