@@ -215,6 +215,10 @@ void frmList::loadCategoryMenu()
 void frmList::rebuildMenu(QMenu *menu, const QStringList &values,
                           QString ContactsStore::Filter::*field)
 {
+    // Rebuilt only when the values changed: a few thousand entries cost more than the read.
+    if (menu->property("values").toStringList() == values && !menu->isEmpty())
+        return;
+    menu->setProperty("values", values);
     menu->clear();
     menu->addAction(All, this, [this, field] {
         m_filter.*field = QString();
@@ -377,8 +381,13 @@ void frmList::FillList()
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
     m_filling = false;
+    // Freed on another thread a moment later, so as not to slow the first paints of the new
+    // list.
     if (!spent.isEmpty())
-        QThreadPool::globalInstance()->start([old = std::move(spent)]() mutable { old.clear(); });
+        QTimer::singleShot(1000, qApp, [old = std::move(spent)]() mutable {
+            QThreadPool::globalInstance()->start(
+                [rows = std::move(old)]() mutable { rows.clear(); });
+        });
     if (m_closeAfter) {
         QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
     } else if (m_refillAfter) {
