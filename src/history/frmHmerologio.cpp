@@ -151,8 +151,8 @@ qint64 frmHmerologio::code(int row) const
 
 void frmHmerologio::fill()
 {
-    m_rows.clear();
     model()->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;

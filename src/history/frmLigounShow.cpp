@@ -86,8 +86,8 @@ QString frmLigounShow::cell(int row, int column) const
 
 void frmLigounShow::fill()
 {
-    m_rows.clear();
     model()->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;

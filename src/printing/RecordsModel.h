@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
+#include <QTimer>
 #include <functional>
+#include <utility>
 
 // A read-only table over rows the window keeps: each cell's text is made only when a view asks
 // for it, so a list of a hundred thousand rows costs no more than the rows on screen. Rows are
@@ -30,6 +34,19 @@ public:
     void reset(int rows);
     // More rows arrived after those shown.
     void grow(int rows);
+
+    // Frees rows a window no longer shows on another thread, a moment later: a long list
+    // takes tens of milliseconds to free, which the next list's first paint should not wait
+    // for.
+    template<typename Rows> static void releaseLater(Rows rows)
+    {
+        if (rows.isEmpty())
+            return;
+        QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
+            QThreadPool::globalInstance()->start(
+                [spent = std::move(old)]() mutable { spent.clear(); });
+        });
+    }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;

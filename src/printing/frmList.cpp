@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -331,7 +330,7 @@ void frmList::FillList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_command1->show();
     m_model->reset(0);
-    // A long list takes tens of milliseconds to free: that waits until the new one is in.
+    // Freed once the new list is in.
     QList<ContactsStore::Contact> spent = std::exchange(m_rows, {});
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     QCoreApplication::processEvents();
@@ -381,13 +380,7 @@ void frmList::FillList()
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
     m_filling = false;
-    // Freed on another thread a moment later, so as not to slow the first paints of the new
-    // list.
-    if (!spent.isEmpty())
-        QTimer::singleShot(1000, qApp, [old = std::move(spent)]() mutable {
-            QThreadPool::globalInstance()->start(
-                [rows = std::move(old)]() mutable { rows.clear(); });
-        });
+    RecordsModel::releaseLater(std::move(spent));
     if (m_closeAfter) {
         QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
     } else if (m_refillAfter) {
