@@ -48,7 +48,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -576,7 +575,7 @@ int main(int argc, char *argv[])
         window->show();
         showPeriod(window, from, to);
         auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
-        auto *view = window->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
         Row r{what,
               cold ? QStringLiteral("< %1 ms cold").arg(coldLimit)
                    : QStringLiteral("< %1 ms warm").arg(warmLimit),
@@ -590,7 +589,7 @@ int main(int argc, char *argv[])
                 window->repaint();
             });
         }
-        r.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+        r.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
         table << r;
     };
     // The generated movements reach up to the day the file was made: the last whole month
@@ -647,10 +646,10 @@ int main(int argc, char *argv[])
             QStringLiteral("SELECT \"πολη\" FROM Cards WHERE \"πολη\" <> '' GROUP BY \"πολη\" "
                            "ORDER BY count(*) DESC LIMIT 1"));
         frmList *list = nullptr;
-        QTreeWidget *view = nullptr;
+        QTreeView *view = nullptr;
         const auto open = [&] {
             list = frmList::bringForward();
-            view = list->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+            view = list->findChild<QTreeView *>(QStringLiteral("ListView1"));
         };
         // The fill yields to events; it is over once the stop button is hidden again.
         const auto untilFilled = [&] {
@@ -668,6 +667,7 @@ int main(int argc, char *argv[])
                 settle();
                 delete gone.data();
                 list = nullptr;
+                view = nullptr;
             }
         };
         const auto choose = [&](int menu, const QString &text) {
@@ -694,7 +694,7 @@ int main(int argc, char *argv[])
                     open();
                     untilFilled();
                 });
-            r.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            r.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
             table << r;
 
             Row c{QStringLiteral("contacts list, category \"%1\"").arg(category),
@@ -714,7 +714,7 @@ int main(int argc, char *argv[])
                         choose(0, category);
                         untilFilled();
                     });
-            c.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            c.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
             table << c;
             all(0);
             untilFilled();
@@ -736,7 +736,7 @@ int main(int argc, char *argv[])
                         choose(1, city);
                         untilFilled();
                     });
-            t.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            t.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
             table << t;
             all(1);
             untilFilled();
@@ -766,10 +766,80 @@ int main(int argc, char *argv[])
                         clickHeader(4);
                         untilFilled();
                     });
-            h.action += QStringLiteral(" (%1 rows)").arg(view->topLevelItemCount());
+            h.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
             table << h;
             clickHeader(1);
             untilFilled();
+
+            // The list opened: until its first rows are painted. The stop button: the longest
+            // time the fill kept the events waiting after its first rows (a press answered at
+            // the worst moment), and the list stopped by a press 100 ms after the first rows.
+            // No raw side: the statement is the one of "all rows in".
+            Row first{QStringLiteral("contacts list, opened, first rows painted"),
+                      QStringLiteral("< 200 ms"),
+                      {},
+                      200,
+                      0,
+                      {}};
+            Row stopped{QStringLiteral("contacts list, stop button, longest wait during a fill"),
+                        QStringLiteral("< 100 ms"),
+                        {},
+                        100,
+                        0,
+                        {}};
+            int stoppedFills = 0;
+            for (int i = 0; i < listRuns; ++i) {
+                close();
+                settle();
+                bench.dropCaches();
+                QElapsedTimer t;
+                double firstAt = -1;
+                double lastTurn = -1;
+                double longest = 0;
+                bool pressed = false;
+                QTimer poll;
+                poll.setInterval(0);
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (!view)
+                        return;
+                    const double now = t.nsecsElapsed() / 1e6;
+                    if (firstAt < 0) {
+                        if (view->model()->rowCount() > 0) {
+                            view->viewport()->repaint();
+                            firstAt = t.nsecsElapsed() / 1e6;
+                            lastTurn = firstAt;
+                        }
+                        return;
+                    }
+                    longest = std::max(longest, now - lastTurn);
+                    lastTurn = now;
+                    if (!pressed && now > firstAt + 100) {
+                        auto *stop = list->findChild<QPushButton *>(QStringLiteral("Command1"));
+                        if (stop->isVisible()) {
+                            pressed = true;
+                            QTest::mouseClick(stop, Qt::LeftButton);
+                        }
+                    }
+                });
+                t.start();
+                poll.start();
+                open();
+                untilFilled();
+                poll.stop();
+                if (firstAt >= 0)
+                    first.s.program.push_back(firstAt);
+                stopped.s.program.push_back(longest);
+                if (pressed && list->findChild<QLabel *>(QStringLiteral("lblShow"))
+                                   ->text()
+                                   .contains(QStringLiteral("ΗΜΙΤΕΛΗΣ")))
+                    ++stoppedFills;
+            }
+            stopped.action += QStringLiteral(" (%1 of %2 fills stopped by a press 100 ms after "
+                                             "their first rows)")
+                                  .arg(stoppedFills)
+                                  .arg(listRuns);
+            table << first << stopped;
+            close();
         }
         if (wanted(QStringLiteral("labels"))) {
             if (!list) {
@@ -778,7 +848,7 @@ int main(int argc, char *argv[])
             }
             choose(0, labelCategory);
             untilFilled();
-            const int listed = view->topLevelItemCount();
+            const int listed = view->model()->rowCount();
             QTemporaryDir pdfs;
             int sheets = 0;
             PrintJobs::setFactory([&](const QString &) {

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/GreekText.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -105,10 +106,14 @@ const QStringList &others()
     return c;
 }
 
-QString indexedBySurname()
+// The walk in the order of the list: the search index holds every column searched and shown,
+// so the walk never reads the cards themselves (a cold file reads a few pages, not one a card).
+// A file opened read-only before it gained that index walks the surname index.
+QString indexedBy(bool searchIndex)
 {
     return QStringLiteral(" INDEXED BY ") +
-           Database::quoted(Cards::Table + QStringLiteral("_") + Cards::Surname);
+           Database::quoted(Cards::Table + QStringLiteral("_") +
+                            (searchIndex ? QStringLiteral("search") : Cards::Surname));
 }
 
 QString orderBy(bool onIndex)
@@ -147,11 +152,11 @@ QString othersClause(const FindCards::Range &range, QVariantList &binds)
 }
 
 QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCards::Range &range,
-                      const FindCards::Row *after, int limit, QVariantList &binds)
+                      const FindCards::Row *after, int limit, QVariantList &binds, bool searchIndex)
 {
     const bool onIndex = part == FindCards::Part::Surnames || walk == FindCards::Walk::InOrder;
     QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
-                  Database::quoted(Cards::Table) + (onIndex ? indexedBySurname() : QString()) +
+                  Database::quoted(Cards::Table) + (onIndex ? indexedBy(searchIndex) : QString()) +
                   QStringLiteral(" WHERE ");
     const QString surname = Database::quoted(Cards::Surname);
     if (part == FindCards::Part::Surnames) {
@@ -232,11 +237,16 @@ Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Part part, Walk walk,
                                 const Row *after, int limit)
 {
+    const Range range = prefixRange(text);
     QVariantList binds;
-    const QString sql = partStatement(part, walk, prefixRange(text), after, limit, binds);
     QSqlQuery q(db);
-    if (!Store::exec(q, sql, binds))
-        return Store::failure<QList<Row>>(q);
+    if (!Store::exec(q, partStatement(part, walk, range, after, limit, binds, true), binds)) {
+        if (!q.lastError().text().contains(QStringLiteral("no such index")))
+            return Store::failure<QList<Row>>(q);
+        binds.clear();
+        if (!Store::exec(q, partStatement(part, walk, range, after, limit, binds, false), binds))
+            return Store::failure<QList<Row>>(q);
+    }
     return rows(q);
 }
 
@@ -252,13 +262,21 @@ Store::Result<qint64> highestCode(const QSqlDatabase &db)
 
 Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
 {
+    // Each column counted on its own index alone: a cold file reads a few index pages, not a
+    // card a match, and the count stops at the bound. A card found by two columns, or whose
+    // surname begins with the text as well, counts more than once; the count only chooses the
+    // walk, never what is shown.
+    const Range range = prefixRange(text);
     QVariantList binds;
-    const QString match = othersClause(prefixRange(text), binds);
+    QStringList arms;
+    for (const QString &c : others())
+        arms << QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                    .arg(Database::quoted(Cards::Table), matchClause(range, binds, {c}));
     binds << bound + 1;
     QSqlQuery q(db);
     if (!Store::exec(q,
-                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)")
-                         .arg(Database::quoted(Cards::Table), match),
+                     QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
+                         .arg(arms.join(QStringLiteral(" UNION ALL "))),
                      binds) ||
         !q.next())
         return Store::failure<bool>(q);

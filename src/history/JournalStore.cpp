@@ -93,21 +93,8 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
                                          const QDate &toDate, bool skipZeroPeriod)
 {
     const auto [from, to] = ordered(fromDate, toDate);
-    // The due date is computed, so no index can serve it; one pass over the cards, with the
-    // cards that have no periodic movement dropped before the date arithmetic.
-    const QString due = QStringLiteral("date(%1, printf('%+d days', %2))")
-                            .arg(q(Cards::LastMovement), q(Cards::Frequency));
-    const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 AS due, %8 FROM %9 "
-                       "WHERE %10 IS NOT NULL AND %11 IS NOT NULL AND due BETWEEN ? AND ? %12"
-                       "ORDER BY due")
-            .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Company),
-                 q(Cards::Address), q(Cards::Phone1), due, q(Cards::MovementAmount),
-                 q(Cards::Table))
-            .arg(q(Cards::LastMovement), q(Cards::Frequency),
-                 skipZeroPeriod ? QStringLiteral("AND %1 <> 0 ").arg(q(Cards::Frequency))
-                                : QString());
-    return Store::rows<DueCard>(db, sql, {SqlValue::date(from), SqlValue::date(to)},
+    return Store::rows<DueCard>(db, dueStatement(skipZeroPeriod),
+                                {SqlValue::date(from), SqlValue::date(to)},
                                 [](const QSqlQuery &query) {
                                     DueCard c;
                                     c.code = SqlValue::toInt(query.value(0));
@@ -120,6 +107,21 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
                                     c.amount = SqlValue::toDouble(query.value(7));
                                     return c;
                                 });
+}
+
+QString dueStatement(bool skipZeroPeriod)
+{
+    // The due date is computed; the index "Cards_due" holds it, written exactly so, and the
+    // period is one range on it.
+    const QString due = QStringLiteral("date(%1, printf('%+d days', %2))")
+                            .arg(q(Cards::LastMovement), q(Cards::Frequency));
+    return QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 AS due, %8 FROM %9 "
+                          "WHERE %10 IS NOT NULL AND %11 IS NOT NULL AND due BETWEEN ? AND ? %12"
+                          "ORDER BY due")
+        .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Company),
+             q(Cards::Address), q(Cards::Phone1), due, q(Cards::MovementAmount), q(Cards::Table))
+        .arg(q(Cards::LastMovement), q(Cards::Frequency),
+             skipZeroPeriod ? QStringLiteral("AND %1 <> 0 ").arg(q(Cards::Frequency)) : QString());
 }
 
 } // namespace JournalStore

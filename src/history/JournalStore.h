@@ -63,5 +63,7 @@ struct DueCard
 // is never due; with skipZeroPeriod, neither is one whose frequency is 0.
 [[nodiscard]] Store::Result<QVector<DueCard>>
 dueCards(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZeroPeriod = false);
+// The statement of dueCards(), with the two bounds to bind.
+[[nodiscard]] QString dueStatement(bool skipZeroPeriod = false);
 
 } // namespace JournalStore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/RecordsModel.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -7,13 +9,17 @@
 
 class PeriodBoxes;
 class QToolButton;
+class QModelIndex;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // What the journal and the due list share: the period boxes, the three actions ("Εμφάνιση
 // Λίστας", "Εκτύπωση Λίστας", "Έξοδος"), a list whose rows keep their card's code and whose
 // column widths live in a settings section under each column's key, and a double-click
-// that shows the row's card in the card window.
+// that shows the row's card in the card window. The list is either a list of items the window
+// fills, or a view over rows the window keeps (for long lists: texts are made only for the rows
+// on screen).
 class PeriodListWindow : public QWidget
 {
     Q_OBJECT
@@ -28,16 +34,26 @@ public:
     };
 
     [[nodiscard]] PeriodBoxes *period() const { return m_period; }
+    // The list of items; none when the window shows its rows through a model.
     [[nodiscard]] QTreeWidget *list() const { return m_list; }
+    // The list either way.
+    [[nodiscard]] QTreeView *view() const { return m_view; }
+    // The rows' model; none for a list of items.
+    [[nodiscard]] RecordsModel *model() const { return m_model; }
 
     // The card code a row keeps; 0 for the blank and totals rows.
     [[nodiscard]] static qint64 rowCode(const QTreeWidgetItem *item);
+    [[nodiscard]] static qint64 rowCode(const QModelIndex &index);
     static void setRowCode(QTreeWidgetItem *item, qint64 code);
 
 protected:
     // The window's name, caption, list settings section and columns; the list at 360, 1245.
     PeriodListWindow(const QString &name, const QString &caption, const QString &widthsSection,
                      const QList<Column> &columns);
+    // The same over the window's own rows: a cell's text and a row's card code on demand.
+    PeriodListWindow(const QString &name, const QString &caption, const QString &widthsSection,
+                     const QList<Column> &columns, RecordsModel::Text text,
+                     RecordsModel::Code code);
     ~PeriodListWindow() override;
 
     virtual void fill() = 0;
@@ -46,12 +62,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void openCard(QTreeWidgetItem *item);
+    void build(const QString &name, const QString &caption, QTreeView *view);
+    void openCode(qint64 code);
     void saveWidths();
 
     QString m_widthsSection;
     QList<Column> m_columns;
     PeriodBoxes *m_period = nullptr;
     QTreeWidget *m_list = nullptr;
+    QTreeView *m_view = nullptr;
+    RecordsModel *m_model = nullptr;
     std::array<QToolButton *, 3> m_lblClick{};
 };

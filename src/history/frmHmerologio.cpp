@@ -7,7 +7,6 @@
 #include "core/PeriodBoxes.h"
 #include "history/JournalStore.h"
 #include "platform/DateBox.h"
-#include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -19,7 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <utility>
 
 namespace {
 
@@ -29,18 +29,21 @@ const QString CreditCaption = QStringLiteral("Πίστωση: ");
 } // namespace
 
 frmHmerologio::frmHmerologio()
-    : PeriodListWindow(QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
-                       QStringLiteral("lvHmerologio"),
-                       {{QStringLiteral("Ημερομηνία")},
-                        {QStringLiteral("Επώνυμο")},
-                        {QStringLiteral("Όνομα")},
-                        {QStringLiteral("Αιτιολογία")},
-                        {QStringLiteral("Χρέωση"), true},
-                        {QStringLiteral("Πίστωση"), true}})
+    : PeriodListWindow(
+          QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
+          QStringLiteral("lvHmerologio"),
+          {{QStringLiteral("Ημερομηνία")},
+           {QStringLiteral("Επώνυμο")},
+           {QStringLiteral("Όνομα")},
+           {QStringLiteral("Αιτιολογία")},
+           {QStringLiteral("Χρέωση"), true},
+           {QStringLiteral("Πίστωση"), true}},
+          [this](int row, int column) { return cell(row, column); },
+          [this](int row) { return code(row); })
 {
     ChildWindow::keepPlace(this,
                            {QStringLiteral("HmerologioLeft"), QStringLiteral("HmerologioTop")});
-    list()->setAlternatingRowColors(false);
+    view()->setAlternatingRowColors(false);
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);
     const QFont small = Fonts::font(QStringLiteral("Tahoma"), 8.25);
     const QFont smallBold = Fonts::font(QStringLiteral("Tahoma"), 8.25, true);
@@ -66,6 +69,12 @@ frmHmerologio::frmHmerologio()
     period()->setPeriod(QDate(today.year(), today.month(), 1), today);
     FillCombo();
     fill();
+}
+
+frmHmerologio::~frmHmerologio()
+{
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    model()->reset(0);
 }
 
 frmHmerologio *frmHmerologio::bringForward()
@@ -97,10 +106,53 @@ void frmHmerologio::failed(const QString &detail)
                    detail);
 }
 
+QString frmHmerologio::cell(int row, int column) const
+{
+    if (row < m_rows.size()) {
+        const JournalStore::Movement &m = m_rows.at(row);
+        switch (column) {
+        case 0:
+            return GreekLocale::date(m.date);
+        case 1:
+            return m.surname;
+        case 2:
+            return m.firstName;
+        case 3:
+            return m.reason;
+        case 4:
+            return GreekLocale::amount(m.debit);
+        case 5:
+            return GreekLocale::amount(m.credit);
+        default:
+            return {};
+        }
+    }
+    // The blank row, then the totals.
+    if (column == 0)
+        return QStringLiteral(" ");
+    if (row == m_rows.size())
+        return {};
+    switch (column) {
+    case 3:
+        return QStringLiteral("ΣΥΝΟΛΑ");
+    case 4:
+        return GreekLocale::amount(m_debitTotal);
+    case 5:
+        return GreekLocale::amount(m_creditTotal);
+    default:
+        return {};
+    }
+}
+
+qint64 frmHmerologio::code(int row) const
+{
+    return row < m_rows.size() ? m_rows.at(row).code : 0;
+}
+
 void frmHmerologio::fill()
 {
-    QTreeWidget *view = list();
-    view->clear();
+    model()->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
@@ -118,33 +170,21 @@ void frmHmerologio::fill()
         }
         filter.category = *code.value;
     }
-    const auto rows = JournalStore::movements(MainMod::gConn(), filter);
+    auto rows = JournalStore::movements(MainMod::gConn(), filter);
     if (!rows.ok()) {
         failed(rows.error);
         return;
     }
+    m_rows = std::move(*rows.value);
     double debit = 0;
     double credit = 0;
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.value->size() + 2);
-    for (const JournalStore::Movement &m : *rows.value) {
-        auto *item =
-            new QTreeWidgetItem({GreekLocale::date(m.date), m.surname, m.firstName, m.reason,
-                                 GreekLocale::amount(m.debit), GreekLocale::amount(m.credit)});
-        setRowCode(item, m.code);
-        items << item;
+    for (const JournalStore::Movement &m : std::as_const(m_rows)) {
         debit += m.debit;
         credit += m.credit;
     }
-    items << new QTreeWidgetItem({QStringLiteral(" ")});
-    items << new QTreeWidgetItem({QStringLiteral(" "), QString(), QString(),
-                                  QStringLiteral("ΣΥΝΟΛΑ"), GreekLocale::amount(debit),
-                                  GreekLocale::amount(credit)});
-    for (QTreeWidgetItem *item : items) {
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    view->addTopLevelItems(items);
+    m_debitTotal = debit;
+    m_creditTotal = credit;
+    model()->reset(int(m_rows.size()) + 2);
     m_debit->setText(DebitCaption + GreekLocale::amount(debit));
     m_credit->setText(CreditCaption + GreekLocale::amount(credit));
     m_shownFrom = period()->fromText();
@@ -156,6 +196,6 @@ void frmHmerologio::print()
     // Titled with the period of the rows on show, whatever the boxes hold now.
     const QString title =
         QStringLiteral("Ημερολόγιο από ") + m_shownFrom + QStringLiteral(" έως ") + m_shownTo;
-    if (PrintGrid::gPrintListViewWithLetterhead(*list(), title))
+    if (PrintGrid::gPrintListViewWithLetterhead(*view(), title))
         Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
 }

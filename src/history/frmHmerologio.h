@@ -1,8 +1,10 @@
 #pragma once
 
+#include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
 
 #include <QDate>
+#include <QVector>
 
 class QComboBox;
 class QLabel;
@@ -15,6 +17,7 @@ class frmHmerologio : public PeriodListWindow
     Q_OBJECT
 public:
     frmHmerologio();
+    ~frmHmerologio() override;
 
     // Loads the window when it is not open and puts it in front.
     static frmHmerologio *bringForward();
@@ -28,11 +31,17 @@ protected:
 
 private:
     void failed(const QString &detail);
+    [[nodiscard]] QString cell(int row, int column) const;
+    [[nodiscard]] qint64 code(int row) const;
 
     QLineEdit *m_txtAitia = nullptr;
     QComboBox *m_combo1 = nullptr;
     QLabel *m_debit = nullptr;
     QLabel *m_credit = nullptr;
+    // The rows on show, then a blank row and the totals row.
+    QVector<JournalStore::Movement> m_rows;
+    double m_debitTotal = 0;
+    double m_creditTotal = 0;
     // The period of the rows on show, for the print title.
     QString m_shownFrom;
     QString m_shownTo;

@@ -14,7 +14,7 @@
 #include "printing/ReportPreview.h"
 
 #include <QLabel>
-#include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -28,13 +28,16 @@ void failed(const QString &detail)
 } // namespace
 
 frmLigounShow::frmLigounShow()
-    : PeriodListWindow(QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
-                       QStringLiteral("lvLigoun"),
-                       {{QStringLiteral("Επώνυμο")},
-                        {QStringLiteral("Όνομα")},
-                        {QStringLiteral("Εταιρία")},
-                        {QStringLiteral("Λήξη"), true},
-                        {QStringLiteral("Ποσό"), true}})
+    : PeriodListWindow(
+          QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
+          QStringLiteral("lvLigoun"),
+          {{QStringLiteral("Επώνυμο")},
+           {QStringLiteral("Όνομα")},
+           {QStringLiteral("Εταιρία")},
+           {QStringLiteral("Λήξη"), true},
+           {QStringLiteral("Ποσό"), true}},
+          [this](int row, int column) { return cell(row, column); },
+          [this](int row) { return row < m_rows.size() ? m_rows.at(row).code : 0; })
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);
@@ -49,38 +52,57 @@ frmLigounShow::frmLigounShow()
     fill();
 }
 
+frmLigounShow::~frmLigounShow()
+{
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    model()->reset(0);
+}
+
 frmLigounShow *frmLigounShow::bringForward()
 {
     return ChildWindow::open<frmLigounShow>([] { return new frmLigounShow; });
 }
 
+QString frmLigounShow::cell(int row, int column) const
+{
+    if (row >= m_rows.size())
+        return {};
+    const JournalStore::DueCard &c = m_rows.at(row);
+    switch (column) {
+    case 0:
+        return c.surname;
+    case 1:
+        return c.firstName;
+    case 2:
+        return c.company;
+    case 3:
+        return GreekLocale::date(c.due);
+    case 4:
+        return GreekLocale::amount(c.amount);
+    default:
+        return {};
+    }
+}
+
 void frmLigounShow::fill()
 {
-    QTreeWidget *view = list();
-    view->clear();
+    model()->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
     }
     const WaitCursor wait;
-    const auto cards = JournalStore::dueCards(MainMod::gConn(), period()->from(), period()->to());
+    auto cards = JournalStore::dueCards(MainMod::gConn(), period()->from(), period()->to());
     if (!cards.ok()) {
         failed(cards.error);
         return;
     }
+    m_rows = std::move(*cards.value);
     double total = 0;
-    QList<QTreeWidgetItem *> items;
-    items.reserve(cards.value->size());
-    for (const JournalStore::DueCard &c : *cards.value) {
-        auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.company,
-                                          GreekLocale::date(c.due), GreekLocale::amount(c.amount)});
-        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        setRowCode(item, c.code);
-        items << item;
+    for (const JournalStore::DueCard &c : std::as_const(m_rows))
         total += c.amount;
-    }
-    view->addTopLevelItems(items);
+    model()->reset(int(m_rows.size()));
     m_total->setText(GreekLocale::amount(total));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
+
+#include <QVector>
 
 class QLabel;
 
@@ -11,6 +14,7 @@ class frmLigounShow : public PeriodListWindow
     Q_OBJECT
 public:
     frmLigounShow();
+    ~frmLigounShow() override;
 
     // Loads the window when it is not open and puts it in front.
     static frmLigounShow *bringForward();
@@ -20,5 +24,8 @@ protected:
     void print() override;
 
 private:
+    [[nodiscard]] QString cell(int row, int column) const;
+
     QLabel *m_total = nullptr;
+    QVector<JournalStore::DueCard> m_rows;
 };

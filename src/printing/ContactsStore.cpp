@@ -4,6 +4,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -46,7 +47,8 @@ QString checkedCategory(const QString &stored)
     return ok ? QString::number(code) : QString();
 }
 
-Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter)
+Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
+                                       const std::function<bool(Contact &&)> &each)
 {
     QStringList where;
     QVariantList values;
@@ -78,8 +80,7 @@ Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &fil
                  Database::quoted(checkedOrder(filter.order)));
     QSqlQuery q(db);
     if (!Store::exec(q, sql, values))
-        return Store::failure<QList<Contact>>(q);
-    QList<Contact> rows;
+        return Store::failure<Store::Done>(q);
     while (q.next()) {
         Contact c;
         c.code = q.value(0).toLongLong();
@@ -91,8 +92,23 @@ Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &fil
         c.profession = q.value(6).toString();
         c.company = q.value(7).toString();
         c.category = q.value(8).toString();
-        rows << c;
+        if (!each(std::move(c)))
+            return Store::success(Store::Done{});
     }
+    if (q.lastError().isValid())
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter)
+{
+    QList<Contact> rows;
+    const auto read = eachContact(db, filter, [&rows](Contact &&c) {
+        rows.append(std::move(c));
+        return true;
+    });
+    if (!read.ok())
+        return Store::failure<QList<Contact>>(read.error);
     return Store::success(rows);
 }
 

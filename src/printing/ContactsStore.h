@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
@@ -48,6 +49,10 @@ struct Filter
 [[nodiscard]] QString checkedCategory(const QString &stored);
 
 [[nodiscard]] Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter);
+// The same rows handed over one by one as they are read, so a long list can show its first
+// rows at once; each returns false to stop the read.
+[[nodiscard]] Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
+                                                     const std::function<bool(Contact &&)> &each);
 // Categories by description.
 [[nodiscard]] Store::Result<QList<Category>> categories(const QSqlDatabase &db);
 // The distinct cities (or areas) of all cards, in order; a Null one as an empty text.

@@ -8,11 +8,13 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -21,11 +23,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <utility>
 
 namespace {
-
-constexpr int CodeRole = Qt::UserRole + 1;
 
 const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
@@ -83,8 +84,20 @@ frmList::frmList()
             [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *m_list); });
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
+    m_model = new RecordsModel(
+        {{QStringLiteral("Επώνυμο")},
+         {QStringLiteral("Όνομα")},
+         {QStringLiteral("Κατηγορία")},
+         {QStringLiteral("Τηλέφωνο Οικίας")},
+         {QStringLiteral("Πόλη")},
+         {QStringLiteral("Περιοχή")},
+         {QStringLiteral("Επάγγελμα")},
+         {QStringLiteral("Εταιρία")}},
+        [this](int row, int column) { return cell(row, column); },
+        [this](int row) { return m_rows.at(row).code; }, this);
     m_list =
-        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
+        FormKit::place(new QTreeView(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
+    m_list->setModel(m_model);
     m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -96,10 +109,6 @@ frmList::frmList()
         "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
         "QTreeView::item:selected { background: palette(highlight);"
         " color: palette(highlighted-text); }"));
-    m_list->setHeaderLabels({QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"),
-                             QStringLiteral("Κατηγορία"), QStringLiteral("Τηλέφωνο Οικίας"),
-                             QStringLiteral("Πόλη"), QStringLiteral("Περιοχή"),
-                             QStringLiteral("Επάγγελμα"), QStringLiteral("Εταιρία")});
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
@@ -107,7 +116,7 @@ frmList::frmList()
     for (int i = 0; i < fields.size(); ++i)
         m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(WidthsSection, fields.at(i), 1000)));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openCard(); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
 
     m_lblShow = FormKit::label(this, QStringLiteral("lblShow"), QString(),
                                Fonts::font(QStringLiteral("Tahoma"), 8.25, true), 360, 6960, 10935,
@@ -139,7 +148,11 @@ frmList::frmList()
     loadCategoryMenu();
 }
 
-frmList::~frmList() = default;
+frmList::~frmList()
+{
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    m_model->reset(0);
+}
 
 frmList *frmList::bringForward()
 {
@@ -201,6 +214,10 @@ void frmList::loadCategoryMenu()
 void frmList::rebuildMenu(QMenu *menu, const QStringList &values,
                           QString ContactsStore::Filter::*field)
 {
+    // Rebuilt only when the values changed: a few thousand entries cost more than the read.
+    if (menu->property("values").toStringList() == values && !menu->isEmpty())
+        return;
+    menu->setProperty("values", values);
     menu->clear();
     menu->addAction(All, this, [this, field] {
         m_filter.*field = QString();
@@ -249,10 +266,35 @@ void frmList::headerClicked(int column)
 
 void frmList::openCard()
 {
-    QTreeWidgetItem *item = m_list->currentItem();
-    if (m_list->topLevelItemCount() == 0 || !item)
+    const QModelIndex index = m_list->currentIndex();
+    if (m_model->rowCount() == 0 || !index.isValid())
         return;
-    Hooks::showCardInWindow(item->data(0, CodeRole).toLongLong(), false);
+    Hooks::showCardInWindow(index.data(RecordsModel::CodeRole).toLongLong(), false);
+}
+
+QString frmList::cell(int row, int column) const
+{
+    const ContactsStore::Contact &c = m_rows.at(row);
+    switch (column) {
+    case 0:
+        return c.surname;
+    case 1:
+        return c.firstName;
+    case 2:
+        return c.category;
+    case 3:
+        return c.phone;
+    case 4:
+        return c.city;
+    case 5:
+        return c.area;
+    case 6:
+        return c.profession;
+    case 7:
+        return c.company;
+    default:
+        return {};
+    }
 }
 
 void frmList::handOverToLabels()
@@ -287,49 +329,58 @@ void frmList::FillList()
     m_stopFill = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_command1->show();
-    m_list->hide();
+    m_model->reset(0);
+    // Freed once the new list is in.
+    QList<ContactsStore::Contact> spent = std::exchange(m_rows, {});
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     QCoreApplication::processEvents();
 
     const QSqlDatabase db = MainMod::gConn();
     const auto cities = ContactsStore::cities(db);
     const auto areas = ContactsStore::areas(db);
-    const auto rows = ContactsStore::contacts(db, m_filter);
-    m_list->clear();
     bool complete = true;
-    QString lastCategory;
-    if (!cities.ok() || !areas.ok() || !rows.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, !cities.ok()  ? cities.error
-                                                     : !areas.ok() ? areas.error
-                                                                   : rows.error);
-    } else {
+    QString error = !cities.ok() ? cities.error : !areas.ok() ? areas.error : QString();
+    if (error.isEmpty()) {
         rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
         rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
-        QList<QTreeWidgetItem *> batch;
-        const QList<ContactsStore::Contact> &list = *rows.value;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const ContactsStore::Contact &c = list.at(i);
-            auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.category, c.phone, c.city,
-                                              c.area, c.profession, c.company});
-            item->setData(0, CodeRole, c.code);
-            batch << item;
-            lastCategory = c.category;
-            if (batch.size() == RowsPerYield || i + 1 == list.size()) {
-                m_list->addTopLevelItems(batch);
-                batch.clear();
-                QCoreApplication::processEvents();
-                if (m_stopFill && i + 1 < list.size()) {
-                    complete = false;
-                    break;
-                }
+        // What arrived shows every few tens of milliseconds, the first screenful included, and
+        // the stop button is heard in between.
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        const auto read = ContactsStore::eachContact(db, m_filter, [&](ContactsStore::Contact &&c) {
+            m_rows.append(std::move(c));
+            // A stop pressed before the first rows keeps the first screenful.
+            if (m_rows.size() == RowsPerYield && m_stopFill) {
+                complete = false;
+                return false;
             }
-        }
+            // A short list is read whole before it is painted once.
+            if (m_rows.size() < RowsPerYield || sinceShown.elapsed() < MsPerYield)
+                return true;
+            m_model->grow(int(m_rows.size()));
+            QCoreApplication::processEvents();
+            sinceShown.restart();
+            if (m_stopFill) {
+                complete = false;
+                return false;
+            }
+            return true;
+        });
+        if (!read.ok())
+            error = read.error;
     }
-    m_list->show();
+    m_model->grow(int(m_rows.size()));
+    if (!error.isEmpty()) {
+        m_rows.clear();
+        m_model->reset(0);
+        ErrorBox::show(ErrorBox::Situation::Process, error);
+    }
+    const QString lastCategory = m_rows.isEmpty() ? QString() : m_rows.constLast().category;
     QApplication::restoreOverrideCursor();
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
     m_filling = false;
+    RecordsModel::releaseLater(std::move(spent));
     if (m_closeAfter) {
         QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
     } else if (m_refillAfter) {

@@ -2,13 +2,15 @@
 
 #include "printing/ContactsStore.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
+class RecordsModel;
 
 // The contacts list: every card, or those of one category, city and area, in eight columns,
 // sorted by a header; prints through the print and export window and hands its filter to the
@@ -26,8 +28,10 @@ public:
     // Rebuilds the city and area menus and refills the list from the filter and sort column.
     void FillList();
 
-    // Yields to events after this many rows (the stop button answers between them).
+    // The fill shows what it has read and yields to events every MsPerYield milliseconds, once
+    // it holds a screenful of RowsPerYield rows (the stop button answers between these chunks).
     static constexpr int RowsPerYield = 64;
+    static constexpr int MsPerYield = 40;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,9 +46,12 @@ private:
     void openCard();
     void headerClicked(int column);
     [[nodiscard]] QString statusText(bool complete, const QString &lastCategory) const;
+    [[nodiscard]] QString cell(int row, int column) const;
     void saveState();
 
-    QTreeWidget *m_list = nullptr;
+    QTreeView *m_list = nullptr;
+    RecordsModel *m_model = nullptr;
+    QList<ContactsStore::Contact> m_rows;
     QLabel *m_lblShow = nullptr;
     QPushButton *m_command1 = nullptr;
     QToolButton *m_buttons[3] = {};

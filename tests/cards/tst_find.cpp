@@ -34,6 +34,7 @@ private slots:
     void searchUsesTheIndexes();
     void batchesReadEveryMatchInOrder_data();
     void batchesReadEveryMatchInOrder();
+    void walkInOrderUsesTheSearchIndexOrTheSurnames();
 
     void enterSearchesAndFillsTheColumns_data();
     void enterSearchesAndFillsTheColumns();
@@ -256,6 +257,46 @@ void tst_find::batchesReadEveryMatchInOrder()
     for (int r = 0; r < model.rowCount(); ++r)
         got << model.row(r).code;
     QCOMPARE(got, expected);
+}
+
+void tst_find::walkInOrderUsesTheSearchIndexOrTheSurnames()
+{
+    // The walk reads every shown column from the search index alone; a file without that
+    // index (opened read-only before it gained it) walks the surname index, same rows.
+    for (int i = 0; i < 150; ++i)
+        addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Παπάς %1").arg(i % 7)},
+                              {"ΚΙΝΗΤΟ", QStringLiteral("69%1").arg(i)},
+                              {"εταιρια", i % 3 ? QStringLiteral("Παπ ΑΕ") : QStringLiteral("Ξ")}});
+    const auto all = FindCards::search(m_data->main(), QStringLiteral("πα"));
+    QVERIFY(all.ok());
+    QList<qint64> expected;
+    for (const auto &r : *all.value)
+        expected << r.code;
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT \"διευθυνση\", \"τηλεφωνο1\" "
+                                     "FROM Cards INDEXED BY \"Cards_search\" "
+                                     "WHERE \"επωνυμο\" >= 'Π' ORDER BY \"επωνυμο\", "
+                                     "\"ονομα\", \"email\", \"code\"")));
+    QVERIFY(plan.next());
+    QVERIFY2(plan.value(3).toString().contains(QLatin1String("COVERING INDEX")),
+             qPrintable(plan.value(3).toString()));
+    plan.finish();
+    for (const bool dropped : {false, true}) {
+        if (dropped)
+            QVERIFY(QSqlQuery(m_data->main()).exec(QStringLiteral("DROP INDEX \"Cards_search\"")));
+        FoundCardsModel model;
+        model.setColumns({"1", "2", "3", "4", "5"}, false);
+        QString error;
+        QVERIFY2(
+            model.search(m_data->main(), QStringLiteral("πα"), FindCards::Walk::InOrder, &error),
+            qPrintable(error));
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QList<qint64> got;
+        for (int r = 0; r < model.rowCount(); ++r)
+            got << model.row(r).code;
+        QCOMPARE(got, expected);
+    }
 }
 
 // ---- the window -----------------------------------------------------------------------------

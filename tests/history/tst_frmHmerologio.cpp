@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_frmHmerologio : public QObject, public WindowFixture
 {
@@ -38,7 +38,8 @@ private:
     void seed();
     void refresh();
     [[nodiscard]] QStringList reasons() const;
-    [[nodiscard]] QTreeWidgetItem *lastRow() const;
+    [[nodiscard]] QAbstractItemModel *rows() const;
+    [[nodiscard]] QString text(int row, int column) const;
 
     frmHmerologio *m_window = nullptr;
 };
@@ -95,18 +96,21 @@ void tst_frmHmerologio::refresh()
 QStringList tst_frmHmerologio::reasons() const
 {
     QStringList list;
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    for (int i = 0; i < view->topLevelItemCount(); ++i) {
-        if (PeriodListWindow::rowCode(view->topLevelItem(i)) != 0)
-            list << view->topLevelItem(i)->text(3);
+    for (int i = 0; i < rows()->rowCount(); ++i) {
+        if (PeriodListWindow::rowCode(rows()->index(i, 0)) != 0)
+            list << text(i, 3);
     }
     return list;
 }
 
-QTreeWidgetItem *tst_frmHmerologio::lastRow() const
+QAbstractItemModel *tst_frmHmerologio::rows() const
 {
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    return view->topLevelItem(view->topLevelItemCount() - 1);
+    return Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->model();
+}
+
+QString tst_frmHmerologio::text(int row, int column) const
+{
+    return rows()->index(row, column).data().toString();
 }
 
 void tst_frmHmerologio::fill_data()
@@ -194,14 +198,12 @@ void tst_frmHmerologio::fill()
     refresh();
 
     QCOMPARE(reasons(), listed);
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    QCOMPARE(view->topLevelItemCount(), listed.size() + 2);
-    const QTreeWidgetItem *blank = view->topLevelItem(view->topLevelItemCount() - 2);
-    QCOMPARE(blank->text(0), QStringLiteral(" "));
-    QTreeWidgetItem *totals = lastRow();
-    QCOMPARE(totals->text(3), QStringLiteral("ΣΥΝΟΛΑ"));
-    QCOMPARE(totals->text(4), debit);
-    QCOMPARE(totals->text(5), credit);
+    const int count = rows()->rowCount();
+    QCOMPARE(count, listed.size() + 2);
+    QCOMPARE(text(count - 2, 0), QStringLiteral(" "));
+    QCOMPARE(text(count - 1, 3), QStringLiteral("ΣΥΝΟΛΑ"));
+    QCOMPARE(text(count - 1, 4), debit);
+    QCOMPARE(text(count - 1, 5), credit);
     QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text(),
              QStringLiteral("Χρέωση: ") + debit);
     QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
@@ -209,8 +211,8 @@ void tst_frmHmerologio::fill()
     if (listed.contains(QStringLiteral("Ανάλυση 50%"))) {
         // Null amounts read as 0 and never stop the list.
         const int row = int(listed.indexOf(QStringLiteral("Ανάλυση 50%")));
-        QCOMPARE(view->topLevelItem(row)->text(4), QStringLiteral("0,00"));
-        QCOMPARE(view->topLevelItem(row)->text(0), QStringLiteral("05/03/2026"));
+        QCOMPARE(text(row, 4), QStringLiteral("0,00"));
+        QCOMPARE(text(row, 0), QStringLiteral("05/03/2026"));
     }
     QVERIFY(m_home->ui().messages().isEmpty());
 }
@@ -244,8 +246,7 @@ void tst_frmHmerologio::invalidDateSaysSoAndClearsTheTotals()
              QStringLiteral("Χρέωση: "));
     QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
              QStringLiteral("Πίστωση: "));
-    QCOMPARE(
-        Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->topLevelItemCount(), 0);
+    QCOMPARE(rows()->rowCount(), 0);
 }
 
 void tst_frmHmerologio::printTitleIsThePeriodShown()
@@ -288,15 +289,15 @@ void tst_frmHmerologio::doubleClickOpensTheCard()
 {
     QList<qint64> shown;
     Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
-    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
-    emit view->itemDoubleClicked(lastRow(), 0);
+    auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+    emit view->doubleClicked(rows()->index(0, 0));
+    emit view->doubleClicked(rows()->index(rows()->rowCount() - 1, 0));
     QCOMPARE(shown, QList<qint64>{1});
 }
 
 void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
 {
-    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
     view->setColumnWidth(3, 200);
     QVERIFY(m_window->close());
     QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Αιτιολογία"), 0),
@@ -304,8 +305,7 @@ void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
     QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Ημερομηνία"), 0),
              Twips::fromPx(Twips::toPx(1000)));
     m_window = frmHmerologio::bringForward();
-    QCOMPARE(Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->columnWidth(3),
-             200);
+    QCOMPARE(Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->columnWidth(3), 200);
 }
 
 QTEST_MAIN(tst_frmHmerologio)

@@ -14,9 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_frmLigounShow : public QObject, public WindowFixture
 {
@@ -33,6 +34,7 @@ private slots:
     void doubleClickOpensTheCard();
     void reportToPdfOnTwoPages();
     void printOpensThePreview();
+    void dueCardsAreFoundThroughTheDueIndex();
 
 private:
     void card(int code, const QString &surname, const QVariant &last, const QVariant &frequency,
@@ -84,10 +86,10 @@ void tst_frmLigounShow::refresh()
 QStringList tst_frmLigounShow::listed() const
 {
     QStringList list;
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        list << view->topLevelItem(i)->text(0) + u' ' + view->topLevelItem(i)->text(3) + u' ' +
-                    view->topLevelItem(i)->text(4);
+    const auto *rows = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->model();
+    const auto text = [rows](int r, int c) { return rows->index(r, c).data().toString(); };
+    for (int i = 0; i < rows->rowCount(); ++i)
+        list << text(i, 0) + u' ' + text(i, 3) + u' ' + text(i, 4);
     return list;
 }
 
@@ -159,8 +161,8 @@ void tst_frmLigounShow::doubleClickOpensTheCard()
     QList<qint64> shown;
     Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
     m_window = frmLigounShow::bringForward();
-    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    emit view->itemDoubleClicked(view->topLevelItem(1), 0);
+    auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+    emit view->doubleClicked(view->model()->index(1, 0));
     QCOMPARE(shown, QList<qint64>{5});
 }
 
@@ -207,9 +209,9 @@ void tst_frmLigounShow::reportToPdfOnTwoPages()
         ->setText(QStringLiteral("31/03/2026"));
     refresh();
     QStringList shown;
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        shown << view->topLevelItem(i)->text(0);
+    const auto *rows = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->model();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        shown << rows->index(i, 0).data().toString();
     QCOMPARE(printed, shown);
     QVERIFY(text.contains(QStringLiteral("Οδός 5")));
     QVERIFY(text.contains(QStringLiteral("210000005")));
@@ -236,6 +238,20 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->exportPdf());
     QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
     preview->close();
+}
+
+void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
+{
+    // A range on the stored due date, not a pass over every card.
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + JournalStore::dueStatement()));
+    plan.addBindValue(QStringLiteral("2026-03-15"));
+    plan.addBindValue(QStringLiteral("2026-03-22"));
+    QVERIFY(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QLatin1String("USING INDEX Cards_due")), qPrintable(detail));
 }
 
 QTEST_MAIN(tst_frmLigounShow)

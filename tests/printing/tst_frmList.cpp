@@ -18,7 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_frmList : public QObject, public WindowFixture
 {
@@ -47,7 +47,7 @@ private:
               const QString &city, const QString &area);
     void open();
     void choose(const QString &button, const QString &entry);
-    [[nodiscard]] QTreeWidget *view() const;
+    [[nodiscard]] QTreeView *view() const;
     [[nodiscard]] QStringList column(int c) const;
     [[nodiscard]] QString status() const;
 
@@ -106,16 +106,16 @@ void tst_frmList::choose(const QString &button, const QString &entry)
     QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
 }
 
-QTreeWidget *tst_frmList::view() const
+QTreeView *tst_frmList::view() const
 {
-    return Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    return Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
 }
 
 QStringList tst_frmList::column(int c) const
 {
     QStringList list;
-    for (int i = 0; i < view()->topLevelItemCount(); ++i)
-        list << view()->topLevelItem(i)->text(c);
+    for (int i = 0; i < view()->model()->rowCount(); ++i)
+        list << view()->model()->index(i, c).data().toString();
     return list;
 }
 
@@ -245,7 +245,7 @@ void tst_frmList::stopKeepsThePartialList()
         card(i, QStringLiteral("Κάρτα %1").arg(i), QStringLiteral("Όνομα"), 1,
              QStringLiteral("Αθήνα"), QString());
     open();
-    QCOMPARE(view()->topLevelItemCount(), 3 * frmList::RowsPerYield);
+    QCOMPARE(view()->model()->rowCount(), 3 * frmList::RowsPerYield);
     auto *stop = Support::child<QPushButton>(m_window, QStringLiteral("Command1"));
     // Pressed while the first rows are in.
     QTimer::singleShot(0, stop, [stop] {
@@ -253,7 +253,7 @@ void tst_frmList::stopKeepsThePartialList()
         stop->click();
     });
     m_window->FillList();
-    QCOMPARE(view()->topLevelItemCount(), frmList::RowsPerYield);
+    QCOMPARE(view()->model()->rowCount(), frmList::RowsPerYield);
     QVERIFY(status().startsWith(QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ")));
     QVERIFY(stop->isHidden());
 }
@@ -336,15 +336,15 @@ void tst_frmList::doubleClickOpensTheCard()
     QList<qint64> shown;
     Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
     open();
-    QTreeWidgetItem *row = view()->topLevelItem(3); // Ελένη
-    view()->setCurrentItem(row);
-    view()->itemDoubleClicked(row, 0);
+    const QModelIndex row = view()->model()->index(3, 0); // Ελένη
+    view()->setCurrentIndex(row);
+    view()->doubleClicked(row);
     QCOMPARE(shown, QList<qint64>{3});
     // An empty list opens nothing.
     choose(QStringLiteral("ΚΑΤΗΓΟΡΙΑ"), QStringLiteral("ΕΠΑΦΕΣ"));
     choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα"));
-    QCOMPARE(view()->topLevelItemCount(), 0);
-    view()->itemDoubleClicked(nullptr, 0);
+    QCOMPARE(view()->model()->rowCount(), 0);
+    view()->doubleClicked(QModelIndex());
     QCOMPARE(shown.size(), 1);
 }
 

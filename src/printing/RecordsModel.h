@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+// A read-only table over rows the window keeps: each cell's text is made only when a view asks
+// for it, so a list of a hundred thousand rows costs no more than the rows on screen. Rows are
+// told by number; the window says how many there are (all at once, or more as they arrive).
+class RecordsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString caption;
+        bool right = false;
+    };
+    // The text of a cell, and the card code a row keeps (0 for none).
+    using Text = std::function<QString(int row, int column)>;
+    using Code = std::function<qint64(int row)>;
+
+    // The card code of a row, under this role.
+    static constexpr int CodeRole = Qt::UserRole + 1;
+
+    RecordsModel(const QList<Column> &columns, Text text, Code code, QObject *parent = nullptr);
+
+    // The rows are now these many, all new.
+    void reset(int rows);
+    // More rows arrived after those shown.
+    void grow(int rows);
+
+    // Frees rows a window no longer shows on another thread, a moment later: a long list
+    // takes tens of milliseconds to free, which the next list's first paint should not wait
+    // for.
+    template<typename Rows> static void releaseLater(Rows rows)
+    {
+        if (rows.isEmpty())
+            return;
+        QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
+            QThreadPool::globalInstance()->start(
+                [spent = std::move(old)]() mutable { spent.clear(); });
+        });
+    }
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+
+private:
+    QList<Column> m_columns;
+    Text m_text;
+    Code m_code;
+    int m_rows = 0;
+};
