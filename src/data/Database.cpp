@@ -291,19 +291,23 @@ bool openMain(const QString &file, QString *error)
             QStringList columns;
             QString name;
         };
-        const Index added[] = {{History::Table, {History::Date}, {}},
-                               {Cards::Table, {Cards::City}, {}},
-                               {Cards::Table, {Cards::Area}, {}},
-                               {Cards::Table,
-                                {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code,
-                                 Cards::Company, Cards::Phone1, Cards::Phone2, Cards::Phone3,
-                                 Cards::Phone4, Cards::Mobile, Cards::Address},
-                                Cards::Table + QStringLiteral("_search")},
-                               // The due date, written as the due list's statement writes it.
-                               {Cards::Table,
-                                {QStringLiteral("date(%1, printf('%+d days', %2))")
-                                     .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
-                                Cards::Table + QStringLiteral("_due")}};
+        const Index added[] = {
+            {History::Table, {History::Date}, {}},
+            {History::Table,
+             {History::Date, History::CodeCards, History::Debit, History::Credit, History::Reason},
+             History::Table + QStringLiteral("_journal")},
+            {Cards::Table, {Cards::City}, {}},
+            {Cards::Table, {Cards::Area}, {}},
+            {Cards::Table,
+             {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code, Cards::Company,
+              Cards::Phone1, Cards::Phone2, Cards::Phone3, Cards::Phone4, Cards::Mobile,
+              Cards::Address},
+             Cards::Table + QStringLiteral("_search")},
+            // The due date, written as the due list's statement writes it.
+            {Cards::Table,
+             {QStringLiteral("date(%1, printf('%+d days', %2))")
+                  .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
+             Cards::Table + QStringLiteral("_due")}};
         for (const Index &i : added) {
             QStringList columns;
             for (const QString &c : i.columns)

@@ -101,12 +101,12 @@ void tst_database::olderFileGainsLaterIndexes()
     QVERIFY2(data.ok(), qPrintable(data.error()));
     // The indexes added after the first files were made: the journal's date, the contacts
     // list's city and area, the birthdays' and name days' month and day, the search picker's
-    // walk, the due date.
+    // walk, the due date, the journal's covering index.
     const QStringList added = {
         QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("Cards_πολη"),
         QStringLiteral("Cards_περιοχη"),      QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"),
         QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"), QStringLiteral("Cards_search"),
-        QStringLiteral("Cards_due")};
+        QStringLiteral("Cards_due"),          QStringLiteral("History_journal")};
     const auto hasIndex = [&added] {
         for (const QString &name : added) {
             QSqlQuery q(Database::main());

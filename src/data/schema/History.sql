@@ -18,3 +18,6 @@ CREATE TABLE "History" (
 CREATE INDEX "History_codecards" ON "History" ("codecards", "ΗΜΕΡΟΜΗΝΙΑ");
 -- The journal reads a period of every card's movements.
 CREATE INDEX "History_ΗΜΕΡΟΜΗΝΙΑ" ON "History" ("ΗΜΕΡΟΜΗΝΙΑ");
+-- ... and finds every column it shows in this one, never reading the movements themselves.
+CREATE INDEX "History_journal" ON "History" ("ΗΜΕΡΟΜΗΝΙΑ", "codecards", "ΧΡΕΩΣΗ", "ΠΙΣΤΩΣΗ",
+    "ΑΙΤΙΟΛΟΓΙΑ");
