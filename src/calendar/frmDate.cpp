@@ -432,24 +432,18 @@ Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
         {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
         {Dates::Notes, QStringLiteral("Σημειώσεις")},
         {Dates::User, QStringLiteral("Αποδέκτης")}};
-    for (;;) {
-        const RowMerge::Outcome out =
-            DatesStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
-        if (!out.conflicted())
-            return out.written;
-        QStringList fields;
-        for (const QString &c : out.conflicts)
-            fields << captions.value(c, c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("τη συνάντηση"), fields),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        // The other user's values are seen now: not asked again unless they change once more.
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            before[i] = out.now.value(i);
-            if (!keepMine)
-                changed[i] = false;
-        }
-    }
+    return RowMerge::saveAsking(
+        columns, before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            return DatesStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
+        },
+        [](const QStringList &conflicts) {
+            QStringList fields;
+            for (const QString &c : conflicts)
+                fields << captions.value(c, c);
+            return Ui::msg(RowMerge::question(QStringLiteral("τη συνάντηση"), fields),
+                           MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        });
 }
 
 void frmDate::DeleteAppointment()

@@ -30,19 +30,6 @@ QPointer<frmThink> g_instance;
 
 const QString Gone = QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
 
-QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
-                          QStyle::StandardPixmap fallback, int left, int top)
-{
-    auto *b = button(parent, arrayName("lblClick", index), QString(), left, top, 735, 615);
-    const QString n = QString::fromLatin1(theme);
-    b->setIcon(QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : b->style()->standardIcon(fallback));
-    b->setIconSize(b->size() - QSize(12, 12));
-    b->setFlat(true);
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 ThinksStore::Owner owner()
 {
     if (MainMod::restrictedUser())
@@ -82,11 +69,11 @@ frmThink::frmThink(QWidget *parent)
     m_label5->setStyleSheet(QStringLiteral("QLabel#Label5 { background: #FFFFC0; }"));
 
     auto *save = actionButton(this, 0, QStringLiteral("Ενημέρωση Εργασίας"), "document-save",
-                              QStyle::SP_DialogSaveButton, 3880, 200);
+                              QStyle::SP_DialogSaveButton, 3880, 200, 735, 615);
     auto *cancel = actionButton(this, 1, QStringLiteral("Ακύρωση"), "edit-delete",
-                                QStyle::SP_TrashIcon, 4900, 195);
+                                QStyle::SP_TrashIcon, 4900, 195, 735, 615);
     auto *exit = actionButton(this, 2, QStringLiteral("Έξοδος"), "application-exit",
-                              QStyle::SP_DialogCloseButton, 5820, 200);
+                              QStyle::SP_DialogCloseButton, 5820, 200, 735, 615);
     connect(save, &QPushButton::clicked, this, &frmThink::SaveTask);
     connect(cancel, &QPushButton::clicked, this, &frmThink::DeleteTask);
     connect(exit, &QPushButton::clicked, this, [this] { finish(false); });
@@ -278,23 +265,18 @@ Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
         {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
         {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
         {ThinksToDo::User, QStringLiteral("Αποδέκτης")}};
-    for (;;) {
-        const RowMerge::Outcome out =
-            ThinksStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
-        if (!out.conflicted())
-            return out.written;
-        QStringList fields;
-        for (const QString &c : out.conflicts)
-            fields << captions.value(c, c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την εργασία"), fields),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            before[i] = out.now.value(i);
-            if (!keepMine)
-                changed[i] = false;
-        }
-    }
+    return RowMerge::saveAsking(
+        columns, before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            return ThinksStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
+        },
+        [](const QStringList &conflicts) {
+            QStringList fields;
+            for (const QString &c : conflicts)
+                fields << captions.value(c, c);
+            return Ui::msg(RowMerge::question(QStringLiteral("την εργασία"), fields),
+                           MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        });
 }
 
 void frmThink::DeleteTask()

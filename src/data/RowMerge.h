@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 // Saving an edited row that another copy of the program may have changed since it was shown.
 // Values are compared in the form they are bound in, column by column: a save writes only
 // what this user changed; a column the other copy changed and this user did not keeps the
@@ -46,6 +48,15 @@ struct Row
 [[nodiscard]] Outcome save(Store::Transaction &t, const QSqlDatabase &db, const Row &row,
                            const QVariantList &shown, const QVariantList &mine,
                            const QVariantList &now, const QList<bool> &changed);
+
+// Saves until no conflict is left. attempt runs one save of the row as last seen (shown) with
+// the columns this user changed; on a conflict keepMine(columns) asks the user: true keeps this
+// user's values, false takes the other user's. The other user's values count as seen then, so
+// a column is asked about again only when it changes once more. columns names shown's order.
+[[nodiscard]] Store::Result<qint64> saveAsking(
+    const QStringList &columns, QVariantList &shown, QList<bool> &changed,
+    const std::function<Outcome(const QVariantList &shown, const QList<bool> &changed)> &attempt,
+    const std::function<bool(const QStringList &conflicts)> &keepMine);
 
 // "Όσο διορθώνατε ..., άλλος χρήστης άλλαξε ...": the question of a conflict, Yes keeps this
 // user's values. what names the row ("την καρτέλα"); fields are the captions of the columns.
