@@ -10,6 +10,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
@@ -416,9 +417,7 @@ Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
     const QStringList &columns = DatesStore::savedColumns();
     QVariantList before = DatesStore::savedValues(m_shown);
     const QVariantList values = DatesStore::savedValues(mine);
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (values.value(i) != before.value(i));
+    QList<bool> changed = RowMerge::changedColumns(before, values);
     // Every save says who stored the appointment last.
     changed[columns.indexOf(Dates::Entoleas)] = true;
     static const QHash<QString, QString> captions{
@@ -432,17 +431,11 @@ Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
         {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
         {Dates::Notes, QStringLiteral("Σημειώσεις")},
         {Dates::User, QStringLiteral("Αποδέκτης")}};
-    return RowMerge::saveAsking(
+    return SaveConflict::save(
+        QStringLiteral("τη συνάντηση"), [](const QString &c) { return captions.value(c, c); },
         columns, before, changed,
         [&](const QVariantList &shown, const QList<bool> &toWrite) {
             return DatesStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
-        },
-        [](const QStringList &conflicts) {
-            QStringList fields;
-            for (const QString &c : conflicts)
-                fields << captions.value(c, c);
-            return Ui::msg(RowMerge::question(QStringLiteral("τη συνάντηση"), fields),
-                           MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
         });
 }
 

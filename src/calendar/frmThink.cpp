@@ -7,6 +7,7 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -255,9 +256,7 @@ Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
     const QStringList &columns = ThinksStore::savedColumns();
     QVariantList before = ThinksStore::savedValues(m_shown);
     const QVariantList values = ThinksStore::savedValues(mine);
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (values.value(i) != before.value(i));
+    QList<bool> changed = RowMerge::changedColumns(before, values);
     // Every save says who stored the to-do last.
     changed[columns.indexOf(ThinksToDo::Entoleas)] = true;
     static const QHash<QString, QString> captions{
@@ -265,17 +264,11 @@ Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
         {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
         {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
         {ThinksToDo::User, QStringLiteral("Αποδέκτης")}};
-    return RowMerge::saveAsking(
+    return SaveConflict::save(
+        QStringLiteral("την εργασία"), [](const QString &c) { return captions.value(c, c); },
         columns, before, changed,
         [&](const QVariantList &shown, const QList<bool> &toWrite) {
             return ThinksStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
-        },
-        [](const QStringList &conflicts) {
-            QStringList fields;
-            for (const QString &c : conflicts)
-                fields << captions.value(c, c);
-            return Ui::msg(RowMerge::question(QStringLiteral("την εργασία"), fields),
-                           MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
         });
 }
 

@@ -58,6 +58,14 @@ Outcome save(Store::Transaction &t, const QSqlDatabase &db, const Row &row,
     return out;
 }
 
+QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine)
+{
+    QList<bool> changed;
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        changed << (mine.value(i) != shown.value(i));
+    return changed;
+}
+
 Store::Result<qint64> saveAsking(
     const QStringList &columns, QVariantList &shown, QList<bool> &changed,
     const std::function<Outcome(const QVariantList &shown, const QList<bool> &changed)> &attempt,

@@ -49,6 +49,12 @@ struct Row
                            const QVariantList &shown, const QVariantList &mine,
                            const QVariantList &now, const QList<bool> &changed);
 
+// Which columns differ between the row as shown and as this user leaves it.
+[[nodiscard]] QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine);
+
+// Which columns differ between the row as shown and as this user leaves it.
+[[nodiscard]] QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine);
+
 // Saves until no conflict is left. attempt runs one save of the row as last seen (shown) with
 // the columns this user changed; on a conflict keepMine(columns) asks the user: true keeps this
 // user's values, false takes the other user's. The other user's values count as seen then, so

@@ -8,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "history/HistoryStore.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -390,21 +391,13 @@ void frmHistory::SaveMovement()
 Store::Result<qint64> frmHistory::writeEdit(const QVariantList &mine)
 {
     const QStringList columns = HistoryStore::savedColumns();
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (mine.value(i) != m_shown.value(i));
-    return RowMerge::saveAsking(
-        columns, m_before, changed,
+    QList<bool> changed = RowMerge::changedColumns(m_shown, mine);
+    return SaveConflict::save(
+        QStringLiteral("την κίνηση"), [this](const QString &c) { return fieldCaption(c); }, columns,
+        m_before, changed,
         [&](const QVariantList &shown, const QList<bool> &toWrite) {
             return HistoryStore::update(MainMod::gConn(), static_cast<qint64>(aa), shown, mine,
                                         toWrite);
-        },
-        [this](const QStringList &conflicts) {
-            QStringList captions;
-            for (const QString &c : conflicts)
-                captions << fieldCaption(c);
-            return Ui::msg(RowMerge::question(QStringLiteral("την κίνηση"), captions),
-                           MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
         });
 }
 
