@@ -49,8 +49,31 @@ struct Row
                            const QVariantList &shown, const QVariantList &mine,
                            const QVariantList &now, const QList<bool> &changed);
 
-// Which columns differ between the row as shown and as this user leaves it.
-[[nodiscard]] QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine);
+// The whole save in its own immediate transaction: read() gives the row as stored now (a
+// Store::Result of its record; no value: the row is gone, and so is the save), values() turns a
+// record into its values in row.columns' order. The column unasked (who stored the row last) is
+// no one's edit: written when changed, it never conflicts.
+template<typename Read, typename Values>
+[[nodiscard]] Outcome saveStored(const QSqlDatabase &db, const Row &row, QVariantList shown,
+                                 const QVariantList &mine, const QList<bool> &changed, Read read,
+                                 Values values, const QString &unasked = QString())
+{
+    Outcome out;
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open()) {
+        out.written = Store::failure<qint64>(t.error());
+        return out;
+    }
+    const auto now = read();
+    if (!now.ok() || !now.value) {
+        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
+        return out;
+    }
+    const QVariantList stored = values(*now.value);
+    if (const qsizetype who = unasked.isEmpty() ? -1 : row.columns.indexOf(unasked); who >= 0)
+        shown[who] = stored.value(who);
+    return save(t, db, row, shown, mine, stored, changed);
+}
 
 // Which columns differ between the row as shown and as this user leaves it.
 [[nodiscard]] QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine);
