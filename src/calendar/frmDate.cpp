@@ -188,18 +188,7 @@ bool frmDate::openEdit(qint64 aa)
     frmDate *w = open ? open : new frmDate;
     w->EditDate = true;
     w->aa = aa;
-    if (!w->loadStored()) {
-        if (open)
-            ChildWindow::close(w);
-        else
-            delete w;
-        return false;
-    }
-    if (open)
-        ChildWindow::raise(w);
-    else
-        ChildWindow::show(w);
-    return true;
+    return ChildWindow::showFilled(w, open != nullptr, w->loadStored());
 }
 
 bool frmDate::openNew(qint64 code, const QString &contact, const QDate &day, const QTime &slot)

@@ -141,17 +141,8 @@ bool frmThink::openEdit(qint64 key)
     frmThink *w = open ? open : new frmThink;
     w->EditDate = true;
     w->aa = key;
-    if (!w->loadStored()) {
-        if (open)
-            ChildWindow::close(w);
-        else
-            delete w;
+    if (!ChildWindow::showFilled(w, open != nullptr, w->loadStored()))
         return false;
-    }
-    if (open)
-        ChildWindow::raise(w);
-    else
-        ChildWindow::show(w);
     w->m_subject->setFocus();
     return true;
 }
