@@ -16,10 +16,10 @@ BandedReport::Report report(const QList<ThinksToDo::Record> &toDos)
         title += QStringLiteral(" (") + MainMod::gUserName + QLatin1Char(')');
     r.reportHeader.height = 1665;
     r.reportHeader.items = letterhead(15, 0, 5505, 900);
+    Item heading = text(title, 30, 1200, 8505, 420, tahoma(14.25, true), Align::Centre);
     // A user's name never passes for a page number or the date.
-    r.reportHeader.items << text(title, 30, 1200, 8505, 420, tahoma(14.25, true), Align::Centre)
-                         << line(15, 1650, 8535);
-    r.reportHeader.items[5].kind = Item::Field;
+    heading.kind = Item::Field;
+    r.reportHeader.items << heading << line(15, 1650, 8535);
     r.pageHeader.height = 3;
 
     const PrintFont caption = tahoma(8.25, true);
