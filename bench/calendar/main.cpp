@@ -1,4 +1,5 @@
 #include "../common/BenchFolder.h"
+#include "../common/Median.h"
 #include "../common/Trace.h"
 #include "calendar/frmCalend.h"
 #include "core/MainMod.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr quint32 kSeed = 20260315;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString row(const QString &what, const std::vector<double> &v, const QString &raw, double goal)
 {
@@ -64,16 +56,14 @@ int main(int argc, char **argv)
     QTemporaryDir home; // the window's settings go to a throw-away home
     qputenv("HOME", home.path().toUtf8());
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        out << "usage: kordalin_bench_calendar <data folder> [--runs N]\n";
-        return 2;
-    }
+    int exitCode = 0;
+    sqlite3 *db =
+        openBenchArgs(args, "kordalin_bench_calendar <data folder> [--runs N]", out, exitCode);
+    if (!db)
+        return exitCode;
     int runs = 50;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
-    sqlite3 *db = openBenchFolder(args.at(1), out);
-    if (!db)
-        return 1;
 
     const auto totals = rows(db, "SELECT count(*), count(DISTINCT \"User\"), min(Day), max(Day) "
                                  "FROM Dates");

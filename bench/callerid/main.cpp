@@ -2,6 +2,7 @@
 // and for the call log of a day, on a generated data folder (see kordalin_generate).
 
 #include "../common/BenchFolder.h"
+#include "../common/Median.h"
 #include "../common/Trace.h"
 #include "callerid/CallsStore.h"
 #include "callerid/IncomingCall.h"
@@ -29,15 +30,6 @@
 namespace {
 
 constexpr quint32 kSeed = 20260315;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double msSince(const QElapsedTimer &t)
 {
@@ -85,16 +77,14 @@ int main(int argc, char **argv)
     GreekLocale::install();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        out << "usage: kordalin_bench_calls <data folder> [--runs N]\n";
-        return 2;
-    }
+    int exitCode = 0;
+    sqlite3 *raw =
+        openBenchArgs(args, "kordalin_bench_calls <data folder> [--runs N]", out, exitCode);
+    if (!raw)
+        return exitCode;
     int runs = 30;
     if (const auto i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
-    sqlite3 *raw = openBenchFolder(args.at(1), out);
-    if (!raw)
-        return 1;
     QSqlDatabase db = Database::main();
 
     // Numbers of random cards, each from one of its five telephones in turn; every other one

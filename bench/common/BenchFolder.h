@@ -4,6 +4,7 @@
 #include "data/Database.h"
 
 #include <QSqlDriver>
+#include <QStringList>
 #include <QTextStream>
 #include <QVariant>
 #include <sqlite3.h>
@@ -20,4 +21,20 @@ inline sqlite3 *openBenchFolder(const QString &folder, QTextStream &out)
     }
     MainMod::gDataPath = folder;
     return *static_cast<sqlite3 *const *>(Database::main().driver()->handle().data());
+}
+
+// The start of a benchmark: opens the data folder named first on the command line. Null when it
+// cannot run, having said why, with the exit code in exitCode (2: no folder given, 1: the folder
+// does not open).
+inline sqlite3 *openBenchArgs(const QStringList &args, const char *usage, QTextStream &out,
+                              int &exitCode)
+{
+    exitCode = 2;
+    if (args.size() < 2) {
+        out << "usage: " << usage << "\n";
+        return nullptr;
+    }
+    sqlite3 *db = openBenchFolder(args.at(1), out);
+    exitCode = db ? 0 : 1;
+    return db;
 }

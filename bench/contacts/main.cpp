@@ -11,12 +11,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc < 2) {
-        out << "usage: kordalin_bench_contacts <data folder>\n";
-        return 2;
-    }
-    if (!openBenchFolder(QString::fromLocal8Bit(argv[1]), out))
-        return 1;
+    int exitCode = 0;
+    if (!openBenchArgs(app.arguments(), "kordalin_bench_contacts <data folder>", out, exitCode))
+        return exitCode;
     QTemporaryDir contacts;
     const QSqlDatabase db = Database::main();
     const auto run = [&](const char *what, auto &&call) {

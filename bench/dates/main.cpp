@@ -45,13 +45,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc < 2) {
-        out << "usage: kordalin_bench_dates <data folder> [yyyy-mm-dd]\n";
-        return 2;
-    }
-    sqlite3 *handle = openBenchFolder(QString::fromLocal8Bit(argv[1]), out);
+    int exitCode = 0;
+    sqlite3 *handle = openBenchArgs(
+        app.arguments(), "kordalin_bench_dates <data folder> [yyyy-mm-dd]", out, exitCode);
     if (!handle)
-        return 1;
+        return exitCode;
     const QSqlDatabase db = Database::main();
     QSqlQuery count(db);
     (void)count.exec(QStringLiteral("SELECT count(*), max(Day) FROM Dates"));

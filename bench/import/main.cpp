@@ -3,6 +3,7 @@
 // defined as "DbfCn" in a temporary odbc.ini on the SQLite ODBC driver, beside a plain
 // INSERT ... SELECT of the same rows over ATTACH. Each sample starts from an empty Cards table.
 
+#include "../common/Median.h"
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "transfer/ImportRun.h"
@@ -25,13 +26,6 @@
 namespace {
 
 constexpr int kFields = 20;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString driverPath()
 {

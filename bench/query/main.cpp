@@ -27,13 +27,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc < 2) {
-        out << "usage: kordalin_bench_query <data folder> [surname text] [category]\n";
-        return 2;
-    }
-    sqlite3 *raw = openBenchFolder(QString::fromLocal8Bit(argv[1]), out);
+    int exitCode = 0;
+    sqlite3 *raw = openBenchArgs(app.arguments(),
+                                 "kordalin_bench_query <data folder> [surname text] [category]",
+                                 out, exitCode);
     if (!raw)
-        return 1;
+        return exitCode;
     const QString contains = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("ου");
     const QString category = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ΕΠΑΦΕΣ");
     const QSqlDatabase db = MainMod::gConn();

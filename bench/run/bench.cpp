@@ -8,6 +8,7 @@
 // from the page cache (and SQLite's own cache emptied) before every sample.
 
 #include "../common/BenchFolder.h"
+#include "../common/Median.h"
 #include "../common/Trace.h"
 #include "callerid/CallerId.h"
 #include "cards/FindCards.h"
@@ -65,15 +66,6 @@ struct Sample
 {
     std::vector<double> program, raw;
 };
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString range(const std::vector<double> &v)
 {

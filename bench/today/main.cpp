@@ -1,8 +1,8 @@
 #include "../common/BenchFolder.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
-#include "history/JournalStore.h"
 #include "core/ChildWindow.h"
+#include "history/JournalStore.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
 
@@ -47,12 +47,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     GreekLocale::install();
     QTextStream out(stdout);
-    if (argc < 2) {
-        out << "usage: kordalin_bench_today <data folder> [runs]\n";
-        return 2;
-    }
-    if (!openBenchFolder(QString::fromLocal8Bit(argv[1]), out))
-        return 1;
+    int exitCode = 0;
+    if (!openBenchArgs(app.arguments(), "kordalin_bench_today <data folder> [runs]", out, exitCode))
+        return exitCode;
     // The windows store their places and widths: not in the user's own settings.
     QTemporaryDir settings;
     Settings::setFiles(settings.filePath(QStringLiteral("Kordalin.conf")),

@@ -1,26 +1,10 @@
 #include "calendar/DatesReport.h"
 
 #include "platform/GreekLocale.h"
-#include "platform/Settings.h"
 
 namespace DatesReport {
 
 namespace {
-
-PrintFont tahoma(double size, bool bold = false, bool italic = false)
-{
-    PrintFont f;
-    f.name = QStringLiteral("Tahoma");
-    f.size = size;
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
-QString owner(const char *key)
-{
-    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
-}
 
 QString hhmm(const QTime &t)
 {
@@ -40,16 +24,7 @@ BandedReport::Report report(const QList<Dates::Record> &appointments, const QStr
     r.margin = 700;
 
     r.reportHeader.height = 1365;
-    r.reportHeader.items = {
-        text(owner("Name"), 0, 30, 6300, 270, tahoma(11.25, true)),
-        text(owner("Address"), 0, 330, 6240, 270, tahoma(9, true)),
-        text(owner("Phone"), 0, 600, 6225, 270, tahoma(9, true)),
-        text(owner("Email"), 0, 840, 5325, 270, tahoma(9, true)),
-        text(QStringLiteral("%D"), 5340, 915, 3000, 240, tahoma(9, true, true), Align::Right),
-    };
-    // An owner's text never passes for a page number or the date.
-    for (int i = 0; i < 4; ++i)
-        r.reportHeader.items[i].kind = Item::Field;
+    r.reportHeader.items = letterhead(0, 30, 5340, 915);
 
     QString title = QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΣΥΝΑΝΤΗΣΕΩΝ");
     if (users)

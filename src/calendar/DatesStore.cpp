@@ -67,23 +67,9 @@ QVariantList savedValues(const Dates::Record &r)
 RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
                         const QVariantList &mine, const QList<bool> &changed, const Owner &owner)
 {
-    RowMerge::Outcome out;
-    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
-    if (!t.open()) {
-        out.written = Store::failure<qint64>(t.error());
-        return out;
-    }
-    const auto now = appointment(db, aa, owner);
-    if (!now.ok() || !now.value) {
-        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
-        return out;
-    }
-    const QVariantList stored = written(*now.value);
-    // Who stored it last is no one's edit: it never conflicts.
-    const qsizetype who = writtenColumns().indexOf(Dates::Entoleas);
-    shown[who] = stored.value(who);
-    return RowMerge::save(t, db, {Dates::Table, Dates::Aa, aa, writtenColumns()}, shown, mine,
-                          stored, changed);
+    return RowMerge::saveStored(
+        db, {Dates::Table, Dates::Aa, aa, writtenColumns()}, shown, mine, changed,
+        [&] { return appointment(db, aa, owner); }, written, Dates::Entoleas);
 }
 
 Store::Result<Dates::Record> appointment(const QSqlDatabase &db, qint64 aa, const Owner &owner)

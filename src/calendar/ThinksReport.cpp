@@ -1,28 +1,8 @@
 #include "calendar/ThinksReport.h"
 
 #include "core/MainMod.h"
-#include "platform/Settings.h"
 
 namespace ThinksReport {
-
-namespace {
-
-PrintFont tahoma(double size, bool bold = false, bool italic = false)
-{
-    PrintFont f;
-    f.name = QStringLiteral("Tahoma");
-    f.size = size;
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
-QString owner(const char *key)
-{
-    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
-}
-
-} // namespace
 
 BandedReport::Report report(const QList<ThinksToDo::Record> &toDos)
 {
@@ -35,18 +15,11 @@ BandedReport::Report report(const QList<ThinksToDo::Record> &toDos)
     if (MainMod::gUsersOn)
         title += QStringLiteral(" (") + MainMod::gUserName + QLatin1Char(')');
     r.reportHeader.height = 1665;
-    r.reportHeader.items = {
-        text(owner("Name"), 15, 0, 6300, 270, tahoma(11.25, true)),
-        text(owner("Address"), 15, 300, 6240, 270, tahoma(9, true)),
-        text(owner("Phone"), 15, 570, 6225, 270, tahoma(9, true)),
-        text(owner("Email"), 15, 810, 5325, 270, tahoma(9, true)),
-        text(QStringLiteral("%D"), 5505, 900, 3000, 240, tahoma(9, true, true), Align::Right),
-        text(title, 30, 1200, 8505, 420, tahoma(14.25, true), Align::Centre),
-        line(15, 1650, 8535),
-    };
-    // An owner's text or a user's name never passes for a page number or the date.
-    for (int i : {0, 1, 2, 3, 5})
-        r.reportHeader.items[i].kind = Item::Field;
+    r.reportHeader.items = letterhead(15, 0, 5505, 900);
+    Item heading = text(title, 30, 1200, 8505, 420, tahoma(14.25, true), Align::Centre);
+    // A user's name never passes for a page number or the date.
+    heading.kind = Item::Field;
+    r.reportHeader.items << heading << line(15, 1650, 8535);
     r.pageHeader.height = 3;
 
     const PrintFont caption = tahoma(8.25, true);

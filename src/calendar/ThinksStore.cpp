@@ -101,23 +101,9 @@ Store::Result<qint64> add(const QSqlDatabase &db, const Record &r)
 RowMerge::Outcome merge(const QSqlDatabase &db, qint64 aa, QVariantList shown,
                         const QVariantList &mine, const QList<bool> &changed, const Owner &owner)
 {
-    RowMerge::Outcome out;
-    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
-    if (!t.open()) {
-        out.written = Store::failure<qint64>(t.error());
-        return out;
-    }
-    const auto now = toDo(db, aa, owner);
-    if (!now.ok() || !now.value) {
-        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
-        return out;
-    }
-    const QVariantList stored = written(*now.value);
-    // Who stored it last is no one's edit: it never conflicts.
-    const qsizetype who = writtenColumns().indexOf(ThinksToDo::Entoleas);
-    shown[who] = stored.value(who);
-    return RowMerge::save(t, db, {ThinksToDo::Table, ThinksToDo::Aa, aa, writtenColumns()}, shown,
-                          mine, stored, changed);
+    return RowMerge::saveStored(
+        db, {ThinksToDo::Table, ThinksToDo::Aa, aa, writtenColumns()}, shown, mine, changed,
+        [&] { return toDo(db, aa, owner); }, written, ThinksToDo::Entoleas);
 }
 
 Store::Result<qint64> remove(const QSqlDatabase &db, qint64 aa, const Owner &owner)

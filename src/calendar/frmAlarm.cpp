@@ -46,20 +46,6 @@ QString defaultSound()
     return QStringLiteral(":/calendar/alarm001.wav");
 }
 
-QPushButton *action(QWidget *parent, int index, const QString &tip, const char *theme,
-                    QStyle::StandardPixmap fallback, int left, int top, int width, int height)
-{
-    auto *b = FormKit::button(parent, FormKit::arrayName("lblClick", index), QString(), left, top,
-                              width, height);
-    const QString n = QString::fromLatin1(theme);
-    b->setIcon(QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : b->style()->standardIcon(fallback));
-    b->setIconSize(b->size() - QSize(12, 12));
-    b->setFlat(true);
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QString hhmmOf(const QTime &t)
 {
     return t.isValid() ? t.toString(hhmm) : QString();
@@ -95,24 +81,19 @@ frmAlarm::frmAlarm()
     m_alarm->setTextFormat(Qt::PlainText);
     m_shadow->setTextFormat(Qt::PlainText);
 
-    auto *calendar = action(this, 0, QStringLiteral("Εμφάνιση Ημερολογίου"), "x-office-calendar",
-                            QStyle::SP_FileDialogDetailedView, 4560, 220, 615, 615);
-    auto *sound = action(this, 1, QStringLiteral("Αλλαγή Ήχου Υπενθύμισης"), "audio-volume-high",
-                         QStyle::SP_MediaVolume, 5520, 225, 735, 615);
-    auto *exit = action(this, 2, QStringLiteral("Έξοδος"), "application-exit",
-                        QStyle::SP_DialogCloseButton, 6600, 225, 615, 615);
+    auto *calendar =
+        FormKit::actionButton(this, 0, QStringLiteral("Εμφάνιση Ημερολογίου"), "x-office-calendar",
+                              QStyle::SP_FileDialogDetailedView, 4560, 220, 615, 615);
+    auto *sound =
+        FormKit::actionButton(this, 1, QStringLiteral("Αλλαγή Ήχου Υπενθύμισης"),
+                              "audio-volume-high", QStyle::SP_MediaVolume, 5520, 225, 735, 615);
+    auto *exit = FormKit::actionButton(this, 2, QStringLiteral("Έξοδος"), "application-exit",
+                                       QStyle::SP_DialogCloseButton, 6600, 225, 615, 615);
     connect(calendar, &QPushButton::clicked, this, &frmAlarm::showCalendar);
     connect(sound, &QPushButton::clicked, this, &frmAlarm::chooseSound);
     connect(exit, &QPushButton::clicked, this, &frmAlarm::dismiss);
 
-    m_list =
-        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 240, 1125, 7095, 1935);
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAllColumnsShowFocus(true);
+    m_list = FormKit::list(this, QStringLiteral("ListView1"), 240, 1125, 7095, 1935);
     m_list->setHeaderLabels(
         {QStringLiteral("Έναρξη"), QStringLiteral("Τέλος"), QStringLiteral("Θέμα")});
     // The window's pink stays behind the list.

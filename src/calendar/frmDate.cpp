@@ -10,6 +10,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
@@ -187,18 +188,7 @@ bool frmDate::openEdit(qint64 aa)
     frmDate *w = open ? open : new frmDate;
     w->EditDate = true;
     w->aa = aa;
-    if (!w->loadStored()) {
-        if (open)
-            ChildWindow::close(w);
-        else
-            delete w;
-        return false;
-    }
-    if (open)
-        ChildWindow::raise(w);
-    else
-        ChildWindow::show(w);
-    return true;
+    return ChildWindow::showFilled(w, open != nullptr, w->loadStored());
 }
 
 bool frmDate::openNew(qint64 code, const QString &contact, const QDate &day, const QTime &slot)
@@ -416,9 +406,7 @@ Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
     const QStringList &columns = DatesStore::savedColumns();
     QVariantList before = DatesStore::savedValues(m_shown);
     const QVariantList values = DatesStore::savedValues(mine);
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (values.value(i) != before.value(i));
+    QList<bool> changed = RowMerge::changedColumns(before, values);
     // Every save says who stored the appointment last.
     changed[columns.indexOf(Dates::Entoleas)] = true;
     static const QHash<QString, QString> captions{
@@ -432,24 +420,12 @@ Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
         {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
         {Dates::Notes, QStringLiteral("Σημειώσεις")},
         {Dates::User, QStringLiteral("Αποδέκτης")}};
-    for (;;) {
-        const RowMerge::Outcome out =
-            DatesStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
-        if (!out.conflicted())
-            return out.written;
-        QStringList fields;
-        for (const QString &c : out.conflicts)
-            fields << captions.value(c, c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("τη συνάντηση"), fields),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        // The other user's values are seen now: not asked again unless they change once more.
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            before[i] = out.now.value(i);
-            if (!keepMine)
-                changed[i] = false;
-        }
-    }
+    return SaveConflict::save(
+        QStringLiteral("τη συνάντηση"), [](const QString &c) { return captions.value(c, c); },
+        columns, before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            return DatesStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
+        });
 }
 
 void frmDate::DeleteAppointment()

@@ -7,6 +7,7 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -29,19 +30,6 @@ namespace {
 QPointer<frmThink> g_instance;
 
 const QString Gone = QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
-
-QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
-                          QStyle::StandardPixmap fallback, int left, int top)
-{
-    auto *b = button(parent, arrayName("lblClick", index), QString(), left, top, 735, 615);
-    const QString n = QString::fromLatin1(theme);
-    b->setIcon(QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : b->style()->standardIcon(fallback));
-    b->setIconSize(b->size() - QSize(12, 12));
-    b->setFlat(true);
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 ThinksStore::Owner owner()
 {
@@ -82,11 +70,11 @@ frmThink::frmThink(QWidget *parent)
     m_label5->setStyleSheet(QStringLiteral("QLabel#Label5 { background: #FFFFC0; }"));
 
     auto *save = actionButton(this, 0, QStringLiteral("Ενημέρωση Εργασίας"), "document-save",
-                              QStyle::SP_DialogSaveButton, 3880, 200);
+                              QStyle::SP_DialogSaveButton, 3880, 200, 735, 615);
     auto *cancel = actionButton(this, 1, QStringLiteral("Ακύρωση"), "edit-delete",
-                                QStyle::SP_TrashIcon, 4900, 195);
+                                QStyle::SP_TrashIcon, 4900, 195, 735, 615);
     auto *exit = actionButton(this, 2, QStringLiteral("Έξοδος"), "application-exit",
-                              QStyle::SP_DialogCloseButton, 5820, 200);
+                              QStyle::SP_DialogCloseButton, 5820, 200, 735, 615);
     connect(save, &QPushButton::clicked, this, &frmThink::SaveTask);
     connect(cancel, &QPushButton::clicked, this, &frmThink::DeleteTask);
     connect(exit, &QPushButton::clicked, this, [this] { finish(false); });
@@ -153,17 +141,8 @@ bool frmThink::openEdit(qint64 key)
     frmThink *w = open ? open : new frmThink;
     w->EditDate = true;
     w->aa = key;
-    if (!w->loadStored()) {
-        if (open)
-            ChildWindow::close(w);
-        else
-            delete w;
+    if (!ChildWindow::showFilled(w, open != nullptr, w->loadStored()))
         return false;
-    }
-    if (open)
-        ChildWindow::raise(w);
-    else
-        ChildWindow::show(w);
     w->m_subject->setFocus();
     return true;
 }
@@ -268,9 +247,7 @@ Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
     const QStringList &columns = ThinksStore::savedColumns();
     QVariantList before = ThinksStore::savedValues(m_shown);
     const QVariantList values = ThinksStore::savedValues(mine);
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (values.value(i) != before.value(i));
+    QList<bool> changed = RowMerge::changedColumns(before, values);
     // Every save says who stored the to-do last.
     changed[columns.indexOf(ThinksToDo::Entoleas)] = true;
     static const QHash<QString, QString> captions{
@@ -278,23 +255,12 @@ Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
         {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
         {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
         {ThinksToDo::User, QStringLiteral("Αποδέκτης")}};
-    for (;;) {
-        const RowMerge::Outcome out =
-            ThinksStore::merge(MainMod::gConn(), aa, before, values, changed, owner());
-        if (!out.conflicted())
-            return out.written;
-        QStringList fields;
-        for (const QString &c : out.conflicts)
-            fields << captions.value(c, c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την εργασία"), fields),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            before[i] = out.now.value(i);
-            if (!keepMine)
-                changed[i] = false;
-        }
-    }
+    return SaveConflict::save(
+        QStringLiteral("την εργασία"), [](const QString &c) { return captions.value(c, c); },
+        columns, before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            return ThinksStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
+        });
 }
 
 void frmThink::DeleteTask()

@@ -1,8 +1,8 @@
 #include "calendar/frmTodayShow.h"
 
+#include "calendar/DatesListStore.h"
 #include "calendar/ReportList.h"
 #include "calendar/ThinksStore.h"
-#include "calendar/TodayStore.h"
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
@@ -147,8 +147,8 @@ void frmTodayShow::FillListDates()
 {
     m_dates->clear();
     // With log-in, one's own appointments; without, everyone's.
-    const auto rows = TodayStore::appointments(
-        MainMod::gConn(), m_day,
+    const auto rows = DatesListStore::inPeriod(
+        MainMod::gConn(), m_day, m_day,
         MainMod::gUsersOn ? std::optional<QString>(MainMod::gUserName) : std::nullopt);
     if (!rows.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, rows.error);

@@ -176,6 +176,22 @@ void raise(QWidget *window)
     window->activateWindow();
 }
 
+bool showFilled(QWidget *window, bool wasOpen, bool filled)
+{
+    if (!filled) {
+        if (wasOpen)
+            close(window);
+        else
+            delete window;
+        return false;
+    }
+    if (wasOpen)
+        raise(window);
+    else
+        show(window);
+    return true;
+}
+
 bool close(QWidget *window)
 {
     if (QMdiSubWindow *sub = frameOf(window))

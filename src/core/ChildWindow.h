@@ -58,6 +58,10 @@ void show(QWidget *window, Frame frame = Frame::Fixed);
 void raise(QWidget *window);
 // Closes the window together with its MDI frame; false when the window refused.
 bool close(QWidget *window);
+// A single-instance window its opener has just filled: brought to the front when it was open
+// already, else shown. A failed fill (filled false) closes it instead, or deletes it unseen when
+// it is new. Returns filled.
+bool showFilled(QWidget *window, bool wasOpen, bool filled);
 // The frame that carries the window: its MDI sub-window, or the window itself.
 [[nodiscard]] QWidget *frame(QWidget *window);
 

@@ -3,13 +3,16 @@
 #include "core/FitText.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
+#include "platform/Fonts.h"
 #include "platform/TypingLimit.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace FormKit {
 
@@ -63,6 +66,31 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
                     int width, int height)
 {
     return place(new QPushButton(caption, parent), name, left, top, width, height);
+}
+
+QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
+                          QStyle::StandardPixmap fallback, int left, int top, int width, int height)
+{
+    auto *b = button(parent, arrayName("lblClick", index), QString(), left, top, width, height);
+    const QString n = QString::fromLatin1(theme);
+    b->setIcon(QIcon::hasThemeIcon(n) ? QIcon::fromTheme(n) : b->style()->standardIcon(fallback));
+    b->setIconSize(b->size() - QSize(12, 12));
+    b->setFlat(true);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *l = place(new QTreeWidget(parent), name, left, top, width, height);
+    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setAllColumnsShowFocus(true);
+    return l;
 }
 
 std::array<QToolButton *, 3> listCommands(QWidget *parent)

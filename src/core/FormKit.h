@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <array>
 
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
 
 // Building a window in code: one line per control, at its place in twips, under the object
 // name other windows and the tests find it by.
@@ -53,6 +55,16 @@ DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
                    bool focusBackAfterPick = false);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                     int width, int height);
+
+// A flat picture button of a window's action strip, named lblClick_<index>: the theme's icon
+// (else the style's fallback), the tip as its only words; it takes no focus.
+QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
+                          QStyle::StandardPixmap fallback, int left, int top, int width,
+                          int height);
+
+// A list in report view: Tahoma 8.25, whole rows selected, one column of items and no
+// in-place editing.
+QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height);
 
 // The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as
 // picture buttons lblClick_0..2 at the top right; they take no focus.

@@ -58,6 +58,33 @@ Outcome save(Store::Transaction &t, const QSqlDatabase &db, const Row &row,
     return out;
 }
 
+QList<bool> changedColumns(const QVariantList &shown, const QVariantList &mine)
+{
+    QList<bool> changed;
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        changed << (mine.value(i) != shown.value(i));
+    return changed;
+}
+
+Store::Result<qint64> saveAsking(
+    const QStringList &columns, QVariantList &shown, QList<bool> &changed,
+    const std::function<Outcome(const QVariantList &shown, const QList<bool> &changed)> &attempt,
+    const std::function<bool(const QStringList &conflicts)> &keepMine)
+{
+    for (;;) {
+        const Outcome out = attempt(shown, changed);
+        if (!out.conflicted())
+            return out.written;
+        const bool mine = keepMine(out.conflicts);
+        for (const QString &c : out.conflicts) {
+            const qsizetype i = columns.indexOf(c);
+            shown[i] = out.now.value(i);
+            if (!mine)
+                changed[i] = false;
+        }
+    }
+}
+
 QString question(const QString &what, const QStringList &fields)
 {
     return QStringLiteral("Όσο διορθώνατε %1, άλλος χρήστης άλλαξε και αυτός: %2.\n"

@@ -73,21 +73,9 @@ Store::Result<qint64> save(const QSqlDatabase &db, const History::Record &m)
 RowMerge::Outcome update(const QSqlDatabase &db, qint64 aa, const QVariantList &before,
                          const QVariantList &mine, const QList<bool> &changed)
 {
-    RowMerge::Outcome out;
-    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
-    if (!t.open()) {
-        out.written = Store::failure<qint64>(t.error());
-        return out;
-    }
-    const Store::Result<History::Record> now = movement(db, aa);
-    if (!now.ok() || !now.value) {
-        out.written = now.ok() ? Store::none<qint64>() : Store::failure<qint64>(now.error);
-        return out;
-    }
-    const QStringList columns = savedColumns();
-    const QVariantList stored = savedValues(*now.value);
-    return RowMerge::save(t, db, {History::Table, History::Aa, aa, columns}, before, mine, stored,
-                          changed);
+    return RowMerge::saveStored(
+        db, {History::Table, History::Aa, aa, savedColumns()}, before, mine, changed,
+        [&] { return movement(db, aa); }, savedValues);
 }
 
 Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db)

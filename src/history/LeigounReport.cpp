@@ -1,28 +1,8 @@
 #include "history/LeigounReport.h"
 
 #include "platform/GreekLocale.h"
-#include "platform/Settings.h"
 
 namespace LeigounReport {
-
-namespace {
-
-PrintFont tahoma(double size, bool bold = false, bool italic = false)
-{
-    PrintFont f;
-    f.name = QStringLiteral("Tahoma");
-    f.size = size;
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
-QString owner(const char *key)
-{
-    return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
-}
-
-} // namespace
 
 BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
 {
@@ -32,18 +12,9 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
     r.margin = 700;
 
     r.reportHeader.height = 1725;
-    r.reportHeader.items = {
-        text(owner("Name"), 15, 15, 6300, 270, tahoma(11.25, true)),
-        text(owner("Address"), 15, 315, 6240, 270, tahoma(9, true)),
-        text(owner("Phone"), 15, 585, 6225, 270, tahoma(9, true)),
-        text(owner("Email"), 15, 825, 5325, 270, tahoma(9, true)),
-        text(QStringLiteral("%D"), 5505, 915, 3000, 240, tahoma(9, true, true), Align::Right),
-        text(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΠΙΣΚΕΨΕΩΝ"), 0, 1260, 8505, 435,
-             tahoma(14.25, true), Align::Centre),
-    };
-    // An owner's text never passes for a page number or the date.
-    for (int i = 0; i < 4; ++i)
-        r.reportHeader.items[i].kind = Item::Field;
+    r.reportHeader.items = letterhead(15, 15, 5505, 915);
+    r.reportHeader.items << text(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΠΙΣΚΕΨΕΩΝ"), 0, 1260, 8505, 435,
+                                 tahoma(14.25, true), Align::Centre);
     r.records.reserve(cards.size());
 
     const PrintFont caption = tahoma(8.25, true);

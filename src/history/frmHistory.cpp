@@ -8,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "history/HistoryStore.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -390,27 +391,14 @@ void frmHistory::SaveMovement()
 Store::Result<qint64> frmHistory::writeEdit(const QVariantList &mine)
 {
     const QStringList columns = HistoryStore::savedColumns();
-    QList<bool> changed;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        changed << (mine.value(i) != m_shown.value(i));
-    for (;;) {
-        const RowMerge::Outcome out = HistoryStore::update(
-            MainMod::gConn(), static_cast<qint64>(aa), m_before, mine, changed);
-        if (!out.conflicted())
-            return out.written;
-        QStringList captions;
-        for (const QString &c : out.conflicts)
-            captions << fieldCaption(c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την κίνηση"), captions),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        // The other user's values are seen now: not asked again unless they change once more.
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            m_before[i] = out.now.value(i);
-            if (!keepMine)
-                changed[i] = false;
-        }
-    }
+    QList<bool> changed = RowMerge::changedColumns(m_shown, mine);
+    return SaveConflict::save(
+        QStringLiteral("την κίνηση"), [this](const QString &c) { return fieldCaption(c); }, columns,
+        m_before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            return HistoryStore::update(MainMod::gConn(), static_cast<qint64>(aa), shown, mine,
+                                        toWrite);
+        });
 }
 
 QString frmHistory::fieldCaption(const QString &column) const

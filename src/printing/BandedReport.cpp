@@ -1,5 +1,6 @@
 #include "printing/BandedReport.h"
 
+#include "platform/Settings.h"
 #include "printing/PrintGrid.h"
 
 #include <QStringList>
@@ -40,6 +41,34 @@ Item line(int left, int top, int width)
     i.width = width;
     i.height = 0;
     return i;
+}
+
+PrintFont tahoma(double size, bool bold, bool italic)
+{
+    PrintFont f;
+    f.name = QStringLiteral("Tahoma");
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
+QVector<Item> letterhead(int left, int top, int dateLeft, int dateTop)
+{
+    const auto owner = [](const char *key) {
+        return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
+    };
+    QVector<Item> items{
+        text(owner("Name"), left, top, 6300, 270, tahoma(11.25, true)),
+        text(owner("Address"), left, top + 300, 6240, 270, tahoma(9, true)),
+        text(owner("Phone"), left, top + 570, 6225, 270, tahoma(9, true)),
+        text(owner("Email"), left, top + 810, 5325, 270, tahoma(9, true)),
+    };
+    for (Item &i : items)
+        i.kind = Item::Field;
+    items << text(QStringLiteral("%D"), dateLeft, dateTop, 3000, 240, tahoma(9, true, true),
+                  Align::Right);
+    return items;
 }
 
 namespace {

@@ -39,6 +39,13 @@ struct Item
                          const PrintFont &font, Align align = Align::Left, bool grows = false);
 [[nodiscard]] Item line(int left, int top, int width);
 
+// Tahoma, the font of the program's reports.
+[[nodiscard]] PrintFont tahoma(double size, bool bold = false, bool italic = false);
+// The owner's letterhead: name, address, phone and e-mail from the settings, the name's line at
+// left, top; then the date at dateLeft, dateTop. An owner's text never passes for a page
+// number or the date.
+[[nodiscard]] QVector<Item> letterhead(int left, int top, int dateLeft, int dateTop);
+
 struct Band
 {
     int height = 0;

@@ -52,14 +52,8 @@ LookupWindow::LookupWindow(const Layout &layout)
             [this] { frmPrint::PrintGrid(m_layout.printTitle, *m_list); });
     connect(labels[2], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
-    m_list = FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), layout.listLeft,
-                            1200, layout.listWidth, 4815);
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAllColumnsShowFocus(true);
+    m_list = FormKit::list(this, QStringLiteral("ListView1"), layout.listLeft, 1200,
+                           layout.listWidth, 4815);
     m_list->setFrameShape(QFrame::Box);
     QStringList captions;
     for (const Column &c : layout.columns)

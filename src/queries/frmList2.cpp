@@ -6,7 +6,6 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
-#include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -82,14 +81,7 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list =
-        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAllColumnsShowFocus(true);
+    m_list = FormKit::list(this, QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
     m_list->setFrameShape(QFrame::Box);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"

@@ -1,4 +1,5 @@
 // The appointment editor: checks, overlaps, re-targeting, rights, moving and printing.
+#include "DatesFixture.h"
 #include "calendar/AppointmentPrintout.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/DateActions.h"
@@ -49,16 +50,6 @@ private slots:
     void notesWrap();
 
 private:
-    qint64 addAppointment(const QString &day, const QString &start, const QString &end,
-                          const QString &user = QString(),
-                          const QString &subject = QStringLiteral("Έλεγχος"))
-    {
-        m_data->exec(QStringLiteral("INSERT INTO Dates (contact, codecard, Subject, Location, Day, "
-                                    "Start, \"End\", Remind, \"User\", Entoleas) "
-                                    "VALUES ('Πάππας', 0, ?, '', ?, ?, ?, ?, ?, '')"),
-                     {subject, day, start, end, start, user});
-        return m_data->scalar(QStringLiteral("SELECT max(aa) FROM Dates")).toLongLong();
-    }
     [[nodiscard]] int rows()
     {
         return m_data->scalar(QStringLiteral("SELECT count(*) FROM Dates")).toInt();
@@ -250,7 +241,7 @@ void tst_frmDate::overlap()
     QFETCH(QString, newStart);
     QFETCH(QString, newEnd);
     QFETCH(bool, asked);
-    addAppointment(oldDay, oldStart, oldEnd, oldUser);
+    DatesFixture::addAppointment(*m_data, oldDay, oldStart, oldEnd, oldUser);
     frmDate *w = newEntry();
     QVERIFY(w);
     combo(w, "txtStart")->setEditText(newStart);
@@ -267,8 +258,8 @@ void tst_frmDate::overlap()
 
 void tst_frmDate::editNeverFindsItself()
 {
-    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                     QStringLiteral("10:00"));
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     QVERIFY(frmDate::openEdit(aa));
     frmDate *w = frmDate::instance();
     QVERIFY(w);
@@ -283,7 +274,8 @@ void tst_frmDate::editNeverFindsItself()
 
 void tst_frmDate::noToOverlapKeepsTheEntry()
 {
-    addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
+                                 QStringLiteral("10:00"));
     frmDate *w = newEntry(QStringLiteral("09:30"));
     QVERIFY(w);
     w->activateWindow();
@@ -321,8 +313,8 @@ void tst_frmDate::moveDay()
     QFETCH(bool, cancel);
     QFETCH(QString, answer);
     QFETCH(QString, stored);
-    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                     QStringLiteral("10:00"));
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     if (cancel)
         m_home->ui().pushInputCancel();
     else
@@ -340,10 +332,12 @@ void tst_frmDate::moveDay()
 
 void tst_frmDate::retargetAsksAndNeverMixesRows()
 {
-    const qint64 first = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                        QStringLiteral("10:00"), {}, QStringLiteral("Πρώτη"));
-    const qint64 second = addAppointment(QStringLiteral("2026-03-22"), QStringLiteral("12:00"),
-                                         QStringLiteral("13:00"), {}, QStringLiteral("Δεύτερη"));
+    const qint64 first =
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"), {}, QStringLiteral("Πρώτη"));
+    const qint64 second =
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-22"), QStringLiteral("12:00"),
+                                     QStringLiteral("13:00"), {}, QStringLiteral("Δεύτερη"));
     QVERIFY(frmDate::openEdit(first));
     frmDate *w = frmDate::instance();
     text(w, "txtSubject")->setText(QStringLiteral("Αλλαγμένη"));
@@ -383,8 +377,8 @@ void tst_frmDate::vanishedRowSaysSoAndCloses()
     QVERIFY(!frmDate::instance());
 
     // Deleted by another copy while open: the save says so and writes nothing.
-    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                     QStringLiteral("10:00"));
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     QVERIFY(frmDate::openEdit(aa));
     QVERIFY(m_data->execAsOtherCopy(QStringLiteral("DELETE FROM Dates WHERE aa = ?"), {aa}));
     save(frmDate::instance());
@@ -396,8 +390,8 @@ void tst_frmDate::vanishedRowSaysSoAndCloses()
 
 void tst_frmDate::anotherCopysChangesStay()
 {
-    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                     QStringLiteral("10:00"));
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     QVERIFY(frmDate::openEdit(aa));
     frmDate *w = frmDate::instance();
     text(w, "txtSubject")->setText(QStringLiteral("Δικό μου"));
@@ -419,10 +413,12 @@ void tst_frmDate::restrictedUserOwnRowsOnly()
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 3;
     MainMod::gUserName = QStringLiteral("Μαρία");
-    const qint64 other = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                        QStringLiteral("10:00"), QStringLiteral("Νίκος"));
-    const qint64 own = addAppointment(QStringLiteral("2026-03-21"), QStringLiteral("09:00"),
-                                      QStringLiteral("10:00"), QStringLiteral("μαρια"));
+    const qint64 other =
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"), QStringLiteral("Νίκος"));
+    const qint64 own =
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-21"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"), QStringLiteral("μαρια"));
 
     QVERIFY(!frmDate::openEdit(other));
     QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
@@ -518,8 +514,8 @@ void tst_frmDate::cardHandOver()
              QVariant(QStringLiteral("7 2026-03-18")));
 
     // Without a card the card button does nothing.
-    const qint64 aa = addAppointment(QStringLiteral("2026-03-20"), QStringLiteral("09:00"),
-                                     QStringLiteral("10:00"));
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     Hooks::editAppointment(aa);
     QVERIFY(frmDate::instance());
     frmDate::instance()->cmdCard_Click();

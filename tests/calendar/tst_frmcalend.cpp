@@ -1,5 +1,6 @@
 // The calendar window: month shapes, navigation and picking, the day's slots and list, the
 // openers of the appointment editor, the user filter and the clock.
+#include "DatesFixture.h"
 #include "calendar/AnalogClock.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/DayView.h"
@@ -54,16 +55,6 @@ private slots:
     void halfOfDayMark();
 
 private:
-    qint64 addAppointment(const QString &day, const QString &start, const QString &end,
-                          const QString &user = QString(),
-                          const QString &subject = QStringLiteral("Έλεγχος"))
-    {
-        m_data->exec(QStringLiteral("INSERT INTO Dates (contact, codecard, Subject, Location, Day, "
-                                    "Start, \"End\", Remind, \"User\", Entoleas) "
-                                    "VALUES ('Πάππας', 0, ?, '', ?, ?, ?, ?, ?, '')"),
-                     {subject, day, start, end, start, user});
-        return m_data->scalar(QStringLiteral("SELECT max(aa) FROM Dates")).toLongLong();
-    }
     static frmCalend *open()
     {
         frmCalend *w = frmCalend::Show();
@@ -286,9 +277,11 @@ void tst_frmcalend::slotColouring()
     QFETCH(QStringList, appointments);
     QFETCH(QStringList, busy);
     for (const QString &a : appointments)
-        addAppointment(QStringLiteral("2026-03-15"), a.section(u'-', 0, 0), a.section(u'-', 1));
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), a.section(u'-', 0, 0),
+                                     a.section(u'-', 1));
     // Another day's appointment stays out.
-    addAppointment(QStringLiteral("2026-03-16"), QStringLiteral("12:00"), QStringLiteral("13:00"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-16"), QStringLiteral("12:00"),
+                                 QStringLiteral("13:00"));
     frmCalend *w = open();
     QVERIFY(w);
     QCOMPARE(busySlots(w), busy);
@@ -401,10 +394,10 @@ void tst_frmcalend::savedAppointmentShows()
 void tst_frmcalend::rowEditAndPopUp()
 {
     const qint64 first =
-        addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
-                       QStringLiteral("10:00"), QString(), QStringLiteral("Πρώτη"));
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("11:00"), QStringLiteral("12:00"),
-                   QString(), QStringLiteral("Δεύτερη"));
+        DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
+                                     QStringLiteral("10:00"), QString(), QStringLiteral("Πρώτη"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("11:00"),
+                                 QStringLiteral("12:00"), QString(), QStringLiteral("Δεύτερη"));
     frmCalend *w = open();
     QVERIFY(w);
     QTreeWidget *l = list(w);
@@ -483,12 +476,14 @@ void tst_frmcalend::userFilter()
     QFETCH(bool, selectorEnabled);
     QVERIFY(
         UsersStore::addUser(m_data->users(), QStringLiteral("Άννα"), QStringLiteral("p"), 3).ok());
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("09:00"), QStringLiteral("10:00"),
-                   QStringLiteral("Admin"), QStringLiteral("Admin"));
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("10:00"), QStringLiteral("11:00"),
-                   QStringLiteral("Άννα"), QStringLiteral("Άννα"));
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("11:00"), QStringLiteral("12:00"),
-                   QString(), QStringLiteral("Όλοι"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
+                                 QStringLiteral("10:00"), QStringLiteral("Admin"),
+                                 QStringLiteral("Admin"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("10:00"),
+                                 QStringLiteral("11:00"), QStringLiteral("Άννα"),
+                                 QStringLiteral("Άννα"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("11:00"),
+                                 QStringLiteral("12:00"), QString(), QStringLiteral("Όλοι"));
     MainMod::gUsersOn = usersOn;
     MainMod::gUserGroup = group;
     MainMod::gUserName = userName;
@@ -512,7 +507,8 @@ void tst_frmcalend::userFilter()
 
 void tst_frmcalend::openersAndClosing()
 {
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
+                                 QStringLiteral("10:00"));
     QVERIFY(Hooks::command.isSet(QStringLiteral("mnuCalendar")));
     MainMod::gDateCardCode = 12;
     MainMod::gDateContact = QStringLiteral("Παπαδόπουλος Γιώργος");
@@ -549,7 +545,8 @@ void tst_frmcalend::openersAndClosing()
 
 void tst_frmcalend::mainWindowMenus()
 {
-    addAppointment(QStringLiteral("2026-03-15"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
+                                 QStringLiteral("10:00"));
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Agree"), QStringLiteral("OK"));
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"), QStringLiteral("Ιατρείο"));
     auto *main = new MDIMain;

@@ -1,3 +1,4 @@
+#include "../cards/CardFixture.h"
 #include "callerid/CallsStore.h"
 #include "data/Database.h"
 #include "support/TestData.h"
@@ -41,18 +42,7 @@ void tst_callsstore::cleanup()
 
 qint64 tst_callsstore::addCard(const QVariantMap &values)
 {
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        cols << Database::quoted(it.key());
-        marks << QStringLiteral("?");
-        binds << it.value();
-    }
-    if (!m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (%2)")
-                          .arg(cols.join(u','), marks.join(u',')),
-                      binds))
-        return 0;
-    return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return CardFixture::addCardWith(*m_data, values);
 }
 
 void tst_callsstore::logCall(const QDate &day, const QString &time, const QString &name)

@@ -1,3 +1,4 @@
+#include "../cards/CardFixture.h"
 #include "callerid/CallerId.h"
 #include "callerid/CallsStore.h"
 #include "callerid/IncomingCall.h"
@@ -104,18 +105,7 @@ void tst_callswindow::cleanup()
 
 qint64 tst_callswindow::addCard(const QVariantMap &values)
 {
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        cols << Database::quoted(it.key());
-        marks << QStringLiteral("?");
-        binds << it.value();
-    }
-    if (!m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (%2)")
-                          .arg(cols.join(u','), marks.join(u',')),
-                      binds))
-        return 0;
-    return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return CardFixture::addCardWith(*m_data, values);
 }
 
 frmCalls *tst_callswindow::call(const QString &number)
