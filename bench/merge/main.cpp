@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +39,7 @@ void report(QTextStream &out, const char *what, std::vector<double> s, double go
 {
     std::sort(s.begin(), s.end());
     const double median = s[s.size() / 2];
-    out << QString::fromLatin1(what).leftJustified(26) << QString::number(median, 'f', 2) << " s  ("
+    out << QString::fromLatin1(what).leftJustified(28) << QString::number(median, 'f', 2) << " s  ("
         << QString::number(s.front(), 'f', 2) << " - " << QString::number(s.back(), 'f', 2) << ", "
         << s.size() << " runs)  " << note
         << (median < goal ? "" : QStringLiteral("  (goal %1 s)").arg(goal)) << "\n";
@@ -117,7 +117,19 @@ int main(int argc, char **argv)
     const QString py = python();
     if (py.isEmpty()) {
         out << "e-mails: skipped, python3 with aiosmtpd (python3-aiosmtpd) is missing\n";
-    } else {
+    }
+    // A 100 KB attachment, as a price list in PDF might be.
+    QTemporaryDir files;
+    const QString attachment = files.filePath(QStringLiteral("τιμοκατάλογος.pdf"));
+    QFile attached(attachment);
+    if (!attached.open(QIODevice::WriteOnly) || attached.write(QByteArray(100 * 1024, 'x')) < 0)
+        return 1;
+    attached.close();
+    const std::pair<const char *, QString> variants[] = {
+        {"1,000 e-mails", QString()}, {"1,000 e-mails, 100 KB each", attachment}};
+    for (const auto &[what, file] : variants) {
+        if (py.isEmpty())
+            break;
         std::vector<double> seconds;
         QString note;
         for (int r = 0; r < runs; ++r) {
@@ -143,7 +155,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             const MergeMail::Outcome o = MergeMail::run(
-                *sender, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"), letterBody, QString());
+                *sender, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"), letterBody, file);
             sender->close();
             seconds.push_back(double(t.nsecsElapsed()) / 1e9);
             // The server's records: how many arrived and over how many connections.
@@ -158,17 +170,19 @@ int main(int argc, char **argv)
                     peers.insert(json.mid(at, json.indexOf(']', at) - at));
                 }
             }
-            note = QStringLiteral("sent %1, failed %2, received %3 over %4 connection(s)")
-                       .arg(o.sent)
-                       .arg(o.failed)
-                       .arg(files.size())
-                       .arg(peers.size());
+            note =
+                QStringLiteral("sent %1, failed %2, received %3 over %4 connection(s)")
+                    .arg(o.sent)
+                    .arg(o.failed)
+                    .arg(files.size())
+                    .arg(peers.size()) +
+                (o.firstError.isEmpty() ? QString() : QStringLiteral("; first: ") + o.firstError);
             server.closeWriteChannel();
             if (!server.waitForFinished(10000))
                 server.kill();
             server.waitForFinished(2000);
         }
-        report(out, "1,000 e-mails", seconds, 30, note);
+        report(out, what, seconds, 30, note);
     }
 
     // Letters: the first 100 cards, to one PDF as on a machine without a printer (never to a
