@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
 #include <curl/curl.h>
 #include <mutex>
@@ -87,8 +89,9 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_error.data());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    // TLS on both forms, the certificate and the host name checked.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    // TLS on both forms, the certificate and the host name checked; only a relay on this
+    // machine may take plain smtp://.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, useSsl(account.server));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -116,6 +119,29 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
         return reason;
     }
     return QString();
+}
+
+bool SmtpMailCurl::isLoopback(const QString &url)
+{
+    // A URL that QUrl reads otherwise than libcurl might is no loopback. QUrl writes an IPv6
+    // host in its shortest form, so ::1 has one spelling here.
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    if (!parsed.isValid() || !parsed.userInfo().isEmpty())
+        return false;
+    const QString host = parsed.host();
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+        host == QStringLiteral("::1"))
+        return true;
+    static const QRegularExpression v4(
+        QStringLiteral("^127\\.(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1?[0-9]?"
+                       "[0-9])){2}$"));
+    return v4.match(host).hasMatch();
+}
+
+long SmtpMailCurl::useSsl(const QString &url)
+{
+    const bool plainSmtp = url.trimmed().startsWith(QStringLiteral("smtp://"), Qt::CaseInsensitive);
+    return plainSmtp && isLoopback(url) ? long(CURLUSESSL_NONE) : long(CURLUSESSL_ALL);
 }
 
 QString SmtpMailCurl::send(const SmtpMail::Message &message)

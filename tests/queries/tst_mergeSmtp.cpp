@@ -1,0 +1,391 @@
+// Merged e-mails through the libcurl sender to a real mail server on 127.0.0.1 (aiosmtpd,
+// started by the test): what arrives, one connection, refusals, and the rule that only a relay
+// on this machine may be spoken to without TLS.
+#include "core/MainMod.h"
+#include "data/Database.h"
+#include "platform/Settings.h"
+#include "platform/SmtpMailCurl.h"
+#include "queries/MergeMail.h"
+#include "queries/MergePanel.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <curl/curl.h>
+
+namespace {
+
+const QString password = QStringLiteral("s3cret-Κωδικός");
+const QString body = QStringLiteral("Σας προσκαλούμε.\nΜε εκτίμηση");
+
+// Every line Qt's message handler saw during a test: the program's log.
+QStringList &logged()
+{
+    static QStringList lines;
+    return lines;
+}
+QtMessageHandler previousHandler = nullptr;
+
+void recordLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    logged() << text;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+// The python that has aiosmtpd: Debian's own first (a python of the user's may shadow it on
+// PATH), else the one on PATH.
+QString pythonWithAiosmtpd(QString *missing)
+{
+    QStringList candidates{QStringLiteral("/usr/bin/python3")};
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!onPath.isEmpty())
+        candidates << onPath;
+    bool anyPython = false;
+    for (const QString &python : candidates) {
+        if (!QFile::exists(python))
+            continue;
+        anyPython = true;
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
+        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return python;
+    }
+    *missing = anyPython ? QStringLiteral("aiosmtpd is missing (Debian: python3-aiosmtpd)")
+                         : QStringLiteral("python3 is missing");
+    return QString();
+}
+
+// tests/queries/smtp_server.py, running until the test ends.
+class MailServer
+{
+public:
+    ~MailServer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    // Starts the server and waits until it listens; the reason when it does not.
+    QString start(const QString &python, const QStringList &options)
+    {
+        const QString script = QFINDTESTDATA("smtp_server.py");
+        if (script.isEmpty())
+            return QStringLiteral("smtp_server.py not found");
+        m_process.start(python,
+                        QStringList{script, m_folder.path(), QStringLiteral("--parse")} + options);
+        QByteArray out;
+        while (!out.contains('\n')) {
+            if (!m_process.waitForReadyRead(20000))
+                return QStringLiteral("the mail server did not start: ") +
+                       QString::fromUtf8(m_process.readAllStandardError());
+            out += m_process.readAllStandardOutput();
+        }
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        m_port = words.size() == 2 && words[0] == "ready" ? words[1].toInt() : 0;
+        return m_port > 0 ? QString() : QStringLiteral("the mail server said: ") + out;
+    }
+    [[nodiscard]] QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(m_port); }
+    // What it took, in order.
+    [[nodiscard]] QList<QJsonObject> messages() const
+    {
+        QList<QJsonObject> out;
+        const QDir dir(m_folder.path());
+        for (const QString &name :
+             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out << QJsonDocument::fromJson(f.readAll()).object();
+        }
+        return out;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+} // namespace
+
+class tst_mergeSmtp : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyALoopbackRelayGoesWithoutTls_data();
+    void onlyALoopbackRelayGoesWithoutTls();
+    void oneMessageACardWithAnAddress_data();
+    void oneMessageACardWithAnAddress();
+    void refusedRecipientIsCountedAndTheRunGoesOn();
+    void refusedSignOnSendsNothing();
+
+private:
+    // Starts the server (the test is skipped when python3 or aiosmtpd is missing) and points
+    // the account at it.
+    bool startServer(const QStringList &options, const QString &user)
+    {
+        QString missing;
+        const QString python = pythonWithAiosmtpd(&missing);
+        if (python.isEmpty()) {
+            m_skip = QStringLiteral("no local mail server: ") + missing;
+            return false;
+        }
+        m_server = std::make_unique<MailServer>();
+        const QString error = m_server->start(python, options);
+        if (!error.isEmpty()) {
+            m_skip.clear();
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        Settings::set(QStringLiteral("Mail"), QStringLiteral("Server"), m_server->url());
+        Settings::set(QStringLiteral("Mail"), QStringLiteral("User"), user);
+        return true;
+    }
+    qint64 addCard(const QString &surname, const QString &firstName, const QVariant &email)
+    {
+        m_data->exec(QStringLiteral("INSERT INTO Cards (%1, %2, %3) VALUES (?, ?, ?)")
+                         .arg(Database::quoted(QStringLiteral("επωνυμο")),
+                              Database::quoted(QStringLiteral("ονομα")),
+                              Database::quoted(QStringLiteral("email"))),
+                     {surname, firstName, email});
+        return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    MergePanel *panelFor(const QList<qint64> &codes, const QString &subject,
+                         const QString &attachment = QString())
+    {
+        m_host = std::make_unique<QWidget>();
+        auto *panel = new MergePanel([codes] { return codes; }, m_host.get());
+        m_host->show();
+        panel->showMode(MergePanel::Mode::Mail);
+        Support::child<QTextEdit>(panel, "RichTextBox1")->setPlainText(body);
+        Support::child<QLineEdit>(panel, "txtSubject")->setText(subject);
+        Support::child<QLineEdit>(panel, "txtAttach")->setText(attachment);
+        return panel;
+    }
+    static void send(MergePanel &panel)
+    {
+        auto *button = Support::child<QPushButton>(&panel, "Command1");
+        QVERIFY(button && button->isVisible());
+        button->click();
+    }
+
+    std::unique_ptr<MailServer> m_server;
+    QString m_skip;
+    std::unique_ptr<QWidget> m_host;
+};
+
+#define START_SERVER(options, user)                                                                \
+    do {                                                                                           \
+        if (!startServer(options, user)) {                                                         \
+            if (!m_skip.isEmpty())                                                                 \
+                QSKIP(qPrintable(m_skip));                                                         \
+            QFAIL("the local mail server did not start");                                          \
+        }                                                                                          \
+    } while (false)
+
+void tst_mergeSmtp::init()
+{
+    startFixture();
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    MainMod::gDataPath = m_data->folder();
+    const QString s = QStringLiteral("Settings");
+    Settings::set(s, QStringLiteral("Name"), QStringLiteral("Ιατρείο Παππά"));
+    Settings::set(s, QStringLiteral("Email"), QStringLiteral("info@pappas.gr"));
+    logged().clear();
+    previousHandler = qInstallMessageHandler(&recordLog);
+}
+
+void tst_mergeSmtp::cleanup()
+{
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    m_host.reset();
+    m_server.reset();
+    finishFixture();
+}
+
+void tst_mergeSmtp::onlyALoopbackRelayGoesWithoutTls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<long>("useSsl");
+    const long all = CURLUSESSL_ALL;
+    const long none = CURLUSESSL_NONE;
+    QTest::newRow("STARTTLS server") << QStringLiteral("smtp://mail.example.gr:587") << all;
+    QTest::newRow("smtps server") << QStringLiteral("smtps://mail.example.gr:465") << all;
+    QTest::newRow("smtps on the loopback") << QStringLiteral("smtps://127.0.0.1:465") << all;
+    QTest::newRow("LAN address") << QStringLiteral("smtp://192.168.1.10:25") << all;
+    QTest::newRow("name that starts like the loopback")
+        << QStringLiteral("smtp://127.0.0.1.example.gr") << all;
+    QTest::newRow("name that starts with localhost")
+        << QStringLiteral("smtp://localhost.example.gr:25") << all;
+    QTest::newRow("not an IPv4 address") << QStringLiteral("smtp://127.0.0.256") << all;
+    QTest::newRow("second port and a name")
+        << QStringLiteral("smtp://127.0.0.1:25:mail.example.gr") << all;
+    QTest::newRow("IPv6 other than ::1") << QStringLiteral("smtp://[::2]:25") << all;
+    QTest::newRow("127.0.0.1") << QStringLiteral("smtp://127.0.0.1:2525") << none;
+    QTest::newRow("127.x.y.z") << QStringLiteral("smtp://127.1.2.3") << none;
+    QTest::newRow("localhost") << QStringLiteral("SMTP://LocalHost:25/") << none;
+    QTest::newRow("::1") << QStringLiteral("smtp://[::1]:25") << none;
+}
+
+void tst_mergeSmtp::onlyALoopbackRelayGoesWithoutTls()
+{
+    QFETCH(QString, url);
+    QFETCH(long, useSsl);
+    QCOMPARE(SmtpMailCurl::useSsl(url), useSsl);
+}
+
+void tst_mergeSmtp::oneMessageACardWithAnAddress_data()
+{
+    QTest::addColumn<bool>("withAttachment");
+    QTest::newRow("with an attachment") << true;
+    QTest::newRow("without an attachment") << false;
+}
+
+void tst_mergeSmtp::oneMessageACardWithAnAddress()
+{
+    QFETCH(bool, withAttachment);
+    START_SERVER((QStringList{QStringLiteral("--user"), QStringLiteral("info"),
+                              QStringLiteral("--password"), password}),
+                 QStringLiteral("info"));
+    const QList<qint64> codes{
+        addCard(QStringLiteral("Βήτα"), QStringLiteral("Βασίλης"),
+                QStringLiteral("vita@example.gr")),
+        addCard(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QVariant()),
+        addCard(QStringLiteral("Γάμμα"), QStringLiteral("Γιώργος"),
+                QStringLiteral("a@example.gr; b@example.gr")),
+        addCard(QStringLiteral("Ζήτα"), QStringLiteral("Ζωή"), QStringLiteral("zita@example.gr")),
+    };
+    QString attachment;
+    QByteArray attached;
+    if (withAttachment) {
+        attachment = m_home->file(QStringLiteral("τιμοκατάλογος.pdf"));
+        for (int i = 0; i < 3000; ++i)
+            attached += char(i * 7);
+        QFile f(attachment);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(attached) == attached.size());
+    }
+    const QString subject = QStringLiteral("Πρόσκληση στα εγκαίνια");
+    auto *panel = panelFor(codes, subject, attachment);
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    m_home->ui().pushInput(password);
+    send(*panel);
+
+    const auto &said = m_home->ui().messages();
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[1].text,
+             QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! \r\n"
+                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0"));
+
+    const QList<QJsonObject> got = m_server->messages();
+    QCOMPARE(got.size(), 2);
+    const QStringList to{QStringLiteral("vita@example.gr"), QStringLiteral("zita@example.gr")};
+    for (int i = 0; i < got.size(); ++i) {
+        const QJsonObject &m = got[i];
+        QCOMPARE(m[u"from"].toString(), QStringLiteral("info@pappas.gr"));
+        QCOMPARE(m[u"to"].toArray().toVariantList(), QVariantList{to[i]});
+        QCOMPARE(m[u"subject"].toString(), subject);
+        QVERIFY(m[u"raw_headers"].toString().contains(QStringLiteral("Subject: =?UTF-8?B?")));
+        // One connection carries the whole run.
+        QCOMPARE(m[u"peer"].toArray(), got[0][u"peer"].toArray());
+        const QJsonArray files = m[u"attachments"].toArray();
+        if (withAttachment) {
+            QCOMPARE(files.size(), 1);
+            QCOMPARE(files[0][u"name"].toString(), QStringLiteral("τιμοκατάλογος.pdf"));
+            QCOMPARE(QByteArray::fromBase64(files[0][u"content"].toString().toLatin1()), attached);
+        } else {
+            QVERIFY(files.isEmpty());
+        }
+    }
+    MergeStore::Card vita;
+    vita.surname = QStringLiteral("Βήτα");
+    vita.firstName = QStringLiteral("Βασίλης");
+    QCOMPARE(got[0][u"body"].toString(), MergeMail::MailText(vita, body));
+    QVERIFY(got[0][u"header_to"].toString().contains(QStringLiteral("Βήτα, Βασίλης")));
+
+    // The password went to the server and nowhere else: not the settings, the log, the
+    // messages shown or the mail itself.
+    QFile settings(Settings::userFile());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray written = settings.readAll();
+    QVERIFY(written.contains("127.0.0.1"));
+    QVERIFY(!written.contains("s3cret"));
+    QVERIFY(!logged().join(u'\n').contains(QStringLiteral("s3cret")));
+    for (const auto &m : said)
+        QVERIFY(!m.text.contains(QStringLiteral("s3cret")));
+    for (const QJsonObject &m : got)
+        QVERIFY(!QJsonDocument(m).toJson().contains("s3cret"));
+}
+
+void tst_mergeSmtp::refusedRecipientIsCountedAndTheRunGoesOn()
+{
+    START_SERVER((QStringList{QStringLiteral("--refuse"), QStringLiteral("b@example.gr")}),
+                 QString());
+    const QList<qint64> codes{
+        addCard(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("a@example.gr")),
+        addCard(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("b@example.gr")),
+        addCard(QStringLiteral("Γάμμα"), QStringLiteral("Γ"), QStringLiteral("c@example.gr")),
+    };
+    auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    send(*panel);
+
+    QVERIFY(m_home->ui().inputs().isEmpty()); // no user: no password asked
+    const QList<QJsonObject> got = m_server->messages();
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got[0][u"to"].toArray().toVariantList(), QVariantList{QStringLiteral("a@example.gr")});
+    QCOMPARE(got[1][u"to"].toArray().toVariantList(), QVariantList{QStringLiteral("c@example.gr")});
+    const ScriptedUi::Message closing = m_home->ui().lastMessage();
+    QVERIFY2(closing.text.startsWith(
+                 QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας τελείωσε με λάθη!\r\n"
+                                "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 1")),
+             qPrintable(closing.text));
+    QVERIFY(closing.text.contains(QStringLiteral("Βήτα")));
+    QVERIFY(closing.text.contains(QStringLiteral("550")));
+}
+
+void tst_mergeSmtp::refusedSignOnSendsNothing()
+{
+    START_SERVER((QStringList{QStringLiteral("--user"), QStringLiteral("info"),
+                              QStringLiteral("--password"), QStringLiteral("right")}),
+                 QStringLiteral("info"));
+    const QList<qint64> codes{
+        addCard(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("a@example.gr")),
+        addCard(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("b@example.gr")),
+    };
+    auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    m_home->ui().pushInput(QStringLiteral("wrong-pass"));
+    send(*panel);
+
+    QVERIFY(m_server->messages().isEmpty());
+    const auto &said = m_home->ui().messages();
+    QCOMPARE(said.size(), 2); // the question, then the one failure
+    QVERIFY(said[1].icon == MsgIcon::Critical);
+    QVERIFY(said[1].text.contains(QStringLiteral("σύνδεση")));
+    QVERIFY(!said[1].text.contains(QStringLiteral("wrong-pass")));
+    QVERIFY(!logged().join(u'\n').contains(QStringLiteral("wrong-pass")));
+    QVERIFY(panel->isVisible());
+}
+
+QTEST_MAIN(tst_mergeSmtp)
+#include "tst_mergeSmtp.moc"
