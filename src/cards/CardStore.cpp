@@ -1,5 +1,6 @@
 #include "cards/CardStore.h"
 
+#include "data/CardFields.h"
 #include "data/CardKategory.h"
 #include "data/Combos.h"
 #include "data/Database.h"
@@ -92,7 +93,13 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
     if (!q.next())
         return Store::none<Card>();
     const QSqlRecord row = q.record();
-    return Store::success(Card{Cards::read(row), row.isNull(Cards::MovementAmount), row, {}});
+    // The columns come in the field table's order: each is read by its place, not its name.
+    Cards::Record fields;
+    const std::vector<CardFields::Field> &all = CardFields::all();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i].assign(fields, row.value(int(i)));
+    static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
+    return Store::success(Card{std::move(fields), row.isNull(amountAt), row, {}});
 }
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
