@@ -218,10 +218,10 @@ Store::Result<QVariantList> readSaved(const QSqlDatabase &db, qint64 code)
 
 } // namespace
 
-QVariantList savedOf(const QSqlRecord &row)
+QVariantList savedOf(const QVariantList &row)
 {
-    // A row read whole is in stored order: its saved columns are taken by place, not looked
-    // up by name at every card shown.
+    // The saved columns are taken by their place in the row, not looked up by name at every
+    // card shown.
     static const std::vector<int> places = [] {
         std::vector<int> p;
         const std::vector<CardFields::Field> &all = CardFields::all();
@@ -233,12 +233,8 @@ QVariantList savedOf(const QSqlRecord &row)
     }();
     QVariantList values;
     values.reserve(qsizetype(places.size()));
-    const std::vector<CardFields::Field> &all = CardFields::all();
-    const bool whole = row.count() == int(all.size()) && !all.empty() &&
-                       row.fieldName(0) == all.front().column &&
-                       row.fieldName(row.count() - 1) == all.back().column;
     for (const int i : places)
-        values.append(whole ? row.value(i) : row.value(all[std::size_t(i)].column));
+        values.append(row.value(i));
     return values;
 }
 

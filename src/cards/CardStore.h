@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Card
 {
     Cards::Record fields;
     bool amountIsNull = false; // ΠΟΣΟ_ΚΙΝΗΣΗΣ holds Null (shown as "0", not "0,00")
-    QSqlRecord row;            // as read: every column of the field table
+    QVariantList row;          // as read: every column of the field table, in its order
     // The description of its category; filled by categoryDescription(), "" when it has none.
     QString categoryDescription;
 };
