@@ -77,7 +77,7 @@ Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
     return Store::success(q.value(0).toLongLong() != 0);
 }
 
-Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
+const QString &cardSql()
 {
     // Built once: the card is read at every step through the file.
     static const QString sql = [] {
@@ -87,11 +87,11 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code);
     }();
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {code}))
-        return Store::failure<Card>(q);
-    if (!q.next())
-        return Store::none<Card>();
+    return sql;
+}
+
+Card cardOf(const QSqlQuery &q)
+{
     // The columns come in the field table's order: each is read by its place, not its name,
     // and without building a record of named fields at every step through the file.
     Cards::Record fields;
@@ -104,7 +104,17 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
     }
     static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
     const bool amountIsNull = row.at(amountAt).isNull();
-    return Store::success(Card{std::move(fields), amountIsNull, std::move(row), {}});
+    return Card{std::move(fields), amountIsNull, std::move(row), {}};
+}
+
+Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, cardSql(), {code}))
+        return Store::failure<Card>(q);
+    if (!q.next())
+        return Store::none<Card>();
+    return Store::success(cardOf(q));
 }
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
