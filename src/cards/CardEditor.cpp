@@ -8,9 +8,12 @@
 #include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace CardEditor {
 
@@ -126,25 +129,39 @@ Converted convert(const Form &form, const QDate &today)
 
 QString *Form::typed(const QString &column)
 {
-    if (column == Cards::Category)
+    // Asked for every bound field of every card shown: the column names are built once.
+    enum Slot { Category, BirthDate, NameDayEntry, LastMovement, Frequency, Amount, Number, Date };
+    static const QHash<QString, std::pair<Slot, std::size_t>> kinds = [] {
+        QHash<QString, std::pair<Slot, std::size_t>> h{
+            {Cards::Category, {Category, 0}},         {Cards::BirthDate, {BirthDate, 0}},
+            {Cards::NameDayEntry, {NameDayEntry, 0}}, {Cards::LastMovement, {LastMovement, 0}},
+            {Cards::Frequency, {Frequency, 0}},       {Cards::MovementAmount, {Amount, 0}}};
+        for (std::size_t n = 0; n < std::tuple_size_v<decltype(Form::numbers)>; ++n)
+            h.insert(Cards::fieldNum(int(n) + 1), {Number, n});
+        for (std::size_t n = 0; n < std::tuple_size_v<decltype(Form::customDates)>; ++n)
+            h.insert(Cards::fieldDate(int(n) + 1), {Date, n});
+        return h;
+    }();
+    const auto it = kinds.constFind(column);
+    if (it == kinds.cend())
+        return nullptr;
+    switch (it->first) {
+    case Category:
         return &category;
-    if (column == Cards::BirthDate)
+    case BirthDate:
         return &birthDate;
-    if (column == Cards::NameDayEntry)
+    case NameDayEntry:
         return &nameDayEntry;
-    if (column == Cards::LastMovement)
+    case LastMovement:
         return &lastMovement;
-    if (column == Cards::Frequency)
+    case Frequency:
         return &frequency;
-    if (column == Cards::MovementAmount)
+    case Amount:
         return &amount;
-    for (int n = 1; n <= int(numbers.size()); ++n) {
-        if (column == Cards::fieldNum(n))
-            return &numbers[std::size_t(n - 1)];
-    }
-    for (int n = 1; n <= int(customDates.size()); ++n) {
-        if (column == Cards::fieldDate(n))
-            return &customDates[std::size_t(n - 1)];
+    case Number:
+        return &numbers[it->second];
+    case Date:
+        return &customDates[it->second];
     }
     return nullptr;
 }
@@ -201,11 +218,23 @@ Store::Result<QVariantList> readSaved(const QSqlDatabase &db, qint64 code)
 
 } // namespace
 
-QVariantList savedOf(const QSqlRecord &row)
+QVariantList savedOf(const QVariantList &row)
 {
+    // The saved columns are taken by their place in the row, not looked up by name at every
+    // card shown.
+    static const std::vector<int> places = [] {
+        std::vector<int> p;
+        const std::vector<CardFields::Field> &all = CardFields::all();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].savedWith(true))
+                p.push_back(int(i));
+        }
+        return p;
+    }();
     QVariantList values;
-    for (const QString &c : CardFields::savedColumns(true))
-        values.append(row.value(c));
+    values.reserve(qsizetype(places.size()));
+    for (const int i : places)
+        values.append(row.value(i));
     return values;
 }
 

@@ -70,8 +70,9 @@ struct Converted
 // The stored values of every column a save may write, as the edit starts; no value when
 // the card is gone. A save compares them with the row as it is then.
 [[nodiscard]] Store::Result<QVariantList> snapshot(const QSqlDatabase &db, qint64 code);
-// The same values taken from a card read whole, as it was shown.
-[[nodiscard]] QVariantList savedOf(const QSqlRecord &row);
+// The same values taken from a card read whole (every column in the field table's order), as
+// it was shown.
+[[nodiscard]] QVariantList savedOf(const QVariantList &row);
 
 // A write's outcome: the card's code, or the error.
 using Written = Store::Result<qint64>;

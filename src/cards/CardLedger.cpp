@@ -67,18 +67,21 @@ Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from)
 {
     // Dates are stored as "yyyy-mm-dd" text, so text order is date order, and a Null date
     // comes before every other, as in the ledger's order.
-    const QString date = Database::quoted(History::Date);
-    const QString amount =
-        QStringLiteral("ifnull(%1, 0) - ifnull(%2, 0)")
-            .arg(Database::quoted(History::Debit), Database::quoted(History::Credit));
-    const QString total = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
-                              .arg(Database::quoted(Cards::Total), Database::quoted(Cards::Table),
-                                   Database::quoted(Cards::Code));
-    const QString sql =
-        QStringLiteral("SELECT total(CASE WHEN %1 IS NULL OR %1 < ? THEN %2 END), total(%2), "
-                       "%3, typeof(%3) FROM %4 WHERE %5 = ?")
+    // Built once: the sums are read for every card shown.
+    static const QString sql = [] {
+        const QString date = Database::quoted(History::Date);
+        const QString amount =
+            QStringLiteral("ifnull(%1, 0) - ifnull(%2, 0)")
+                .arg(Database::quoted(History::Debit), Database::quoted(History::Credit));
+        const QString total =
+            QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
+                .arg(Database::quoted(Cards::Total), Database::quoted(Cards::Table),
+                     Database::quoted(Cards::Code));
+        return QStringLiteral("SELECT total(CASE WHEN %1 IS NULL OR %1 < ? THEN %2 END), "
+                              "total(%2), %3, typeof(%3) FROM %4 WHERE %5 = ?")
             .arg(date, amount, total, Database::quoted(History::Table),
                  Database::quoted(History::CodeCards));
+    }();
     QSqlQuery q(db);
     if (!Store::exec(q, sql, {SqlValue::date(from), code, code, code}) || !q.next())
         return Store::failure<Sums>(q);
@@ -95,15 +98,15 @@ Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 c
 {
     // The ledger needs neither the pictures nor the custom fields. A date with a time part
     // still belongs to its day: the upper bound is the next day, not included.
+    static const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? "
+                       "ORDER BY %2, %1")
+            .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
+                 Database::quoted(History::Reason), Database::quoted(History::Debit),
+                 Database::quoted(History::Credit), Database::quoted(History::Table),
+                 Database::quoted(History::CodeCards));
     QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? "
-                                    "AND %2 < ? ORDER BY %2, %1")
-                         .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
-                              Database::quoted(History::Reason), Database::quoted(History::Debit),
-                              Database::quoted(History::Credit), Database::quoted(History::Table),
-                              Database::quoted(History::CodeCards)),
-                     {code, SqlValue::date(from), SqlValue::date(to.addDays(1))}))
+    if (!Store::exec(q, sql, {code, SqlValue::date(from), SqlValue::date(to.addDays(1))}))
         return Store::failure<QList<History::Record>>(q);
     QList<History::Record> out;
     while (q.next()) {

@@ -53,7 +53,7 @@ void CardPage::bindControls()
             continue;
         if (auto *w = findChild<QWidget *>(f.control)) {
             m_bound.insert(f.column, w);
-            m_columns << f.column;
+            m_fields.emplace_back(&f, w);
         }
     }
 }
@@ -78,8 +78,7 @@ QString CardPage::shownText(const QString &column) const
 QList<QWidget *> CardPage::textControls() const
 {
     QList<QWidget *> boxes;
-    for (const QString &c : m_columns) {
-        QWidget *w = m_bound.value(c);
+    for (const auto &[f, w] : m_fields) {
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
             boxes << w;
     }
@@ -108,9 +107,9 @@ void CardPage::load(const CardStore::Card &card)
 {
     // Fields are set over what the last card left (clear() is not called between cards), and
     // a field that already shows its text is left alone, so only what changed is repainted.
-    for (const QString &c : m_columns) {
-        const CardFields::Field &f = *CardFields::byColumn(c);
-        QWidget *w = m_bound.value(c);
+    for (const auto &[field, w] : m_fields) {
+        const CardFields::Field &f = *field;
+        const QString &c = f.column;
         const QVariant v = f.value(card.fields);
         if (auto *date = qobject_cast<DateBox *>(w)) {
             // A Null date shows what clear() puts there (today, or the birth placeholder).
@@ -151,11 +150,11 @@ void CardPage::load(const CardStore::Card &card)
 
 void CardPage::save(CardEditor::Form &form) const
 {
-    for (const QString &c : m_columns) {
-        const CardFields::Field &f = *CardFields::byColumn(c);
+    for (const auto &[field, w] : m_fields) {
+        const CardFields::Field &f = *field;
+        const QString &c = f.column;
         if (f.saved == CardFields::Saved::Never)
             continue;
-        QWidget *w = m_bound.value(c);
         auto *list = qobject_cast<QComboBox *>(w);
         if (QString *typed = form.typed(c)) {
             if (auto *box = qobject_cast<QLineEdit *>(w))
@@ -183,8 +182,7 @@ void CardPage::save(CardEditor::Form &form) const
 void CardPage::setLocked(bool locked)
 {
     // Texts stay selectable while locked; the rest is disabled.
-    for (const QString &c : m_columns) {
-        QWidget *w = m_bound.value(c);
+    for (const auto &[f, w] : m_fields) {
         auto *box = qobject_cast<QLineEdit *>(w);
         if (box && !qobject_cast<DateBox *>(w))
             box->setReadOnly(locked);

@@ -2,11 +2,14 @@
 
 #include "cards/CardEditor.h"
 #include "cards/CardStore.h"
+#include "data/CardFields.h"
 
 #include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class DateBox;
 class QComboBox;
@@ -57,5 +60,6 @@ protected:
 private:
     // column -> control, in the table's order
     QHash<QString, QWidget *> m_bound;
-    QStringList m_columns;
+    // The bound fields and their controls, in the same order, for the loops run at every card.
+    std::vector<std::pair<const CardFields::Field *, QWidget *>> m_fields;
 };

@@ -1,5 +1,6 @@
 #include "cards/CardStore.h"
 
+#include "data/CardFields.h"
 #include "data/CardKategory.h"
 #include "data/Combos.h"
 #include "data/Database.h"
@@ -76,7 +77,7 @@ Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
     return Store::success(q.value(0).toLongLong() != 0);
 }
 
-Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
+const QString &cardSql()
 {
     // Built once: the card is read at every step through the file.
     static const QString sql = [] {
@@ -86,22 +87,44 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code);
     }();
+    return sql;
+}
+
+Card cardOf(const QSqlQuery &q)
+{
+    // The columns come in the field table's order: each is read by its place, not its name,
+    // and without building a record of named fields at every step through the file.
+    Cards::Record fields;
+    QVariantList row;
+    const std::vector<CardFields::Field> &all = CardFields::all();
+    row.reserve(qsizetype(all.size()));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        row.append(q.value(int(i)));
+        all[i].assign(fields, row.back());
+    }
+    static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
+    const bool amountIsNull = row.at(amountAt).isNull();
+    return Card{std::move(fields), amountIsNull, std::move(row), {}};
+}
+
+Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
+{
     QSqlQuery q(db);
-    if (!Store::exec(q, sql, {code}))
+    if (!Store::exec(q, cardSql(), {code}))
         return Store::failure<Card>(q);
     if (!q.next())
         return Store::none<Card>();
-    const QSqlRecord row = q.record();
-    return Store::success(Card{Cards::read(row), row.isNull(Cards::MovementAmount), row, {}});
+    return Store::success(cardOf(q));
 }
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
 {
+    // Built once, as the other statements run for every card shown.
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(CardKategory::Description, CardKategory::Table, CardKategory::Code);
     QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(CardKategory::Description, CardKategory::Table, CardKategory::Code),
-                     {code}))
+    if (!Store::exec(q, sql, {code}))
         return Store::failure<QString>(q);
     if (!q.next())
         return Store::none<QString>();
@@ -163,27 +186,27 @@ Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db)
 
 Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
 {
-    return records(
-        db,
+    static const QString sql =
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, %4")
-            .arg(Links::Table, Links::CodeCards, Database::quoted(Links::Description), Links::Aa),
-        code, &Links::read);
+            .arg(Links::Table, Links::CodeCards, Database::quoted(Links::Description), Links::Aa);
+    return records(db, sql, code, &Links::read);
 }
 
 Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code,
                                                  const std::optional<QString> &user)
 {
+    const auto statement = [](const QString &userClause) {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3 ORDER BY %4, %5, %6")
+            .arg(Dates::Table, Dates::CodeCard, userClause, Dates::Day, Dates::Start, Dates::Aa);
+    };
+    static const QString everyUser = statement(QString());
+    static const QString oneUser =
+        statement(QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User)));
     QSqlQuery q(db);
     QVariantList values{code};
-    QString userClause;
-    if (user) {
-        userClause = QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User));
+    if (user)
         values << *user;
-    }
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3 ORDER BY %4, %5, %6")
-            .arg(Dates::Table, Dates::CodeCard, userClause, Dates::Day, Dates::Start, Dates::Aa);
-    if (!Store::exec(q, sql, values))
+    if (!Store::exec(q, user ? oneUser : everyUser, values))
         return Store::failure<QList<Dates::Record>>(q);
     QList<Dates::Record> rows;
     while (q.next())

@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -28,12 +30,15 @@ struct Card
 {
     Cards::Record fields;
     bool amountIsNull = false; // ΠΟΣΟ_ΚΙΝΗΣΗΣ holds Null (shown as "0", not "0,00")
-    QSqlRecord row;            // as read: every column of the field table
+    QVariantList row;          // as read: every column of the field table, in its order
     // The description of its category; filled by categoryDescription(), "" when it has none.
     QString categoryDescription;
 };
 // One whole card; no value when the code names no card.
 [[nodiscard]] Store::Result<Card> card(const QSqlDatabase &db, qint64 code);
+// The statement card() runs (the code bound), and the card on the row a query of it stands on.
+[[nodiscard]] const QString &cardSql();
+[[nodiscard]] Card cardOf(const QSqlQuery &q);
 // The Description of a category; no value when the code names none.
 [[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code);
 

@@ -320,7 +320,7 @@ void frmAddress::ShowCard(bool Picture)
                        QStringLiteral("no card code \"%1\"").arg(NowCode));
         return;
     }
-    auto read = CardStore::card(MainMod::gConn(), code);
+    auto read = m_cardReader.read(MainMod::gConn(), code);
     if (!read.ok()) {
         ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read, read.error);

@@ -2,6 +2,7 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardEditor.h"
+#include "cards/CardReader.h"
 #include "cards/CardStore.h"
 
 #include <QString>
@@ -152,6 +153,8 @@ private:
     QVariantList m_shown;
     // The fields as they showed that card: a save writes only the fields changed since.
     CardEditor::Form m_shownForm;
+    // Reads the card shown at each step with one statement prepared for the window's life.
+    CardReader m_cardReader;
     CommandBar *m_commandBar = nullptr;
 
     std::array<QLabel *, 3> m_label1{};

@@ -3,9 +3,13 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardPhoto.h"
+#include "cards/CardReader.h"
 #include "cards/CardStore.h"
 #include "support/WindowFixture.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -20,6 +24,7 @@ private slots:
     void browseOrderIsSurnameThenNameThenCode();
     void browseListMoves();
     void cardReadsNullsAsEmptyValues();
+    void cardReaderReadsAsTheStoreAndHoldsNoLock();
     void photoStoredFormRoundTrips();
     void photoStoredFormIsWindows1253Widened();
     void fieldCaptionsLeaveTheEntryPasswordUnread();
@@ -95,6 +100,43 @@ void tst_cardStore::cardReadsNullsAsEmptyValues()
     const auto missing = CardStore::card(m_data->main(), code + 1);
     QVERIFY(missing.ok());
     QVERIFY(!missing.value);
+}
+
+void tst_cardStore::cardReaderReadsAsTheStoreAndHoldsNoLock()
+{
+    const qint64 a = CardFixture::addCard(*m_data, QStringLiteral("Άλφα"), QStringLiteral("Α"));
+    const qint64 b = CardFixture::addCardWith(*m_data, {{"επωνυμο", "Βήτα"}});
+    QSqlDatabase db = m_data->main();
+    const QString other = QStringLiteral("tst_cardStore_other");
+    {
+        // Another user of the file, who waits for no lock.
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        writer.setDatabaseName(db.databaseName());
+        writer.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(writer.open());
+        CardReader reader;
+        for (const qint64 code : {a, b, a, b + 1, a}) {
+            if (code == b + 1) {
+                // The file closed and opened again under the reader.
+                db.close();
+                QVERIFY(db.open());
+            }
+            const auto got = reader.read(db, code);
+            const auto want = CardStore::card(db, code);
+            QVERIFY2(got.ok(), qPrintable(got.error));
+            QCOMPARE(bool(got.value), bool(want.value));
+            if (want.value) {
+                QCOMPARE(got.value->row, want.value->row);
+                QCOMPARE(got.value->fields.surname, want.value->fields.surname);
+                QCOMPARE(got.value->amountIsNull, want.value->amountIsNull);
+            }
+            QSqlQuery write(writer);
+            QVERIFY2(
+                write.exec(QStringLiteral("UPDATE Cards SET total = 1 WHERE code = %1").arg(a)),
+                qPrintable(write.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(other);
 }
 
 void tst_cardStore::photoStoredFormRoundTrips()
