@@ -4,6 +4,7 @@
 #include "core/MainMod.h"
 #include "platform/UiServices.h"
 
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -14,9 +15,11 @@ constexpr qint64 longestCatchUp = 24 * 60 * 60;
 // waits, so that no minute runs twice.
 constexpr qint64 longestStepBack = 2 * 60 * 60;
 
+// The minute as the wall clock reads it, the way reminders are stored: the hour repeated when
+// summer time ends then reads as a step back, and is not checked twice.
 QDateTime minuteOf(const QDateTime &t)
 {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), QTimeZone::utc());
 }
 
 } // namespace

@@ -102,6 +102,9 @@ void frmDatesShow::fill()
     std::optional<QString> user;
     if (MainMod::gUsersOn && !m_users->currentText().isEmpty())
         user = m_users->currentText();
+    // A restricted user sees only the own, even when the selector could not be filled.
+    if (MainMod::restrictedUser())
+        user = MainMod::gUserName;
     const WaitCursor wait;
     const auto rows =
         DatesListStore::inPeriod(MainMod::gConn(), period()->from(), period()->to(), user);

@@ -176,6 +176,7 @@ bool frmThink::loadStored()
     if (MainMod::gUsersOn && !m_shown.user.isEmpty())
         choose(m_users, m_shown.user);
     m_notes->setPlainText(m_shown.notes);
+    m_notesAsShown = m_notes->toPlainText();
     return true;
 }
 
@@ -185,6 +186,7 @@ void frmThink::startNew()
     EditDate = false;
     aa = 0;
     m_shown = {};
+    m_notesAsShown.clear();
     if (MainMod::gUsersOn && m_users->count() == 0)
         FillUsers();
     m_label5->setText(QStringLiteral(" Καταχώρηση Νέας εργασίας !"));
@@ -213,6 +215,10 @@ void frmThink::SaveTask()
     r.subject = m_subject->text();
     r.priority = m_priority->currentText();
     r.notes = m_notes->toPlainText();
+    // The box ends lines its own way: notes left as they were keep the stored line ends, so a
+    // save neither rewrites them nor clashes with another user's change to them.
+    if (EditDate && r.notes == m_notesAsShown)
+        r.notes = m_shown.notes;
     // A restricted user's to-dos are always the user's own; without log-in an edit keeps the
     // recipient it had.
     if (MainMod::restrictedUser())

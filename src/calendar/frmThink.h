@@ -52,4 +52,6 @@ private:
     QComboBox *m_priority = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     ThinksToDo::Record m_shown;
+    // The stored notes as the box shows them.
+    QString m_notesAsShown;
 };

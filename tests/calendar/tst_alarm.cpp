@@ -14,9 +14,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTreeWidget>
+
+#include <ctime>
 
 class tst_alarm : public QObject, public WindowFixture
 {
@@ -34,6 +38,8 @@ private slots:
     void blinkToggles();
     void driftSkipsAndDoublesNoMinute();
     void unreadMinutesAreCaughtUp();
+    void summerTimeNightsRemindOnce_data();
+    void summerTimeNightsRemindOnce();
     void closeBoxKeepsReminding();
     void nextTickAimsAtTheMinute();
     void soundChoice();
@@ -232,6 +238,44 @@ void tst_alarm::unreadMinutesAreCaughtUp()
     at(QTime(9, 31, 1));
     m_clock->check();
     QCOMPARE(rows(), QStringList{"10:00 while closed"});
+}
+
+void tst_alarm::summerTimeNightsRemindOnce_data()
+{
+    QTest::addColumn<QDate>("night");
+    QTest::addColumn<QStringList>("expected");
+    // In Athens: 03:00 repeats on the October night and is skipped on the March night.
+    QTest::newRow("summer time ends")
+        << QDate(2026, 10, 25) << QStringList{"04:00 03:10", "04:00 03:40"};
+    QTest::newRow("summer time starts")
+        << QDate(2026, 3, 29) << QStringList{"04:00 03:10", "04:00 03:40"};
+}
+
+void tst_alarm::summerTimeNightsRemindOnce()
+{
+    QFETCH(QDate, night);
+    QFETCH(QStringList, expected);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Athens");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    const QString day = night.toString(Qt::ISODate);
+    add(day, "03:10", "04:00", "Admin", "03:10");
+    add(day, "03:40", "04:00", "Admin", "03:40");
+    // A check every five minutes of real time from 01:30 to 04:30 UTC.
+    const qint64 first = QDateTime(night, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    for (qint64 s = first; s <= first + 3 * 3600; s += 300) {
+        m_home->ui().setNow(QDateTime::fromSecsSinceEpoch(s + 1));
+        m_clock->check();
+    }
+    QCOMPARE(rows(), expected);
 }
 
 void tst_alarm::closeBoxKeepsReminding()

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,6 +35,7 @@ private slots:
     void opensOnTheComingWeek();
     void badDateSaysSo();
     void userSelector();
+    void restrictedWithoutUsersFile();
     void doubleClickOpensTheAppointment();
     void reportGroupsByDay();
     void reportTitle_data();
@@ -227,6 +229,21 @@ void tst_datesshow::userSelector()
     QVERIFY(m_window->close());
     QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Subject"), 0) > 1000);
     QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Εντολέας"), 0) > 0);
+}
+
+void tst_datesshow::restrictedWithoutUsersFile()
+{
+    MainMod::gUsersOn = true;
+    MainMod::gUserGroup = 3;
+    MainMod::gUserName = QStringLiteral("Νίκος");
+    add("2026-03-16", "09:00", "10:00", QStringLiteral("Νίκος"), "mine");
+    add("2026-03-16", "10:00", "11:00", QStringLiteral("Admin"), "theirs");
+    // The users cannot be read: the selector stays unfilled.
+    QSqlQuery drop(m_data->users());
+    QVERIFY(drop.exec(QStringLiteral("DROP TABLE Users")));
+    m_window = frmDatesShow::bringForward();
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(subjects(), QStringList{"mine"});
 }
 
 void tst_datesshow::doubleClickOpensTheAppointment()

@@ -38,6 +38,7 @@ private slots:
     void newToDoDefaults_data();
     void newToDoDefaults();
     void giverIsWhoSavedLast();
+    void untouchedNotesKeepTheirLineEnds();
     void cancelOnNewStoresNothing();
     void vanishedToDoSaysSoAndFreesTheList();
     void toolbarStates_data();
@@ -244,6 +245,27 @@ void tst_thinks::giverIsWhoSavedLast()
     QCOMPARE(column(aa, "notes"), QStringLiteral("πρώτη\nδεύτερη"));
     QCOMPARE(column(aa, "User"), QStringLiteral("Νίκος"));
     QCOMPARE(shown(l, 4), QStringList{QStringLiteral("Νίκος")});
+}
+
+void tst_thinks::untouchedNotesKeepTheirLineEnds()
+{
+    // Notes written elsewhere end their lines with CR LF; another user changes them while this
+    // one changes only the priority.
+    const qint64 aa = addToDo(QStringLiteral("Τιμολόγια"), QStringLiteral("3"), QString());
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE ThinksToDo SET notes = ? WHERE aa = ?"),
+                         {QStringLiteral("πρώτη\r\nδεύτερη"), aa}));
+    auto *l = list();
+    choose(l, 0);
+    tool(l, "tbEdit")->trigger();
+    frmThink *w = frmThink::instance();
+    QVERIFY(w);
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE ThinksToDo SET notes = ? WHERE aa = ?"),
+                         {QStringLiteral("του άλλου"), aa}));
+    Support::child<QComboBox>(w, QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("1"));
+    click(w, 0);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(column(aa, "Priority"), QStringLiteral("1"));
+    QCOMPARE(column(aa, "notes"), QStringLiteral("του άλλου"));
 }
 
 void tst_thinks::cancelOnNewStoresNothing()
