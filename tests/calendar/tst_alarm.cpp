@@ -269,10 +269,14 @@ void tst_alarm::summerTimeNightsRemindOnce()
     const QString day = night.toString(Qt::ISODate);
     add(day, "03:10", "04:00", "Admin", "03:10");
     add(day, "03:40", "04:00", "Admin", "03:40");
-    // A check every five minutes of real time from 01:30 to 04:30 UTC.
+    // A check every minute for three and a half hours around the change.
     const qint64 first = QDateTime(night, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
-    for (qint64 s = first; s <= first + 3 * 3600; s += 300) {
-        m_home->ui().setNow(QDateTime::fromSecsSinceEpoch(s + 1));
+    for (qint64 s = first - 1800; s <= first + 3 * 3600; s += 60) {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(s + 1);
+        // How the C library reads a repeated hour follows the last conversion anyone made;
+        // the rest of the program converts the moment as it really is (here: its zone's name).
+        QVERIFY(!now.timeZoneAbbreviation().isEmpty());
+        m_home->ui().setNow(now);
         m_clock->check();
     }
     QCOMPARE(rows(), expected);
