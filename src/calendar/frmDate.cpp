@@ -254,6 +254,7 @@ bool frmDate::loadStored()
     m_end->setEditText(r.end.toString(hhmm));
     m_remind->setEditText(r.remind.toString(hhmm));
     m_notes->setPlainText(r.notes);
+    m_notesAsShown = m_notes->toPlainText();
     if (MainMod::gUsersOn) {
         // A user removed since is shown as stored rather than lost on the next save.
         if (m_users->findText(r.user, Qt::MatchFixedString) < 0)
@@ -368,6 +369,10 @@ void frmDate::SaveAppointment()
     r.end = e;
     r.remind = QTime(remind->hour(), remind->minute());
     r.notes = m_notes->toPlainText();
+    // The box ends lines its own way: notes left as they were keep the stored line ends, so a
+    // save neither rewrites them nor clashes with another user's change to them.
+    if (EditDate && r.notes == m_notesAsShown)
+        r.notes = m_shown.notes;
     // A restricted user's appointments are always the user's own.
     r.user = MainMod::restrictedUser() ? MainMod::gUserName
                                        : (MainMod::gUsersOn ? m_users->currentText() : QString());

@@ -80,4 +80,6 @@ private:
     QStringList m_loaded;
     // The stored appointment as loaded.
     Dates::Record m_shown;
+    // The stored notes as the box shows them.
+    QString m_notesAsShown;
 };

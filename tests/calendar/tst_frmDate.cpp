@@ -41,6 +41,7 @@ private slots:
     void retargetAsksAndNeverMixesRows();
     void vanishedRowSaysSoAndCloses();
     void anotherCopysChangesStay();
+    void untouchedNotesKeepTheirLineEnds();
     void restrictedUserOwnRowsOnly();
     void printoutReadsBack();
     void cardHandOver();
@@ -406,6 +407,25 @@ void tst_frmDate::anotherCopysChangesStay()
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT Subject || '/' || Location FROM Dates")),
              QVariant(QStringLiteral("Δικό μου/Αθήνα")));
     QVERIFY(!frmDate::instance());
+}
+
+void tst_frmDate::untouchedNotesKeepTheirLineEnds()
+{
+    // Notes written elsewhere end their lines with CR LF; another copy changes them while this
+    // user changes only the subject: no question, and the other copy's notes stay.
+    const qint64 aa = DatesFixture::addAppointment(
+        *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Dates SET notes = ? WHERE aa = ?"),
+                         {QStringLiteral("πρώτη\r\nδεύτερη"), aa}));
+    QVERIFY(frmDate::openEdit(aa));
+    frmDate *w = frmDate::instance();
+    text(w, "txtSubject")->setText(QStringLiteral("Δικό μου"));
+    QVERIFY(m_data->execAsOtherCopy(QStringLiteral("UPDATE Dates SET notes = 'Άλλου' WHERE aa = ?"),
+                                    {aa}));
+    save(w);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT Subject || '/' || notes FROM Dates")),
+             QVariant(QStringLiteral("Δικό μου/Άλλου")));
 }
 
 void tst_frmDate::restrictedUserOwnRowsOnly()
