@@ -177,8 +177,9 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
         return Store::failure<Rows>(why);
     if (!names.contains(sortColumn))
         return Store::failure<Rows>(NotAllowed);
+    // On a line of its own: a "--" note at the statement's end would swallow the sort.
     const QString listed = QStringLiteral("Select code, ") + statement.mid(fields) +
-                           QStringLiteral(" order by ") + Database::quoted(sortColumn);
+                           QStringLiteral("\norder by ") + Database::quoted(sortColumn);
     reader.check(listed, &why);
     if (!why.isEmpty())
         return Store::failure<Rows>(why);

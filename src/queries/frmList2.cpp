@@ -187,6 +187,7 @@ void frmList2::FillList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->hide();
     m_list->clear();
+    m_codes.clear();
     const QSqlDatabase db = MainMod::gConn();
     const auto rows = m_query.isHandEdited() ? HandSql::rows(db, m_query.handEdited, m_sortField)
                                              : QueryStore::cards(db, m_query, m_sortField);
@@ -203,6 +204,10 @@ void frmList2::FillList()
             at << int(m_fields.indexOf(f));
         QList<QTreeWidgetItem *> batch;
         const QList<QueryStore::ResultRow> &list = *rows.value;
+        // Labels and merges started while rows are still being added get every card.
+        m_codes.reserve(list.size());
+        for (const QueryStore::ResultRow &r : list)
+            m_codes << r.code;
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QueryStore::ResultRow &r = list.at(i);
             QStringList cells;
@@ -237,11 +242,7 @@ void frmList2::FillList()
 
 QList<qint64> frmList2::cardCodes() const
 {
-    QList<qint64> codes;
-    codes.reserve(m_list->topLevelItemCount());
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        codes << m_list->topLevelItem(i)->data(0, CodeRole).toLongLong();
-    return codes;
+    return m_codes;
 }
 
 void frmList2::headerClicked(int column)

@@ -23,7 +23,8 @@ public:
 
     // Refills the list from the query, sorted by the sort field.
     void FillList();
-    // The codes of the listed cards, in list order.
+    // The codes of the listed cards, in list order; the whole result also while the list is
+    // still filling.
     [[nodiscard]] QList<qint64> cardCodes() const;
 
     // Yields to events after this many rows.
@@ -48,6 +49,8 @@ private:
     QString m_sortField;
     QTreeWidget *m_list = nullptr;
     MergePanel *m_merge = nullptr;
+    // The cards of the last fill, all of them from its start on.
+    QList<qint64> m_codes;
     bool m_loaded = false;
     bool m_filled = false;
     bool m_filling = false;

@@ -443,6 +443,7 @@ bool frmQuerysNew::BuildSql()
     setSqlText(built.text);
     MainMod::gSqlWhere = built.where;
     m_built = built.query;
+    m_builtText = built.text;
     DisableComp();
     return true;
 }
@@ -490,6 +491,10 @@ void frmQuerysNew::run()
         // A refused build runs nothing: the previous query's result is never shown for it.
         if (!BuildSql())
             return;
+        query = m_built;
+    } else if (!m_builtText.isEmpty() && m_sql->toPlainText() == m_builtText) {
+        // The box holds what a build wrote over the typed text; its dates are written for
+        // reading, so the build's own query runs.
         query = m_built;
     } else {
         const QString text = m_sql->toPlainText();

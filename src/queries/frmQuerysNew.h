@@ -86,4 +86,6 @@ private:
     bool m_sqlEdited = false;
     bool m_writingSql = false;
     CardQuery m_built;
+    // The text the last build wrote into the SQL box, for m_built.
+    QString m_builtText;
 };

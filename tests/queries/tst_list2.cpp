@@ -45,6 +45,8 @@ private slots:
     void widthsKeptByField();
     void emptyResultKeepsItsColumns();
     void fillIsNeverReenteredOrClosedUnder();
+    void everyCardWhileTheListFills_data();
+    void everyCardWhileTheListFills();
 
 private:
     void show(const CardQuery &query);
@@ -295,6 +297,37 @@ void tst_list2::fillIsNeverReenteredOrClosedUnder()
     m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
     QCOMPARE(headers(), QStringList{QStringLiteral("πολη")});
     QTRY_COMPARE(view()->topLevelItemCount(), n);
+}
+
+void tst_list2::everyCardWhileTheListFills_data()
+{
+    labelsGetTheListedCards_data();
+}
+
+void tst_list2::everyCardWhileTheListFills()
+{
+    QFETCH(bool, hand);
+    const int n = 3 * frmList2::RowsPerYield;
+    for (int i = 4; i <= n; ++i)
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο) VALUES (?, ?)"),
+                             {i, QStringLiteral("Κάρτα %1").arg(i)}));
+    CardQuery q;
+    if (hand)
+        q.handEdited = QStringLiteral("Select επωνυμο from Cards");
+    else
+        q = built({QStringLiteral("επωνυμο")});
+    show(q);
+    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    // Labels or a merge started between two batches of rows still get all the cards.
+    int listed = -1;
+    qsizetype handed = -1;
+    QTimer::singleShot(0, m_window, [&] {
+        listed = view()->topLevelItemCount();
+        handed = m_window->cardCodes().size();
+    });
+    m_window->FillList();
+    QVERIFY(listed >= 0 && listed < n);
+    QCOMPARE(handed, qsizetype(n));
 }
 
 QTEST_MAIN(tst_list2)

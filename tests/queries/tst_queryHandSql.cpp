@@ -19,6 +19,7 @@ private slots:
     void refused();
     void plainSelectRuns();
     void sortColumnMustBeAResultColumn();
+    void endingNoteKeepsTheSort();
 };
 
 void tst_queryHandSql::init()
@@ -92,6 +93,18 @@ void tst_queryHandSql::sortColumnMustBeAResultColumn()
     QVERIFY(!HandSql::rows(MainMod::gConn(), sql, QStringLiteral("code; DELETE FROM Cards")).ok());
     QVERIFY(!HandSql::rows(MainMod::gConn(), sql, QStringLiteral("πολη")).ok());
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM Cards")).toInt(), 3);
+}
+
+void tst_queryHandSql::endingNoteKeepsTheSort()
+{
+    const auto rows = HandSql::rows(MainMod::gConn(),
+                                    QStringLiteral("Select πολη, επωνυμο from Cards -- by town"),
+                                    QStringLiteral("πολη"));
+    QVERIFY2(rows.ok(), qPrintable(rows.error));
+    QList<qint64> codes;
+    for (const QueryStore::ResultRow &r : *rows.value)
+        codes << r.code;
+    QCOMPARE(codes, (QList<qint64>{3, 2, 1}));
 }
 
 QTEST_MAIN(tst_queryHandSql)

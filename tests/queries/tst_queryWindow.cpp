@@ -41,6 +41,7 @@ private slots:
     void tamperedSavedRowIsRefused();
     void popupRemovesARow();
     void handEditedSql();
+    void buildAfterTypingRunsTheBuild();
 
 private:
     void open();
@@ -382,6 +383,27 @@ void tst_queryWindow::handEditedSql()
     click(6);
     QTRY_VERIFY(list() && listed().size() == 2);
     QCOMPARE(listed(), (QStringList{QStringLiteral("20"), QStringLiteral("30")}));
+}
+
+void tst_queryWindow::buildAfterTypingRunsTheBuild()
+{
+    open();
+    tick(QStringLiteral("επωνυμο"));
+    click(3);
+    auto *box = Support::child<QPlainTextEdit>(m_window, QStringLiteral("txtSql"));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Select"));
+    // Typed once, then criteria anew: the build's text, with its date written for reading,
+    // stands in the box and the build's query runs.
+    click(1);
+    field(QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtWhat"))
+        ->setText(QStringLiteral("01/01/1970"));
+    connective(2);
+    QVERIFY(sql().contains(QStringLiteral("#01/01/1970#")));
+    click(6);
+    QCOMPARE(m_home->ui().messageTexts(), QStringList());
+    QTRY_VERIFY(list() && listed().size() == 3);
 }
 
 QTEST_MAIN(tst_queryWindow)
