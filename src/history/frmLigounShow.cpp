@@ -108,14 +108,6 @@ void frmLigounShow::fill()
 
 void frmLigounShow::print()
 {
-    if (!period()->valid()) {
-        ErrorBox::show(ErrorBox::Situation::Process, QStringLiteral("Μη έγκυρη ημερομηνία"));
-        return;
-    }
-    const auto cards = JournalStore::dueCards(MainMod::gConn(), period()->from(), period()->to());
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, cards.error);
-        return;
-    }
-    ReportPreview::open(LeigounReport::report(*cards.value));
+    // The rows on show, whatever the period boxes hold now.
+    ReportPreview::open(LeigounReport::report(m_rows));
 }
