@@ -88,6 +88,8 @@ void frmLigounShow::fill()
 {
     model()->reset(0);
     RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    // A total of earlier rows must not stand beside a fill that failed.
+    m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;

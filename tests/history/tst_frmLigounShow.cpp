@@ -35,6 +35,7 @@ private slots:
     void reportToPdfOnTwoPages();
     void printOpensThePreview();
     void printTakesTheRowsShown();
+    void failedFillLeavesNoTotal();
     void dueCardsAreFoundThroughTheDueIndex();
 
 private:
@@ -257,6 +258,17 @@ void tst_frmLigounShow::printTakesTheRowsShown()
     QVERIFY(preview);
     QCOMPARE(preview->report().records.size(), 3);
     preview->close();
+}
+
+void tst_frmLigounShow::failedFillLeavesNoTotal()
+{
+    m_window = frmLigounShow::bringForward();
+    auto *total = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
+    QCOMPARE(total->text(), QStringLiteral("50,00"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();
+    refresh();
+    QVERIFY(listed().isEmpty());
+    QCOMPARE(total->text(), QStringLiteral("0,00"));
 }
 
 void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
