@@ -383,6 +383,14 @@ void frmList::FillList()
     QCoreApplication::processEvents();
 
     const QSqlDatabase db = MainMod::gConn();
+    // The rows are read on a thread of their own over a connection of its own: the read lock
+    // lasts the read alone, not the events run in between, where a menu or a message box may
+    // wait as long as the user likes while another copy waits to write. It starts first, so
+    // its connection opens while the menus are read.
+    Feed feed;
+    const QUrl url(db.databaseName());
+    std::thread reader(readContacts, &feed,
+                       url.isLocalFile() ? url.toLocalFile() : db.databaseName(), m_filter);
     const auto cities = ContactsStore::cities(db);
     const auto areas = ContactsStore::areas(db);
     bool complete = true;
@@ -390,13 +398,6 @@ void frmList::FillList()
     if (error.isEmpty()) {
         rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
         rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
-        // The rows are read on a thread of their own over a connection of its own: the read
-        // lock lasts the read alone, not the events run in between, where a menu or a message
-        // box may wait as long as the user likes while another copy waits to write.
-        Feed feed;
-        const QUrl url(db.databaseName());
-        std::thread reader(readContacts, &feed,
-                           url.isLocalFile() ? url.toLocalFile() : db.databaseName(), m_filter);
         // What arrived shows every few tens of milliseconds, the first screenful included, and
         // the stop button is heard in between.
         QElapsedTimer sinceShown;
@@ -434,9 +435,9 @@ void frmList::FillList()
                 break;
             }
         }
-        feed.stop = true;
-        reader.join();
     }
+    feed.stop = true;
+    reader.join();
     m_model->grow(int(m_rows.size()));
     if (!error.isEmpty()) {
         m_rows.clear();
