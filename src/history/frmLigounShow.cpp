@@ -88,6 +88,8 @@ void frmLigounShow::fill()
 {
     model()->reset(0);
     RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    // A total of earlier rows must not stand beside a fill that failed.
+    m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
@@ -108,14 +110,6 @@ void frmLigounShow::fill()
 
 void frmLigounShow::print()
 {
-    if (!period()->valid()) {
-        ErrorBox::show(ErrorBox::Situation::Process, QStringLiteral("Μη έγκυρη ημερομηνία"));
-        return;
-    }
-    const auto cards = JournalStore::dueCards(MainMod::gConn(), period()->from(), period()->to());
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, cards.error);
-        return;
-    }
-    ReportPreview::open(LeigounReport::report(*cards.value));
+    // The rows on show, whatever the period boxes hold now.
+    ReportPreview::open(LeigounReport::report(m_rows));
 }

@@ -5,6 +5,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -18,12 +19,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMutex>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
+#include <QWaitCondition>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -32,6 +39,46 @@ const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
 const QString WidthsSection = QStringLiteral("lvList");
 const QString All = QStringLiteral("ΟΛΕΣ");
+const QString FillConnection = QStringLiteral("frmListFill");
+
+// The rows of a fill as the reading thread hands them over.
+struct Feed
+{
+    QMutex mutex;
+    QWaitCondition arrived;
+    QList<ContactsStore::Contact> rows;
+    bool done = false;
+    QString error;
+    std::atomic<bool> stop = false;
+};
+
+void readContacts(Feed *feed, const QString &file, const ContactsStore::Filter &filter)
+{
+    QString error;
+    if (Database::open(FillConnection, file, Database::OpenMode::Existing, &error)) {
+        QList<ContactsStore::Contact> batch;
+        const auto read = ContactsStore::eachContact(QSqlDatabase::database(FillConnection, false),
+                                                     filter, [&](ContactsStore::Contact &&c) {
+                                                         batch.append(std::move(c));
+                                                         if (batch.size() < frmList::RowsPerYield)
+                                                             return true;
+                                                         QMutexLocker lock(&feed->mutex);
+                                                         feed->rows.append(std::move(batch));
+                                                         batch.clear();
+                                                         feed->arrived.wakeAll();
+                                                         return !feed->stop.load();
+                                                     });
+        if (!read.ok())
+            error = read.error;
+        QMutexLocker lock(&feed->mutex);
+        feed->rows.append(std::move(batch));
+    }
+    Database::close(FillConnection);
+    QMutexLocker lock(&feed->mutex);
+    feed->error = error;
+    feed->done = true;
+    feed->arrived.wakeAll();
+}
 
 } // namespace
 
@@ -336,6 +383,14 @@ void frmList::FillList()
     QCoreApplication::processEvents();
 
     const QSqlDatabase db = MainMod::gConn();
+    // The rows are read on a thread of their own over a connection of its own: the read lock
+    // lasts the read alone, not the events run in between, where a menu or a message box may
+    // wait as long as the user likes while another copy waits to write. It starts first, so
+    // its connection opens while the menus are read.
+    Feed feed;
+    const QUrl url(db.databaseName());
+    std::thread reader(readContacts, &feed,
+                       url.isLocalFile() ? url.toLocalFile() : db.databaseName(), m_filter);
     const auto cities = ContactsStore::cities(db);
     const auto areas = ContactsStore::areas(db);
     bool complete = true;
@@ -347,28 +402,42 @@ void frmList::FillList()
         // the stop button is heard in between.
         QElapsedTimer sinceShown;
         sinceShown.start();
-        const auto read = ContactsStore::eachContact(db, m_filter, [&](ContactsStore::Contact &&c) {
-            m_rows.append(std::move(c));
-            // A stop pressed before the first rows keeps the first screenful.
-            if (m_rows.size() == RowsPerYield && m_stopFill) {
-                complete = false;
-                return false;
+        bool first = true;
+        for (bool done = false; !done;) {
+            {
+                QMutexLocker lock(&feed.mutex);
+                // A short list is read whole before it is painted once.
+                while (!feed.done && (m_rows.size() + feed.rows.size() < RowsPerYield ||
+                                      sinceShown.elapsed() < MsPerYield))
+                    feed.arrived.wait(&feed.mutex,
+                                      sinceShown.elapsed() < MsPerYield
+                                          ? QDeadlineTimer(MsPerYield - sinceShown.elapsed())
+                                          : QDeadlineTimer(QDeadlineTimer::Forever));
+                m_rows.append(std::move(feed.rows));
+                feed.rows.clear();
+                done = feed.done;
+                error = feed.error;
             }
-            // A short list is read whole before it is painted once.
-            if (m_rows.size() < RowsPerYield || sinceShown.elapsed() < MsPerYield)
-                return true;
+            // A stop pressed before the first rows keeps the first screenful.
+            if (first && m_stopFill && m_rows.size() >= RowsPerYield) {
+                m_rows.resize(RowsPerYield);
+                complete = false;
+                break;
+            }
+            first = false;
+            if (done)
+                break;
             m_model->grow(int(m_rows.size()));
             QCoreApplication::processEvents();
             sinceShown.restart();
             if (m_stopFill) {
                 complete = false;
-                return false;
+                break;
             }
-            return true;
-        });
-        if (!read.ok())
-            error = read.error;
+        }
     }
+    feed.stop = true;
+    reader.join();
     m_model->grow(int(m_rows.size()));
     if (!error.isEmpty()) {
         m_rows.clear();

@@ -34,6 +34,8 @@ private slots:
     void doubleClickOpensTheCard();
     void reportToPdfOnTwoPages();
     void printOpensThePreview();
+    void printTakesTheRowsShown();
+    void failedFillLeavesNoTotal();
     void dueCardsAreFoundThroughTheDueIndex();
 
 private:
@@ -238,6 +240,35 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->exportPdf());
     QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
     preview->close();
+}
+
+void tst_frmLigounShow::printTakesTheRowsShown()
+{
+    m_window = frmLigounShow::bringForward();
+    QCOMPARE(listed().size(), 3);
+    // The period typed after the list was shown: the report is the list on screen.
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
+        ->setText(QStringLiteral("16/03/2026"));
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    ReportPreview *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportPreview *>(w))
+            preview = p;
+    QVERIFY(preview);
+    QCOMPARE(preview->report().records.size(), 3);
+    preview->close();
+}
+
+void tst_frmLigounShow::failedFillLeavesNoTotal()
+{
+    m_window = frmLigounShow::bringForward();
+    auto *total = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
+    QCOMPARE(total->text(), QStringLiteral("50,00"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();
+    refresh();
+    QVERIFY(listed().isEmpty());
+    QCOMPARE(total->text(), QStringLiteral("0,00"));
 }
 
 void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()

@@ -14,11 +14,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 class tst_frmList : public QObject, public WindowFixture
 {
@@ -41,6 +45,7 @@ private slots:
     void printHandsTheListOver();
     void doubleClickOpensTheCard();
     void labelsTakeTheFilter();
+    void anotherCopyWritesWhileTheListFills();
 
 private:
     void card(int code, const QString &surname, const QString &first, const QVariant &category,
@@ -368,4 +373,40 @@ void tst_frmList::labelsTakeTheFilter()
 }
 
 QTEST_MAIN(tst_frmList)
+void tst_frmList::anotherCopyWritesWhileTheListFills()
+{
+    // Long enough for the fill to show rows and yield before it has read them all.
+    QVERIFY(m_data->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO Cards (code, επωνυμο, ονομα) SELECT i, 'Κ' || i, 'Ο' || i FROM n")));
+    open();
+    const QString name = QStringLiteral("tst_frmList_other");
+    {
+        // Another copy of the program, which waits for a lock as long as ours does.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(m_data->mainFile());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QVERIFY(other.open());
+        auto *stop = Support::child<QPushButton>(m_window, QStringLiteral("Command1"));
+        QString error = QStringLiteral("never tried while the list filled");
+        std::function<void()> write = [&] {
+            // Once the first rows show, and while the window still reads: a menu or a message
+            // box opened now would keep the events as long as the user likes.
+            if (view()->model()->rowCount() == 0 || stop->isHidden()) {
+                QTimer::singleShot(0, m_window, write);
+                return;
+            }
+            QSqlQuery q(other);
+            error = q.exec(QStringLiteral("UPDATE CardKategory SET payable = 1 WHERE Code = 2"))
+                        ? QString()
+                        : q.lastError().text();
+        };
+        QTimer::singleShot(0, m_window, write);
+        m_window->FillList();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(view()->model()->rowCount(), 40000 - 10 + 1 + 5);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 #include "tst_frmList.moc"
