@@ -2,6 +2,7 @@
 
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
+#include "core/FillGuard.h"
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -179,7 +180,7 @@ frmList::frmList()
     m_command1->setToolTip(QStringLiteral("Πιέστε για διαποπή της επεξεργασίας της λίστας!"));
     m_command1->hide();
     connect(m_command1, &QPushButton::clicked, this, [this] {
-        m_stopFill = true;
+        m_fill.stop();
         m_filled = true;
         m_command1->hide();
     });
@@ -218,9 +219,7 @@ void frmList::showEvent(QShowEvent *event)
 void frmList::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
-    if (m_filling) {
-        m_stopFill = true;
-        m_closeAfter = true;
+    if (!m_fill.mayClose()) {
         event->ignore();
         return;
     }
@@ -367,13 +366,8 @@ QString frmList::statusText(bool complete, const QString &lastCategory) const
 void frmList::FillList()
 {
     // A refill asked for during a fill stops that one and follows it.
-    if (m_filling) {
-        m_stopFill = true;
-        m_refillAfter = true;
+    if (!m_fill.begin())
         return;
-    }
-    m_filling = true;
-    m_stopFill = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_command1->show();
     m_model->reset(0);
@@ -419,7 +413,7 @@ void frmList::FillList()
                 error = feed.error;
             }
             // A stop pressed before the first rows keeps the first screenful.
-            if (first && m_stopFill && m_rows.size() >= RowsPerYield) {
+            if (first && m_fill.stopAsked() && m_rows.size() >= RowsPerYield) {
                 m_rows.resize(RowsPerYield);
                 complete = false;
                 break;
@@ -430,7 +424,7 @@ void frmList::FillList()
             m_model->grow(int(m_rows.size()));
             QCoreApplication::processEvents();
             sinceShown.restart();
-            if (m_stopFill) {
+            if (m_fill.stopAsked()) {
                 complete = false;
                 break;
             }
@@ -448,12 +442,15 @@ void frmList::FillList()
     QApplication::restoreOverrideCursor();
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
-    m_filling = false;
     RecordsModel::releaseLater(std::move(spent));
-    if (m_closeAfter) {
+    switch (m_fill.end()) {
+    case FillGuard::Then::Close:
         QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
-    } else if (m_refillAfter) {
-        m_refillAfter = false;
+        break;
+    case FillGuard::Then::Refill:
         QTimer::singleShot(0, this, &frmList::FillList);
+        break;
+    case FillGuard::Then::Nothing:
+        break;
     }
 }

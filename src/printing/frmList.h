@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillGuard.h"
+
 #include "printing/ContactsStore.h"
 
 #include <QList>
@@ -58,8 +60,5 @@ private:
     QMenu *m_menus[3] = {};
     ContactsStore::Filter m_filter;
     bool m_filled = false;
-    bool m_stopFill = false;
-    bool m_filling = false;
-    bool m_refillAfter = false;
-    bool m_closeAfter = false;
+    FillGuard m_fill;
 };

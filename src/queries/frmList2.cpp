@@ -3,6 +3,7 @@
 #include "cards/CardStore.h"
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
+#include "core/FillGuard.h"
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -157,9 +158,7 @@ void frmList2::showEvent(QShowEvent *event)
 void frmList2::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
-    if (m_filling) {
-        m_stopFill = true;
-        m_closeAfter = true;
+    if (!m_fill.mayClose()) {
         event->ignore();
         return;
     }
@@ -175,15 +174,8 @@ void frmList2::saveWidths()
 
 void frmList2::FillList()
 {
-    if (m_filling) {
-        m_stopFill = true;
-        m_refillAfter = true;
+    if (!m_loaded || !m_fill.begin())
         return;
-    }
-    if (!m_loaded)
-        return;
-    m_filling = true;
-    m_stopFill = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->hide();
     m_list->clear();
@@ -223,7 +215,7 @@ void frmList2::FillList()
                 if (i + 1 == RowsPerYield)
                     m_list->show();
                 QCoreApplication::processEvents();
-                if (m_stopFill)
+                if (m_fill.stopAsked())
                     break;
             }
         }
@@ -231,12 +223,15 @@ void frmList2::FillList()
     }
     m_list->show();
     QApplication::restoreOverrideCursor();
-    m_filling = false;
-    if (m_closeAfter) {
+    switch (m_fill.end()) {
+    case FillGuard::Then::Close:
         QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
-    } else if (m_refillAfter) {
-        m_refillAfter = false;
+        break;
+    case FillGuard::Then::Refill:
         QTimer::singleShot(0, this, &frmList2::FillList);
+        break;
+    case FillGuard::Then::Nothing:
+        break;
     }
 }
 

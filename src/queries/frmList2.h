@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillGuard.h"
+
 #include "queries/CardQuery.h"
 
 #include <QList>
@@ -53,8 +55,5 @@ private:
     QList<qint64> m_codes;
     bool m_loaded = false;
     bool m_filled = false;
-    bool m_filling = false;
-    bool m_stopFill = false;
-    bool m_refillAfter = false;
-    bool m_closeAfter = false;
+    FillGuard m_fill;
 };
