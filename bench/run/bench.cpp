@@ -22,6 +22,7 @@
 #include "history/frmLigounShow.h"
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
+#include "platform/FrameStyle.h"
 #include "platform/GreekLocale.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
@@ -141,6 +142,8 @@ public:
     }
 
     [[nodiscard]] size_t lastStatements() const { return m_statements; }
+    // Forgets the statements traced outside a sample, so only the program's memory grows.
+    void forgetStatements() { m_trace.clear(); }
     [[nodiscard]] bool cold() const { return m_cold; }
 
 private:
@@ -201,6 +204,7 @@ int startupChild(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
     GreekLocale::install();
     Fonts::installSubstitutions();
+    FrameStyle::install();
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
@@ -392,7 +396,10 @@ int main(int argc, char *argv[])
     };
     const bool verbose = qEnvironmentVariableIsSet("KORDALIN_BENCH_VERBOSE");
 
+    // Set up as the program is.
     GreekLocale::install();
+    Fonts::installSubstitutions();
+    FrameStyle::install();
     sqlite3 *handle = openBenchFolder(folder, out);
     if (!handle)
         return 1;
@@ -886,15 +893,16 @@ int main(int argc, char *argv[])
     // Memory: RSS after 100 "next" clicks and after 3,000.
     if (wanted(QStringLiteral("memory"))) {
         w->GoToRec(w->rsCards.codeAt(1));
-        for (int i = 0; i < 100; ++i) {
+        const auto click = [&] {
             QTest::mouseClick(next, Qt::LeftButton);
             settle();
-        }
+            bench.forgetStatements();
+        };
+        for (int i = 0; i < 100; ++i)
+            click();
         const long after100 = rssKb();
-        for (int i = 100; i < 3000; ++i) {
-            QTest::mouseClick(next, Qt::LeftButton);
-            settle();
-        }
+        for (int i = 100; i < 3000; ++i)
+            click();
         const long after3000 = rssKb();
         const double growth = (after3000 - after100) / 1024.0;
         Row r{QStringLiteral("memory, RSS after 3,000 \"next\" less after 100"),

@@ -6,6 +6,7 @@
 #include "fields/FieldsCommands.h"
 #include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
+#include "platform/FrameStyle.h"
 #include "platform/GreekLocale.h"
 #include "printing/PrintingCommands.h"
 #include "queries/QueriesCommands.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(MainMod::Version());
     GreekLocale::install();
     Fonts::installSubstitutions();
+    FrameStyle::install();
     AccessoriesCommands::registerCommands();
     CalendarCommands::registerCommands();
     CallerId::registerCommands();

@@ -5,6 +5,7 @@
 #include "core/DataFolderLock.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "platform/FrameStyle.h"
 #include "platform/Password.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
@@ -75,6 +76,8 @@ void WindowFixture::settledUser()
 void WindowFixture::startFixture(Data data)
 {
     m_home = std::make_unique<TestHome>();
+    // The look the program installs at start.
+    FrameStyle::install();
     resetSharedState();
     if (data == Data::None)
         return;

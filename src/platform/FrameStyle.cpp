@@ -1,0 +1,93 @@
+#include "platform/FrameStyle.h"
+
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QStyleOption>
+#include <QThread>
+#include <cmath>
+
+namespace {
+
+bool isFusion(const QStyle *style)
+{
+    return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+// A picture can stand for drawing only on a raster surface of this thread, moved by whole
+// pixels: anything else (a printer, a scaled or turned painter) is drawn as it comes.
+bool drawnAsPicture(const QPainter *painter)
+{
+    if (!painter->isActive() || QThread::currentThread() != qApp->thread())
+        return false;
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = painter->combinedTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+// Everything the frame can depend on: its size, state, direction, the surface's pixel ratio
+// and every colour of the palette.
+QString pictureKey(const QStyleOption &option, qreal ratio)
+{
+    size_t colours = 0;
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QRgba64 c = option.palette
+                                  .color(static_cast<QPalette::ColorGroup>(g),
+                                         static_cast<QPalette::ColorRole>(r))
+                                  .rgba64();
+            colours = qHashMulti(colours, quint64(c));
+        }
+    }
+    return QStringLiteral("kordalin-frame:%1x%2:%3:%4:%5:%6")
+        .arg(option.rect.width())
+        .arg(option.rect.height())
+        .arg(uint(option.state))
+        .arg(int(option.direction))
+        .arg(ratio)
+        .arg(colours);
+}
+
+} // namespace
+
+FrameStyle::FrameStyle(const QString &baseStyle)
+    : QProxyStyle(baseStyle)
+    , m_fusion(isFusion(this->baseStyle()))
+{
+}
+
+void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                               QPainter *painter, const QWidget *widget) const
+{
+    if (element != PE_FrameLineEdit || !option || !painter || option->rect.isEmpty() || !m_fusion ||
+        !drawnAsPicture(painter)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const QString key = pictureKey(*option, ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(option->rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.translate(-option->rect.topLeft());
+        QProxyStyle::drawPrimitive(element, option, &p, widget);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(option->rect.topLeft(), picture);
+}
+
+void FrameStyle::install()
+{
+    QStyle *current = QApplication::style();
+    if (isFusion(current) && !dynamic_cast<FrameStyle *>(current))
+        QApplication::setStyle(new FrameStyle(current->name()));
+}

@@ -1,0 +1,146 @@
+// The one-line box frames drawn from a kept picture look exactly as the style draws them.
+#include "platform/FrameStyle.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <memory>
+
+class tst_framestyle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsTheStyle_data();
+    void sameAsTheStyle();
+    void installsOverFusionOnly();
+};
+
+namespace {
+
+QPalette tinted()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xff, 0xff, 0xc0));
+    p.setColor(QPalette::Base, QColor(0xc0, 0xff, 0xff));
+    p.setColor(QPalette::Highlight, QColor(0x80, 0, 0));
+    return p;
+}
+
+// A background that differs at every pixel, so a frame blended wrongly shows.
+QImage background(QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    }
+    return image;
+}
+
+// The largest difference of any channel between two pictures of one size.
+int difference(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+void tst_framestyle::sameAsTheStyle_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("tint");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPoint>("moved");
+
+    const int on = QStyle::State_Enabled;
+    QTest::newRow("card box") << QRect(0, 0, 225, 19) << on << false << 1.0 << QPoint();
+    QTest::newRow("placed inside") << QRect(7, 5, 181, 19) << on << false << 1.0 << QPoint();
+    QTest::newRow("painter moved") << QRect(0, 0, 95, 19) << on << false << 1.0 << QPoint(3, 2);
+    QTest::newRow("focused") << QRect(0, 0, 225, 19) << int(on | QStyle::State_HasFocus) << false
+                             << 1.0 << QPoint();
+    QTest::newRow("read-only") << QRect(0, 0, 225, 19) << int(on | QStyle::State_ReadOnly) << false
+                               << 1.0 << QPoint();
+    QTest::newRow("disabled") << QRect(0, 0, 225, 19) << 0 << false << 1.0 << QPoint();
+    // Same size and state as "card box": a kept picture of the other colours must not serve.
+    QTest::newRow("tinted") << QRect(0, 0, 225, 19) << on << true << 1.0 << QPoint();
+    QTest::newRow("tinted, focused")
+        << QRect(0, 0, 225, 19) << int(on | QStyle::State_HasFocus) << true << 1.0 << QPoint();
+    QTest::newRow("high density") << QRect(2, 2, 120, 22) << on << false << 2.0 << QPoint();
+    QTest::newRow("tiny") << QRect(0, 0, 3, 3) << on << false << 1.0 << QPoint();
+}
+
+void tst_framestyle::sameAsTheStyle()
+{
+    QFETCH(QRect, rect);
+    QFETCH(int, state);
+    QFETCH(bool, tint);
+    QFETCH(qreal, ratio);
+    QFETCH(QPoint, moved);
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    FrameStyle framed(QStringLiteral("Fusion"));
+
+    QStyleOptionFrame option;
+    option.rect = rect;
+    option.state = QStyle::State(state);
+    option.palette = tint ? tinted() : fusion->standardPalette();
+    option.lineWidth = 1;
+
+    const QSize size(rect.right() + 10, rect.bottom() + 10);
+    const auto draw = [&](const QStyle &style) {
+        QImage image = background(size, ratio);
+        QPainter p(&image);
+        p.translate(moved);
+        style.drawPrimitive(QStyle::PE_FrameLineEdit, &option, &p);
+        return image;
+    };
+    const QImage expected = draw(*fusion);
+    // Twice: the first draws the picture, the second is drawn from it.
+    for (int i = 0; i < 2; ++i) {
+        const QImage got = draw(framed);
+        // Blending through a picture may round a channel by one for each of the focus
+        // outline's two translucent strokes.
+        QVERIFY2(difference(expected, got) <= 2,
+                 qPrintable(QString::number(difference(expected, got))));
+    }
+}
+
+void tst_framestyle::installsOverFusionOnly()
+{
+    QApplication::setStyle(QStringLiteral("Windows"));
+    FrameStyle::install();
+    QVERIFY(!dynamic_cast<FrameStyle *>(QApplication::style()));
+
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    FrameStyle::install();
+    QVERIFY(dynamic_cast<FrameStyle *>(QApplication::style()));
+    // A box drawn through the installed style paints its frame.
+    QLineEdit box;
+    box.resize(100, 20);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    box.render(&image);
+    QVERIFY(image.pixel(0, 10) != qRgb(255, 255, 255) || image.pixel(1, 10) != qRgb(255, 255, 255));
+    FrameStyle::install();
+    QVERIFY(dynamic_cast<FrameStyle *>(QApplication::style()));
+}
+
+QTEST_MAIN(tst_framestyle)
+#include "tst_framestyle.moc"
