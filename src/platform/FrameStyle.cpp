@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <QThread>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -31,10 +32,10 @@ bool drawnAsPicture(const QPainter *painter)
 }
 
 // Everything the frame can depend on: its size, state, direction, the surface's pixel ratio
-// and every colour of the palette.
+// and every colour of the palette. Made of raw 16-bit units, as it is made at every paint.
 QString pictureKey(const QStyleOption &option, qreal ratio)
 {
-    size_t colours = 0;
+    quint64 colours = 0;
     for (int g = 0; g < QPalette::NColorGroups; ++g) {
         for (int r = 0; r < QPalette::NColorRoles; ++r) {
             const QRgba64 c = option.palette
@@ -44,13 +45,19 @@ QString pictureKey(const QStyleOption &option, qreal ratio)
             colours = qHashMulti(colours, quint64(c));
         }
     }
-    return QStringLiteral("kordalin-frame:%1x%2:%3:%4:%5:%6")
-        .arg(option.rect.width())
-        .arg(option.rect.height())
-        .arg(uint(option.state))
-        .arg(int(option.direction))
-        .arg(ratio)
-        .arg(colours);
+    const auto state = quint32(option.state);
+    const char16_t units[] = {u'F',
+                              char16_t(option.rect.width()),
+                              char16_t(option.rect.height()),
+                              char16_t(state & 0xffff),
+                              char16_t(state >> 16),
+                              char16_t(option.direction),
+                              char16_t(qRound(ratio * 100)),
+                              char16_t(colours & 0xffff),
+                              char16_t((colours >> 16) & 0xffff),
+                              char16_t((colours >> 32) & 0xffff),
+                              char16_t(colours >> 48)};
+    return QString(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
 }
 
 } // namespace
@@ -64,7 +71,9 @@ FrameStyle::FrameStyle(const QString &baseStyle)
 void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameLineEdit || !option || !painter || option->rect.isEmpty() || !m_fusion ||
+    // Sizes beyond 16 bits do not fit the key.
+    if (element != PE_FrameLineEdit || !option || !painter || option->rect.isEmpty() ||
+        option->rect.width() > 0xffff || option->rect.height() > 0xffff || !m_fusion ||
         !drawnAsPicture(painter)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
