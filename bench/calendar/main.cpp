@@ -1,5 +1,6 @@
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
+#include "../common/StartAsProgram.h"
 #include "../common/Trace.h"
 #include "calendar/frmCalend.h"
 #include "core/MainMod.h"
@@ -52,6 +53,7 @@ std::vector<QStringList> rows(sqlite3 *db, const char *sql)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTextStream out(stdout);
     QTemporaryDir home; // the window's settings go to a throw-away home
     qputenv("HOME", home.path().toUtf8());

@@ -3,6 +3,7 @@
 
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
+#include "../common/StartAsProgram.h"
 #include "../common/Trace.h"
 #include "callerid/CallsStore.h"
 #include "callerid/IncomingCall.h"
@@ -11,7 +12,6 @@
 #include "data/Database.h"
 #include "data/Store.h"
 #include "platform/DateBox.h"
-#include "platform/GreekLocale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,9 +72,9 @@ void row(const char *what, const std::vector<double> &v, const char *goal)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTemporaryDir home; // the settings go to a throw-away home
     qputenv("HOME", home.path().toUtf8());
-    GreekLocale::install();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     int exitCode = 0;

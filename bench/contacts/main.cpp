@@ -1,4 +1,5 @@
 #include "../common/BenchFolder.h"
+#include "../common/StartAsProgram.h"
 #include "data/Database.h"
 #include "transfer/ContactSync.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTextStream out(stdout);
     int exitCode = 0;
     if (!openBenchArgs(app.arguments(), "kordalin_bench_contacts <data folder>", out, exitCode))

@@ -1,4 +1,5 @@
 #include "../common/BenchFolder.h"
+#include "../common/StartAsProgram.h"
 #include "calendar/DatesListStore.h"
 #include "calendar/DatesReport.h"
 #include "data/Database.h"
@@ -44,6 +45,7 @@ int raw(sqlite3 *db, const char *sql)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTextStream out(stdout);
     int exitCode = 0;
     sqlite3 *handle = openBenchArgs(

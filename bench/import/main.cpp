@@ -4,6 +4,7 @@
 // INSERT ... SELECT of the same rows over ATTACH. Each sample starts from an empty Cards table.
 
 #include "../common/Median.h"
+#include "../common/StartAsProgram.h"
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "transfer/ImportRun.h"
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
     int rows = 100000, runs = 3;

@@ -1,4 +1,4 @@
-#include "platform/GreekLocale.h"
+#include "../common/StartAsProgram.h"
 #include "printing/ListPage.h"
 #include "printing/PagePreview.h"
 
@@ -35,6 +35,7 @@ PrintGrid::List makeList(int rows)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTemporaryDir home; // the settings go to a throw-away home
     qputenv("HOME", home.path().toUtf8());
     QList<int> counts;

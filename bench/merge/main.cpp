@@ -1,7 +1,7 @@
 #include "../common/BenchFolder.h"
+#include "../common/StartAsProgram.h"
 #include "data/Cards.h"
 #include "data/Database.h"
-#include "platform/GreekLocale.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
@@ -79,7 +79,7 @@ QString python()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    GreekLocale::install();
+    startAsTheProgram();
     QTextStream out(stdout);
     if (argc < 2) {
         out << "usage: kordalin_bench_merge <data folder> [runs]\n";

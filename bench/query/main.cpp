@@ -1,4 +1,5 @@
 #include "../common/BenchFolder.h"
+#include "../common/StartAsProgram.h"
 #include "core/MainMod.h"
 #include "printing/ContactsStore.h"
 #include "queries/QueryBuild.h"
@@ -26,6 +27,7 @@ double median(QList<double> v)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startAsTheProgram();
     QTextStream out(stdout);
     int exitCode = 0;
     sqlite3 *raw = openBenchArgs(app.arguments(),

@@ -9,6 +9,7 @@
 
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
+#include "../common/StartAsProgram.h"
 #include "../common/Trace.h"
 #include "callerid/CallerId.h"
 #include "cards/FindCards.h"
@@ -21,9 +22,6 @@
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
 #include "platform/DateBox.h"
-#include "platform/Fonts.h"
-#include "platform/FrameStyle.h"
-#include "platform/GreekLocale.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/frmLabels.h"
@@ -202,9 +200,7 @@ void printTable(QTextStream &out, const QList<Row> &rows)
 int startupChild(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
-    GreekLocale::install();
-    Fonts::installSubstitutions();
-    FrameStyle::install();
+    startAsTheProgram();
     CallerId::registerCommands();
     frmAddress::registerCommands();
     FieldsCommands::registerCommands();
@@ -396,10 +392,7 @@ int main(int argc, char *argv[])
     };
     const bool verbose = qEnvironmentVariableIsSet("KORDALIN_BENCH_VERBOSE");
 
-    // Set up as the program is.
-    GreekLocale::install();
-    Fonts::installSubstitutions();
-    FrameStyle::install();
+    startAsTheProgram();
     sqlite3 *handle = openBenchFolder(folder, out);
     if (!handle)
         return 1;

@@ -1,9 +1,9 @@
 #include "../common/BenchFolder.h"
+#include "../common/StartAsProgram.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
 #include "core/ChildWindow.h"
 #include "history/JournalStore.h"
-#include "platform/GreekLocale.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ void time(QTextStream &out, const char *what, int runs, const std::function<QWid
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    GreekLocale::install();
+    startAsTheProgram();
     QTextStream out(stdout);
     int exitCode = 0;
     if (!openBenchArgs(app.arguments(), "kordalin_bench_today <data folder> [runs]", out, exitCode))
