@@ -1,33 +1,73 @@
 #pragma once
 
+#include <mutex>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
 
 // Records every statement the connection runs, with its bound values written in, so the raw
-// side of a benchmark can run exactly what an action ran.
+// side of a benchmark can run exactly what an action ran. Connections opened while it records
+// are recorded too: a window may read on a thread over a connection of its own.
 class Trace
 {
 public:
     explicit Trace(sqlite3 *db)
         : m_db(db)
     {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Trace::onStatement, this);
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            current() = this;
+        }
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Trace::onStatement, nullptr);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Trace::onOpen));
     }
-    ~Trace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    ~Trace()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Trace::onOpen));
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        // A connection opened meanwhile may outlive the trace: its statements go nowhere.
+        std::lock_guard<std::mutex> lock(mutex());
+        current() = nullptr;
+    }
     Trace(const Trace &) = delete;
     Trace &operator=(const Trace &) = delete;
 
-    void clear() { m_statements.clear(); }
-    [[nodiscard]] const std::vector<std::string> &statements() const { return m_statements; }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        m_statements.clear();
+    }
+    [[nodiscard]] std::vector<std::string> statements() const
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        return m_statements;
+    }
 
 private:
-    static int onStatement(unsigned, void *self, void *stmt, void *)
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static Trace *&current()
+    {
+        static Trace *t = nullptr;
+        return t;
+    }
+    static int onOpen(sqlite3 *db, const char **, const sqlite3_api_routines *)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Trace::onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void *, void *stmt, void *)
     {
         char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
         // Trigger comments ("-- ...") are not statements of their own.
-        if (sql && sql[0] != '-')
-            static_cast<Trace *>(self)->m_statements.emplace_back(sql);
+        if (sql && sql[0] != '-') {
+            std::lock_guard<std::mutex> lock(mutex());
+            if (current())
+                current()->m_statements.emplace_back(sql);
+        }
         sqlite3_free(sql);
         return 0;
     }
