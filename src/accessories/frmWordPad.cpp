@@ -7,6 +7,7 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "platform/CodePage.h"
+#include "platform/FileWrite.h"
 #include "platform/PrintSurface.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
@@ -25,7 +26,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -542,15 +542,10 @@ bool frmWordPad::load(const QString &path)
 
 bool frmWordPad::write(const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        saveFailed(path, f.errorString());
-        return false;
-    }
     const QByteArray bytes =
         isRichTextName(path) ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        saveFailed(path, f.errorString());
+    if (const QString error = FileWrite::write(path, bytes); !error.isEmpty()) {
+        saveFailed(path, error);
         return false;
     }
     return true;

@@ -3,11 +3,11 @@
 #include "core/CoreResources.h"
 #include "core/MainMod.h"
 #include "data/Database.h"
+#include "platform/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace HelpManual {
 
@@ -31,8 +31,7 @@ QString file()
         return path;
     if (!folder.mkpath(QStringLiteral(".")))
         return QString();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(html) != html.size() || !out.commit())
+    if (!FileWrite::write(path, html).isEmpty())
         return QString();
     return path;
 }

@@ -1,3 +1,4 @@
+#include "platform/FileWrite.h"
 #include "platform/Fonts.h"
 #include "platform/PrintSurface.h"
 #include "platform/UiServices.h"
@@ -11,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -116,6 +118,26 @@ protected:
 
     void finish() override
     {
+        // A PDF is written beside its name and moved into place only when complete, so a
+        // full disk never leaves half a file or reports it as printed.
+        const QString target = m_printer->outputFileName();
+        std::optional<FileWrite::Staged> staged;
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !target.isEmpty()) {
+            staged.emplace(target);
+            m_printer->setOutputFileName(staged->tempPath());
+        }
+        paint();
+        if (staged) {
+            m_printer->setOutputFileName(target);
+            if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
+                throw PrintError(PrintError::PrinterFailure, error);
+        }
+        if (m_openWhenDone)
+            ui().openUrl(QUrl::fromLocalFile(target));
+    }
+
+    void paint()
+    {
         QPainter painter;
         if (!painter.begin(m_printer))
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
@@ -136,8 +158,6 @@ protected:
         m_pages.clear();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
-        if (m_openWhenDone)
-            ui().openUrl(QUrl::fromLocalFile(m_printer->outputFileName()));
     }
 
     void discard() override { m_pages.clear(); }

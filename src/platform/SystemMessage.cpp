@@ -49,9 +49,9 @@ Failure fromCode(int code)
 
 // The texts of SQLite, of the C library (strerror) and of Qt's file and SQL classes. The
 // first match wins, so the more particular texts come first.
-const std::array<std::pair<const char *, Failure>, 24> &patterns()
+const std::array<std::pair<const char *, Failure>, 25> &patterns()
 {
-    static const std::array<std::pair<const char *, Failure>, 24> list{{
+    static const std::array<std::pair<const char *, Failure>, 25> list{{
         {"file is not a database", Failure::NotADatabase},
         {"file is encrypted or is not a database", Failure::NotADatabase},
         {"malformed", Failure::Damaged},
@@ -60,6 +60,7 @@ const std::array<std::pair<const char *, Failure>, 24> &patterns()
         {"database or disk is full", Failure::DiskFull},
         {"no space left on device", Failure::DiskFull},
         {"disk quota exceeded", Failure::DiskFull},
+        {"file too large", Failure::DiskFull},
         {"attempt to write a readonly database", Failure::ReadOnly},
         {"read-only file system", Failure::ReadOnly},
         {"readonly", Failure::ReadOnly},

@@ -4,7 +4,9 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
+#include "platform/FileWrite.h"
 #include "platform/Fonts.h"
+#include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -27,20 +28,6 @@
 namespace {
 
 QPointer<frmPrint> theWindow;
-
-// Writes the whole file or leaves the old one as it was; the reason when it could not.
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        const QString error = f.errorString();
-        f.cancelWriting();
-        return error;
-    }
-    return f.commit() ? QString() : f.errorString();
-}
 
 void showWriteFailure(const QString &path, const QString &error)
 {
@@ -153,9 +140,9 @@ void frmPrint::PrintGrid(const QString &sHeader, const ::PrintGrid::List &gridX)
     if (!QDir().mkpath(folder)) {
         failedPath = folder;
         error = QStringLiteral("Cannot create folder");
-    } else if (error = writeFile(listPath, csvBytes); !error.isEmpty()) {
+    } else if (error = FileWrite::write(listPath, csvBytes); !error.isEmpty()) {
         failedPath = listPath;
-    } else if (error = writeFile(pagePath, ::PrintGrid::htmlFileBytes(texts.page));
+    } else if (error = FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(texts.page));
                !error.isEmpty()) {
         failedPath = pagePath;
     }
@@ -210,14 +197,19 @@ void frmPrint::cmdPrintToFile_Click()
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+        FileWrite::Staged staged(path);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        if (!printPage(m_page, printer))
-            showWriteFailure(path, QStringLiteral("Cannot write PDF file"));
+        printer.setOutputFileName(staged.tempPath());
+        if (!printPage(m_page, printer)) {
+            showWriteFailure(path, SystemMessage::greek(QStringLiteral("Cannot write PDF file")));
+            return;
+        }
+        if (const QString error = staged.commit(FileWrite::pdfComplete); !error.isEmpty())
+            showWriteFailure(path, error);
         return;
     }
-    const QString error = writeFile(path, ::PrintGrid::htmlFileBytes(m_page));
+    const QString error = FileWrite::write(path, ::PrintGrid::htmlFileBytes(m_page));
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }
@@ -233,7 +225,7 @@ void frmPrint::cmdTotxt_Click()
         return;
     // The bytes of "list.txt", kept in memory: a stale file from an earlier list can never
     // be what is saved.
-    const QString error = writeFile(path, m_csvBytes);
+    const QString error = FileWrite::write(path, m_csvBytes);
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }

@@ -1,9 +1,10 @@
 #include "transfer/ContactsFolder.h"
 
+#include "platform/FileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 ContactsFolder::ContactsFolder(QString root)
@@ -83,9 +84,8 @@ const ContactsFolder::Entry *ContactsFolder::find(const QString &uid) const
 
 Store::Result<Store::Done> ContactsFolder::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return Store::failure<Store::Done>(f.errorString() + QStringLiteral(": ") + path);
+    if (const QString error = FileWrite::write(path, bytes); !error.isEmpty())
+        return Store::failure<Store::Done>(error + QStringLiteral(": ") + path);
     return Store::success(Store::Done{});
 }
 

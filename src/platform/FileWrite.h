@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// The one way the program writes a file: into a temporary file beside it, every write, the
+// flush and fsync checked, then renamed over the old one. A failure removes the temporary file,
+// leaves the old file as it was and gives the reason in Greek (SystemMessage::greek); success
+// gives an empty text. A new file gets the rights a new file of the user gets; a replaced file
+// keeps its own rights and group.
+namespace FileWrite {
+
+[[nodiscard]] QString write(const QString &path, const QByteArray &bytes);
+
+// For writers that make the file themselves (a PDF printer): they write into tempPath(), then
+// commit() checks the file is complete, syncs it and moves it into place. A job that is not
+// committed leaves nothing behind.
+class Staged
+{
+public:
+    // Tells whether the finished temporary file is whole; empty text when it is.
+    using Check = std::function<QString(const QString &tempPath)>;
+
+    explicit Staged(QString target);
+    ~Staged();
+    Staged(const Staged &) = delete;
+    Staged &operator=(const Staged &) = delete;
+
+    [[nodiscard]] const QString &target() const { return m_target; }
+    [[nodiscard]] const QString &tempPath() const { return m_temp; }
+    // Empty when the file is in place; otherwise the Greek reason, and nothing is left behind.
+    [[nodiscard]] QString commit(const Check &check = {});
+    // Drops the temporary file; safe at any time.
+    void discard();
+
+private:
+    QString m_target;
+    QString m_temp;
+    bool m_done = false;
+};
+
+// A check for PDF files: the file ends with the PDF end marker.
+[[nodiscard]] QString pdfComplete(const QString &path);
+
+} // namespace FileWrite
