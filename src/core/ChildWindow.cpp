@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 namespace ChildWindow {
 
@@ -59,12 +61,39 @@ private:
 
 } // namespace
 
+QRect fitInside(QRect rect, const QRect &area)
+{
+    if (area.isEmpty())
+        return rect;
+    rect.setSize(rect.size().boundedTo(area.size()));
+    rect.moveLeft(qBound(area.left(), rect.left(), area.right() + 1 - rect.width()));
+    rect.moveTop(qBound(area.top(), rect.top(), area.bottom() + 1 - rect.height()));
+    return rect;
+}
+
+QRect screenArea(const QRect &rect)
+{
+    QScreen *screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void keepPlace(QWidget *window, const Place &place)
 {
     const auto moveToStored = [window, place] {
-        frame(window)->move(
-            Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
-            Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop)));
+        QWidget *f = frame(window);
+        const QRect stored(
+            QPoint(Twips::toPx(Settings::getInt(kSection, place.leftKey, place.defaultLeft)),
+                   Twips::toPx(Settings::getInt(kSection, place.topKey, place.defaultTop))),
+            f->size());
+        const QWidget *area = f->parentWidget();
+        const QRect within = area ? QRect(QPoint(0, 0), area->size()) : screenArea(stored);
+        // A window may overhang its area, as the user left it, but its title bar stays within
+        // reach, whatever the settings file says.
+        const QSize reach = QSize(100, 30).boundedTo(f->size());
+        const QRect bar = fitInside(QRect(stored.topLeft(), reach), within);
+        f->move(bar.topLeft());
     };
     // A window already in its frame, or standing alone, moves at once: one that loads before
     // it shows (the card window) already stands where it will show.

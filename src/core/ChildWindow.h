@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -40,6 +41,12 @@ enum class Frame { Fixed, Minimizable };
 // Moves the window to its stored place (at once when it is in its frame already, else when it
 // is first shown) and stores the place when it closes, unless it is minimised then.
 void keepPlace(QWidget *window, const Place &place);
+// The rectangle moved into area, and shrunk where it is larger: a place stored on another
+// screen, or typed into the settings, never puts a window out of reach.
+[[nodiscard]] QRect fitInside(QRect rect, const QRect &area);
+// The screen area a top-level window at rect belongs to (the primary screen's when none).
+[[nodiscard]] QRect screenArea(const QRect &rect);
+
 // Places the window once, when first shown, centred in the main window's area and aboveTwips
 // higher; it keeps no place.
 void keepCentred(QWidget *window, int aboveTwips = 0);

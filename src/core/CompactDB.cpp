@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace CompactDB {
@@ -176,6 +178,61 @@ QString backupName(const QString &path, const QDir &folder)
                            QStringLiteral("%1.mdb").arg(last + 1, 2, 10, QLatin1Char('0')));
 }
 
+// The rights of a copy of the file: the file's own, never more, nobody may run it.
+mode_t copyMode(const struct stat &file)
+{
+    return file.st_mode & 0666;
+}
+
+// The backups folder: whoever may read the file may list it, nobody else.
+mode_t folderMode(const struct stat &file)
+{
+    mode_t mode = 0;
+    for (const auto &[read, write, search] :
+         {std::tuple{S_IRUSR, S_IWUSR, S_IXUSR}, std::tuple{S_IRGRP, S_IWGRP, S_IXGRP},
+          std::tuple{S_IROTH, S_IWOTH, S_IXOTH}}) {
+        if (file.st_mode & read)
+            mode |= read | search;
+        if (file.st_mode & write)
+            mode |= write;
+    }
+    return mode | S_IRWXU;
+}
+
+// Gives a copy (or the backups folder) the file's group and no wider rights than it.
+bool restrictTo(const QString &path, const QString &target, bool folder, Failure &f)
+{
+    struct stat file
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        f = osFailure(errno);
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(target);
+    // Not a member of the file's group: the copy keeps the user's, the rights still narrow.
+    (void)::chown(name.constData(), static_cast<uid_t>(-1), file.st_gid);
+    if (::chmod(name.constData(), folder ? folderMode(file) : copyMode(file)) != 0) {
+        f = osFailure(errno);
+        return false;
+    }
+    return true;
+}
+
+// The engine writes a copy with its own default rights; an empty file made first with the
+// data file's rights keeps the copy private from its first byte.
+bool makePrivateFile(const QString &path, const QString &copy, Failure &f)
+{
+    const int fd =
+        ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        f = osFailure(errno);
+        return false;
+    }
+    ::close(fd);
+    return restrictTo(path, copy, false, f);
+}
+
 bool keepBackup(const QString &path, const QString &copy, Failure &f)
 {
     const QString folder = BackupFolder(path);
@@ -183,6 +240,9 @@ bool keepBackup(const QString &path, const QString &copy, Failure &f)
         f = osFailure(errno ? errno : EACCES);
         return false;
     }
+    // A folder made by an older version, open to every user, is narrowed too.
+    if (!restrictTo(path, folder, true, f))
+        return false;
     const QString target = backupName(path, QDir(folder));
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) !=
         0) {
@@ -205,7 +265,7 @@ bool writeBackup(Work &work, const QString &path, Failure &f)
         f = {QStringLiteral("-1"), old.errorString()};
         return false;
     }
-    const bool ok = allowed(Step::Copy, f) &&
+    const bool ok = allowed(Step::Copy, f) && makePrivateFile(path, copy, f) &&
                     work.run(QStringLiteral("VACUUM INTO ?"), {copy}, f) && checkCopy(copy, f) &&
                     keepBackup(path, copy, f);
     if (!ok)
@@ -241,10 +301,10 @@ bool compact(const QString &path, Backup backup, Failure &f)
            compactInPlace(work, f);
 }
 
-void showFailure(const Failure &f)
+Report failureReport(const Failure &f)
 {
-    Ui::msg(f.code + QStringLiteral(": ") + SystemMessage::greek(f.text), MsgButtons::Ok,
-            MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+    return {false, f.code + QStringLiteral(": ") + SystemMessage::greek(f.text),
+            QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"), true};
 }
 
 } // namespace
@@ -293,7 +353,7 @@ QStringList Backups(const QString &path)
     return out;
 }
 
-bool BackUp(const QString &path)
+Report WriteBackup(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Failure f;
@@ -303,27 +363,53 @@ bool BackUp(const QString &path)
         ok = work.take(path, f) && writeBackup(work, path, f);
     }
     QApplication::restoreOverrideCursor();
-    if (!ok)
-        showFailure(f);
-    return ok;
+    return ok ? Report{true, QString(), QString(), false} : failureReport(f);
 }
 
-bool CompactAndBackup(const QString &path, Backup backup)
+bool BackUp(const QString &path)
+{
+    const Report report = WriteBackup(path);
+    if (!report.ok)
+        Show(report);
+    return report.ok;
+}
+
+Report Compact(const QString &path, Backup backup)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString before = FormatFileSize(path);
     Failure f;
     const bool ok = compact(path, backup, f);
     QApplication::restoreOverrideCursor();
-    if (!ok) {
-        showFailure(f);
-        return false;
-    }
-    Ui::msg(QStringLiteral("Η συντήρηση της ") + path.toUpper() +
+    if (!ok)
+        return failureReport(f);
+    return {true,
+            QStringLiteral("Η συντήρηση της ") + path.toUpper() +
                 QStringLiteral(" έγινε επιτυχώς!\r\n\r\nΜέγεθος Πριν την Συντήρηση:\t") + before +
                 QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") + FormatFileSize(path),
-            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
-    return true;
+            QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"), false};
+}
+
+bool CompactAndBackup(const QString &path, Backup backup)
+{
+    const Report report = Compact(path, backup);
+    Show(report);
+    return report.ok;
+}
+
+void Show(const Report &report)
+{
+    if (report.text.isEmpty())
+        return;
+    Ui::msg(report.text, MsgButtons::Ok, report.critical ? MsgIcon::Critical : MsgIcon::Information,
+            report.title);
+}
+
+void RemoveLeftOver(const QString &path)
+{
+    const QString copy = BackupPath(path);
+    if (QFileInfo::exists(copy))
+        QFile::remove(copy);
 }
 
 void setStepHook(std::function<QString(Step)> hook)

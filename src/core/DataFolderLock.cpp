@@ -24,15 +24,16 @@ QString lockFile(const QString &folder)
     return QDir::cleanPath(QDir(folder).absoluteFilePath(FileName));
 }
 
-bool hold(const QString &folder)
+Hold hold(const QString &folder)
 {
     if (g_run && same(*g_run, folder) && (g_run->isShared() || g_run->isExclusive()))
-        return true;
+        return Hold::Held;
     g_run = std::make_unique<FileLock>(lockFile(folder));
     if (g_run->lockShared())
-        return true;
+        return Hold::Held;
+    const bool busy = g_run->busy();
     g_run.reset();
-    return false;
+    return busy ? Hold::Busy : Hold::Unavailable;
 }
 
 void release()

@@ -11,9 +11,13 @@ inline const QString FileName = QStringLiteral("kordalin.lock");
 
 [[nodiscard]] QString lockFile(const QString &folder);
 
+enum class Hold {
+    Held,
+    Busy,       // another copy has the folder alone (compaction, emptying): wait for it
+    Unavailable // no lock file can be had (a read-only folder): the program runs without it
+};
 // Holds the folder's lock shared for the run (start-up); the folder held before is let go.
-// False when the lock file cannot be had (a read-only folder): the program runs without it.
-bool hold(const QString &folder);
+[[nodiscard]] Hold hold(const QString &folder);
 void release();
 
 // The folder's lock alone while it lives: the run's own lock raised, or a lock of its own

@@ -381,10 +381,17 @@ bool MDIMain::Load()
     MainMod::gNotAgreed = false;
     m_loggingOff = false;
 
-    move(Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainLeft"), 105)),
-         Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainTop"), 45)));
-    resize(Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainWidth"), 11655)),
-           Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainHeight"), 8445)));
+    // The stored place is kept on the screen it belongs to, whatever the settings file says.
+    const QRect stored(
+        Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainLeft"), 105)),
+        Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainTop"), 45)),
+        qMax(minimumSizeHint().width(),
+             Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainWidth"), 11655))),
+        qMax(minimumSizeHint().height(),
+             Twips::toPx(Settings::getInt(kSettings, QStringLiteral("MainHeight"), 8445))));
+    const QRect placed = ChildWindow::fitInside(stored, ChildWindow::screenArea(stored));
+    move(placed.topLeft());
+    resize(placed.size());
 
     setWindowTitle(MainMod::MainCaption());
     ApplyNaming(Settings::getInt(kSettings, QStringLiteral("Category"), 1));

@@ -1,5 +1,6 @@
 #include "core/MainMod.h"
 
+#include "core/CompactDB.h"
 #include "core/DataFolderLock.h"
 #include "core/MDIMain.h"
 #include "core/Version.h"
@@ -118,6 +119,31 @@ bool openChecked(const Database::FileCheck &check, bool users, const QString &fi
     return users ? Database::openUsers(file, &text) : Database::openMain(file, &text);
 }
 
+// Takes the folder's shared lock; while another copy has the folder alone the user is told
+// and may wait for it or quit. False when the user quits.
+bool holdFolder(const QString &folder)
+{
+    for (;;) {
+        switch (DataFolderLock::hold(folder)) {
+        case DataFolderLock::Hold::Held:
+            // Nobody can be compacting now: a copy an interrupted compaction left is stale.
+            CompactDB::RemoveLeftOver(gDbFile);
+            return true;
+        case DataFolderLock::Hold::Unavailable:
+            return true;
+        case DataFolderLock::Hold::Busy:
+            break;
+        }
+        if (Ui::msg(QStringLiteral("Ένα άλλο αντίγραφο του προγράμματος κάνει εργασίες αρχείων "
+                                   "(συντήρηση ή άδειασμα) στον φάκελο\r\n") +
+                        QDir::toNativeSeparators(folder) +
+                        QStringLiteral("\r\n\r\nΠατήστε OK όταν τελειώσει, για να συνεχίσει το "
+                                       "πρόγραμμα, ή Άκυρο για έξοδο."),
+                    MsgButtons::OkCancel, MsgIcon::Exclamation, AppName) != MsgAnswer::Ok)
+            return false;
+    }
+}
+
 } // namespace
 
 bool Main()
@@ -138,8 +164,12 @@ bool Main()
         gDataPath = Settings::get(kStartUp, kPath, defaultFolder);
         // The default folder starts as a copy of the templates that come with the program.
         if (!askAgain && QDir::cleanPath(gDataPath) == QDir::cleanPath(defaultFolder) &&
-            Database::findFile(gDataPath, Database::MainFileName).isEmpty())
-            (void)Database::seedFolder(gDataPath);
+            Database::findFile(gDataPath, Database::MainFileName).isEmpty()) {
+            // Said before the folder question, so the user knows why it is asked.
+            if (QString error; !Database::seedFolder(gDataPath, &error))
+                critical(error + QStringLiteral("\r\nΕπιλέξτε τον φάκελο με τα αρχεία του "
+                                                "προγράμματος."));
+        }
 
         if (askAgain || gDataPath.isEmpty() ||
             Database::findFile(gDataPath, Database::MainFileName).isEmpty())
@@ -159,6 +189,12 @@ bool Main()
         if (!QFileInfo(gDataPath).isDir()) {
             critical(QStringLiteral("Δεν υπάρχει το directory ") + gDataPath);
             continue;
+        }
+        // Shared with every other running copy, before any file is opened: a copy doing
+        // maintenance has the folder alone, and this one waits for it rather than run beside it.
+        if (!holdFolder(gDataPath)) {
+            Database::closeMain();
+            return false;
         }
 
         const Database::FileCheck mainCheck = Database::examine(gDbFile, kMainTables);
@@ -215,8 +251,6 @@ bool Main()
                         QStringLiteral("\r\nΜπορείτε να δείτε τα στοιχεία, αλλά οι αλλαγές δεν "
                                        "θα αποθηκεύονται."),
                     MsgButtons::Ok, MsgIcon::Exclamation, AppName);
-        // Shared with every other running copy; compaction needs the folder alone.
-        (void)DataFolderLock::hold(gDataPath);
         Settings::set(kStartUp, kPath, gDataPath);
 
         auto *login = new frmLogin;

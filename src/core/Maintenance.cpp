@@ -74,30 +74,72 @@ void refused()
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Συντήρηση βάσης"));
 }
 
-// The folder's lock alone, or both refusal messages: another copy has the file open.
-bool aloneOrRefused(const DataFolderLock::Alone &alone)
+void refusedOpen()
 {
-    if (alone.ok())
-        return true;
     Ui::msg(QString::number(EWOULDBLOCK) +
                 QStringLiteral(": Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο "
                                "με τα ίδια αρχεία"),
             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
     refused();
-    return false;
 }
 
-void compactClosed(CompactDB::Backup backup = CompactDB::Backup::First)
+QString dataFolder()
 {
-    Database::closeMain();
-    if (!CompactDB::CompactAndBackup(MainMod::gDbFile, backup))
+    return QFileInfo(MainMod::gDbFile).absolutePath();
+}
+
+// Whether the folder could be had alone now; asked before any window closes, and let go at
+// once, so that the questions that follow never keep another copy from starting.
+bool folderFree()
+{
+    bool free = false;
+    {
+        const DataFolderLock::Alone alone(dataFolder());
+        free = alone.ok();
+    }
+    if (!free)
+        refusedOpen();
+    return free;
+}
+
+// What a run under the folder's lock has to say, said after the lock is let go.
+struct Outcome
+{
+    bool alone = false;
+    CompactDB::Report backup{true, {}, {}, false};
+    QString emptyError;
+    CompactDB::Report compaction{true, {}, {}, false};
+    QString reopenError;
+};
+
+void tell(const Outcome &o)
+{
+    if (!o.alone) {
+        refusedOpen();
+    } else if (!o.backup.ok) {
+        CompactDB::Show(o.backup);
         refused();
-    QString error;
-    if (!Database::openMain(MainMod::gDbFile, &error))
+    } else if (!o.emptyError.isEmpty()) {
+        ErrorBox::show(ErrorBox::Situation::Process, o.emptyError);
+    } else {
+        CompactDB::Show(o.compaction);
+        if (!o.compaction.ok)
+            refused();
+    }
+    if (!o.reopenError.isEmpty())
         Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") +
-                    SystemMessage::greek(error),
+                    SystemMessage::greek(o.reopenError),
                 MsgButtons::Ok, MsgIcon::Critical, MainMod::AppName);
     reloadReminder();
+}
+
+// Compacts with the main connection closed, then opens it again.
+void compactClosed(Outcome &o, CompactDB::Backup backup)
+{
+    Database::closeMain();
+    o.compaction = CompactDB::Compact(MainMod::gDbFile, backup);
+    if (QString error; !Database::openMain(MainMod::gDbFile, &error))
+        o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
 }
 
 } // namespace
@@ -159,10 +201,16 @@ void mnuCompact_Click()
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
         return;
     // Asked before any window closes: with another copy open nothing would come of it.
-    const DataFolderLock::Alone alone(QFileInfo(MainMod::gDbFile).absolutePath());
-    if (!aloneOrRefused(alone) || !closeWindows())
+    if (!folderFree() || !closeWindows())
         return;
-    compactClosed();
+    Outcome o;
+    {
+        const DataFolderLock::Alone alone(dataFolder());
+        o.alone = alone.ok();
+        if (o.alone)
+            compactClosed(o, CompactDB::Backup::First);
+    }
+    tell(o);
 }
 
 void mnuEmptyDB_Click()
@@ -174,21 +222,24 @@ void mnuEmptyDB_Click()
                                "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
                 MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
         return;
-    const DataFolderLock::Alone alone(QFileInfo(MainMod::gDbFile).absolutePath());
-    if (!aloneOrRefused(alone) || !closeWindows())
+    if (!folderFree() || !closeWindows())
         return;
-    // What is emptied stays in a backup.
-    if (!CompactDB::BackUp(MainMod::gDbFile)) {
-        refused();
-        reloadReminder();
-        return;
+    Outcome o;
+    {
+        // From the backup to the compaction no other copy may open the folder.
+        const DataFolderLock::Alone alone(dataFolder());
+        o.alone = alone.ok();
+        // What is emptied stays in a backup.
+        if (o.alone)
+            o.backup = CompactDB::WriteBackup(MainMod::gDbFile);
+        if (o.alone && o.backup.ok) {
+            if (const auto emptied = emptyAll(MainMod::gConn()); !emptied.ok())
+                o.emptyError = emptied.error;
+            else
+                compactClosed(o, CompactDB::Backup::Done);
+        }
     }
-    if (const auto emptied = emptyAll(MainMod::gConn()); !emptied.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, emptied.error);
-        reloadReminder();
-        return;
-    }
-    compactClosed(CompactDB::Backup::Done);
+    tell(o);
 }
 
 } // namespace Maintenance

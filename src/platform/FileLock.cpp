@@ -32,6 +32,7 @@ bool FileLock::openFile()
 
 bool FileLock::lockShared()
 {
+    m_busy = false;
     if (m_state == State::Shared)
         return true;
     if (!openFile())
@@ -44,6 +45,7 @@ bool FileLock::lockShared()
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             break;
+        m_busy = errno == EWOULDBLOCK;
         QThread::msleep(20);
     }
     if (m_state == State::None) {

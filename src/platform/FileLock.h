@@ -20,6 +20,9 @@ public:
     // held before is held again after a refusal.
     [[nodiscard]] bool tryExclusive();
     void unlock();
+    // After a refused lockShared(): true when another holder has the lock alone (the file
+    // itself could be opened).
+    [[nodiscard]] bool busy() const { return m_busy; }
 
     [[nodiscard]] bool isShared() const { return m_state == State::Shared; }
     [[nodiscard]] bool isExclusive() const { return m_state == State::Exclusive; }
@@ -32,4 +35,5 @@ private:
     QString m_path;
     int m_fd = -1;
     State m_state = State::None;
+    bool m_busy = false;
 };

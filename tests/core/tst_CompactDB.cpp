@@ -70,6 +70,50 @@ private slots:
         QCOMPARE(CompactDB::FormatSize(bytes), text);
     }
 
+    // A data file shared by a group: its backups are no more readable than the file itself,
+    // and belong to its group, whoever compacts.
+    void backupsAreAsPrivateAsTheFile_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("group reads") << 0640 << 0750;
+        QTest::newRow("group writes") << 0660 << 0770;
+        QTest::newRow("owner alone") << 0600 << 0700;
+    }
+    void backupsAreAsPrivateAsTheFile()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        const QString path = m_data->mainFile();
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(::chmod(name.constData(), mode_t(fileMode)) == 0);
+        // As root the file can be given another group, as an office's shared folder has.
+        if (::geteuid() == 0)
+            QVERIFY(::chown(name.constData(), static_cast<uid_t>(-1), 100) == 0);
+        // A folder an older version left open to everybody.
+        QVERIFY(QDir().mkpath(CompactDB::BackupFolder(path)));
+        QVERIFY(::chmod(QFile::encodeName(CompactDB::BackupFolder(path)).constData(), 0755) == 0);
+        struct stat file
+        {
+        };
+        QVERIFY(::stat(name.constData(), &file) == 0);
+
+        Database::closeMain();
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        const QStringList backups = CompactDB::Backups(path);
+        QCOMPARE(backups.size(), 1);
+        struct stat copy
+        {
+        }, folder{};
+        QVERIFY(::stat(QFile::encodeName(backups.first()).constData(), &copy) == 0);
+        QVERIFY(::stat(QFile::encodeName(CompactDB::BackupFolder(path)).constData(), &folder) == 0);
+        QCOMPARE(int(copy.st_mode & 07777), fileMode);
+        QCOMPARE(int(folder.st_mode & 07777), folderMode);
+        QCOMPARE(copy.st_gid, file.st_gid);
+        QCOMPARE(folder.st_gid, file.st_gid);
+        QVERIFY(Database::openMain(path));
+    }
+
     void compacts()
     {
         fill();
@@ -197,7 +241,7 @@ private slots:
     {
         fill();
         const QString path = m_data->mainFile();
-        QVERIFY(DataFolderLock::hold(m_data->folder()));
+        QCOMPARE(DataFolderLock::hold(m_data->folder()), DataFolderLock::Hold::Held);
         FileLock other(DataFolderLock::lockFile(m_data->folder()));
         QVERIFY(other.lockShared());
         const QString otherConn = QStringLiteral("otherCopy");

@@ -286,7 +286,7 @@ private slots:
     {
         QFETCH(bool, empty);
         QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
-        QVERIFY(DataFolderLock::hold(m_data->folder()));
+        QCOMPARE(DataFolderLock::hold(m_data->folder()), DataFolderLock::Hold::Held);
         FileLock other(DataFolderLock::lockFile(m_data->folder()));
         QVERIFY(other.lockShared());
         QPointer<frmFixFiles> w = new frmFixFiles;
@@ -301,6 +301,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("Cards")), 1);
         QVERIFY(CompactDB::Backups(m_data->mainFile()).isEmpty());
         delete w;
+    }
+
+    // No message box of the maintenance, the success box included, keeps the folder to itself:
+    // a copy started while one is open gets its shared lock.
+    void messagesLetTheFolderGo_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("emptying") << true;
+    }
+    void messagesLetTheFolderGo()
+    {
+        QFETCH(bool, empty);
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        QCOMPARE(DataFolderLock::hold(m_data->folder()), DataFolderLock::Hold::Held);
+        QStringList heldAlone;
+        m_home->ui().onMessage([&](const ScriptedUi::Message &m) {
+            FileLock starting(DataFolderLock::lockFile(m_data->folder()));
+            if (!starting.lockShared())
+                heldAlone << m.text;
+        });
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        empty ? Maintenance::mnuEmptyDB_Click() : Maintenance::mnuCompact_Click();
+        m_home->ui().onMessage({});
+        QCOMPARE(m_home->ui().messages().size(), 2); // the question and the size report
+        QVERIFY2(heldAlone.isEmpty(), qPrintable(heldAlone.join(QLatin1Char('\n'))));
+        QCOMPARE(count(QStringLiteral("Cards")), empty ? 0 : 1);
     }
 
     // A card being typed is not closed behind the user's back.

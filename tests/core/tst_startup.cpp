@@ -1,15 +1,24 @@
+#include "core/CompactDB.h"
+#include "core/DataFolderLock.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "data/Database.h"
+#include "platform/FileLock.h"
 #include "platform/Settings.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Start-up: which folder is used, what the user is told, what is remembered.
 class tst_startup : public QObject, public WindowFixture
@@ -28,6 +37,10 @@ private slots:
     void decisions_data();
     void decisions();
     void readOnlyFileIsNeverWritten();
+    void waitsWhileAnotherCopyHasTheFolderAlone_data();
+    void waitsWhileAnotherCopyHasTheFolderAlone();
+    void missingTemplatesAreNamed();
+    void storedPlaceOffScreenComesBack();
 
 private:
     void makeFolders();
@@ -203,6 +216,110 @@ void tst_startup::readOnlyFileIsNeverWritten()
              qPrintable(q.lastError().text()));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void tst_startup::waitsWhileAnotherCopyHasTheFolderAlone_data()
+{
+    QTest::addColumn<bool>("waits"); // the user waits (OK) or quits (Cancel)
+    QTest::newRow("waits, then starts") << true;
+    QTest::newRow("quits") << false;
+}
+
+// Another process compacting the folder holds its lock alone: this start says so, and runs
+// only once it has its own shared lock.
+void tst_startup::waitsWhileAnotherCopyHasTheFolderAlone()
+{
+    QFETCH(bool, waits);
+    const QString data = folder(QStringLiteral("good"));
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
+    // A copy an interrupted compaction left behind.
+    const QString leftOver =
+        CompactDB::BackupPath(QDir(data).filePath(QStringLiteral("kordalin.mdb")));
+    QVERIFY(QFile::copy(QDir(data).filePath(QStringLiteral("kordalin.mdb")), leftOver));
+
+    int go[2], ready[2];
+    QVERIFY(::pipe(go) == 0 && ::pipe(ready) == 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const int fd = ::open(QFile::encodeName(DataFolderLock::lockFile(data)).constData(),
+                              O_RDWR | O_CREAT, 0666);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char c = held ? 'y' : 'n';
+        (void)::write(ready[1], &c, 1);
+        (void)::read(go[0], &c, 1); // until the test lets it finish
+        ::_exit(0);
+    }
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), 1);
+    QCOMPARE(c, 'y');
+
+    ScriptedUi &ui = m_home->ui();
+    ui.pushAnswer(waits ? MsgAnswer::Ok : MsgAnswer::Cancel);
+    bool lockedWhileAsked = false;
+    ui.onMessage([&](const ScriptedUi::Message &) {
+        // The left-over copy stays while the other copy may still be writing it.
+        lockedWhileAsked = QFileInfo::exists(leftOver);
+        (void)::write(go[1], "x", 1);
+        ::waitpid(other, nullptr, 0);
+    });
+    QCOMPARE(MainMod::Main(), waits);
+    ui.onMessage({});
+    QVERIFY(lockedWhileAsked);
+    QCOMPARE(ui.messages().size(), 1);
+    const ScriptedUi::Message asked = ui.messages().first();
+    QVERIFY2(asked.text.startsWith(QStringLiteral("Ένα άλλο αντίγραφο του προγράμματος κάνει "
+                                                  "εργασίες αρχείων")),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.contains(data));
+    QCOMPARE(MDIMain::instance() != nullptr, waits);
+    if (waits) {
+        // This run now holds the folder: nobody may have it alone.
+        FileLock probe(DataFolderLock::lockFile(data));
+        QVERIFY(!probe.tryExclusive());
+        QVERIFY(!QFileInfo::exists(leftOver));
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+void tst_startup::missingTemplatesAreNamed()
+{
+    // The default folder cannot be made (a file stands in its place), so it cannot be seeded:
+    // the user is told why before the folder question.
+    const QString blocked = MainMod::defaultDataFolder();
+    QDir(blocked).removeRecursively();
+    QDir().mkpath(QFileInfo(blocked).absolutePath());
+    QFile block(blocked);
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+    ScriptedUi &ui = m_home->ui();
+    ui.pushFolder(QString());
+    QVERIFY(!MainMod::Main());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.startsWith(QStringLiteral("Δεν ήταν δυνατή η δημιουργία")),
+             qPrintable(ui.messages().first().text));
+    QCOMPARE(ui.folderDialogs().size(), 1);
+}
+
+// A settings file with lengths at the integer limits (typed by hand, or from another screen).
+void tst_startup::storedPlaceOffScreenComesBack()
+{
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"),
+                  folder(QStringLiteral("good")));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 2147483647);
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("MainTop"), -2147483647);
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("MainWidth"), 2147483647);
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("MainHeight"), -40);
+    QVERIFY(MainMod::Main());
+    MDIMain *main = MDIMain::instance();
+    QVERIFY(main);
+    const QRect screen = main->screen()->availableGeometry();
+    // Its frame starts on the screen and the window is no larger than the screen.
+    QVERIFY(screen.contains(main->pos()));
+    QVERIFY(main->width() <= screen.width() && main->height() <= screen.height());
+    QVERIFY(main->height() > 0);
 }
 
 QTEST_MAIN(tst_startup)
