@@ -7,6 +7,7 @@
 #include "support/WindowFixture.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -141,8 +142,9 @@ void tst_threadedfill::failureSaysWhy()
 
 void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
 {
-    // The rows are read whole on the reading thread while the window handles its first chunk;
-    // a write from another connection of the same file then finds no read lock.
+    // The rows are read on the reading thread while the window takes what arrived: once the
+    // read has ended, a write from another connection finds no read lock, whatever the window
+    // still has to take.
     seed(30 * ThreadedFill::RowsPerYield);
     const QString other = QStringLiteral("otherCopy");
     QString error;
@@ -152,11 +154,11 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     FillGuard guard;
     QVERIFY(guard.begin());
     bool wrote = false;
-    int takes = 0;
+    QString why;
     const auto outcome = ThreadedFill::run<int>(
         MainMod::gConn(), guard, codes(),
         [&](QList<int> &&) {
-            if (++takes != 2)
+            if (wrote)
                 return;
             // The read may still run: the write goes in once it has ended, whatever the window
             // still has to take.
@@ -166,15 +168,17 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
             t.start();
             while (!wrote && t.elapsed() < 10000) {
                 wrote = q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1"));
-                if (!wrote)
+                if (!wrote) {
+                    why = q.lastError().text();
                     QThread::msleep(10);
+                }
             }
         },
         &error);
     QVERIFY(guard.end() == FillGuard::Then::Nothing);
     Database::close(other);
     QVERIFY(outcome == ThreadedFill::Outcome::Complete);
-    QVERIFY(wrote);
+    QVERIFY2(wrote, qPrintable(why));
 }
 
 void tst_threadedfill::sharedTextsKeepOneCopy()
