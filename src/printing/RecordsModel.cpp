@@ -2,23 +2,12 @@
 
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 RecordsModel::RecordsModel(const QList<Column> &columns, Text text, Code code, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(columns)
     , m_text(std::move(text))
     , m_code(std::move(code))
 {
-}
-
-void RecordsModel::giveBackMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 void RecordsModel::reset(int rows)

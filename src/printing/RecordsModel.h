@@ -43,16 +43,10 @@ public:
         if (rows.isEmpty())
             return;
         QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
-            QThreadPool::globalInstance()->start([spent = std::move(old)]() mutable {
-                spent.clear();
-                giveBackMemory();
-            });
+            QThreadPool::globalInstance()->start(
+                [spent = std::move(old)]() mutable { spent.clear(); });
         });
     }
-
-    // Hands the heap's free pages back to the system, where the C library keeps them otherwise:
-    // a closed list's rows are many small blocks.
-    static void giveBackMemory();
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
