@@ -9,16 +9,15 @@
 
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
-#include "../common/StartAsProgram.h"
 #include "../common/Trace.h"
-#include "callerid/CallerId.h"
+#include "app/Startup.h"
+#include "calendar/frmNameDay.h"
+#include "calendar/frmTodayShow.h"
 #include "cards/FindCards.h"
-#include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
 #include "data/Database.h"
-#include "fields/FieldsCommands.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
 #include "platform/DateBox.h"
@@ -45,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -195,23 +195,37 @@ void printTable(QTextStream &out, const QList<Row> &rows)
 
 // ---- start-up ---------------------------------------------------------------------------
 
-// The child side: starts as the program does and says "ready" once the main window is on
-// screen and painted.
+// The child side: starts as the program does, with its default settings (the today and
+// name-day windows open at the start), and says "painted" once the main window is on screen
+// and painted, then "filled" once the start-up windows hold their rows.
 int startupChild(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Kordalin"));
-    startAsTheProgram();
-    CallerId::registerCommands();
-    frmAddress::registerCommands();
-    FieldsCommands::registerCommands();
+    startTheProgram();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [] {
+    bool painted = false;
+    bool watching = false;
+    const auto say = [](const char *what) {
+        std::fputs(what, stdout);
+        std::fflush(stdout);
+    };
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->inherits("MDIMain") && w->isVisible()) {
+            if (!w->inherits("MDIMain") || !w->isVisible())
+                continue;
+            if (!painted) {
                 w->repaint();
-                std::fputs("ready\n", stdout);
-                std::fflush(stdout);
-                std::_Exit(0);
+                painted = true;
+                say("painted\n");
+            }
+            auto *today = w->findChild<frmTodayShow *>();
+            if (!watching && today && w->findChild<frmNameDay *>()) {
+                watching = true;
+                QObject::connect(today, &frmTodayShow::dueFilled, &app, [w, &say] {
+                    w->repaint();
+                    say("filled\n");
+                    std::_Exit(0);
+                });
             }
         }
     });
@@ -221,8 +235,15 @@ int startupChild(QApplication &app)
     return QApplication::exec();
 }
 
-std::vector<double> timeStartup(const QString &folder, const QString &self, int runs,
-                                const Bench &bench, QTextStream &out)
+// Start-up in a process of its own: until the main window is painted, and until the start-up
+// windows are filled.
+struct Startup
+{
+    std::vector<double> painted, filled;
+};
+
+Startup timeStartup(const QString &folder, const QString &self, int runs, const Bench &bench,
+                    QTextStream &out)
 {
     QTemporaryDir config;
     QFile ini(config.filePath(QStringLiteral("Kordalin/Kordalin.conf")));
@@ -233,7 +254,7 @@ std::vector<double> timeStartup(const QString &folder, const QString &self, int 
                   .arg(folder)
                   .toUtf8());
     ini.close();
-    std::vector<double> ms;
+    Startup ms;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -244,20 +265,23 @@ std::vector<double> timeStartup(const QString &folder, const QString &self, int 
         QElapsedTimer t;
         t.start();
         p.start(self, {QStringLiteral("--startup-child")});
-        bool ready = false;
-        while (p.waitForReadyRead(10000)) {
-            if (p.readAll().contains("ready")) {
-                ready = true;
+        QByteArray said;
+        double painted = -1;
+        while (p.waitForReadyRead(20000)) {
+            said += p.readAll();
+            if (painted < 0 && said.contains("painted"))
+                painted = t.nsecsElapsed() / 1e6;
+            if (said.contains("filled"))
                 break;
-            }
         }
-        const double elapsed = t.nsecsElapsed() / 1e6;
+        const double filled = t.nsecsElapsed() / 1e6;
         p.waitForFinished(5000);
-        if (!ready) {
-            out << "start-up did not reach the main window: " << p.readAllStandardError() << "\n";
+        if (!said.contains("filled")) {
+            out << "start-up did not fill its windows: " << p.readAllStandardError() << "\n";
             return {};
         }
-        ms.push_back(elapsed);
+        ms.painted.push_back(painted);
+        ms.filled.push_back(filled);
     }
     return ms;
 }
@@ -303,8 +327,8 @@ qint64 busyCard()
     return card;
 }
 
-// Three-letter beginnings of names, companies and telephones of sample cards, with the number
-// of cards each matches.
+// Three-letter beginnings of names, companies and telephones of sample cards, the commonest
+// and the rarest beginnings of surnames, with the number of cards each matches.
 QList<QPair<QString, int>> prefixes()
 {
     QStringList texts;
@@ -318,6 +342,12 @@ QList<QPair<QString, int>> prefixes()
                 texts << v.left(3);
         }
     }
+    // The ten commonest beginnings of surnames, where a search finds the most cards.
+    q.exec(QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards "
+                          "WHERE length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*) DESC, b "
+                          "LIMIT 10"));
+    while (q.next())
+        texts << q.value(0).toString();
     // And the rarest beginnings of surnames, for searches that find a few cards.
     q.exec(
         QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards "
@@ -391,8 +421,10 @@ int main(int argc, char *argv[])
         return only.isEmpty() || action.contains(only);
     };
     const bool verbose = qEnvironmentVariableIsSet("KORDALIN_BENCH_VERBOSE");
+    // The slow actions: a tenth of the samples, at least 3 warm and 10 cold.
+    const int slowRuns = std::max(cold ? 10 : 3, runs / 10);
 
-    startAsTheProgram();
+    startTheProgram();
     sqlite3 *handle = openBenchFolder(folder, out);
     if (!handle)
         return 1;
@@ -410,17 +442,26 @@ int main(int argc, char *argv[])
 
     QList<Row> table;
 
-    // Start-up to the main window, in a process of its own.
+    // Start-up with the default settings, in a process of its own: until the main window is
+    // painted, and until the today and name-day windows are filled.
     if (wanted(QStringLiteral("start-up"))) {
-        Row r{QStringLiteral("start-up to main window"),
-              cold ? QStringLiteral("< 300 ms warm") : QStringLiteral("< 300 ms"),
-              {},
-              cold ? 0.0 : 300.0,
-              0,
-              QStringLiteral("(cold: no goal)")};
-        r.s.program = timeStartup(folder, QCoreApplication::applicationFilePath(),
-                                  std::max(3, runs / 10), bench, out);
-        table << r;
+        Row painted{QStringLiteral("start-up, main window painted"),
+                    cold ? QStringLiteral("< 150 ms warm") : QStringLiteral("< 150 ms"),
+                    {},
+                    cold ? 0.0 : 150.0,
+                    0,
+                    QStringLiteral("(cold: no goal)")};
+        Row filled{QStringLiteral("start-up, today and name-day windows filled"),
+                   cold ? QStringLiteral("< 400 ms warm") : QStringLiteral("< 400 ms"),
+                   {},
+                   cold ? 0.0 : 400.0,
+                   0,
+                   QStringLiteral("(cold: no goal)")};
+        const Startup s =
+            timeStartup(folder, QCoreApplication::applicationFilePath(), slowRuns, bench, out);
+        painted.s.program = s.painted;
+        filled.s.program = s.filled;
+        table << painted << filled;
     }
 
     // The card window opens on its first card.
@@ -432,7 +473,7 @@ int main(int argc, char *argv[])
               cold ? 300.0 : 100.0,
               0,
               {}};
-        for (int i = 0; i < std::max(3, runs / 10); ++i) {
+        for (int i = 0; i < slowRuns; ++i) {
             bench.sample(
                 r.s,
                 [&] {
@@ -559,30 +600,87 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Memory: RSS with a list open against the goal, and after it closed against RSS before it
+    // opened (what the list frees goes a moment after it closed).
+    const auto memoryRows = [&](const QString &list, long before, long open, long closed) {
+        const double openMb = open / 1024.0, backMb = (closed - before) / 1024.0;
+        table << Row{QStringLiteral("memory, RSS with %1 open").arg(list),
+                     QStringLiteral("< 100 MB"),
+                     {},
+                     0,
+                     0,
+                     QStringLiteral("%1 MB: %2")
+                         .arg(openMb, 0, 'f', 1)
+                         .arg(openMb < 100 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+        table << Row{QStringLiteral("memory, RSS after closing %1 less before it").arg(list),
+                     QStringLiteral("< 20 MB"),
+                     {},
+                     0,
+                     0,
+                     QStringLiteral("%1 MB (%2 → %3 MB): %4")
+                         .arg(backMb, 0, 'f', 1)
+                         .arg(before / 1024.0, 0, 'f', 1)
+                         .arg(closed / 1024.0, 0, 'f', 1)
+                         .arg(backMb < 20 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+    };
+    const auto afterClosing = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThreadPool::globalInstance()->waitForDone();
+        bench.forgetStatements();
+        return rssKb();
+    };
+
     // The journal of movements over one month and over a year, and the cards falling due in a
-    // week: the period typed, "Εμφάνιση Λίστας" clicked, until the list is repainted.
+    // week: the period typed, "Εμφάνιση Λίστας" clicked, until every row is in and the list
+    // repainted; and until its first rows are painted.
     const auto timePeriod = [&](QWidget *window, const QString &what, const QDate &from,
                                 const QDate &to, double warmLimit, double coldLimit) {
         window->resize(window->sizeHint().expandedTo(window->size()));
         window->show();
+        settle();
         showPeriod(window, from, to);
         auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
         auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
-        Row r{what,
-              cold ? QStringLiteral("< %1 ms cold").arg(coldLimit)
-                   : QStringLiteral("< %1 ms warm").arg(warmLimit),
+        Row r{what + QStringLiteral(", all rows in"),
+              cold ? QStringLiteral("< %1 ms cold, ≤ 2× raw").arg(coldLimit)
+                   : QStringLiteral("< %1 ms warm, ≤ 2× raw").arg(warmLimit),
               {},
               cold ? coldLimit : warmLimit,
-              0,
+              2.0,
               {}};
-        for (int i = 0; i < std::max(3, runs / 10); ++i) {
-            bench.sample(r.s, {}, [&] {
-                QTest::mouseClick(show, Qt::LeftButton);
-                window->repaint();
+        Row first{what + QStringLiteral(", first rows painted"),
+                  cold ? QStringLiteral("< 500 ms cold") : QStringLiteral("< 200 ms warm"),
+                  {},
+                  cold ? 500.0 : 200.0,
+                  0,
+                  {}};
+        for (int i = 0; i < slowRuns; ++i) {
+            QElapsedTimer t;
+            double firstAt = -1;
+            QTimer poll;
+            poll.setInterval(0);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (firstAt < 0 && view->model()->rowCount() > 0) {
+                    view->viewport()->repaint();
+                    firstAt = t.nsecsElapsed() / 1e6;
+                }
             });
+            bench.sample(r.s, {}, [&] {
+                t.start();
+                poll.start();
+                QTest::mouseClick(show, Qt::LeftButton);
+                poll.stop();
+                window->repaint();
+                if (firstAt < 0)
+                    firstAt = t.nsecsElapsed() / 1e6;
+            });
+            first.s.program.push_back(firstAt);
         }
         r.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
-        table << r;
+        table << first << r;
     };
     // The generated movements reach up to the day the file was made: the last whole month
     // before it, and the year ending with that month.
@@ -590,14 +688,18 @@ int main(int argc, char *argv[])
     const QDate monthStart = QDate(latest.year(), latest.month(), 1).addMonths(-1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     if (wanted(QStringLiteral("journal")) && latest.isValid()) {
+        const long before = afterClosing();
         auto *journal = new frmHmerologio;
         timePeriod(journal,
                    QStringLiteral("journal, one month %1").arg(monthStart.toString(Qt::ISODate)),
-                   monthStart, monthEnd, 300, 300);
+                   monthStart, monthEnd, 200, 500);
         timePeriod(journal,
                    QStringLiteral("journal, one year to %1").arg(monthEnd.toString(Qt::ISODate)),
                    monthEnd.addYears(-1).addDays(1), monthEnd, 2000, 2000);
+        bench.forgetStatements();
+        const long open = rssKb();
         delete journal;
+        memoryRows(QStringLiteral("the journal of a year"), before, open, afterClosing());
     }
     // The week starting the day after the latest last movement: cards are falling due then.
     if (wanted(QStringLiteral("due")) && latest.isValid()) {
@@ -607,7 +709,7 @@ int main(int argc, char *argv[])
         timePeriod(
             due,
             QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
-            weekStart, weekStart.addDays(6), 100, 100);
+            weekStart, weekStart.addDays(6), 100, 500);
         delete due;
     }
 
@@ -673,7 +775,7 @@ int main(int argc, char *argv[])
             }
         };
         const auto all = [&](int menu) { choose(menu, QStringLiteral("ΟΛΕΣ")); };
-        const int listRuns = std::max(3, runs / 10);
+        const int listRuns = slowRuns;
         if (wanted(QStringLiteral("list"))) {
             Row r{QStringLiteral("contacts list, opened, all rows in"),
                   QStringLiteral("< 1000 ms"),
@@ -688,6 +790,18 @@ int main(int argc, char *argv[])
                 });
             r.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
             table << r;
+            {
+                close();
+                const long before = afterClosing();
+                open();
+                untilFilled();
+                bench.forgetStatements();
+                const long opened = rssKb();
+                close();
+                memoryRows(QStringLiteral("the contacts list"), before, opened, afterClosing());
+                open();
+                untilFilled();
+            }
 
             Row c{QStringLiteral("contacts list, category \"%1\"").arg(category),
                   QStringLiteral("< 1000 ms"),

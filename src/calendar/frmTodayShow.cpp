@@ -8,6 +8,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace FormKit;
@@ -134,7 +136,8 @@ frmTodayShow::frmTodayShow()
     const WaitCursor wait;
     FillListDates();
     FillList2();
-    FillListDue();
+    // The longest list once the window (and at start-up the main window) is up.
+    QTimer::singleShot(0, this, &frmTodayShow::FillListDue);
 }
 
 frmTodayShow *frmTodayShow::bringForward()
@@ -188,33 +191,54 @@ void frmTodayShow::FillList2()
 
 void frmTodayShow::FillListDue()
 {
+    // A refill asked for during a fill stops that one and follows it.
+    if (!m_fill.begin())
+        return;
     m_due->clear();
     m_total->setText(GreekLocale::amount(0));
-    const auto cards = JournalStore::dueCards(MainMod::gConn(), QDate(2000, 1, 1), m_day, true);
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
-                           QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
-                       cards.error);
-        return;
-    }
     // A card without an amount counts 0.
     double total = 0;
-    QList<QTreeWidgetItem *> items;
-    items.reserve(cards.value->size());
-    for (const JournalStore::DueCard &c : *cards.value) {
-        auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.company,
-                                          GreekLocale::date(c.due), GreekLocale::amount(c.amount)});
-        alignRight(item, {3, 4});
-        ReportList::setRowKey(item, c.code);
-        items << item;
-        total += c.amount;
+    QString error;
+    const auto outcome = ThreadedFill::run<JournalStore::DueCard>(
+        MainMod::gConn(), m_fill,
+        [day = m_day](const QSqlDatabase &db,
+                      const ThreadedFill::Each<JournalStore::DueCard> &each) {
+            return JournalStore::eachDueCard(db, QDate(2000, 1, 1), day, true, each);
+        },
+        [this, &total](QList<JournalStore::DueCard> &&cards) {
+            QList<QTreeWidgetItem *> items;
+            items.reserve(cards.size());
+            for (const JournalStore::DueCard &c : std::as_const(cards)) {
+                auto *item =
+                    new QTreeWidgetItem({c.surname, c.firstName, c.company,
+                                         GreekLocale::date(c.due), GreekLocale::amount(c.amount)});
+                alignRight(item, {3, 4});
+                ReportList::setRowKey(item, c.code);
+                items << item;
+                total += c.amount;
+            }
+            m_due->addTopLevelItems(items);
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        m_due->clear();
+        ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
+                           QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
+                       error);
+    } else {
+        m_total->setText(GreekLocale::amount(total));
     }
-    m_due->addTopLevelItems(items);
-    m_total->setText(GreekLocale::amount(total));
+    ThreadedFill::follow(m_fill, this, [this] { FillListDue(); });
+    emit dueFilled();
 }
 
 void frmTodayShow::closeEvent(QCloseEvent *event)
 {
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (!m_fill.mayClose()) {
+        event->ignore();
+        return;
+    }
     ReportList::saveWidths(m_dates, dateColumns());
     ReportList::saveWidths(m_toDos, toDoColumns());
     ReportList::saveWidths(m_due, dueColumns());

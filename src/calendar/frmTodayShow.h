@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillGuard.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -22,7 +24,13 @@ public:
 
     void FillListDates();
     void FillList2();
+    // Reads the due cards on a thread of their own (see ThreadedFill): the window is up at
+    // once and the rows follow.
     void FillListDue();
+
+signals:
+    // The due cards and their total are in.
+    void dueFilled();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,4 +44,5 @@ private:
     QTreeWidget *m_due = nullptr;
     QLabel *m_total = nullptr;
     QCheckBox *m_check = nullptr;
+    FillGuard m_fill;
 };

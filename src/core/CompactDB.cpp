@@ -277,7 +277,11 @@ bool writeBackup(Work &work, const QString &path, Failure &f)
 // keeps its inode, owner and mode, and a crash half-way is rolled back at the next open.
 bool compactInPlace(Work &work, Failure &f)
 {
-    return allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f);
+    // Fresh statistics (from a sample of each index, so it stays quick) let the planner choose
+    // the narrowest index of a search.
+    return allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f) &&
+           work.run(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, f) &&
+           work.run(QStringLiteral("ANALYZE"), {}, f);
 }
 
 // Everything up to the size report; the file is as it was unless true.

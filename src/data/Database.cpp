@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QVariant>
 
@@ -26,6 +27,23 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+// What a connection's cache may hold, and how much of the file it maps.
+constexpr int CacheKiB = 16384;
+constexpr qint64 MapBytes = qint64(256) << 20;
+
+// A file on a disk of this machine, by its file system; anything else (network, FUSE, unknown)
+// is read without a map.
+bool onLocalDisk(const QString &file)
+{
+    if (file.isEmpty())
+        return false;
+    static const QList<QByteArray> local{"ext2",  "ext3", "ext4",     "xfs",      "btrfs",
+                                         "f2fs",  "jfs",  "reiserfs", "zfs",      "tmpfs",
+                                         "ramfs", "vfat", "exfat",    "ntfs",     "ntfs3",
+                                         "apfs",  "hfs",  "hfsplus",  "bcachefs", "overlay"};
+    return local.contains(QStorageInfo(QFileInfo(file).absolutePath()).fileSystemType());
 }
 
 // ---- UTF-8 walking with folding, for the collation and LIKE ---------------------------------
@@ -459,6 +477,19 @@ bool configure(QSqlDatabase &db, QString *error)
     for (const char *sql : {"PRAGMA schema_version", "PRAGMA foreign_keys = OFF",
                             "PRAGMA journal_mode = DELETE", "PRAGMA busy_timeout = 5000"}) {
         if (!q.exec(QString::fromLatin1(sql))) {
+            setError(error, q.lastError().text());
+            return false;
+        }
+    }
+    // SQLite's own 2 MB cache holds little of a file of a hundred thousand cards; a memory map
+    // reads pages in place of copying them, but only on a local disk: over a network file
+    // system another machine's writes may not reach the map.
+    QStringList tuning{QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKiB)};
+    const QUrl url(db.databaseName());
+    if (onLocalDisk(url.isLocalFile() ? url.toLocalFile() : db.databaseName()))
+        tuning << QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes);
+    for (const QString &sql : std::as_const(tuning)) {
+        if (!q.exec(sql)) {
             setError(error, q.lastError().text());
             return false;
         }

@@ -56,21 +56,38 @@ template<typename T> [[nodiscard]] Result<T> failure(const QSqlQuery &q)
 // q (errorText(q)) on failure.
 [[nodiscard]] bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 
-// Runs sql with values bound and reads every row with read(query); a failure while running or
-// while stepping through the rows is the query's error.
+// Runs sql with values bound and hands each row, made by read(query), to each(row) as it is
+// read; each returns false to stop the read. A failure while running or while stepping through
+// the rows is the query's error.
+template<typename Read, typename Each>
+[[nodiscard]] Result<Done> each(const QSqlDatabase &db, const QString &sql,
+                                const QVariantList &values, Read read, Each each)
+{
+    QSqlQuery q(db);
+    if (!exec(q, sql, values))
+        return failure<Done>(q);
+    while (q.next()) {
+        if (!each(read(q)))
+            return success(Done{});
+    }
+    if (q.lastError().isValid())
+        return failure<Done>(q);
+    return success(Done{});
+}
+
+// The same rows read whole.
 template<typename T, typename Read>
 [[nodiscard]] Result<QList<T>> rows(const QSqlDatabase &db, const QString &sql,
                                     const QVariantList &values, Read read)
 {
-    QSqlQuery q(db);
-    if (!exec(q, sql, values))
-        return failure<QList<T>>(q);
     QList<T> out;
-    while (q.next())
-        out.append(read(q));
-    if (q.lastError().isValid())
-        return failure<QList<T>>(q);
-    return success(out);
+    const auto r = each(db, sql, values, read, [&out](T &&row) {
+        out.append(std::move(row));
+        return true;
+    });
+    if (!r.ok())
+        return failure<QList<T>>(r.error);
+    return success(std::move(out));
 }
 
 // A transaction that rolls back unless committed. Immediate takes the write lock at once, so

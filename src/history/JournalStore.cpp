@@ -28,9 +28,7 @@ std::pair<QDate, QDate> ordered(QDate from, QDate to)
     return {from, to};
 }
 
-} // namespace
-
-Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter &filter)
+std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
 {
     const auto [from, to] = ordered(filter.from, filter.to);
     QString sql = QStringLiteral("SELECT h.%1, c.%2, c.%3, c.%4, h.%5, h.%6, h.%7 FROM %8 h "
@@ -49,18 +47,49 @@ Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter 
         values << *filter.category;
     }
     sql += QStringLiteral(" ORDER BY h.%1").arg(q(History::Date));
+    return {sql, values};
+}
 
-    return Store::rows<Movement>(db, sql, values, [](const QSqlQuery &query) {
-        Movement m;
-        m.date = SqlValue::toDate(query.value(0));
-        m.code = SqlValue::toInt(query.value(1));
-        m.surname = SqlValue::toText(query.value(2));
-        m.firstName = SqlValue::toText(query.value(3));
-        m.reason = SqlValue::toText(query.value(4));
-        m.debit = SqlValue::toDouble(query.value(5));
-        m.credit = SqlValue::toDouble(query.value(6));
-        return m;
-    });
+Movement movement(const QSqlQuery &query)
+{
+    Movement m;
+    m.date = SqlValue::toDate(query.value(0));
+    m.code = SqlValue::toInt(query.value(1));
+    m.surname = SqlValue::toText(query.value(2));
+    m.firstName = SqlValue::toText(query.value(3));
+    m.reason = SqlValue::toText(query.value(4));
+    m.debit = SqlValue::toDouble(query.value(5));
+    m.credit = SqlValue::toDouble(query.value(6));
+    return m;
+}
+
+DueCard dueCard(const QSqlQuery &query)
+{
+    DueCard c;
+    c.code = SqlValue::toInt(query.value(0));
+    c.surname = SqlValue::toText(query.value(1));
+    c.firstName = SqlValue::toText(query.value(2));
+    c.company = SqlValue::toText(query.value(3));
+    c.address = SqlValue::toText(query.value(4));
+    c.phone = SqlValue::toText(query.value(5));
+    c.due = SqlValue::toDate(query.value(6));
+    c.amount = SqlValue::toDouble(query.value(7));
+    return c;
+}
+
+} // namespace
+
+Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter &filter)
+{
+    const auto [sql, values] = movementsStatement(filter);
+    return Store::rows<Movement>(db, sql, values, movement);
+}
+
+Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
+                                        const std::function<bool(Movement &&)> &each)
+{
+    const auto [sql, values] = movementsStatement(filter);
+    return Store::each(db, sql, values, movement, each);
 }
 
 Store::Result<QStringList> categories(const QSqlDatabase &db)
@@ -94,19 +123,16 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
 {
     const auto [from, to] = ordered(fromDate, toDate);
     return Store::rows<DueCard>(db, dueStatement(skipZeroPeriod),
-                                {SqlValue::date(from), SqlValue::date(to)},
-                                [](const QSqlQuery &query) {
-                                    DueCard c;
-                                    c.code = SqlValue::toInt(query.value(0));
-                                    c.surname = SqlValue::toText(query.value(1));
-                                    c.firstName = SqlValue::toText(query.value(2));
-                                    c.company = SqlValue::toText(query.value(3));
-                                    c.address = SqlValue::toText(query.value(4));
-                                    c.phone = SqlValue::toText(query.value(5));
-                                    c.due = SqlValue::toDate(query.value(6));
-                                    c.amount = SqlValue::toDouble(query.value(7));
-                                    return c;
-                                });
+                                {SqlValue::date(from), SqlValue::date(to)}, dueCard);
+}
+
+Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &fromDate,
+                                       const QDate &toDate, bool skipZeroPeriod,
+                                       const std::function<bool(DueCard &&)> &each)
+{
+    const auto [from, to] = ordered(fromDate, toDate);
+    return Store::each(db, dueStatement(skipZeroPeriod), {SqlValue::date(from), SqlValue::date(to)},
+                       dueCard, each);
 }
 
 QString dueStatement(bool skipZeroPeriod)

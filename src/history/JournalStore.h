@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // The reads of the journal of movements and of the cards falling due, one bound statement each.
@@ -38,6 +39,9 @@ struct Filter
 // date; rows of one date as the database gives them.
 [[nodiscard]] Store::Result<QVector<Movement>> movements(const QSqlDatabase &db,
                                                          const Filter &filter);
+// The same rows handed over one by one as they are read; each returns false to stop the read.
+[[nodiscard]] Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
+                                                      const std::function<bool(Movement &&)> &each);
 
 // Every category's description, in description order.
 [[nodiscard]] Store::Result<QStringList> categories(const QSqlDatabase &db);
@@ -63,6 +67,10 @@ struct DueCard
 // is never due; with skipZeroPeriod, neither is one whose frequency is 0.
 [[nodiscard]] Store::Result<QVector<DueCard>>
 dueCards(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZeroPeriod = false);
+// The same rows handed over one by one as they are read; each returns false to stop the read.
+[[nodiscard]] Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &from,
+                                                     const QDate &to, bool skipZeroPeriod,
+                                                     const std::function<bool(DueCard &&)> &each);
 // The statement of dueCards(), with the two bounds to bind.
 [[nodiscard]] QString dueStatement(bool skipZeroPeriod = false);
 

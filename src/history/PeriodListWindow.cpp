@@ -128,6 +128,11 @@ void PeriodListWindow::saveWidths()
 
 void PeriodListWindow::closeEvent(QCloseEvent *event)
 {
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (!m_fill.mayClose()) {
+        event->ignore();
+        return;
+    }
     saveWidths();
     QWidget::closeEvent(event);
 }

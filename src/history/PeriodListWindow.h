@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillGuard.h"
 #include "printing/RecordsModel.h"
 
 #include <QList>
@@ -59,6 +60,10 @@ protected:
     virtual void fill() = 0;
     virtual void print() = 0;
 
+    // A window over its own rows fills through ThreadedFill under this guard: the window is
+    // never closed under a running fill, and a refill asked meanwhile follows it.
+    [[nodiscard]] FillGuard &fillGuard() { return m_fill; }
+
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -73,4 +78,5 @@ private:
     QTreeView *m_view = nullptr;
     RecordsModel *m_model = nullptr;
     std::array<QToolButton *, 3> m_lblClick{};
+    FillGuard m_fill;
 };

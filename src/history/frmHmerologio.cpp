@@ -5,6 +5,7 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <utility>
 
@@ -68,7 +70,8 @@ frmHmerologio::frmHmerologio()
     const QDate today = ui().today();
     period()->setPeriod(QDate(today.year(), today.month(), 1), today);
     FillCombo();
-    fill();
+    // The first fill once the window is up, so it paints before its rows arrive.
+    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 frmHmerologio::~frmHmerologio()
@@ -151,6 +154,15 @@ qint64 frmHmerologio::code(int row) const
 
 void frmHmerologio::fill()
 {
+    // A refill asked for during a fill stops that one and follows it.
+    if (!fillGuard().begin())
+        return;
+    load();
+    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+}
+
+void frmHmerologio::load()
+{
     model()->reset(0);
     RecordsModel::releaseLater(std::exchange(m_rows, {}));
     if (!period()->valid()) {
@@ -170,21 +182,39 @@ void frmHmerologio::fill()
         }
         filter.category = *code.value;
     }
-    auto rows = JournalStore::movements(MainMod::gConn(), filter);
-    if (!rows.ok()) {
-        failed(rows.error);
-        return;
-    }
-    m_rows = std::move(*rows.value);
+    // The rows show as they arrive; the totals once the read has ended.
     double debit = 0;
     double credit = 0;
-    for (const JournalStore::Movement &m : std::as_const(m_rows)) {
-        debit += m.debit;
-        credit += m.credit;
+    QString error;
+    const auto outcome = ThreadedFill::run<JournalStore::Movement>(
+        MainMod::gConn(), fillGuard(),
+        [filter](const QSqlDatabase &db, const ThreadedFill::Each<JournalStore::Movement> &each) {
+            ThreadedFill::SharedTexts shared;
+            return JournalStore::eachMovement(db, filter, [&](JournalStore::Movement &&m) {
+                m.surname = shared(m.surname);
+                m.firstName = shared(m.firstName);
+                m.reason = shared(m.reason);
+                return each(std::move(m));
+            });
+        },
+        [this, &debit, &credit](QList<JournalStore::Movement> &&rows) {
+            for (const JournalStore::Movement &m : std::as_const(rows)) {
+                debit += m.debit;
+                credit += m.credit;
+            }
+            m_rows.append(std::move(rows));
+            model()->grow(int(m_rows.size()));
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        model()->reset(0);
+        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        failed(error);
+        return;
     }
     m_debitTotal = debit;
     m_creditTotal = credit;
-    model()->reset(int(m_rows.size()) + 2);
+    model()->grow(int(m_rows.size()) + 2);
     m_debit->setText(DebitCaption + GreekLocale::amount(debit));
     m_credit->setText(CreditCaption + GreekLocale::amount(credit));
     m_shownFrom = period()->fromText();

@@ -5,6 +5,7 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "history/LeigounReport.h"
 #include "platform/Fonts.h"
@@ -14,6 +15,7 @@
 #include "printing/ReportPreview.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -49,7 +51,8 @@ frmLigounShow::frmLigounShow()
 
     const QDate today = ui().today();
     period()->setPeriod(today, today.addDays(7));
-    fill();
+    // The first fill once the window is up, so it paints before its rows arrive.
+    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 frmLigounShow::~frmLigounShow()
@@ -86,6 +89,15 @@ QString frmLigounShow::cell(int row, int column) const
 
 void frmLigounShow::fill()
 {
+    // A refill asked for during a fill stops that one and follows it.
+    if (!fillGuard().begin())
+        return;
+    load();
+    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+}
+
+void frmLigounShow::load()
+{
     model()->reset(0);
     RecordsModel::releaseLater(std::exchange(m_rows, {}));
     // A total of earlier rows must not stand beside a fill that failed.
@@ -95,16 +107,28 @@ void frmLigounShow::fill()
         return;
     }
     const WaitCursor wait;
-    auto cards = JournalStore::dueCards(MainMod::gConn(), period()->from(), period()->to());
-    if (!cards.ok()) {
-        failed(cards.error);
+    const QDate from = period()->from();
+    const QDate to = period()->to();
+    double total = 0;
+    QString error;
+    const auto outcome = ThreadedFill::run<JournalStore::DueCard>(
+        MainMod::gConn(), fillGuard(),
+        [from, to](const QSqlDatabase &db, const ThreadedFill::Each<JournalStore::DueCard> &each) {
+            return JournalStore::eachDueCard(db, from, to, false, each);
+        },
+        [this, &total](QList<JournalStore::DueCard> &&rows) {
+            for (const JournalStore::DueCard &c : std::as_const(rows))
+                total += c.amount;
+            m_rows.append(std::move(rows));
+            model()->grow(int(m_rows.size()));
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        model()->reset(0);
+        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        failed(error);
         return;
     }
-    m_rows = std::move(*cards.value);
-    double total = 0;
-    for (const JournalStore::DueCard &c : std::as_const(m_rows))
-        total += c.amount;
-    model()->reset(int(m_rows.size()));
     m_total->setText(GreekLocale::amount(total));
 }
 

@@ -24,6 +24,8 @@ protected:
     void print() override;
 
 private:
+    // The fill itself, under the guard.
+    void load();
     [[nodiscard]] QString cell(int row, int column) const;
 
     QLabel *m_total = nullptr;

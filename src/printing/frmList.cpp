@@ -6,7 +6,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
-#include "data/Database.h"
+#include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -16,11 +16,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMutex>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QStyle>
@@ -28,10 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
-#include <QWaitCondition>
-#include <atomic>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -40,47 +34,6 @@ const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
 const QString WidthsSection = QStringLiteral("lvList");
 const QString All = QStringLiteral("ΟΛΕΣ");
-const QString FillConnection = QStringLiteral("frmListFill");
-
-// The rows of a fill as the reading thread hands them over.
-struct Feed
-{
-    QMutex mutex;
-    QWaitCondition arrived;
-    QList<ContactsStore::Contact> rows;
-    bool done = false;
-    QString error;
-    std::atomic<bool> stop = false;
-};
-
-void readContacts(Feed *feed, const QString &file, const ContactsStore::Filter &filter)
-{
-    QString error;
-    if (Database::open(FillConnection, file, Database::OpenMode::Existing, &error)) {
-        QList<ContactsStore::Contact> batch;
-        const auto read = ContactsStore::eachContact(QSqlDatabase::database(FillConnection, false),
-                                                     filter, [&](ContactsStore::Contact &&c) {
-                                                         batch.append(std::move(c));
-                                                         if (batch.size() < frmList::RowsPerYield)
-                                                             return true;
-                                                         QMutexLocker lock(&feed->mutex);
-                                                         feed->rows.append(std::move(batch));
-                                                         batch.clear();
-                                                         feed->arrived.wakeAll();
-                                                         return !feed->stop.load();
-                                                     });
-        if (!read.ok())
-            error = read.error;
-        QMutexLocker lock(&feed->mutex);
-        feed->rows.append(std::move(batch));
-    }
-    Database::close(FillConnection);
-    QMutexLocker lock(&feed->mutex);
-    feed->error = error;
-    feed->done = true;
-    feed->arrived.wakeAll();
-}
-
 } // namespace
 
 frmList::frmList()
@@ -377,63 +330,40 @@ void frmList::FillList()
     QCoreApplication::processEvents();
 
     const QSqlDatabase db = MainMod::gConn();
-    // The rows are read on a thread of their own over a connection of its own: the read lock
-    // lasts the read alone, not the events run in between, where a menu or a message box may
-    // wait as long as the user likes while another copy waits to write. It starts first, so
-    // its connection opens while the menus are read.
-    Feed feed;
-    const QUrl url(db.databaseName());
-    std::thread reader(readContacts, &feed,
-                       url.isLocalFile() ? url.toLocalFile() : db.databaseName(), m_filter);
-    const auto cities = ContactsStore::cities(db);
-    const auto areas = ContactsStore::areas(db);
-    bool complete = true;
-    QString error = !cities.ok() ? cities.error : !areas.ok() ? areas.error : QString();
-    if (error.isEmpty()) {
-        rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
-        rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
-        // What arrived shows every few tens of milliseconds, the first screenful included, and
-        // the stop button is heard in between.
-        QElapsedTimer sinceShown;
-        sinceShown.start();
-        bool first = true;
-        for (bool done = false; !done;) {
-            {
-                QMutexLocker lock(&feed.mutex);
-                // A short list is read whole before it is painted once.
-                while (!feed.done && (m_rows.size() + feed.rows.size() < RowsPerYield ||
-                                      sinceShown.elapsed() < MsPerYield))
-                    feed.arrived.wait(&feed.mutex,
-                                      sinceShown.elapsed() < MsPerYield
-                                          ? QDeadlineTimer(MsPerYield - sinceShown.elapsed())
-                                          : QDeadlineTimer(QDeadlineTimer::Forever));
-                m_rows.append(std::move(feed.rows));
-                feed.rows.clear();
-                done = feed.done;
-                error = feed.error;
-            }
-            // A stop pressed before the first rows keeps the first screenful.
-            if (first && m_fill.stopAsked() && m_rows.size() >= RowsPerYield) {
-                m_rows.resize(RowsPerYield);
-                complete = false;
-                break;
-            }
-            first = false;
-            if (done)
-                break;
+    // The city and area menus are read while the reading thread opens its connection.
+    QString error;
+    const ThreadedFill::Outcome outcome = ThreadedFill::run<ContactsStore::Contact>(
+        db, m_fill,
+        [filter = m_filter](const QSqlDatabase &own,
+                            const ThreadedFill::Each<ContactsStore::Contact> &each) {
+            ThreadedFill::SharedTexts shared;
+            return ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
+                c.surname = shared(c.surname);
+                c.firstName = shared(c.firstName);
+                c.category = shared(c.category);
+                c.city = shared(c.city);
+                c.area = shared(c.area);
+                c.profession = shared(c.profession);
+                c.company = shared(c.company);
+                return each(std::move(c));
+            });
+        },
+        [this](QList<ContactsStore::Contact> &&rows) {
+            m_rows.append(std::move(rows));
             m_model->grow(int(m_rows.size()));
-            QCoreApplication::processEvents();
-            sinceShown.restart();
-            if (m_fill.stopAsked()) {
-                complete = false;
-                break;
-            }
-        }
-    }
-    feed.stop = true;
-    reader.join();
-    m_model->grow(int(m_rows.size()));
-    if (!error.isEmpty()) {
+        },
+        &error,
+        [this, &db] {
+            const auto cities = ContactsStore::cities(db);
+            const auto areas = ContactsStore::areas(db);
+            if (!cities.ok() || !areas.ok())
+                return !cities.ok() ? cities.error : areas.error;
+            rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
+            rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
+            return QString();
+        });
+    const bool complete = outcome != ThreadedFill::Outcome::Stopped;
+    if (outcome == ThreadedFill::Outcome::Failed) {
         m_rows.clear();
         m_model->reset(0);
         ErrorBox::show(ErrorBox::Situation::Process, error);
@@ -443,14 +373,5 @@ void frmList::FillList()
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
     RecordsModel::releaseLater(std::move(spent));
-    switch (m_fill.end()) {
-    case FillGuard::Then::Close:
-        QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
-        break;
-    case FillGuard::Then::Refill:
-        QTimer::singleShot(0, this, &frmList::FillList);
-        break;
-    case FillGuard::Then::Nothing:
-        break;
-    }
+    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FillGuard.h"
+#include "core/ThreadedFill.h"
 
 #include "printing/ContactsStore.h"
 
@@ -30,10 +31,8 @@ public:
     // Rebuilds the city and area menus and refills the list from the filter and sort column.
     void FillList();
 
-    // The fill shows what it has read and yields to events every MsPerYield milliseconds, once
-    // it holds a screenful of RowsPerYield rows (the stop button answers between these chunks).
-    static constexpr int RowsPerYield = 64;
-    static constexpr int MsPerYield = 40;
+    // The fill shows a screenful of this many rows first (see ThreadedFill).
+    static constexpr int RowsPerYield = ThreadedFill::RowsPerYield;
 
 protected:
     void showEvent(QShowEvent *event) override;

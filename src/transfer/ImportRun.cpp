@@ -122,6 +122,11 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     read.finish();
     if (!transaction.commit())
         return Store::failure<qint64>(transaction.error());
+    // Fresh statistics for the planner, from a sample of each index; the rows are in whatever
+    // this says.
+    QSqlQuery analyze(destination);
+    if (analyze.exec(QStringLiteral("PRAGMA analysis_limit = 1000")))
+        analyze.exec(QStringLiteral("ANALYZE"));
     return R{done, {}};
 }
 

@@ -117,6 +117,8 @@ void tst_today::due()
         card(7, QStringLiteral("Χωρίς"), QStringLiteral("2026-03-03"), 7, QVariant());
     }
     auto *w = frmTodayShow::bringForward();
+    // The due cards follow the window's opening.
+    QCoreApplication::processEvents();
     QCOMPARE(rows(w, "ListView3", {0, 3, 4}), listed);
     QCOMPARE(Support::child<QLabel>(w, QStringLiteral("lblSumTotalInc"))->text(), total);
     QVERIFY(m_home->ui().messages().isEmpty());
@@ -203,6 +205,7 @@ void tst_today::dueRowOpensItsCard()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     card(42, QStringLiteral("Σήμερα"), QStringLiteral("2026-03-01"), 14, 1.0);
     w = frmTodayShow::bringForward();
+    QCoreApplication::processEvents();
     view = Support::child<QTreeWidget>(w, QStringLiteral("ListView3"));
     emit view->itemDoubleClicked(view->topLevelItem(0), 0);
     QCOMPARE(opened, QList<qint64>{42});

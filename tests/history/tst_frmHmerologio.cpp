@@ -51,6 +51,8 @@ void tst_frmHmerologio::init()
     MainMod::gDataPath = m_data->folder();
     seed();
     m_window = frmHmerologio::bringForward();
+    // The first fill follows the window's opening.
+    QCoreApplication::processEvents();
 }
 
 void tst_frmHmerologio::cleanup()

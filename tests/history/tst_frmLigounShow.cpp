@@ -41,6 +41,7 @@ private slots:
 private:
     void card(int code, const QString &surname, const QVariant &last, const QVariant &frequency,
               const QVariant &amount);
+    [[nodiscard]] static frmLigounShow *opened();
     void refresh();
     [[nodiscard]] QStringList listed() const;
 
@@ -77,6 +78,14 @@ void tst_frmLigounShow::card(int code, const QString &surname, const QVariant &l
         {code, surname, QStringLiteral("Όνομα"), QStringLiteral("Εταιρία %1").arg(code), last,
          frequency, amount, QStringLiteral("Οδός %1").arg(code),
          QStringLiteral("21000000%1").arg(code)}));
+}
+
+frmLigounShow *tst_frmLigounShow::opened()
+{
+    auto *window = frmLigounShow::bringForward();
+    // The first fill follows the window's opening.
+    QCoreApplication::processEvents();
+    return window;
 }
 
 void tst_frmLigounShow::refresh()
@@ -125,7 +134,7 @@ void tst_frmLigounShow::due()
     QFETCH(QString, to);
     QFETCH(QStringList, rows);
     QFETCH(QString, total);
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(from);
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
     refresh();
@@ -136,7 +145,7 @@ void tst_frmLigounShow::due()
 
 void tst_frmLigounShow::opensOnTheComingWeek()
 {
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->text(),
              QStringLiteral("15/03/2026"));
     QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->text(),
@@ -148,7 +157,7 @@ void tst_frmLigounShow::opensOnTheComingWeek()
 
 void tst_frmLigounShow::invalidDateSaysSo()
 {
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();
     refresh();
     const auto msg = m_home->ui().lastMessage();
@@ -162,7 +171,7 @@ void tst_frmLigounShow::doubleClickOpensTheCard()
 {
     QList<qint64> shown;
     Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
     emit view->doubleClicked(view->model()->index(1, 0));
     QCOMPARE(shown, QList<qint64>{5});
@@ -206,7 +215,7 @@ void tst_frmLigounShow::reportToPdfOnTwoPages()
     static const QRegularExpression word(QStringLiteral("(Άλφα|Βήτα|Έψιλον|Ζήτα|Πελάτης\\d\\d)"));
     for (auto it = word.globalMatch(text); it.hasNext();)
         printed << it.next().captured(1);
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
         ->setText(QStringLiteral("31/03/2026"));
     refresh();
@@ -221,7 +230,7 @@ void tst_frmLigounShow::reportToPdfOnTwoPages()
 
 void tst_frmLigounShow::printOpensThePreview()
 {
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
     ReportPreview *preview = nullptr;
@@ -244,7 +253,7 @@ void tst_frmLigounShow::printOpensThePreview()
 
 void tst_frmLigounShow::printTakesTheRowsShown()
 {
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     QCOMPARE(listed().size(), 3);
     // The period typed after the list was shown: the report is the list on screen.
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
@@ -262,7 +271,7 @@ void tst_frmLigounShow::printTakesTheRowsShown()
 
 void tst_frmLigounShow::failedFillLeavesNoTotal()
 {
-    m_window = frmLigounShow::bringForward();
+    m_window = opened();
     auto *total = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
     QCOMPARE(total->text(), QStringLiteral("50,00"));
     Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();

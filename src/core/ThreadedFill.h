@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/FillGuard.h"
+#include "data/Store.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QWaitCondition>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <utility>
+
+class QWidget;
+
+// The one way a long list fills: its rows are read on a thread of their own over a connection
+// of their own to the same file, and the window takes what has arrived in chunks, yielding to
+// events in between. The first screenful shows at once, the window repaints and its stop, close
+// and refill are heard between chunks, and the file's read lock lasts the read alone (never a
+// menu or a message box left open meanwhile). Example: src/printing/frmList.cpp.
+namespace ThreadedFill {
+
+// The window takes what arrived and yields to events every MsPerYield milliseconds, once it
+// holds a screenful of RowsPerYield rows; a shorter list is taken whole, once.
+inline constexpr int RowsPerYield = 64;
+inline constexpr int MsPerYield = 40;
+
+enum class Outcome { Complete, Stopped, Failed };
+
+// A connection of its own to a file, for the thread that makes it; closed when it goes.
+class OwnConnection
+{
+public:
+    explicit OwnConnection(const QString &file);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
+
+    [[nodiscard]] QSqlDatabase db() const;
+    // Why it could not open; empty when open.
+    [[nodiscard]] const QString &error() const { return m_error; }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+// The file a connection is open on.
+[[nodiscard]] QString fileOf(const QSqlDatabase &db);
+
+// The texts that repeat down a long list (a card's names on each of its movements, a city),
+// kept once and shared by every row that holds them; one for a fill, on the reading thread.
+class SharedTexts
+{
+public:
+    [[nodiscard]] QString operator()(const QString &text)
+    {
+        const auto found = m_seen.constFind(text);
+        if (found != m_seen.cend())
+            return *found;
+        m_seen.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_seen;
+};
+
+// After a fill: closes the window or fills again when that was asked while it ran.
+void follow(FillGuard &guard, QWidget *window, const std::function<void()> &refill);
+
+// Each row read; false stops the read.
+template<typename Row> using Each = std::function<bool(Row &&)>;
+// A store's read of every row, handed over one by one.
+template<typename Row>
+using Read = std::function<Store::Result<Store::Done>(const QSqlDatabase &, const Each<Row> &)>;
+// The window's share of arrived rows, on the window's thread.
+template<typename Row> using Take = std::function<void(QList<Row> &&)>;
+
+// Reads with `read` on a thread over a connection of its own to db's file and hands the rows to
+// `take` as they arrive; returns once the read ended, failed (the reason in *error) or the
+// guard was told to stop. `meanwhile` runs on this thread while the reader opens its
+// connection (reads of the window's own, such as its menus); its error fails the fill. A stop
+// asked before the first rows keeps the first screenful.
+template<typename Row>
+Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
+            const Take<Row> &take, QString *error, const std::function<QString()> &meanwhile = {})
+{
+    struct Feed
+    {
+        QMutex mutex;
+        QWaitCondition arrived;
+        QList<Row> rows;
+        bool done = false;
+        QString error;
+        std::atomic<bool> stop = false;
+    } feed;
+
+    std::thread reader([&feed, &read, file = fileOf(db)] {
+        QString failure;
+        {
+            const OwnConnection own(file);
+            failure = own.error();
+            if (failure.isEmpty()) {
+                QList<Row> batch;
+                const auto result = read(own.db(), [&feed, &batch](Row &&row) {
+                    batch.append(std::move(row));
+                    if (batch.size() < RowsPerYield)
+                        return true;
+                    const QMutexLocker lock(&feed.mutex);
+                    feed.rows.append(std::move(batch));
+                    batch.clear();
+                    feed.arrived.wakeAll();
+                    return !feed.stop.load();
+                });
+                if (!result.ok())
+                    failure = result.error;
+                const QMutexLocker lock(&feed.mutex);
+                feed.rows.append(std::move(batch));
+            }
+        }
+        const QMutexLocker lock(&feed.mutex);
+        feed.error = failure;
+        feed.done = true;
+        feed.arrived.wakeAll();
+    });
+
+    Outcome outcome = Outcome::Complete;
+    QString failure = meanwhile ? meanwhile() : QString();
+    if (failure.isEmpty()) {
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        qsizetype have = 0;
+        bool first = true;
+        for (bool done = false; !done;) {
+            QList<Row> arrived;
+            {
+                QMutexLocker lock(&feed.mutex);
+                while (!feed.done && (have + feed.rows.size() < RowsPerYield ||
+                                      sinceShown.elapsed() < MsPerYield))
+                    feed.arrived.wait(&feed.mutex,
+                                      sinceShown.elapsed() < MsPerYield
+                                          ? QDeadlineTimer(MsPerYield - sinceShown.elapsed())
+                                          : QDeadlineTimer(QDeadlineTimer::Forever));
+                arrived = std::exchange(feed.rows, {});
+                done = feed.done;
+                failure = feed.error;
+            }
+            if (first && guard.stopAsked() && have + arrived.size() >= RowsPerYield) {
+                arrived.resize(RowsPerYield - have);
+                take(std::move(arrived));
+                outcome = Outcome::Stopped;
+                break;
+            }
+            first = false;
+            have += arrived.size();
+            take(std::move(arrived));
+            if (done)
+                break;
+            QCoreApplication::processEvents();
+            sinceShown.restart();
+            if (guard.stopAsked()) {
+                outcome = Outcome::Stopped;
+                break;
+            }
+        }
+    }
+    feed.stop = true;
+    reader.join();
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return Outcome::Failed;
+    }
+    return outcome;
+}
+
+} // namespace ThreadedFill

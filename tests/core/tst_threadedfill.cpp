@@ -1,0 +1,195 @@
+// The threaded fill of long lists: every row in order, a stop keeps the first screenful, a
+// failure says why, and the read lock lasts the read alone.
+#include "core/MainMod.h"
+#include "core/ThreadedFill.h"
+#include "data/Database.h"
+#include "support/TestData.h"
+#include "support/WindowFixture.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+
+class tst_threadedfill : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readsEveryRowInOrder_data();
+    void readsEveryRowInOrder();
+    void stopKeepsTheFirstScreenful();
+    void failureSaysWhy();
+    void writerIsNotKeptWaitingBetweenChunks();
+    void sharedTextsKeepOneCopy();
+
+private:
+    void seed(int rows);
+    [[nodiscard]] static ThreadedFill::Read<int> codes(const QString &sql = {});
+};
+
+void tst_threadedfill::init()
+{
+    startFixture();
+}
+
+void tst_threadedfill::cleanup()
+{
+    finishFixture();
+}
+
+void tst_threadedfill::seed(int rows)
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    QVERIFY(MainMod::gConn().transaction());
+    for (int i = 1; i <= rows; ++i)
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο) VALUES (?, ?)"),
+                             {i, QStringLiteral("Κάρτα %1").arg(i)}));
+    QVERIFY(MainMod::gConn().commit());
+}
+
+ThreadedFill::Read<int> tst_threadedfill::codes(const QString &sql)
+{
+    return [sql](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+        return Store::each(
+            db, sql.isEmpty() ? QStringLiteral("SELECT code FROM Cards ORDER BY code") : sql, {},
+            [](const QSqlQuery &q) { return q.value(0).toInt(); }, each);
+    };
+}
+
+void tst_threadedfill::readsEveryRowInOrder_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("less than a screenful") << ThreadedFill::RowsPerYield - 1;
+    QTest::newRow("many screenfuls") << 50 * ThreadedFill::RowsPerYield + 7;
+}
+
+void tst_threadedfill::readsEveryRowInOrder()
+{
+    QFETCH(int, rows);
+    seed(rows);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QList<int> got;
+    int takes = 0;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(),
+        [&](QList<int> &&arrived) {
+            ++takes;
+            got.append(std::move(arrived));
+        },
+        &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(got.size(), rows);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(got.at(i), i + 1);
+    // A short list is taken whole, once.
+    if (rows < ThreadedFill::RowsPerYield)
+        QCOMPARE(takes, 1);
+}
+
+void tst_threadedfill::stopKeepsTheFirstScreenful()
+{
+    seed(20 * ThreadedFill::RowsPerYield);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    // Asked before anything arrived: the first screenful stays.
+    guard.stop();
+    QList<int> got;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
+        &error);
+    QVERIFY(outcome == ThreadedFill::Outcome::Stopped);
+    QCOMPARE(got.size(), ThreadedFill::RowsPerYield);
+    QCOMPARE(got.constLast(), ThreadedFill::RowsPerYield);
+    // A close asked meanwhile follows the fill.
+    QVERIFY(!guard.mayClose());
+    QVERIFY(guard.end() == FillGuard::Then::Close);
+}
+
+void tst_threadedfill::failureSaysWhy()
+{
+    seed(3);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QString error;
+    QList<int> got;
+    auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(QStringLiteral("SELECT nothing FROM Cards")),
+        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+    QVERIFY(outcome == ThreadedFill::Outcome::Failed);
+    QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
+    QVERIFY(got.isEmpty());
+
+    // The window's own read meanwhile fails the fill as well, and the reader still ends.
+    error.clear();
+    outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
+        &error, [] { return QStringLiteral("menus unread"); });
+    QVERIFY(outcome == ThreadedFill::Outcome::Failed);
+    QCOMPARE(error, QStringLiteral("menus unread"));
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+}
+
+void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
+{
+    // The rows are read on the reading thread while the window takes what arrived: once the
+    // read has ended, a write from another connection finds no read lock, whatever the window
+    // still has to take.
+    seed(30 * ThreadedFill::RowsPerYield);
+    const QString other = QStringLiteral("otherCopy");
+    QString error;
+    QVERIFY2(Database::open(other, ThreadedFill::fileOf(MainMod::gConn()),
+                            Database::OpenMode::Existing, &error),
+             qPrintable(error));
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    bool wrote = false;
+    QString why;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(),
+        [&](QList<int> &&) {
+            if (wrote)
+                return;
+            // The read may still run: the write goes in once it has ended, whatever the window
+            // still has to take.
+            QSqlQuery q(QSqlDatabase::database(other, false));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+            QElapsedTimer t;
+            t.start();
+            while (!wrote && t.elapsed() < 10000) {
+                wrote = q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1"));
+                if (!wrote) {
+                    why = q.lastError().text();
+                    QThread::msleep(10);
+                }
+            }
+        },
+        &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    Database::close(other);
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QVERIFY2(wrote, qPrintable(why));
+}
+
+void tst_threadedfill::sharedTextsKeepOneCopy()
+{
+    ThreadedFill::SharedTexts shared;
+    const QString a = shared(QStringLiteral("Αθήνα"));
+    const QString b = shared(QString(QStringLiteral("Αθή")) + QStringLiteral("να"));
+    QCOMPARE(b, a);
+    QCOMPARE(b.constData(), a.constData());
+    QVERIFY(shared(QStringLiteral("Πάτρα")).constData() != a.constData());
+}
+
+QTEST_MAIN(tst_threadedfill)
+#include "tst_threadedfill.moc"
