@@ -293,10 +293,8 @@ void tst_list2::mergePanelLaysOutInsideItsArea()
 void tst_list2::mergePanelHidesTheList()
 {
     show(built({QStringLiteral("επωνυμο")}));
-    // Rows painted red from edge to edge: red inside the panel's area can only be the list.
-    for (int i = 0; i < view()->topLevelItemCount(); ++i)
-        view()->topLevelItem(i)->setBackground(0, Qt::red);
-    view()->setColumnWidth(0, view()->width());
+    // The list painted red: red inside the panel's area can only be the list showing through.
+    view()->setStyleSheet(QStringLiteral("QTreeView { background: #ff0000; }"));
     const auto redIn = [this](const QRect &area) {
         const QImage image = m_window->grab(area).toImage();
         int red = 0;

@@ -298,9 +298,14 @@ void tst_mergeSmtp::oneMessageACardWithAnAddress()
 
     const auto &said = m_home->ui().messages();
     QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0].text,
+             QStringLiteral("Θα σταλούν 2 μηνύματα· 2 κάρτες παραλείπονται (χωρίς ή με άκυρη "
+                            "διεύθυνση)\nΘέλετε να συνεχίσετε να στείλετε τα emails;"));
     QCOMPARE(said[1].text,
              QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! \r\n"
-                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0"));
+                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0\r\n\r\n"
+                            "Κάρτες που παραλείφθηκαν: 2\r\nΆλφα Άννα: χωρίς διεύθυνση e-mail\r\n"
+                            "Γάμμα Γιώργος: περισσότερες από μία διευθύνσεις"));
 
     const QList<QJsonObject> got = m_server->messages();
     QCOMPARE(got.size(), 2);

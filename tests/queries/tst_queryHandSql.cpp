@@ -55,7 +55,7 @@ void tst_queryHandSql::refused_data()
     QTest::newRow("pragma function")
         << "Select * from pragma_table_info('Cards')" << HandSql::NotAllowed;
     QTest::newRow("users table") << "Select * from Users" << HandSql::UnknownTable;
-    QTest::newRow("no such column") << "Select nothing from Cards" << HandSql::UnknownColumn;
+    QTest::newRow("no such column") << "Select χρώμα from Cards" << HandSql::UnknownColumn;
     QTest::newRow("unknown column in the condition")
         << "Select επωνυμο from Cards where χρώμα = 'κόκκινο'" << HandSql::UnknownColumn;
     QTest::newRow("syntax") << "Select επωνυμο from Cards where" << HandSql::BadSyntax;
