@@ -71,9 +71,10 @@ const auto &patterns()
         {"connection refused", Failure::Refused},
         {"couldn't connect to server", Failure::Refused},
         {"failed to connect to", Failure::Refused},
-        {"timed out", Failure::TimedOut},
+        // libcurl's own words only: a serial port's "Operation timed out" is no server's.
+        {"operation timed out after", Failure::TimedOut},
+        {"connection timed out after", Failure::TimedOut},
         {"timeout was reached", Failure::TimedOut},
-        {"connection timed out", Failure::TimedOut},
         {"file is not a database", Failure::NotADatabase},
         {"file is encrypted or is not a database", Failure::NotADatabase},
         {"malformed", Failure::Damaged},

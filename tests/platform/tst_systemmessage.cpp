@@ -90,6 +90,8 @@ void tst_systemmessage::saidInGreek_data()
     QTest::newRow("connect timeout")
         << "Connection timed out after 30001 milliseconds" << 0 << late;
     QTest::newRow("timeout, curl_easy_strerror") << "Timeout was reached" << 0 << late;
+    QTest::newRow("transfer timeout")
+        << "Operation timed out after 60000 milliseconds with 0 bytes received" << 0 << late;
     // A text the program does not know still gets its meaning from SQLite's code.
     QTest::newRow("code alone: busy") << "something new" << 5 << busy;
     QTest::newRow("extended code: read-only") << "something new" << (8 | (1 << 8)) << readOnly;
@@ -109,6 +111,9 @@ void tst_systemmessage::unknownTextStaysAsItIs()
     const QString own = QStringLiteral("Δεν υπάρχει η κατηγορία «Πελάτης»");
     QCOMPARE(SystemMessage::greek(own), own);
     QCOMPARE(SystemMessage::classify(QStringLiteral("near \"x\": syntax error"), 1),
+             SystemMessage::Failure::Unknown);
+    // A serial port's time-out is not said to be a mail server's.
+    QCOMPARE(SystemMessage::classify(QStringLiteral("Operation timed out")),
              SystemMessage::Failure::Unknown);
 }
 
