@@ -47,11 +47,34 @@ Failure fromCode(int code)
     }
 }
 
-// The texts of SQLite, of the C library (strerror) and of Qt's file and SQL classes. The
-// first match wins, so the more particular texts come first.
-const std::array<std::pair<const char *, Failure>, 25> &patterns()
+// The texts of SQLite, of the C library (strerror), of Qt's file and SQL classes and of libcurl
+// (its error buffer and curl_easy_strerror; the mail sender adds the server's reply code as
+// "(SMTP n)"). The first match wins, so the more particular texts come first.
+const auto &patterns()
 {
-    static const std::array<std::pair<const char *, Failure>, 25> list{{
+    static const std::array<std::pair<const char *, Failure>, 46> list{{
+        {"ssl certificate problem", Failure::Certificate},
+        {"ssl peer certificate", Failure::Certificate},
+        {"no alternative certificate subject name", Failure::Certificate},
+        {"does not match target host name", Failure::Certificate},
+        {"problem with the ssl ca cert", Failure::Certificate},
+        {"could not resolve host", Failure::HostNotFound},
+        {"couldn't resolve host", Failure::HostNotFound},
+        {"login denied", Failure::Authentication},
+        {"authentication failed", Failure::Authentication},
+        {"(smtp 535)", Failure::Authentication},
+        {"(smtp 534)", Failure::Authentication},
+        {"starttls", Failure::TlsRequired},
+        {"requested ssl level failed", Failure::TlsRequired},
+        {"wrong version number", Failure::TlsRequired},
+        {"ssl connect error", Failure::TlsRequired},
+        {"connection refused", Failure::Refused},
+        {"couldn't connect to server", Failure::Refused},
+        {"failed to connect to", Failure::Refused},
+        // libcurl's own words only: a serial port's "Operation timed out" is no server's.
+        {"operation timed out after", Failure::TimedOut},
+        {"connection timed out after", Failure::TimedOut},
+        {"timeout was reached", Failure::TimedOut},
         {"file is not a database", Failure::NotADatabase},
         {"file is encrypted or is not a database", Failure::NotADatabase},
         {"malformed", Failure::Damaged},
@@ -81,9 +104,11 @@ const std::array<std::pair<const char *, Failure>, 25> &patterns()
     return list;
 }
 
-constexpr std::array kAll{Failure::Missing,      Failure::NoPermission, Failure::DiskFull,
-                          Failure::ReadOnly,     Failure::Busy,         Failure::Damaged,
-                          Failure::NotADatabase, Failure::Device,       Failure::NoDriver};
+constexpr std::array kAll{Failure::Missing,        Failure::NoPermission, Failure::DiskFull,
+                          Failure::ReadOnly,       Failure::Busy,         Failure::Damaged,
+                          Failure::NotADatabase,   Failure::Device,       Failure::NoDriver,
+                          Failure::Certificate,    Failure::HostNotFound, Failure::Refused,
+                          Failure::Authentication, Failure::TlsRequired,  Failure::TimedOut};
 
 } // namespace
 
@@ -120,6 +145,22 @@ QString sentence(Failure failure)
         return QStringLiteral("Η συσκευή δεν βρέθηκε ή τη χρησιμοποιεί άλλο πρόγραμμα.");
     case Failure::NoDriver:
         return QStringLiteral("Λείπει το πρόγραμμα οδήγησης της βάσης δεδομένων (SQLite).");
+    case Failure::Certificate:
+        return QStringLiteral("Το πιστοποιητικό του διακομιστή δεν είναι έγκυρο ή δεν ανήκει σε "
+                              "αυτόν τον διακομιστή: η σύνδεση δεν έγινε.");
+    case Failure::HostNotFound:
+        return QStringLiteral("Ο διακομιστής δεν βρέθηκε: ελέγξτε το όνομά του και τη σύνδεση "
+                              "στο διαδίκτυο.");
+    case Failure::Refused:
+        return QStringLiteral("Ο διακομιστής δεν δέχεται σύνδεση: ελέγξτε τη διεύθυνση και τη "
+                              "θύρα του.");
+    case Failure::Authentication:
+        return QStringLiteral("Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό.");
+    case Failure::TlsRequired:
+        return QStringLiteral("Η ασφαλής σύνδεση (TLS) με τον διακομιστή δεν έγινε: ελέγξτε "
+                              "αν θέλει smtps:// ή smtp:// και τη θύρα του.");
+    case Failure::TimedOut:
+        return QStringLiteral("Ο διακομιστής δεν απάντησε εγκαίρως.");
     case Failure::Unknown:
         break;
     }

@@ -17,9 +17,17 @@ enum class Failure {
     NotADatabase,
     Device,
     NoDriver,
+    // The mail server, as libcurl reports it.
+    Certificate,
+    HostNotFound,
+    Refused,
+    Authentication,
+    TlsRequired,
+    TimedOut,
 };
 
-// What went wrong, from SQLite's result code when known (0 when not) and the text.
+// What went wrong, from SQLite's result code when known (0 when not) and the text (SQLite's,
+// the C library's, Qt's or libcurl's).
 [[nodiscard]] Failure classify(const QString &text, int sqliteCode = 0);
 // The Greek sentence for a failure; empty for Unknown.
 [[nodiscard]] QString sentence(Failure failure);

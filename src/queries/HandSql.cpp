@@ -38,7 +38,42 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 
 QString refusal(const QString &why, const QString &reason = {})
 {
-    return reason.isEmpty() ? why : why + u'\n' + reason;
+    return reason.isEmpty() ? why : why + QStringLiteral("\n(") + reason + u')';
+}
+
+// Why SQLite would not prepare a statement, said in Greek.
+QString prepareRefusal(const QString &reason)
+{
+    const QString r = reason.toLower();
+    QString why = Refused;
+    if (r.contains(QStringLiteral("authoriz")))
+        why = NotAllowed;
+    else if (r.startsWith(QStringLiteral("no such column")))
+        why = UnknownColumn;
+    else if (r.startsWith(QStringLiteral("no such table")))
+        why = UnknownTable;
+    else if (r.contains(QStringLiteral("syntax error")) ||
+             r.contains(QStringLiteral("incomplete input")) ||
+             r.contains(QStringLiteral("unrecognized token")))
+        why = BadSyntax;
+    return refusal(why, reason);
+}
+
+// Stops a statement when the caller asks; SQLite asks every this many steps of its machine.
+constexpr int StepsBetweenAsks = 1000;
+
+struct Stopper
+{
+    const StopAsked *asked = nullptr;
+    bool stopped = false;
+};
+
+int askToStop(void *context)
+{
+    auto *stopper = static_cast<Stopper *>(context);
+    if (!stopper->stopped && (*stopper->asked)())
+        stopper->stopped = true;
+    return stopper->stopped ? 1 : 0;
 }
 
 // The statement without blanks and semicolons at its end.
@@ -95,6 +130,7 @@ public:
     Reader &operator=(const Reader &) = delete;
 
     [[nodiscard]] const QString &error() const { return m_error; }
+    [[nodiscard]] sqlite3 *handle() const { return m_handle; }
     [[nodiscard]] const QSqlDatabase &db() const { return m_db; }
 
     // The statement's column names, or the refusal in *why.
@@ -105,9 +141,7 @@ public:
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &stmt, &tail) !=
             SQLITE_OK) {
-            const QString reason = QString::fromUtf8(sqlite3_errmsg(m_handle));
-            *why = refusal(reason.contains(QStringLiteral("authoriz")) ? NotAllowed : NotSelect,
-                           reason);
+            *why = prepareRefusal(QString::fromUtf8(sqlite3_errmsg(m_handle)));
             sqlite3_finalize(stmt);
             return {};
         }
@@ -143,25 +177,60 @@ qsizetype fieldsStart(const QString &sql)
     return m.hasMatch() ? m.capturedEnd() : -1;
 }
 
+// The statement with the card's code as its first column.
+QString listedStatement(const QString &statement, qsizetype fields)
+{
+    return QStringLiteral("Select code, ") + statement.mid(fields);
+}
+
+// The statement's columns, checked also with the card's code in front; the refusal in *why.
+QStringList checked(const Reader &reader, const QString &statement, qsizetype fields, QString *why)
+{
+    const QStringList names = reader.check(statement, why);
+    if (!why->isEmpty())
+        return {};
+    reader.check(listedStatement(statement, fields), why);
+    // The list needs each row's card: a statement that reads no cards is refused as such rather
+    // than with a column it never named.
+    if (why->startsWith(UnknownColumn) && why->contains(QStringLiteral("column: code)")))
+        *why = NoCards;
+    return why->isEmpty() ? names : QStringList();
+}
+
 } // namespace
+
+Store::Result<Shape> shape(const QSqlDatabase &cards, const QString &sql)
+{
+    const QString statement = trimmedStatement(sql);
+    const qsizetype fields = fieldsStart(statement);
+    if (fields < 0)
+        return Store::failure<Shape>(NotSelect);
+    Reader reader(cards);
+    if (!reader.error().isEmpty())
+        return Store::failure<Shape>(reader.error());
+    QString why;
+    Shape out;
+    out.columns = checked(reader, statement, fields, &why);
+    if (!why.isEmpty())
+        return Store::failure<Shape>(why);
+    // A sort of ours put after the statement is refused only when it ends in its own ORDER BY
+    // or LIMIT.
+    reader.check(listedStatement(statement, fields) + QStringLiteral("\norder by 1"), &why);
+    out.ownOrder = !why.isEmpty();
+    return Store::success(out);
+}
 
 Store::Result<QStringList> columns(const QSqlDatabase &cards, const QString &sql)
 {
-    const QString statement = trimmedStatement(sql);
-    if (fieldsStart(statement) < 0)
-        return Store::failure<QStringList>(NotSelect);
-    Reader reader(cards);
-    if (!reader.error().isEmpty())
-        return Store::failure<QStringList>(reader.error());
-    QString why;
-    const QStringList names = reader.check(statement, &why);
-    if (!why.isEmpty())
-        return Store::failure<QStringList>(why);
-    return Store::success(names);
+    const auto s = shape(cards, sql);
+    if (!s.ok())
+        return Store::failure<QStringList>(s.error);
+    return Store::success(s.value->columns);
 }
 
 Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, const QString &sql,
-                                                 const QString &sortColumn)
+                                                 const QString &sortColumn,
+                                                 const StopAsked &stopAsked)
 {
     using Rows = QList<QueryStore::ResultRow>;
     const QString statement = trimmedStatement(sql);
@@ -172,26 +241,40 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
     if (!reader.error().isEmpty())
         return Store::failure<Rows>(reader.error());
     QString why;
-    const QStringList names = reader.check(statement, &why);
+    const QStringList names = checked(reader, statement, fields, &why);
     if (!why.isEmpty())
         return Store::failure<Rows>(why);
-    if (!names.contains(sortColumn))
+    if (!sortColumn.isEmpty() && !names.contains(sortColumn))
         return Store::failure<Rows>(NotAllowed);
-    // On a line of its own: a "--" note at the statement's end would swallow the sort.
-    const QString listed = QStringLiteral("Select code, ") + statement.mid(fields) +
-                           QStringLiteral("\norder by ") + Database::quoted(sortColumn);
+    QString listed = listedStatement(statement, fields);
+    // The sort goes round the statement, so its own ORDER BY and LIMIT still choose the rows;
+    // the closing bracket on a line of its own, past any "--" note at the statement's end.
+    if (!sortColumn.isEmpty())
+        listed = QStringLiteral("SELECT * FROM (") + listed + QStringLiteral("\n) ORDER BY ") +
+                 Database::quoted(sortColumn);
     reader.check(listed, &why);
     if (!why.isEmpty())
         return Store::failure<Rows>(why);
+    Stopper stopper;
+    stopper.asked = &stopAsked;
+    if (stopAsked)
+        sqlite3_progress_handler(reader.handle(), StepsBetweenAsks, askToStop, &stopper);
     const int n = int(names.size());
-    return Store::rows<QueryStore::ResultRow>(reader.db(), listed, {}, [n](const QSqlQuery &r) {
-        QueryStore::ResultRow row;
-        row.code = r.value(0).toLongLong();
-        for (int i = 1; i <= n; ++i)
-            row.values << (r.value(i).isNull() ? QString(QStringLiteral(""))
-                                               : r.value(i).toString());
-        return row;
-    });
+    auto read =
+        Store::rows<QueryStore::ResultRow>(reader.db(), listed, {}, [n](const QSqlQuery &r) {
+            QueryStore::ResultRow row;
+            row.code = r.value(0).toLongLong();
+            for (int i = 1; i <= n; ++i)
+                row.values << (r.value(i).isNull() ? QString(QStringLiteral(""))
+                                                   : r.value(i).toString());
+            return row;
+        });
+    sqlite3_progress_handler(reader.handle(), 0, nullptr, nullptr);
+    if (stopper.stopped)
+        return Store::failure<Rows>(Stopped);
+    if (!read.ok())
+        return Store::failure<Rows>(refusal(RunFailed, read.error));
+    return read;
 }
 
 } // namespace HandSql

@@ -10,6 +10,7 @@
 #include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace MergeLetters {
@@ -24,10 +25,24 @@ QString owner(const char *key)
     return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
 }
 
+// Whether a text fits the printable width from this indent on, in the surface's current font.
+Fits fitsFrom(const PrintSurface &p, int indent)
+{
+    const double room = p.printableWidth() - indent;
+    return [&p, room](const QString &text) { return p.textWidth(text) <= room; };
+}
+
+void print(PrintSurface &p, const QStringList &lines, int indent)
+{
+    for (const QString &text : lines) {
+        p.setX(indent);
+        p.print(text);
+    }
+}
+
 void line(PrintSurface &p, const QString &text, int indent)
 {
-    p.setX(indent);
-    p.print(text);
+    print(p, fitted(text, fitsFrom(p, indent)), indent);
 }
 
 QString situation()
@@ -81,11 +96,50 @@ QStringList wrappedLines(const QString &body)
     return lines;
 }
 
+QStringList fitted(const QString &line, const Fits &fits)
+{
+    QStringList out;
+    QString rest = line;
+    while (!fits(rest)) {
+        // The longest start that fits; widths grow with the length.
+        qsizetype lo = 0;
+        qsizetype hi = rest.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fits(rest.left(mid)))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        const qsizetype blank = lo > 0 ? rest.lastIndexOf(u' ', lo) : -1;
+        if (blank > 0) {
+            out << rest.left(blank);
+            rest.remove(0, blank + 1);
+            continue;
+        }
+        // A word wider than the line is cut where the line ends, never inside a character.
+        qsizetype cut = std::max<qsizetype>(lo, 1);
+        if (cut < rest.size() && rest.at(cut).isLowSurrogate() && cut > 1)
+            --cut;
+        out << rest.left(cut);
+        rest.remove(0, cut);
+    }
+    out << rest;
+    return out;
+}
+
+QStringList wrappedLines(const QString &body, const Fits &fits)
+{
+    QStringList lines;
+    for (const QString &text : wrappedLines(body))
+        lines << fitted(text, fits);
+    return lines;
+}
+
 void PrintWrapped(PrintSurface &p, const QString &body)
 {
     p.print();
-    for (const QString &text : wrappedLines(body))
-        line(p, text, BodyIndent);
+    print(p, wrappedLines(body, fitsFrom(p, BodyIndent)), BodyIndent);
 }
 
 void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &body)

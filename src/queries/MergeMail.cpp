@@ -7,6 +7,8 @@
 #include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
+#include <algorithm>
+
 namespace MergeMail {
 
 namespace {
@@ -30,21 +32,51 @@ QString MailText(const MergeStore::Card &card, const QString &body)
 
 QString addressOf(const MergeStore::Card &card)
 {
-    const QString address = card.email.trimmed();
-    return SmtpMail::isPlainAddress(address) ? address : QString();
+    return skipOf(card) ? QString() : card.email.trimmed();
 }
 
-Store::Result<QList<MergeStore::Card>> recipients(const QList<qint64> &codes)
+std::optional<Skip> skipOf(const MergeStore::Card &card)
 {
-    QList<MergeStore::Card> out;
+    const QString address = card.email.trimmed();
+    if (address.isEmpty())
+        return Skip::NoAddress;
+    if (SmtpMail::isPlainAddress(address))
+        return std::nullopt;
+    if (SmtpMail::hasLineBreak(address))
+        return Skip::LineBreak;
+    if (address.contains(u',') || address.contains(u';') || address.count(u'@') > 1)
+        return Skip::TwoAddresses;
+    return Skip::NotAnAddress;
+}
+
+Store::Result<Recipients> recipients(const QList<qint64> &codes)
+{
+    Recipients out;
     for (const qint64 code : codes) {
         const auto card = MergeStore::card(MainMod::gConn(), code);
         if (!card.ok())
-            return Store::failure<QList<MergeStore::Card>>(card.error);
-        if (card.value && !addressOf(*card.value).isEmpty())
-            out << *card.value;
+            return Store::failure<Recipients>(card.error);
+        if (!card.value)
+            continue;
+        if (const auto why = skipOf(*card.value))
+            out.skipped << Skipped{card.value->surname + u' ' + card.value->firstName, *why};
+        else
+            out.cards << *card.value;
     }
     return Store::success(out);
+}
+
+QString question(const Recipients &recipients)
+{
+    const QString goOn = QStringLiteral("\nΘέλετε να συνεχίσετε να στείλετε τα emails;");
+    if (recipients.skipped.isEmpty())
+        return QStringLiteral("Το πρόγραμμα θα στήλει %1 emails !!").arg(recipients.cards.size()) +
+               goOn;
+    return QStringLiteral("Θα σταλούν %1 μηνύματα· %2 κάρτες παραλείπονται (χωρίς ή με άκυρη "
+                          "διεύθυνση)")
+               .arg(recipients.cards.size())
+               .arg(recipients.skipped.size()) +
+           goOn;
 }
 
 QString SendMail(SmtpMailSender &sender, const QString &address, const QString &subject,
@@ -79,7 +111,7 @@ Outcome run(SmtpMailSender &sender, const QList<MergeStore::Card> &cards, const 
     return out;
 }
 
-QString closingText(const Outcome &outcome)
+QString closingText(const Outcome &outcome, const QList<Skipped> &skipped)
 {
     QString text =
         outcome.failed > 0
@@ -90,6 +122,30 @@ QString closingText(const Outcome &outcome)
                 .arg(outcome.failed);
     if (!outcome.firstError.isEmpty())
         text += QStringLiteral("\r\n\r\nΤο πρώτο λάθος: ") + outcome.firstError;
+    if (skipped.isEmpty())
+        return text;
+    text += QStringLiteral("\r\n\r\nΚάρτες που παραλείφθηκαν: %1").arg(skipped.size());
+    for (qsizetype i = 0; i < std::min<qsizetype>(skipped.size(), SkippedListed); ++i) {
+        const Skipped &s = skipped.at(i);
+        QString why;
+        switch (s.why) {
+        case Skip::NoAddress:
+            why = QStringLiteral("χωρίς διεύθυνση e-mail");
+            break;
+        case Skip::LineBreak:
+            why = QStringLiteral("αλλαγή γραμμής στη διεύθυνση");
+            break;
+        case Skip::TwoAddresses:
+            why = QStringLiteral("περισσότερες από μία διευθύνσεις");
+            break;
+        case Skip::NotAnAddress:
+            why = QStringLiteral("άκυρη διεύθυνση");
+            break;
+        }
+        text += QStringLiteral("\r\n") + s.name.trimmed() + QStringLiteral(": ") + why;
+    }
+    if (skipped.size() > SkippedListed)
+        text += QStringLiteral("\r\n... και άλλες %1").arg(skipped.size() - SkippedListed);
     return text;
 }
 

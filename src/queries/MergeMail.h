@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class SmtpMailSender;
 
@@ -18,9 +19,26 @@ namespace MergeMail {
 // The card's stored address when it is one plain address, else empty.
 [[nodiscard]] QString addressOf(const MergeStore::Card &card);
 
-// The cards of the list that have a plain address, in order; cards deleted meanwhile and
-// cards without an address left out. A failed read is the database's error.
-[[nodiscard]] Store::Result<QList<MergeStore::Card>> recipients(const QList<qint64> &codes);
+// Why a card of the list gets no message.
+enum class Skip { NoAddress, LineBreak, TwoAddresses, NotAnAddress };
+struct Skipped
+{
+    QString name; // surname and first name
+    Skip why;
+};
+// Why this card gets no message; no value when it gets one.
+[[nodiscard]] std::optional<Skip> skipOf(const MergeStore::Card &card);
+
+struct Recipients
+{
+    QList<MergeStore::Card> cards; // those with a plain address, in the list's order
+    QList<Skipped> skipped;        // the others, cards deleted meanwhile not counted
+};
+// The cards of the list that get a message and those that do not. A failed read is the
+// database's error.
+[[nodiscard]] Store::Result<Recipients> recipients(const QList<qint64> &codes);
+// The question before a run: how many messages go, and how many cards are passed over.
+[[nodiscard]] QString question(const Recipients &recipients);
 
 // Sends one message; the reason when it did not go.
 [[nodiscard]] QString SendMail(SmtpMailSender &sender, const QString &address,
@@ -38,7 +56,9 @@ struct Outcome
 // not stop the others.
 [[nodiscard]] Outcome run(SmtpMailSender &sender, const QList<MergeStore::Card> &cards,
                           const QString &subject, const QString &body, const QString &attachment);
-// The closing message of a run.
-[[nodiscard]] QString closingText(const Outcome &outcome);
+// The closing message of a run, with the cards that were passed over and why.
+[[nodiscard]] QString closingText(const Outcome &outcome, const QList<Skipped> &skipped = {});
+// The most passed-over cards the closing message names one by one.
+inline constexpr int SkippedListed = 20;
 
 } // namespace MergeMail

@@ -12,6 +12,7 @@
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ MergePanel::MergePanel(CardCodes codes, QWidget *parent)
     , m_codes(std::move(codes))
 {
     setObjectName(QStringLiteral("frmMerge"));
+    // Opaque: when shown, nothing of the list beneath shows through.
+    setAutoFillBackground(true);
     setGeometry(Twips::rect(0, 0, 10500, 6900));
 
     m_lblSubject = FormKit::label(this, QStringLiteral("lblSubject"),
@@ -205,9 +208,7 @@ void MergePanel::sendMails()
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;
     }
-    if (ask(QStringLiteral("Το πρόγραμμα θα στήλει %1 emails !!\nΘέλετε να συνεχίσετε να "
-                           "στείλετε τα emails;")
-                .arg(cards.value->size())) != MsgAnswer::Yes)
+    if (ask(MergeMail::question(*cards.value)) != MsgAnswer::Yes)
         return;
     if (!account.user.isEmpty()) {
         std::optional<QString> password =
@@ -224,15 +225,16 @@ void MergePanel::sendMails()
     account.password.fill(u'\0');
     if (!refused.isEmpty()) {
         // Nothing has gone: the run ends here and the panel stays for another try.
-        ErrorBox::show(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή "
-                                      "αλληλογραφίας! "),
-                       refused);
+        // The server's reason in Greek; the data folder has nothing to do with it.
+        Ui::msg(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
+                    SystemMessage::greek(refused),
+                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
         return;
     }
     const MergeMail::Outcome outcome =
-        MergeMail::run(*sender, *cards.value, subject, text, m_attach->text());
+        MergeMail::run(*sender, cards.value->cards, subject, text, m_attach->text());
     sender->close();
-    Ui::msg(MergeMail::closingText(outcome), MsgButtons::Ok,
+    Ui::msg(MergeMail::closingText(outcome, cards.value->skipped), MsgButtons::Ok,
             outcome.failed > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
     finish();
 }
@@ -243,35 +245,49 @@ void MergePanel::editMailSettings()
     dialog.exec();
 }
 
+void MergePanel::cover(QWidget *widget)
+{
+    if (m_covered)
+        m_covered->removeEventFilter(this);
+    m_covered = widget;
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    setGeometry(widget->geometry());
+}
+
+bool MergePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_covered && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        setGeometry(m_covered->geometry());
+    return QGroupBox::eventFilter(watched, event);
+}
+
 void MergePanel::resizeEvent(QResizeEvent *event)
 {
     QGroupBox::resizeEvent(event);
-    // Laid out for 10500 × 6900 twips: the right-hand buttons and the bottom row move with the
-    // edges, the boxes stretch between them.
-    const int dx = std::max(0, width() - Twips::toPx(10500));
-    const int dy = std::max(0, height() - Twips::toPx(6900));
-    struct Spot
-    {
-        QWidget *widget;
-        QRect twips;
-        bool right, bottom, wide, tall;
+    // Every control keeps its distance from the edge it belongs to: the rows at the top, the
+    // buttons at the right and bottom edges, the body between them. The panel is as large as
+    // the list it covers, whatever that is.
+    constexpr int Edge = 180;
+    constexpr int Gap = 120;
+    constexpr int ButtonWidth = 1380;
+    const int w = Twips::fromPx(width());
+    const int h = Twips::fromPx(height());
+    const int right = w - Edge;
+    const int buttonsLeft = right - ButtonWidth;
+    const int bottomTop = h - Edge - 405;
+    const auto put = [](QWidget *widget, int left, int top, int width, int height) {
+        widget->setGeometry(Twips::rect(left, top, std::max(0, width), std::max(0, height)));
     };
-    const Spot spots[] = {
-        {m_subject, {2280, 300, 8040, 285}, false, false, true, false},
-        {m_attach, {2280, 720, 6540, 285}, false, false, true, false},
-        {m_findAttach, {8940, 690, 1380, 345}, true, false, false, false},
-        {m_open, {8940, 1140, 1380, 345}, true, false, false, false},
-        {m_body, {180, 1560, 10140, 4560}, false, false, true, true},
-        {m_print, {8940, 6240, 1380, 405}, true, true, false, false},
-        {m_send, {8940, 6240, 1380, 405}, true, true, false, false},
-        {m_settings, {7440, 6240, 1380, 405}, true, true, false, false},
-    };
-    for (const Spot &s : spots) {
-        QRect r = Twips::rect(s.twips.x(), s.twips.y(), s.twips.width(), s.twips.height());
-        r.translate(s.right ? dx : 0, s.bottom ? dy : 0);
-        r.adjust(0, 0, s.wide ? dx : 0, s.tall ? dy : 0);
-        s.widget->setGeometry(r);
-    }
+    put(m_subject, 2280, 300, right - 2280, 285);
+    put(m_attach, 2280, 720, buttonsLeft - Gap - 2280, 285);
+    put(m_findAttach, buttonsLeft, 690, ButtonWidth, 345);
+    put(m_open, buttonsLeft, 1140, ButtonWidth, 345);
+    put(m_body, Edge, 1560, right - Edge, bottomTop - Gap - 1560);
+    put(m_print, buttonsLeft, bottomTop, ButtonWidth, 405);
+    put(m_send, buttonsLeft, bottomTop, ButtonWidth, 405);
+    put(m_settings, buttonsLeft - Gap - ButtonWidth, bottomTop, ButtonWidth, 405);
 }
 
 void MergePanel::finish()

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -22,6 +23,9 @@ public:
     using CardCodes = std::function<QList<qint64>()>;
 
     explicit MergePanel(CardCodes codes, QWidget *parent = nullptr);
+
+    // Lies over this widget from now on, following its place and size.
+    void cover(QWidget *widget);
 
     // Shows the panel in that mode, in front of its siblings; the boxes keep their contents.
     void showMode(Mode mode);
@@ -48,12 +52,14 @@ signals:
 protected:
     // The body box and the buttons follow the panel's size, so the host can lay it over its list.
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool readBody(const QString &path);
     void finish();
 
     CardCodes m_codes;
+    QPointer<QWidget> m_covered;
     Mode m_mode = Mode::Letters;
     QString m_bodyFile;
     QLabel *m_lblSubject = nullptr;

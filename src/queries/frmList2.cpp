@@ -16,6 +16,7 @@
 #include "queries/MergePanel.h"
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryStore.h"
+#include "queries/QueryWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -115,13 +117,15 @@ void frmList2::showQuery(const CardQuery &query)
 void frmList2::loadColumns()
 {
     const QSqlDatabase db = MainMod::gConn();
+    bool ownOrder = false;
     if (m_query.isHandEdited()) {
-        const auto names = HandSql::columns(db, m_query.handEdited);
-        if (!names.ok()) {
-            Ui::msg(names.error, MsgButtons::Ok, MsgIcon::Critical);
+        const auto shape = HandSql::shape(db, m_query.handEdited);
+        if (!shape.ok()) {
+            Ui::msg(shape.error, MsgButtons::Ok, MsgIcon::Critical);
             return;
         }
-        m_fields = *names.value;
+        m_fields = shape.value->columns;
+        ownOrder = shape.value->ownOrder;
     } else {
         m_fields = m_query.columns;
     }
@@ -142,7 +146,8 @@ void frmList2::loadColumns()
     for (int i = 0; i < m_shown.size(); ++i)
         m_list->setColumnWidth(i,
                                Twips::toPx(Settings::getInt(WidthsSection, m_shown.at(i), 1000)));
-    m_sortField = m_fields.value(0);
+    // A statement with its own ORDER BY or LIMIT is first listed in its own order.
+    m_sortField = ownOrder ? QString() : m_fields.value(0);
     m_loaded = true;
 }
 
@@ -181,13 +186,20 @@ void frmList2::FillList()
     m_list->clear();
     m_codes.clear();
     const QSqlDatabase db = MainMod::gConn();
-    const auto rows = m_query.isHandEdited() ? HandSql::rows(db, m_query.handEdited, m_sortField)
-                                             : QueryStore::cards(db, m_query, m_sortField);
+    std::optional<QueryWait> wait;
+    if (m_query.isHandEdited())
+        wait.emplace(this);
+    const auto rows = m_query.isHandEdited()
+                          ? HandSql::rows(db, m_query.handEdited, m_sortField,
+                                          [&] { return wait->stopAsked() || m_fill.stopAsked(); })
+                          : QueryStore::cards(db, m_query, m_sortField);
+    wait.reset();
     if (!rows.ok()) {
         QApplication::restoreOverrideCursor();
-        if (m_query.isHandEdited())
+        // A stopped query leaves the list empty without a message: the user asked for it.
+        if (m_query.isHandEdited() && rows.error != HandSql::Stopped)
             Ui::msg(rows.error, MsgButtons::Ok, MsgIcon::Critical);
-        else
+        else if (!m_query.isHandEdited())
             ErrorBox::show(ErrorBox::Situation::Read, rows.error);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
@@ -275,7 +287,7 @@ void frmList2::openMerge(bool mail)
     // what was typed.
     if (!m_merge) {
         m_merge = new MergePanel([this] { return cardCodes(); }, this);
-        m_merge->setGeometry(m_list->geometry());
+        m_merge->cover(m_list);
         connect(m_merge, &MergePanel::bodyFileOpened, this, [this](const QString &path) {
             setWindowTitle(MainMod::AppName + QLatin1Char(' ') + path);
         });

@@ -51,6 +51,47 @@ void tst_systemmessage::saidInGreek_data()
     QTest::newRow("ENODEV") << "No such device" << 0 << device;
     QTest::newRow("ENXIO") << "No such device or address" << 0 << device;
     QTest::newRow("EBUSY") << "Device or resource busy" << 0 << device;
+    // libcurl, talking to a mail server.
+    const QString certificate = QStringLiteral("Το πιστοποιητικό του διακομιστή δεν είναι έγκυρο "
+                                               "ή δεν ανήκει σε αυτόν τον διακομιστή: η σύνδεση "
+                                               "δεν έγινε.");
+    const QString host = QStringLiteral(
+        "Ο διακομιστής δεν βρέθηκε: ελέγξτε το όνομά του και τη σύνδεση στο διαδίκτυο.");
+    const QString refused =
+        QStringLiteral("Ο διακομιστής δεν δέχεται σύνδεση: ελέγξτε τη διεύθυνση και τη θύρα του.");
+    const QString login = QStringLiteral("Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό.");
+    const QString tls = QStringLiteral("Η ασφαλής σύνδεση (TLS) με τον διακομιστή δεν έγινε: "
+                                       "ελέγξτε αν θέλει smtps:// ή smtp:// και τη θύρα του.");
+    const QString late = QStringLiteral("Ο διακομιστής δεν απάντησε εγκαίρως.");
+    QTest::newRow("self-signed certificate")
+        << "SSL certificate problem: self-signed certificate" << 0 << certificate;
+    QTest::newRow("unknown issuer")
+        << "SSL certificate problem: unable to get local issuer certificate" << 0 << certificate;
+    QTest::newRow("certificate of another host")
+        << "SSL: no alternative certificate subject name matches target host name "
+           "'mail.example.gr'"
+        << 0 << certificate;
+    QTest::newRow("certificate, curl_easy_strerror")
+        << "SSL peer certificate or SSH remote key was not OK" << 0 << certificate;
+    QTest::newRow("host not found") << "Could not resolve host: mail.example.gr" << 0 << host;
+    QTest::newRow("host not found, curl_easy_strerror")
+        << "Couldn't resolve host name" << 0 << host;
+    QTest::newRow("connection refused")
+        << "Failed to connect to 127.0.0.1 port 2525 after 0 ms: Couldn't connect to server" << 0
+        << refused;
+    QTest::newRow("ECONNREFUSED") << "Connection refused" << 0 << refused;
+    QTest::newRow("login denied") << "Login denied (SMTP 535)" << 0 << login;
+    QTest::newRow("authentication failed") << "Authentication failed: 535" << 0 << login;
+    QTest::newRow("STARTTLS missing") << "STARTTLS not supported." << 0 << tls;
+    QTest::newRow("STARTTLS denied") << "STARTTLS denied, code 454 (SMTP 454)" << 0 << tls;
+    QTest::newRow("smtps to a plain port")
+        << "error:0A00010B:SSL routines::wrong version number" << 0 << tls;
+    QTest::newRow("TLS level") << "Requested SSL level failed" << 0 << tls;
+    QTest::newRow("connect timeout")
+        << "Connection timed out after 30001 milliseconds" << 0 << late;
+    QTest::newRow("timeout, curl_easy_strerror") << "Timeout was reached" << 0 << late;
+    QTest::newRow("transfer timeout")
+        << "Operation timed out after 60000 milliseconds with 0 bytes received" << 0 << late;
     // A text the program does not know still gets its meaning from SQLite's code.
     QTest::newRow("code alone: busy") << "something new" << 5 << busy;
     QTest::newRow("extended code: read-only") << "something new" << (8 | (1 << 8)) << readOnly;
@@ -70,6 +111,9 @@ void tst_systemmessage::unknownTextStaysAsItIs()
     const QString own = QStringLiteral("Δεν υπάρχει η κατηγορία «Πελάτης»");
     QCOMPARE(SystemMessage::greek(own), own);
     QCOMPARE(SystemMessage::classify(QStringLiteral("near \"x\": syntax error"), 1),
+             SystemMessage::Failure::Unknown);
+    // A serial port's time-out is not said to be a mail server's.
+    QCOMPARE(SystemMessage::classify(QStringLiteral("Operation timed out")),
              SystemMessage::Failure::Unknown);
 }
 

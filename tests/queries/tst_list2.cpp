@@ -15,8 +15,10 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +42,11 @@ private slots:
     void doubleClickOpensTheCard();
     void printHandsTheListOver();
     void mergeLabelsShowThePanelOverTheList();
+    void mergePanelLaysOutInsideItsArea_data();
+    void mergePanelLaysOutInsideItsArea();
+    void mergePanelHidesTheList();
+    void handStatementListsInItsOwnOrder();
+    void longHandQueryStopsWithCancel();
     void labelsGetTheListedCards_data();
     void labelsGetTheListedCards();
     void widthsKeptByField();
@@ -54,6 +61,7 @@ private:
     [[nodiscard]] QTreeWidget *view() const;
     [[nodiscard]] QStringList column(int c) const;
     [[nodiscard]] QStringList headers() const;
+    QGroupBox *openPanel(bool mail);
 
     frmList2 *m_window = nullptr;
 };
@@ -96,6 +104,14 @@ void tst_list2::show(const CardQuery &query)
     QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
     m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
     QTRY_VERIFY(view()->isVisible() && view()->topLevelItemCount() > 0);
+}
+
+QGroupBox *tst_list2::openPanel(bool mail)
+{
+    QTest::mouseClick(Support::child<QToolButton>(m_window, mail ? QStringLiteral("lblClick_4")
+                                                                 : QStringLiteral("lblClick_0")),
+                      Qt::LeftButton);
+    return Support::child<QGroupBox>(m_window, QStringLiteral("frmMerge"));
 }
 
 QTreeWidget *tst_list2::view() const
@@ -202,6 +218,146 @@ void tst_list2::mergeLabelsShowThePanelOverTheList()
     QVERIFY(!Support::child<QPushButton>(panel, QStringLiteral("Command2"))->isVisible());
     QCOMPARE(Support::child<QTextEdit>(panel, QStringLiteral("RichTextBox1"))->toPlainText(),
              QStringLiteral("Κείμενο"));
+}
+
+void tst_list2::mergePanelLaysOutInsideItsArea_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<double>("scale"); // of the list's size, as a resized window would give it
+    for (const bool mail : {false, true}) {
+        const char *mode = mail ? "e-mails" : "letters";
+        QTest::addRow("%s, default size", mode) << mail << 1.0;
+        QTest::addRow("%s, larger", mode) << mail << 1.4;
+        QTest::addRow("%s, smaller", mode) << mail << 0.85;
+    }
+}
+
+void tst_list2::mergePanelLaysOutInsideItsArea()
+{
+    QFETCH(bool, mail);
+    QFETCH(double, scale);
+    show(built({QStringLiteral("επωνυμο")}));
+    QGroupBox *panel = openPanel(mail);
+    if (scale != 1.0) {
+        // The list keeps its distance from the window's edges, as a layout would keep it.
+        const QRect list = view()->geometry();
+        const QMargins around(list.left(), list.top(), m_window->width() - list.right() - 1,
+                              m_window->height() - list.bottom() - 1);
+        m_window->setFixedSize((QSizeF(m_window->size()) * scale).toSize());
+        view()->setGeometry(m_window->rect().marginsRemoved(around));
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCOMPARE(panel->geometry(), view()->geometry());
+    QVERIFY(m_window->rect().contains(panel->geometry()));
+
+    // Every control the mode shows lies whole inside the panel, below its title, clear of the
+    // others, and its words fit it.
+    const QList<QWidget *> shown = [&] {
+        QList<QWidget *> out;
+        for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(panel))
+                out << w;
+        return out;
+    }();
+    const QStringList named = [&] {
+        QStringList out;
+        for (QWidget *w : shown)
+            out << w->objectName();
+        return out;
+    }();
+    const QStringList want =
+        mail ? QStringList{QStringLiteral("Command1"), QStringLiteral("cmdMailSettings"),
+                           QStringLiteral("Command3"), QStringLiteral("txtSubject"),
+                           QStringLiteral("txtAttach")}
+             : QStringList{QStringLiteral("Command2")};
+    for (const QString &name :
+         want + QStringList{QStringLiteral("cmdOpen"), QStringLiteral("RichTextBox1")})
+        QVERIFY2(named.contains(name), qPrintable(name));
+    const int title = panel->fontMetrics().height();
+    for (QWidget *w : shown) {
+        const QByteArray name = w->objectName().toUtf8();
+        QVERIFY2(panel->rect().contains(w->geometry()), name.constData());
+        QVERIFY2(w->geometry().top() >= title, name.constData());
+        QVERIFY2(w->width() > 0 && w->height() > 0, name.constData());
+        if (auto *b = qobject_cast<QPushButton *>(w))
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width(), name.constData());
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), name.constData());
+        for (QWidget *other : shown)
+            if (other != w)
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                         qPrintable(w->objectName() + u' ' + other->objectName()));
+    }
+}
+
+void tst_list2::mergePanelHidesTheList()
+{
+    show(built({QStringLiteral("επωνυμο")}));
+    // The list painted red: red inside the panel's area can only be the list showing through.
+    view()->setStyleSheet(QStringLiteral("QTreeView { background: #ff0000; }"));
+    const auto redIn = [this](const QRect &area) {
+        const QImage image = m_window->grab(area).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        return red;
+    };
+    const QRect area = view()->geometry();
+    QVERIFY(redIn(area) > 0); // the rows show while the panel is away
+    for (const bool mail : {false, true}) {
+        QGroupBox *panel = openPanel(mail);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry(), area);
+        QCOMPARE(redIn(area), 0);
+    }
+}
+
+void tst_list2::handStatementListsInItsOwnOrder()
+{
+    // Postcodes: card 1 "10003", 2 "10002", 3 "10001"; surnames Γάμμα, Άλφα, Βήτα.
+    CardQuery q;
+    q.handEdited = QStringLiteral("Select επωνυμο, ταχ_κωδ from Cards order by ταχ_κωδ limit 2");
+    show(q);
+    QCOMPARE(m_home->ui().messages().size(), 0);
+    QCOMPARE(m_window->cardCodes(), (QList<qint64>{3, 2}));
+    // A header sorts the same two cards.
+    view()->header()->sectionClicked(0);
+    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3}));
+    QCOMPARE(column(0), (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα")}));
+}
+
+void tst_list2::longHandQueryStopsWithCancel()
+{
+    CardQuery q;
+    q.handEdited = QStringLiteral(
+        "Select επωνυμο from Cards where (with recursive r(n) as (select 1 union all "
+        "select n + 1 from r) select count(*) from r) > 0");
+    // The wait box appears while the query runs; its "Άκυρο" is pressed as a user would.
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *box = WindowFixture::topLevel(QStringLiteral("frmQueryWait"));
+        if (!box || !box->isVisible() || pressed)
+            return;
+        auto *cancel = box->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        QVERIFY(cancel && box->rect().contains(cancel->geometry()));
+        QVERIFY(cancel->fontMetrics().horizontalAdvance(cancel->text()) < cancel->width());
+        pressed = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll.start();
+    frmList2::showQuery(q);
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QTRY_VERIFY_WITH_TIMEOUT(pressed, 20000);
+    QTRY_VERIFY(view()->isVisible());
+    QTRY_VERIFY(!WindowFixture::topLevel(QStringLiteral("frmQueryWait")));
+    poll.stop();
+    QCOMPARE(view()->topLevelItemCount(), 0);
+    QCOMPARE(m_home->ui().messages().size(), 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void tst_list2::labelsGetTheListedCards_data()

@@ -9,9 +9,11 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QXmlStreamReader>
 
 using Op = RecordingSurface::Op;
 
@@ -25,6 +27,10 @@ private slots:
 
     void wrapping_data();
     void wrapping();
+    void fittedToTheWidth_data();
+    void fittedToTheWidth();
+    void noTextIsLostOnPaper_data();
+    void noTextIsLostOnPaper();
     void letterLayout();
     void longLetterHasTheLetterheadOnlyOnItsFirstPage();
     void withoutAPrinterEveryLetterGoesIntoOnePdf();
@@ -52,6 +58,37 @@ private:
         button->click();
     }
     static QString run(QChar c, int n) { return QString(n, c); }
+
+    // A word of a PDF as pdftotext -bbox reads it: its text and its box in points.
+    struct Word
+    {
+        QString text;
+        QRectF box;
+    };
+    static QList<Word> pdfWords(const QString &path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return {};
+        QList<Word> out;
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement ||
+                xml.name() != QLatin1String("word"))
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            const auto at = [&](const char *name) {
+                return a.value(QLatin1String(name)).toDouble();
+            };
+            Word w;
+            w.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            w.text = xml.readElementText();
+            out << w;
+        }
+        return out;
+    }
 };
 
 void tst_mergeLetters::init()
@@ -98,6 +135,95 @@ void tst_mergeLetters::wrapping()
     QFETCH(QString, body);
     QFETCH(QStringList, lines);
     QCOMPARE(MergeLetters::wrappedLines(body), lines);
+}
+
+void tst_mergeLetters::fittedToTheWidth_data()
+{
+    // A room of ten characters: each character is one unit wide.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << QStringLiteral("αβγ δεζ") << QStringList{QStringLiteral("αβγ δεζ")};
+    QTest::newRow("at the last blank that fits")
+        << QStringLiteral("ένα δύο τρία τέσσερα")
+        << QStringList{QStringLiteral("ένα δύο"), QStringLiteral("τρία"),
+                       QStringLiteral("τέσσερα")};
+    QTest::newRow("a blank right after the room")
+        << QStringLiteral("αααααααααα ββ")
+        << QStringList{QStringLiteral("αααααααααα"), QStringLiteral("ββ")};
+    QTest::newRow("a word wider than the room")
+        << QString(25, u'Ω') << QStringList{QString(10, u'Ω'), QString(10, u'Ω'), QString(5, u'Ω')};
+    QTest::newRow("a long word after a short one")
+        << QStringLiteral("αβ ") + QString(12, u'x')
+        << QStringList{QStringLiteral("αβ"), QString(10, u'x'), QStringLiteral("xx")};
+    QTest::newRow("never inside a character")
+        << QString(9, u'a') + QStringLiteral("\U0001D11E") + QStringLiteral("b")
+        << QStringList{QString(9, u'a'), QStringLiteral("\U0001D11E") + QStringLiteral("b")};
+}
+
+void tst_mergeLetters::fittedToTheWidth()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, lines);
+    const QStringList got =
+        MergeLetters::fitted(line, [](const QString &t) { return t.size() <= 10; });
+    QCOMPARE(got, lines);
+}
+
+void tst_mergeLetters::noTextIsLostOnPaper_data()
+{
+    QTest::addColumn<QString>("body");
+    const QStringList words{QStringLiteral("ΔΕΥΤΕΡΑ"), QStringLiteral("25"),
+                            QStringLiteral("ΜΑΡΤΙΟΥ"), QStringLiteral("ΣΥΝΑΝΤΗΣΗ"),
+                            QStringLiteral("ΜΕΛΩΝ"),   QStringLiteral("ΩΡΑ")};
+    QString capitals;
+    for (int i = 0; capitals.size() < 89; ++i)
+        capitals +=
+            (capitals.isEmpty() ? QString() : QStringLiteral(" ")) + words.at(i % words.size());
+    capitals = capitals.left(89).trimmed();
+    QTest::newRow("89 capitals with blanks") << capitals;
+    QTest::newRow("90 Ω") << run(u'Ω', 90);
+    QTest::newRow("one word of 120 characters")
+        << QStringLiteral("ΑΡΧΗ ") + run(u'Ψ', 60) + run(u'Ξ', 60) + QStringLiteral(" ΤΕΛΟΣ");
+}
+
+void tst_mergeLetters::noTextIsLostOnPaper()
+{
+    QFETCH(QString, body);
+    const qint64 code = addCard(QStringLiteral("Νικολάου"), QStringLiteral("Μαρία"));
+    const QString pdf = m_home->file(QStringLiteral("letter.pdf"));
+    PrintJobs::setFactory([&](const QString &) { return PrintJobs::openPdf(pdf); });
+    QWidget host;
+    MergePanel &panel = *new MergePanel([code] { return QList<qint64>{code}; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    Support::child<QTextEdit>(&panel, "RichTextBox1")->setPlainText(body);
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    print(panel);
+    QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("εκτυπώθηκαν: 1")));
+
+    // The printable area of the job's page, in points: A4 less its unprintable border.
+    const auto probe = PrintJobs::openPdf(m_home->file(QStringLiteral("probe.pdf")));
+    const double left = (probe->pageWidth() - probe->printableWidth()) / 2.0 / 20.0;
+    const double right = left + probe->printableWidth() / 20.0;
+    probe->abort();
+
+    const QList<Word> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    QString printed;
+    for (const Word &w : words) {
+        QVERIFY2(w.box.left() >= left - 0.5 && w.box.right() <= right + 0.5,
+                 qPrintable(QStringLiteral("%1 at %2..%3, printable %4..%5")
+                                .arg(w.text)
+                                .arg(w.box.left())
+                                .arg(w.box.right())
+                                .arg(left)
+                                .arg(right)));
+        printed += w.text;
+    }
+    // Every character of the body is on the page, in order.
+    QString wanted = body;
+    wanted.remove(u' ');
+    QVERIFY2(printed.contains(wanted), qPrintable(printed));
 }
 
 void tst_mergeLetters::letterLayout()

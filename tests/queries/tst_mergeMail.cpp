@@ -71,6 +71,7 @@ private slots:
     void onlyCardsWithOnePlainAddressGetAMessage();
     void refusedRecipientIsCountedAndTheRunGoesOn();
     void signOnFailureSendsNothing();
+    void longSkippedListIsCut();
     void headerFieldsRefuseLineBreaks_data();
     void headerFieldsRefuseLineBreaks();
     void greekHeadersAreEncoded();
@@ -169,11 +170,20 @@ void tst_mergeMail::onlyCardsWithOnePlainAddressGetAMessage()
 
     const auto &messages = m_home->ui().messages();
     QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages[0].text, QStringLiteral("Το πρόγραμμα θα στήλει 2 emails !!\nΘέλετε να "
-                                              "συνεχίσετε να στείλετε τα emails;"));
+    // The question counts the messages that will go and says how many cards get none; the
+    // card deleted meanwhile counts nowhere.
+    QCOMPARE(messages[0].text,
+             QStringLiteral("Θα σταλούν 2 μηνύματα· 4 κάρτες παραλείπονται (χωρίς ή με άκυρη "
+                            "διεύθυνση)\nΘέλετε να συνεχίσετε να στείλετε τα emails;"));
+    // The closing box names them and why.
     QCOMPARE(messages[1].text,
              QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! \r\n"
-                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0"));
+                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0\r\n\r\n"
+                            "Κάρτες που παραλείφθηκαν: 4\r\n"
+                            "Άλφα Άννα: χωρίς διεύθυνση e-mail\r\n"
+                            "Γάμμα Γιώργος: χωρίς διεύθυνση e-mail\r\n"
+                            "Δέλτα Δήμος: περισσότερες από μία διευθύνσεις\r\n"
+                            "Έψιλον Ελένη: αλλαγή γραμμής στη διεύθυνση"));
     QVERIFY(panel->isHidden());
 
     QCOMPARE(m_wire->opened, 1);
@@ -242,8 +252,32 @@ void tst_mergeMail::signOnFailureSendsNothing()
     const auto &messages = m_home->ui().messages();
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[1].icon == MsgIcon::Critical);
-    QVERIFY(messages[1].text.contains(QStringLiteral("Login denied")));
+    QCOMPARE(messages[1].title, QStringLiteral("Μήνυμα λάθους"));
+    // Said in Greek, the server's words after it; the data folder has no place there.
+    QCOMPARE(messages[1].text,
+             QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n"
+                            "Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό.\n"
+                            "(Login denied)"));
+    QVERIFY(!messages[1].text.contains(MainMod::gDataPath));
     QVERIFY(panel->isVisible());
+}
+
+void tst_mergeMail::longSkippedListIsCut()
+{
+    QList<MergeMail::Skipped> skipped;
+    for (int i = 1; i <= MergeMail::SkippedListed + 3; ++i)
+        skipped << MergeMail::Skipped{QStringLiteral("Κάρτα %1 ").arg(i),
+                                      i == 1 ? MergeMail::Skip::NotAnAddress
+                                             : MergeMail::Skip::NoAddress};
+    MergeMail::Outcome outcome;
+    outcome.sent = 1;
+    const QStringList lines =
+        MergeMail::closingText(outcome, skipped).split(QStringLiteral("\r\n"));
+    QVERIFY(lines.contains(QStringLiteral("Κάρτες που παραλείφθηκαν: 23")));
+    QVERIFY(lines.contains(QStringLiteral("Κάρτα 1: άκυρη διεύθυνση")));
+    QVERIFY(lines.contains(QStringLiteral("Κάρτα 20: χωρίς διεύθυνση e-mail")));
+    QVERIFY(!lines.join(u'\n').contains(QStringLiteral("Κάρτα 21")));
+    QCOMPARE(lines.last(), QStringLiteral("... και άλλες 3"));
 }
 
 void tst_mergeMail::headerFieldsRefuseLineBreaks_data()

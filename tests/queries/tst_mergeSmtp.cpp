@@ -22,7 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +141,8 @@ private slots:
     void oneMessageACardWithAnAddress();
     void refusedRecipientIsCountedAndTheRunGoesOn();
     void refusedSignOnSendsNothing();
+    void connectionFailuresAreSaidInGreek_data();
+    void connectionFailuresAreSaidInGreek();
 
 private:
     // Starts the server (the test is skipped when python3 or aiosmtpd is missing) and points
@@ -292,9 +298,14 @@ void tst_mergeSmtp::oneMessageACardWithAnAddress()
 
     const auto &said = m_home->ui().messages();
     QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0].text,
+             QStringLiteral("Θα σταλούν 2 μηνύματα· 2 κάρτες παραλείπονται (χωρίς ή με άκυρη "
+                            "διεύθυνση)\nΘέλετε να συνεχίσετε να στείλετε τα emails;"));
     QCOMPARE(said[1].text,
              QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! \r\n"
-                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0"));
+                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0\r\n\r\n"
+                            "Κάρτες που παραλείφθηκαν: 2\r\nΆλφα Άννα: χωρίς διεύθυνση e-mail\r\n"
+                            "Γάμμα Γιώργος: περισσότερες από μία διευθύνσεις"));
 
     const QList<QJsonObject> got = m_server->messages();
     QCOMPARE(got.size(), 2);
@@ -382,8 +393,66 @@ void tst_mergeSmtp::refusedSignOnSendsNothing()
     QCOMPARE(said.size(), 2); // the question, then the one failure
     QVERIFY(said[1].icon == MsgIcon::Critical);
     QVERIFY(said[1].text.contains(QStringLiteral("σύνδεση")));
+    QVERIFY2(said[1].text.contains(
+                 QStringLiteral("Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό.")),
+             qPrintable(said[1].text));
+    QVERIFY(!said[1].text.contains(MainMod::gDataPath));
     QVERIFY(!said[1].text.contains(QStringLiteral("wrong-pass")));
     QVERIFY(!logged().join(u'\n').contains(QStringLiteral("wrong-pass")));
+    QVERIFY(panel->isVisible());
+}
+
+void tst_mergeSmtp::connectionFailuresAreSaidInGreek_data()
+{
+    QTest::addColumn<bool>("tlsToPlain");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("nothing listens")
+        << false
+        << QStringLiteral("Ο διακομιστής δεν δέχεται σύνδεση: ελέγξτε τη διεύθυνση και τη θύρα "
+                          "του.");
+    QTest::newRow("smtps:// to a server without TLS")
+        << true
+        << QStringLiteral("Η ασφαλής σύνδεση (TLS) με τον διακομιστή δεν έγινε: ελέγξτε αν "
+                          "θέλει smtps:// ή smtp:// και τη θύρα του.");
+}
+
+void tst_mergeSmtp::connectionFailuresAreSaidInGreek()
+{
+    QFETCH(bool, tlsToPlain);
+    QFETCH(QString, sentence);
+    QString url;
+    if (tlsToPlain) {
+        START_SERVER(QStringList(), QString());
+        url = m_server->url().replace(QStringLiteral("smtp://"), QStringLiteral("smtps://"));
+    } else {
+        // A port that was free a moment ago and that nothing listens on now.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0);
+        QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&at), &length) == 0);
+        ::close(fd);
+        url = QStringLiteral("smtp://127.0.0.1:%1").arg(ntohs(at.sin_port));
+    }
+    Settings::set(QStringLiteral("Mail"), QStringLiteral("Server"), url);
+    Settings::set(QStringLiteral("Mail"), QStringLiteral("User"), QString());
+    const QList<qint64> codes{
+        addCard(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("a@example.gr"))};
+    auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    send(*panel);
+
+    const auto &said = m_home->ui().messages();
+    QCOMPARE(said.size(), 2);
+    QVERIFY(said[1].icon == MsgIcon::Critical);
+    QVERIFY2(said[1].text.startsWith(
+                 QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
+                 sentence + QStringLiteral("\n(")),
+             qPrintable(said[1].text));
+    QVERIFY(!said[1].text.contains(MainMod::gDataPath));
     QVERIFY(panel->isVisible());
 }
 

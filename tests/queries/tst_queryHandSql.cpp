@@ -4,6 +4,7 @@
 #include "queries/HandSql.h"
 #include "support/WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -17,6 +18,9 @@ private slots:
 
     void refused_data();
     void refused();
+    void ownOrderAndLimitAreKept_data();
+    void ownOrderAndLimitAreKept();
+    void endlessQueryStopsWhenAsked();
     void plainSelectRuns();
     void sortColumnMustBeAResultColumn();
     void endingNoteKeepsTheSort();
@@ -50,8 +54,15 @@ void tst_queryHandSql::refused_data()
                                   << HandSql::NotOne;
     QTest::newRow("pragma function")
         << "Select * from pragma_table_info('Cards')" << HandSql::NotAllowed;
-    QTest::newRow("users table") << "Select * from Users" << HandSql::NotSelect;
-    QTest::newRow("no such column") << "Select nothing from Cards" << HandSql::NotSelect;
+    QTest::newRow("users table") << "Select * from Users" << HandSql::UnknownTable;
+    QTest::newRow("no such column") << "Select χρώμα from Cards" << HandSql::UnknownColumn;
+    QTest::newRow("unknown column in the condition")
+        << "Select επωνυμο from Cards where χρώμα = 'κόκκινο'" << HandSql::UnknownColumn;
+    QTest::newRow("syntax") << "Select επωνυμο from Cards where" << HandSql::BadSyntax;
+    QTest::newRow("no cards") << "Select 1 + 1" << HandSql::NoCards;
+    QTest::newRow("a write inside a select")
+        << "Select επωνυμο from Cards where code in (Delete from Cards)" << HandSql::BadSyntax;
+    QTest::newRow("update") << "Update Cards set επωνυμο = 'x'" << HandSql::NotSelect;
 }
 
 void tst_queryHandSql::refused()
@@ -64,12 +75,87 @@ void tst_queryHandSql::refused()
     file.close();
     const auto columns = HandSql::columns(MainMod::gConn(), sql);
     QVERIFY(!columns.ok());
+    // The reason in Greek first; SQLite's own text only after it, in brackets.
     QVERIFY2(columns.error.startsWith(message), qPrintable(columns.error));
+    QVERIFY2(columns.error == message || columns.error.startsWith(message + QStringLiteral("\n(")),
+             qPrintable(columns.error));
     const auto rows = HandSql::rows(MainMod::gConn(), sql, QStringLiteral("επωνυμο"));
     QVERIFY(!rows.ok());
+    QVERIFY2(rows.error.startsWith(message), qPrintable(rows.error));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM Cards")).toInt(), 3);
+}
+
+void tst_queryHandSql::ownOrderAndLimitAreKept_data()
+{
+    // Cards 1, 2, 3 live in towns 3, 2, 1.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("ownOrder");
+    QTest::addColumn<QList<qint64>>("asWritten"); // listed without a sort of the list's own
+    QTest::addColumn<QList<qint64>>("bySurname"); // after a click on the surname's header
+    using Codes = QList<qint64>;
+    QTest::newRow("order by") << "Select επωνυμο, πολη from Cards order by πολη desc" << true
+                              << Codes{1, 2, 3} << Codes{1, 2, 3};
+    QTest::newRow("order by, then a note")
+        << "Select επωνυμο, πολη from Cards ORDER BY πολη -- by town" << true << Codes{3, 2, 1}
+        << Codes{1, 2, 3};
+    QTest::newRow("limit") << "select επωνυμο, πολη from Cards order by πολη limit 2;" << true
+                           << Codes{3, 2} << Codes{2, 3};
+    QTest::newRow("limit alone") << "Select επωνυμο, πολη from Cards where code > 1 Limit 5" << true
+                                 << Codes{2, 3} << Codes{2, 3};
+    QTest::newRow("order inside only")
+        << "Select επωνυμο, πολη from Cards where code in (select code from Cards order by "
+           "πολη limit 2)"
+        << false << Codes{2, 3} << Codes{2, 3};
+}
+
+void tst_queryHandSql::ownOrderAndLimitAreKept()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, ownOrder);
+    QFETCH(QList<qint64>, asWritten);
+    QFETCH(QList<qint64>, bySurname);
+    const auto shape = HandSql::shape(MainMod::gConn(), sql);
+    QVERIFY2(shape.ok(), qPrintable(shape.error));
+    QCOMPARE(shape.value->columns,
+             (QStringList{QStringLiteral("επωνυμο"), QStringLiteral("πολη")}));
+    QCOMPARE(shape.value->ownOrder, ownOrder);
+    const auto codes = [&](const QString &sort) {
+        const auto rows = HandSql::rows(MainMod::gConn(), sql, sort);
+        QList<qint64> out;
+        if (!rows.ok())
+            qWarning() << rows.error;
+        else
+            for (const QueryStore::ResultRow &r : *rows.value)
+                out << r.code;
+        return out;
+    };
+    if (ownOrder)
+        QCOMPARE(codes(QString()), asWritten);
+    QCOMPARE(codes(QStringLiteral("επωνυμο")), bySurname);
+}
+
+void tst_queryHandSql::endlessQueryStopsWhenAsked()
+{
+    // Counts without end inside one step: only the stop ends it.
+    const QString sql = QStringLiteral(
+        "Select επωνυμο from Cards where (with recursive r(n) as (select 1 union all "
+        "select n + 1 from r) select count(*) from r) > 0");
+    QVERIFY(HandSql::columns(MainMod::gConn(), sql).ok());
+    int asked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const auto rows = HandSql::rows(MainMod::gConn(), sql, QStringLiteral("επωνυμο"),
+                                    [&] { return ++asked > 50; });
+    QVERIFY(!rows.ok());
+    QCOMPARE(rows.error, HandSql::Stopped);
+    QCOMPARE(asked, 51);
+    QVERIFY(clock.elapsed() < 20000);
+    // The connection is usable again: a next run goes through.
+    QVERIFY(HandSql::rows(MainMod::gConn(), QStringLiteral("Select επωνυμο from Cards"),
+                          QStringLiteral("επωνυμο"), [] { return false; })
+                .ok());
 }
 
 void tst_queryHandSql::plainSelectRuns()
