@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <memory>
 
 namespace ChildWindow {
 
@@ -55,6 +58,41 @@ private:
     std::function<void()> m_place;
     std::function<void()> m_store;
     bool m_placed = false;
+};
+
+// Windows waiting for the window that disabled them.
+QHash<const QWidget *, QPointer<QWidget>> g_waiting;
+
+bool inUse(const QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return QApplication::activeWindow() == window;
+}
+
+// Sits on the blocker: notes whether it was the window in use when it closed.
+class Blocker : public QObject
+{
+public:
+    Blocker(QWidget *blocker, std::shared_ptr<bool> wasInUse)
+        : QObject(blocker)
+        , m_blocker(blocker)
+        , m_wasInUse(std::move(wasInUse))
+    {
+        blocker->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_blocker && event->type() == QEvent::Close)
+            *m_wasInUse = inUse(m_blocker);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_blocker;
+    std::shared_ptr<bool> m_wasInUse;
 };
 
 } // namespace
@@ -162,8 +200,39 @@ QList<QWidget *> windows()
     return out;
 }
 
+void waitFor(QWidget *window, QWidget *blocker)
+{
+    frame(window)->setEnabled(false);
+    if (g_waiting.value(window) == blocker)
+        return;
+    g_waiting.insert(window, blocker);
+    auto wasInUse = std::make_shared<bool>(false);
+    new Blocker(blocker, wasInUse);
+    const QPointer<QWidget> waiting = window;
+    QObject::connect(blocker, &QObject::destroyed, frame(window), [waiting, wasInUse] {
+        if (!waiting)
+            return;
+        if (!g_waiting.value(waiting))
+            g_waiting.remove(waiting);
+        frame(waiting)->setEnabled(true);
+        // Back to the window the editor was opened from, rather than whichever the area
+        // picked when the editor went.
+        if (*wasInUse && frame(waiting)->isVisible())
+            raise(waiting);
+    });
+    QObject::connect(window, &QObject::destroyed, [window] { g_waiting.remove(window); });
+}
+
 void raise(QWidget *window)
 {
+    // A chain of waits ends at the window the user can work in.
+    for (int depth = 0; depth < 8 && window; ++depth) {
+        QWidget *blocker = g_waiting.value(window);
+        // A blocker already closing hands back rather than comes forward.
+        if (!blocker || !blocker->isVisible())
+            break;
+        window = blocker;
+    }
     if (QMdiSubWindow *sub = frameOf(window)) {
         if (sub->isMinimized())
             sub->showNormal();
