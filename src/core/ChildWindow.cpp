@@ -60,6 +60,24 @@ private:
     bool m_placed = false;
 };
 
+// The window in front takes the keyboard too: one activated while it was still hidden (while
+// it loaded) gave the focus to none of its boxes, and the window behind kept it.
+void takeFocus(QWidget *frame, QWidget *window)
+{
+    const QWidget *now = QApplication::focusWidget();
+    if (now && (now == frame || frame->isAncestorOf(now)))
+        return;
+    const auto takes = [window](const QWidget *w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *target = window->focusWidget();
+    for (QWidget *w = window->nextInFocusChain(); !takes(target) && w && w != window;
+         w = w->nextInFocusChain())
+        target = w;
+    (takes(target) ? target : frame)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // Windows waiting for the window that disabled them.
 QHash<const QWidget *, QPointer<QWidget>> g_waiting;
 
@@ -182,6 +200,7 @@ void show(QWidget *window, Frame frame)
         sub->show();
         sub->raise();
         g_area->setActiveSubWindow(sub);
+        takeFocus(sub, window);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -239,6 +258,7 @@ void raise(QWidget *window)
         sub->raise();
         if (sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
+        takeFocus(sub, window);
         return;
     }
     window->raise();

@@ -255,10 +255,10 @@ void tst_frmDate::enterOnACheckMessageStays()
     setUi(&m_home->ui());
     QVERIFY(!press.isActive());
     QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyRelease(w->focusWidget(), Qt::Key_Return);
     QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
     // Enter typed in the box itself still moves on.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
     QCOMPARE(focusName(w), QStringLiteral("txtRemind"));
     QCOMPARE(rows(), 0);
 }

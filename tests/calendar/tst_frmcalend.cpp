@@ -141,7 +141,8 @@ private:
         if (!main->Load())
             return nullptr;
         main->show();
-        return QTest::qWaitForWindowExposed(main) ? main : nullptr;
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main) ? main : nullptr;
     }
     static QMdiSubWindow *activeFrame()
     {
