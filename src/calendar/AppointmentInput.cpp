@@ -12,7 +12,19 @@ std::optional<QTime> time(const QString &text)
         if (parsed.isValid())
             return parsed;
     }
-    return std::nullopt;
+    // Typed in haste: "9.30" with a dot, or the digits alone ("930", "0930").
+    QString digits = t;
+    if (const qsizetype dot = t.indexOf(u'.'); dot > 0 && t.size() - dot == 3)
+        digits.remove(dot, 1);
+    if (digits.size() < 3 || digits.size() > 4)
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const QTime parsed(digits.left(digits.size() - 2).toInt(), digits.right(2).toInt());
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed;
 }
 
 std::optional<QDate> day(const QString &text)

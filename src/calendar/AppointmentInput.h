@@ -8,7 +8,8 @@
 // Times and days typed into the appointment windows, read with fixed formats.
 namespace AppointmentInput {
 
-// "9:00", "09:30", "23:59:00": a time of day; anything else gives no value.
+// "9:00", "09:30", "23:59:00", "9.30", "930", "0930": a time of day; anything else gives no
+// value.
 [[nodiscard]] std::optional<QTime> time(const QString &text);
 // "15/03/2027" (one-digit day and month too); a time after the date is allowed and dropped, as
 // an appointment's day holds a date only. Anything else, 31/02 included, gives no value.

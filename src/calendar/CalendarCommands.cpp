@@ -22,7 +22,7 @@ void registerCommands()
         if (frmDate::openEdit(aa) && frmCalend::instance())
             frmCalend::instance()->watchEditor(false);
     });
-    Hooks::command.set(QStringLiteral("mnuCalendar"), [](MDIMain &) { frmCalend::Show(); });
+    Hooks::command.set(QStringLiteral("mnuCalendar"), [](MDIMain &) { frmCalend::showFromMenu(); });
     Hooks::showCalendar.set([] { frmCalend::Show(); });
     // The calendar's pop-up menu acts on the row last right-clicked there.
     Hooks::command.set(QStringLiteral("mnuChangeDate"), [](MDIMain &) {

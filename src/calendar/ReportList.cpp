@@ -26,8 +26,12 @@ QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int w
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAllColumnsShowFocus(true);
-    list->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d9d9d9; "
-                                       "border-top: none; border-left: none; }"));
+    list->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border: 1px solid #d9d9d9; border-top: none; border-left: none; }"
+        // A styled item loses the selection colours unless they are named again: without them
+        // the selected row of a list without the focus shows white on white.
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     list->header()->setSectionsMovable(true);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);

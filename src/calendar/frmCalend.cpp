@@ -172,6 +172,30 @@ frmCalend *frmCalend::Show()
     return w;
 }
 
+void frmCalend::appointmentSaved()
+{
+    frmCalend *w = instance();
+    if (!w)
+        return;
+    if (MainMod::gCardOpen) {
+        ChildWindow::close(w);
+        return;
+    }
+    forgetCard();
+}
+
+void frmCalend::showFromMenu()
+{
+    forgetCard();
+    Show();
+}
+
+void frmCalend::forgetCard()
+{
+    MainMod::gDateCardCode = 0;
+    MainMod::gDateContact.clear();
+}
+
 frmCalend *frmCalend::instance()
 {
     return g_instance;
@@ -320,13 +344,12 @@ void frmCalend::watchEditor(bool disable)
     if (!editor)
         return;
     if (disable)
-        ChildWindow::frame(this)->setEnabled(false);
+        ChildWindow::waitFor(this, editor);
     connect(editor, &QObject::destroyed, this, &frmCalend::editorClosed, Qt::UniqueConnection);
 }
 
 void frmCalend::editorClosed()
 {
-    ChildWindow::frame(this)->setEnabled(true);
     ShowDay(TheDate);
 }
 
@@ -401,8 +424,7 @@ bool frmCalend::eventFilter(QObject *watched, QEvent *event)
 void frmCalend::closeEvent(QCloseEvent *event)
 {
     // The card carried into new appointments goes with the window.
-    MainMod::gDateCardCode = 0;
-    MainMod::gDateContact.clear();
+    forgetCard();
     if (g_instance == this)
         g_instance = nullptr;
     QWidget::closeEvent(event);

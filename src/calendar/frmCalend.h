@@ -56,12 +56,18 @@ public:
     // The day is shown again when the open appointment editor closes; with disable, the
     // window waits disabled for it.
     void watchEditor(bool disable);
+    // An appointment was saved: with the card window open the calendar closes, back to the
+    // card; staying open, it forgets the card it was brought up for.
+    static void appointmentSaved();
+    // Brought up from the menu: new appointments carry no card unless one is picked.
+    static void showFromMenu();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static void forgetCard();
     void DrawMonth(int month, int year);
     void rightClick(const QPoint &pos);
     [[nodiscard]] QMenu *popupMenu();

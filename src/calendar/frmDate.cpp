@@ -4,6 +4,7 @@
 #include "calendar/AppointmentPrintout.h"
 #include "calendar/DatesStore.h"
 #include "calendar/FillUsers.h"
+#include "calendar/frmCalend.h"
 #include "cards/frmFind.h"
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
@@ -399,6 +400,7 @@ void frmDate::SaveAppointment()
         aa = *added.value;
     }
     m_loaded = snapshot();
+    frmCalend::appointmentSaved();
     Hooks::refillCardAppointments();
     finish();
 }

@@ -184,8 +184,14 @@ void frmThinksToDoShow::FillList()
 
 void frmThinksToDoShow::newToDo()
 {
-    setEnabled(false);
     frmThink::openNew();
+    waitForEditor();
+}
+
+void frmThinksToDoShow::waitForEditor()
+{
+    if (frmThink *editor = frmThink::instance())
+        ChildWindow::waitFor(this, editor);
 }
 
 void frmThinksToDoShow::editToDo()
@@ -193,12 +199,12 @@ void frmThinksToDoShow::editToDo()
     QTreeWidgetItem *item = ReportList::chosenRow(m_list);
     if (!item)
         return;
-    setEnabled(false);
     if (!frmThink::openEdit(ReportList::rowKey(item))) {
         // Gone meanwhile: the list drops it.
-        setEnabled(true);
         FillList();
+        return;
     }
+    waitForEditor();
 }
 
 void frmThinksToDoShow::deleteToDo()

@@ -31,6 +31,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Disabled while the to-do editor it opened is open; brought forward, it brings the editor.
+    void waitForEditor();
+
     QComboBox *m_filter = nullptr;
     QLabel *m_label1 = nullptr;
     QTreeWidget *m_list = nullptr;

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+
+#include <memory>
 
 namespace ChildWindow {
 
@@ -57,6 +60,59 @@ private:
     std::function<void()> m_place;
     std::function<void()> m_store;
     bool m_placed = false;
+};
+
+// The window in front takes the keyboard too: one activated while it was still hidden (while
+// it loaded) gave the focus to none of its boxes, and the window behind kept it.
+void takeFocus(QWidget *frame, QWidget *window)
+{
+    const QWidget *now = QApplication::focusWidget();
+    if (now && (now == frame || frame->isAncestorOf(now)))
+        return;
+    const auto takes = [window](const QWidget *w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *target = window->focusWidget();
+    for (QWidget *w = window->nextInFocusChain(); !takes(target) && w && w != window;
+         w = w->nextInFocusChain())
+        target = w;
+    (takes(target) ? target : frame)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Windows waiting for the window that disabled them.
+QHash<const QWidget *, QPointer<QWidget>> g_waiting;
+
+bool inUse(const QWidget *window)
+{
+    if (QMdiSubWindow *sub = frameOf(window))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return QApplication::activeWindow() == window;
+}
+
+// Sits on the blocker: notes whether it was the window in use when it closed.
+class Blocker : public QObject
+{
+public:
+    Blocker(QWidget *blocker, std::shared_ptr<bool> wasInUse)
+        : QObject(blocker)
+        , m_blocker(blocker)
+        , m_wasInUse(std::move(wasInUse))
+    {
+        blocker->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_blocker && event->type() == QEvent::Close)
+            *m_wasInUse = inUse(m_blocker);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_blocker;
+    std::shared_ptr<bool> m_wasInUse;
 };
 
 } // namespace
@@ -173,6 +229,7 @@ void show(QWidget *window, Frame frame)
         sub->show();
         sub->raise();
         g_area->setActiveSubWindow(sub);
+        takeFocus(sub, window);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -191,14 +248,46 @@ QList<QWidget *> windows()
     return out;
 }
 
+void waitFor(QWidget *window, QWidget *blocker)
+{
+    frame(window)->setEnabled(false);
+    if (g_waiting.value(window) == blocker)
+        return;
+    g_waiting.insert(window, blocker);
+    auto wasInUse = std::make_shared<bool>(false);
+    new Blocker(blocker, wasInUse);
+    const QPointer<QWidget> waiting = window;
+    QObject::connect(blocker, &QObject::destroyed, frame(window), [waiting, wasInUse] {
+        if (!waiting)
+            return;
+        if (!g_waiting.value(waiting))
+            g_waiting.remove(waiting);
+        frame(waiting)->setEnabled(true);
+        // Back to the window the editor was opened from, rather than whichever the area
+        // picked when the editor went.
+        if (*wasInUse && frame(waiting)->isVisible())
+            raise(waiting);
+    });
+    QObject::connect(window, &QObject::destroyed, [window] { g_waiting.remove(window); });
+}
+
 void raise(QWidget *window)
 {
+    // A chain of waits ends at the window the user can work in.
+    for (int depth = 0; depth < 8 && window; ++depth) {
+        QWidget *blocker = g_waiting.value(window);
+        // A blocker already closing hands back rather than comes forward.
+        if (!blocker || !blocker->isVisible())
+            break;
+        window = blocker;
+    }
     if (QMdiSubWindow *sub = frameOf(window)) {
         if (sub->isMinimized())
             sub->showNormal();
         sub->raise();
         if (sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
+        takeFocus(sub, window);
         return;
     }
     window->raise();

@@ -61,8 +61,13 @@ QMdiSubWindow *add(QWidget *window);
 
 // Adds the window to the main window (once) and shows it in front; closing deletes it.
 void show(QWidget *window, Frame frame = Frame::Fixed);
-// Brings a window that is already shown to the front, restoring it when minimised.
+// Brings a window that is already shown to the front, restoring it when minimised. A window
+// waiting for another (waitFor) brings that one instead: a disabled window in front would leave
+// the user nothing to click.
 void raise(QWidget *window);
+// The window stays disabled until `blocker` (the editor it opened) is gone; then it is enabled
+// again and, when the blocker was the window in use, comes to the front.
+void waitFor(QWidget *window, QWidget *blocker);
 // Closes the window together with its MDI frame; false when the window refused.
 bool close(QWidget *window);
 // A single-instance window its opener has just filled: brought to the front when it was open

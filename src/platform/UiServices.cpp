@@ -10,13 +10,16 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSoundEffect>
+#include <QTimer>
 
 namespace {
 
@@ -48,6 +51,77 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Keys pressed while a box is up belong to the box. The press of Enter closes it; the release
+// (and any repeats of a key still held) would otherwise go to the window behind, where a box
+// that moves on when Enter is released would take the user one box too far.
+class BoxKeys : public QObject
+{
+public:
+    BoxKeys() { qApp->installEventFilter(this); }
+
+    // The box has closed: from now on only the keys still down are held back, until released.
+    void boxClosed()
+    {
+        m_open = false;
+        if (m_down.isEmpty()) {
+            delete this;
+            return;
+        }
+        // A release lost to another program is not waited for.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (m_open) {
+            if (!k->isAutoRepeat()) {
+                if (type == QEvent::KeyPress)
+                    m_down.insert(k->key());
+                else
+                    m_down.remove(k->key());
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        if (!m_down.contains(k->key()))
+            return QObject::eventFilter(watched, event);
+        if (k->isAutoRepeat())
+            return true;
+        if (type == QEvent::KeyPress) {
+            // Pressed again: the release was missed, and this press is the user's.
+            m_down.remove(k->key());
+            finishIfDone();
+            return QObject::eventFilter(watched, event);
+        }
+        m_down.remove(k->key());
+        finishIfDone();
+        return true;
+    }
+
+private:
+    void finishIfDone()
+    {
+        if (m_down.isEmpty())
+            deleteLater();
+    }
+
+    bool m_open = true;
+    QSet<int> m_down;
+};
+
+// Runs a box, keeping its keys to it.
+int execHoldingKeys(QDialog &box)
+{
+    auto *keys = new BoxKeys;
+    const int result = box.exec();
+    keys->boxClosed();
+    return result;
 }
 
 } // namespace
@@ -103,7 +177,7 @@ MsgAnswer QtUiServices::message(const QString &text, MsgButtons buttons, MsgIcon
         break;
     }
     box.setDefaultButton(map.first().first);
-    box.exec();
+    execHoldingKeys(box);
     for (const auto &[button, answer] : map) {
         if (box.clickedButton() == button)
             return answer;
@@ -122,7 +196,7 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
     for (QLabel *label : dlg.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    if (dlg.exec() != QDialog::Accepted)
+    if (execHoldingKeys(dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
 }
@@ -137,7 +211,7 @@ std::optional<QString> QtUiServices::password(const QString &prompt, const QStri
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
     for (QLabel *label : dlg.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    if (dlg.exec() != QDialog::Accepted)
+    if (execHoldingKeys(dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
 }

@@ -114,6 +114,27 @@ QString valueOf(const Item &item, const Report &report, int record)
     return report.records.at(record).value(item.text);
 }
 
+// How far each item of the band moves down with the record's texts: a growing item that wraps
+// to more lines than its height holds pushes down by the difference every item that starts at
+// or below its foot (the rule under the notes, the next line of fields).
+QVector<double> shifts(PrintSurface &p, const Band &band, const Report &report, int record)
+{
+    QVector<double> shift(band.items.size(), 0.0);
+    for (const Item &grower : band.items) {
+        if (grower.kind != Item::Field || !grower.grows)
+            continue;
+        p.setFont(grower.font);
+        const int lines = wrapped(p, valueOf(grower, report, record), grower.width).size();
+        const double growth = lines * p.textHeight() - grower.height;
+        if (growth <= 0)
+            continue;
+        for (qsizetype i = 0; i < band.items.size(); ++i)
+            if (band.items.at(i).top >= grower.top + grower.height)
+                shift[i] = std::max(shift[i], growth);
+    }
+    return shift;
+}
+
 // The band's height with the record's texts: a growing item that wraps to more lines than
 // its height holds makes the band taller by the difference.
 double heightOf(PrintSurface &p, const Band &band, const Report &report, int record)
@@ -243,11 +264,13 @@ void draw(PrintSurface &p, const Report &report)
         if (page > 0)
             p.newPage();
         for (const Placed &placed : layout.pages.at(page)) {
-            for (const Item &item : placed.band->items) {
+            const QVector<double> shift = shifts(p, *placed.band, report, placed.record);
+            for (qsizetype i = 0; i < placed.band->items.size(); ++i) {
+                const Item &item = placed.band->items.at(i);
                 const QString value = item.kind == Item::Text
                                           ? expanded(item.text, page + 1, pages)
                                           : valueOf(item, report, placed.record);
-                drawItem(p, item, value, placed.y, left, footerY);
+                drawItem(p, item, value, placed.y + shift.at(i), left, footerY);
             }
         }
         for (const Item &item : report.pageFooter.items)

@@ -50,7 +50,10 @@ QTreeWidget *reportList(QWidget *parent, const QString &name, int left, int top,
     list->setMouseTracking(true);
     list->setFrameShape(QFrame::Box);
     list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"));
+        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
+        // A styled item loses the selection colours unless they are named again.
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     return list;
 }
 

@@ -13,6 +13,7 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class tst_frmDate : public QObject, public WindowFixture
 {
@@ -32,6 +34,9 @@ private slots:
     void inputChecks_data();
     void inputChecks();
     void newAppointmentIsStored();
+    void typedTimes_data();
+    void typedTimes();
+    void enterOnACheckMessageStays();
     void overlap_data();
     void overlap();
     void editNeverFindsItself();
@@ -178,6 +183,84 @@ void tst_frmDate::newAppointmentIsStored()
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT Day || ' ' || Start || '-' || \"End\" || ' ' || "
                                            "Remind || ' ' || notes FROM Dates")),
              QVariant(QStringLiteral("2026-03-20 09:00-10:00 09:30 Α\nΒ")));
+}
+
+void tst_frmDate::typedTimes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("colon") << "9:30"
+                           << "09:30";
+    QTest::newRow("dot") << "9.30"
+                         << "09:30";
+    QTest::newRow("four digits") << "0930"
+                                 << "09:30";
+    QTest::newRow("three digits") << "930"
+                                  << "09:30";
+    QTest::newRow("afternoon") << "1030"
+                               << "10:30";
+    QTest::newRow("dot, two-digit hour") << "10.30"
+                                         << "10:30";
+    QTest::newRow("minutes past 59") << "960"
+                                     << "";
+    QTest::newRow("hour past 23") << "2430"
+                                  << "";
+    QTest::newRow("one minute digit") << "9.3"
+                                      << "";
+    QTest::newRow("five digits") << "09300"
+                                 << "";
+    QTest::newRow("two digits") << "93"
+                                << "";
+}
+
+void tst_frmDate::typedTimes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    frmDate *w = newEntry(QStringLiteral("09:00"));
+    QVERIFY(w);
+    combo(w, "txtStart")->setEditText(typed);
+    combo(w, "txtEnd")->setEditText(QStringLiteral("23:00"));
+    save(w);
+    if (stored.isEmpty()) {
+        QCOMPARE(m_home->ui().lastMessage().text,
+                 QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα έναρξης συνάντησης!"));
+        QCOMPARE(rows(), 0);
+        return;
+    }
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT Start FROM Dates")).toString(), stored);
+}
+
+void tst_frmDate::enterOnACheckMessageStays()
+{
+    frmDate *w = newEntry();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    combo(w, "txtEnd")->setEditText(QStringLiteral("09:30"));
+    // The desktop's own box: Enter closes it, and the key's release then goes to the window
+    // behind, as the window system sends it.
+    setUi(nullptr);
+    QTimer press;
+    press.setInterval(10);
+    connect(&press, &QTimer::timeout, &press, [&press] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            press.stop();
+            QTest::keyPress(box, Qt::Key_Return);
+        }
+    });
+    press.start();
+    save(w);
+    setUi(&m_home->ui());
+    QVERIFY(!press.isActive());
+    QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
+    QTest::keyRelease(w->focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
+    // Enter typed in the box itself still moves on.
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    QCOMPARE(focusName(w), QStringLiteral("txtRemind"));
+    QCOMPARE(rows(), 0);
 }
 
 void tst_frmDate::overlap_data()

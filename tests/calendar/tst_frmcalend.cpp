@@ -5,8 +5,11 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/DayView.h"
 #include "calendar/MonthGrid.h"
+#include "calendar/frmAlarm.h"
 #include "calendar/frmCalend.h"
 #include "calendar/frmDate.h"
+#include "cards/CardFixture.h"
+#include "cards/frmAddress.h"
 #include "core/ChildWindow.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
@@ -20,6 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +55,10 @@ private slots:
     void userFilter();
     void openersAndClosing();
     void mainWindowMenus();
+    void cardPresetGoesAfterSave_data();
+    void cardPresetGoesAfterSave();
+    void waitingCalendarBringsItsEditor();
+    void menuWindowComesToFront();
     void clockAngles_data();
     void clockAngles();
     void halfOfDayMark();
@@ -118,6 +127,42 @@ private:
     static QComboBox *times(const char *name)
     {
         return frmDate::instance()->findChild<QComboBox *>(QString::fromLatin1(name));
+    }
+    // The main window as the program starts it, its windows' commands registered; the
+    // windows of the day open with it when asked.
+    static MDIMain *mainWindow(bool windowsOfTheDay = false)
+    {
+        settledUser();
+        const QString start = windowsOfTheDay ? QStringLiteral("1") : QStringLiteral("0");
+        Settings::set(QStringLiteral("Options"), QStringLiteral("frmTodayShowStart"), start);
+        Settings::set(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), start);
+        frmAddress::registerCommands();
+        auto *main = new MDIMain;
+        if (!main->Load())
+            return nullptr;
+        main->show();
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main) ? main : nullptr;
+    }
+    static QMdiSubWindow *activeFrame()
+    {
+        const QMdiArea *area = MDIMain::instance()->findChild<QMdiArea *>();
+        return area ? area->activeSubWindow() : nullptr;
+    }
+    // A new appointment at the slot of the 20th, saved; the calendar it was made in.
+    static void saveAtSlot(frmCalend *w, int slot, const QString &contact)
+    {
+        clickDay(w, 20);
+        doubleClickSlot(w, slot);
+        frmDate *editor = frmDate::instance();
+        QVERIFY(editor);
+        if (!contact.isEmpty())
+            editor->findChild<QLineEdit *>(QStringLiteral("txtContact"))->setText(contact);
+        editor->findChild<QLineEdit *>(QStringLiteral("txtSubject"))
+            ->setText(QStringLiteral("Εξέταση"));
+        editor->findChild<QPushButton *>(QStringLiteral("lblClick_0"))->click();
+        deferredDeletes();
+        QVERIFY(!frmDate::instance());
     }
 };
 
@@ -573,6 +618,155 @@ void tst_frmcalend::mainWindowMenus()
     main->menuItem(QStringLiteral("MnuDelDate"))->trigger();
     QCOMPARE(l->topLevelItemCount(), 0);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Dates")).toInt(), 0);
+}
+
+void tst_frmcalend::cardPresetGoesAfterSave_data()
+{
+    QTest::addColumn<bool>("cardWindowStays");
+    QTest::newRow("card window open: the calendar closes") << true;
+    QTest::newRow("card window closed: the calendar stays") << false;
+}
+
+void tst_frmcalend::cardPresetGoesAfterSave()
+{
+    QFETCH(bool, cardWindowStays);
+    CardFixture::startOn(*m_data);
+    const qint64 card =
+        CardFixture::addCard(*m_data, QStringLiteral("Παπαδόπουλος"), QStringLiteral("Νίκος"));
+    MDIMain *main = mainWindow();
+    QVERIFY(main);
+    main->menuItem(QStringLiteral("mnuCards"))->trigger();
+    frmAddress *cards = frmAddress::instance();
+    QVERIFY(cards);
+    cards->selectTab(6);
+    auto *newAppointment = cards->findChild<QPushButton *>(QStringLiteral("cmdNewAppoiment"));
+    QVERIFY(newAppointment->isEnabled());
+    QTest::mouseClick(newAppointment, Qt::LeftButton);
+    frmCalend *w = frmCalend::instance();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (!cardWindowStays) {
+        QVERIFY(ChildWindow::close(cards));
+        deferredDeletes();
+        QVERIFY(!MainMod::gCardOpen);
+    }
+
+    saveAtSlot(w, 19, QString());
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT codecard FROM Dates")).toLongLong(), card);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT contact FROM Dates")).toString(),
+             QStringLiteral("Παπαδόπουλος Νίκος"));
+    QCOMPARE(MainMod::gDateCardCode, qint64(0));
+    QVERIFY(MainMod::gDateContact.isEmpty());
+    if (cardWindowStays) {
+        // Back to the card, whose list has the appointment.
+        QVERIFY(!frmCalend::instance());
+        deferredDeletes();
+        QCOMPARE(cards->findChild<QTreeWidget *>(QStringLiteral("ListView3"))->topLevelItemCount(),
+                 1);
+        main->menuItem(QStringLiteral("mnuCalendar"))->trigger();
+        w = frmCalend::instance();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    } else {
+        QCOMPARE(frmCalend::instance(), w);
+    }
+
+    // The next appointment, for someone else, carries no card.
+    clickDay(w, 20);
+    doubleClickSlot(w, 22);
+    QVERIFY(frmDate::instance());
+    QCOMPARE(frmDate::instance()->code, qint64(0));
+    QVERIFY(frmDate::instance()
+                ->findChild<QLineEdit *>(QStringLiteral("txtContact"))
+                ->text()
+                .isEmpty());
+    frmDate::instance()->findChild<QPushButton *>(QStringLiteral("lblClick_2"))->click();
+    deferredDeletes();
+    saveAtSlot(w, 22, QStringLiteral("Ωρολογάς Πέτρος"));
+    QCOMPARE(m_data
+                 ->scalar(QStringLiteral("SELECT codecard FROM Dates WHERE contact = ?"),
+                          {QStringLiteral("Ωρολογάς Πέτρος")})
+                 .toLongLong(),
+             qint64(0));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Dates WHERE codecard = ?"), {card})
+                 .toInt(),
+             1);
+}
+
+void tst_frmcalend::waitingCalendarBringsItsEditor()
+{
+    MDIMain *main = mainWindow();
+    QVERIFY(main);
+    main->menuItem(QStringLiteral("mnuCalendar"))->trigger();
+    frmCalend *w = frmCalend::instance();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    clickDay(w, 20);
+    doubleClickSlot(w, 20);
+    frmDate *editor = frmDate::instance();
+    QVERIFY(editor);
+    QVERIFY(!ChildWindow::frame(w)->isEnabled());
+    QCOMPARE(activeFrame(), ChildWindow::frame(editor));
+
+    // Another window in front, then the reminder's "show the calendar".
+    main->menuItem(QStringLiteral("mnuToday"))->trigger();
+    QVERIFY(activeFrame() != ChildWindow::frame(editor));
+    Dates::Record due;
+    due.aa = 1;
+    due.subject = QStringLiteral("Έλεγχος");
+    due.start = QTime(15, 30);
+    due.end = QTime(16, 0);
+    frmAlarm::remind({due});
+    QVERIFY(frmAlarm::instance());
+    frmAlarm::instance()->showCalendar();
+    QCOMPARE(activeFrame(), ChildWindow::frame(editor));
+    QVERIFY(ChildWindow::frame(editor)->isEnabled());
+    // The menu brings the editor as well.
+    main->menuItem(QStringLiteral("mnuToday"))->trigger();
+    main->menuItem(QStringLiteral("mnuCalendar"))->trigger();
+    QCOMPARE(activeFrame(), ChildWindow::frame(editor));
+
+    // Closed, the editor hands back to the calendar it was opened from.
+    editor->findChild<QPushButton *>(QStringLiteral("lblClick_2"))->click();
+    deferredDeletes();
+    QVERIFY(!frmDate::instance());
+    QVERIFY(ChildWindow::frame(w)->isEnabled());
+    QCOMPARE(activeFrame(), ChildWindow::frame(w));
+}
+
+void tst_frmcalend::menuWindowComesToFront()
+{
+    CardFixture::startOn(*m_data);
+    CardFixture::addCard(*m_data, QStringLiteral("Παπαδόπουλος"), QStringLiteral("Νίκος"));
+    MDIMain *main = mainWindow(true);
+    QVERIFY(main);
+    // At start-up, in front of the windows of the day.
+    main->menuItem(QStringLiteral("mnuCards"))->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(frmAddress::instance());
+    QCOMPARE(activeFrame(), ChildWindow::frame(frmAddress::instance()));
+
+    main->menuItem(QStringLiteral("mnuCalendar"))->trigger();
+    frmCalend *w = frmCalend::instance();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    list(w)->setFocus();
+    QCOMPARE(activeFrame(), ChildWindow::frame(w));
+
+    main->menuItem(QStringLiteral("mnuCards"))->trigger();
+    QCoreApplication::processEvents();
+    frmAddress *cards = frmAddress::instance();
+    QVERIFY(cards);
+    QCOMPARE(activeFrame(), ChildWindow::frame(cards));
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY(ChildWindow::frame(cards)->isAncestorOf(QApplication::focusWidget()) ||
+            QApplication::focusWidget() == ChildWindow::frame(cards));
+    // Once more from the menu, the open one comes back in front of the calendar.
+    main->menuItem(QStringLiteral("mnuCalendar"))->trigger();
+    QCOMPARE(activeFrame(), ChildWindow::frame(w));
+    main->menuItem(QStringLiteral("mnuCards"))->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(activeFrame(), ChildWindow::frame(cards));
 }
 
 void tst_frmcalend::clockAngles_data()

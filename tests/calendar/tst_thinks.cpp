@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +54,7 @@ private slots:
     void reportRows_data();
     void reportRows();
     void reportPdfAndPreview();
+    void selectedRowShowsItsText();
 
 private:
     qint64 addToDo(const QString &subject, const QString &priority, const QVariant &user,
@@ -532,6 +535,54 @@ void tst_thinks::reportPdfAndPreview()
     QString compact = text;
     compact.remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(compact.contains(QStringLiteral("Σελίδα:1/1")), qPrintable(text));
+}
+
+namespace {
+
+// Pixels of the row that stand out from its background (its commonest colour): its text.
+int textPixels(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    // Inside the row, clear of its grid lines.
+    const QRect row = view->visualItemRect(item).adjusted(3, 2, -3, -2);
+    QHash<QRgb, int> counts;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    int standingOut = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (qAbs(qGray(it.key()) - qGray(background)) > 80)
+            standingOut += it.value();
+    return standingOut;
+}
+
+} // namespace
+
+void tst_thinks::selectedRowShowsItsText()
+{
+    addToDo(QStringLiteral("Πρώτη εργασία"), QStringLiteral("1"), QString());
+    addToDo(QStringLiteral("Δεύτερη εργασία"), QStringLiteral("2"), QString());
+    auto *l = list();
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    auto *view = Support::child<QTreeWidget>(l, QStringLiteral("ListView1"));
+    view->setFocus();
+    choose(l, 0);
+    QVERIFY(textPixels(view, view->topLevelItem(0)) > 20);
+    // Back from the editor, the list no longer has the focus.
+    tool(l, "tbEdit")->trigger();
+    QVERIFY(frmThink::instance());
+    Support::child<QPushButton>(frmThink::instance(), QStringLiteral("lblClick_2"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(l->isEnabled());
+    QVERIFY(view->topLevelItem(0)->isSelected());
+    view->clearFocus();
+    QVERIFY(textPixels(view, view->topLevelItem(0)) > 20);
+    // The row not chosen shows its text too.
+    QVERIFY(textPixels(view, view->topLevelItem(1)) > 20);
 }
 
 QTEST_MAIN(tst_thinks)
