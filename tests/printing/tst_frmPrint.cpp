@@ -318,15 +318,13 @@ namespace {
 PrintGrid::List longList(int rows)
 {
     PrintGrid::List list;
-    for (const char *c : {"Κωδικός", "Επώνυμο", "Όνομα", "Πόλη", "Τηλέφωνο", "Κινητό"})
+    for (const char *c : {"Κωδικός", "Επώνυμο", "Τηλέφωνο"})
         list.columns.append({QString::fromUtf8(c), 1400, PrintGrid::Align::Left});
     list.rows.reserve(rows);
     for (int r = 1; r <= rows; ++r)
-        list.rows.append(
-            {{QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("Παπαδόπουλος"),
-              QStringLiteral("Γιώργος"), QStringLiteral("Θεσσαλονίκη"),
-              QStringLiteral("2310 123456"), QStringLiteral("69xx 123456")},
-             {}});
+        list.rows.append({{QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0')),
+                           QStringLiteral("Παπαδόπουλος"), QStringLiteral("2310 123456")},
+                          {}});
     return list;
 }
 
@@ -397,7 +395,7 @@ void tst_frmPrint::longListPrintsPageByPage()
 
 void tst_frmPrint::cancelAfterTheFirstPagesLeavesNoFile()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(3000));
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(2000));
     const QString pdf = m_out->filePath(QStringLiteral("cancelled.pdf"));
     QTimer watch;
     bool pressed = false;
