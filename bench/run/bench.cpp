@@ -715,7 +715,7 @@ int main(int argc, char *argv[])
 
     // The contacts list: opened until every row is in and painted; then a category, a city and
     // a header chosen through the window as the user does. And the labels of a listed category
-    // printed to PDF, one file a sheet, until the last sheet is written.
+    // printed to PDF, one file for the run with a page a sheet, until it is written.
     if (wanted(QStringLiteral("list")) || wanted(QStringLiteral("labels"))) {
         // The stored filter of an earlier run would change what the window lists first.
         for (const QString &section : {QStringLiteral("QueryList"), QStringLiteral("PrintList")})
@@ -956,9 +956,9 @@ int main(int argc, char *argv[])
             untilFilled();
             const int listed = view->model()->rowCount();
             QTemporaryDir pdfs;
-            int sheets = 0;
+            int jobs = 0;
             PrintJobs::setFactory([&](const QString &) {
-                return PrintJobs::openPdf(pdfs.filePath(QStringLiteral("%1.pdf").arg(++sheets)));
+                return PrintJobs::openPdf(pdfs.filePath(QStringLiteral("%1.pdf").arg(++jobs)));
             });
             Row l{QStringLiteral("labels of the listed cards to PDF"),
                   QStringLiteral("< 10 s"),
@@ -981,7 +981,6 @@ int main(int argc, char *argv[])
                             Qt::LeftButton);
                         settle();
                         list = nullptr;
-                        sheets = 0;
                         auto *labels = frmLabels::bringForward(frmLabels::Mode::ContactsList);
                         print = labels->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                     },
@@ -991,7 +990,7 @@ int main(int argc, char *argv[])
             l.action += QStringLiteral(" (category \"%1\", %2 cards, %3 sheets)")
                             .arg(labelCategory)
                             .arg(listed)
-                            .arg(sheets);
+                            .arg((listed + 23) / 24); // the default layout: 24 a sheet
             table << l;
         }
         close();

@@ -63,6 +63,14 @@ QByteArray encode(const Table &t, const QString &text)
     return out;
 }
 
+qsizetype missing(const Table &t, const QString &text)
+{
+    qsizetype n = 0;
+    for (const char32_t c : text.toUcs4())
+        n += t.fromUnicode.contains(c) ? 0 : 1;
+    return n;
+}
+
 QString decode(const Table &t, const QByteArray &bytes)
 {
     QString out;
@@ -96,6 +104,10 @@ QByteArray toWin1253(const QString &text)
 QString fromWin1253(const QByteArray &bytes)
 {
     return decode(win1253(), bytes);
+}
+qsizetype missingInWin1253(const QString &text)
+{
+    return missing(win1253(), text);
 }
 
 } // namespace CodePage

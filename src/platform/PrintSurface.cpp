@@ -32,7 +32,7 @@ void PrintSurface::checkOpen() const
 
 void PrintSurface::breakPageIfFull()
 {
-    if (m_y > 0 && m_y + lineHeight(m_font) > printableHeight()) {
+    if (m_autoPageBreak && m_y > 0 && m_y + lineHeight(m_font) > printableHeight()) {
         const double x = m_x;
         newPage();
         m_x = x;
@@ -105,6 +105,12 @@ void PrintSurface::endDocument()
     checkOpen();
     finish();
     m_finished = true;
+}
+
+void PrintSurface::reportPage(int page, int pages) const
+{
+    if (m_pageProgress && !m_pageProgress(page, pages))
+        throw PrintCancelled();
 }
 
 void PrintSurface::abort()

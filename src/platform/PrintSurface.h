@@ -27,6 +27,13 @@ private:
     QString m_description;
 };
 
+// The user stopped a job: it is dropped without a word.
+class PrintCancelled : public std::exception
+{
+public:
+    [[nodiscard]] const char *what() const noexcept override { return "cancelled"; }
+};
+
 struct PrintFont
 {
     QString name = QStringLiteral("Arial");
@@ -95,6 +102,14 @@ public:
     [[nodiscard]] const QString &pdfInstead() const { return m_pdfInstead; }
     void setPdfInstead(const QString &file) { m_pdfInstead = file; }
 
+    // Text that would run past the bottom goes on a new page, unless this is off (labels place
+    // every line themselves, and a sheet is never split).
+    void setAutoPageBreak(bool on) { m_autoPageBreak = on; }
+    // Told of each page (from 1) as the ended document goes to the printer; false stops the
+    // job, which is dropped (PrintCancelled).
+    using PageProgress = std::function<bool(int page, int pages)>;
+    void setPageProgress(PageProgress progress) { m_pageProgress = std::move(progress); }
+
 protected:
     PrintSurface() = default;
 
@@ -110,6 +125,8 @@ protected:
     virtual void startPage() = 0;
     virtual void finish() = 0;
     virtual void discard() = 0;
+    // Throws PrintCancelled when the progress asks to stop.
+    void reportPage(int page, int pages) const;
 
 private:
     void checkOpen() const;
@@ -122,7 +139,9 @@ private:
     double m_scaleLeft = 0;
     PrintFont m_font;
     bool m_finished = false;
+    bool m_autoPageBreak = true;
     QString m_pdfInstead;
+    PageProgress m_pageProgress;
 };
 
 namespace PrintJobs {

@@ -3,6 +3,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/UiServices.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -10,7 +11,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -34,9 +37,11 @@ QFont qtFont(const PrintFont &f, QPaintDevice *device)
     return font;
 }
 
-// Draws on a QPrinter. The pages are kept as a list of drawing steps and reach the printer
-// only when the document is ended, so an abandoned job never prints half a document (the
-// CUPS and PDF engines cannot take a job back once painting has begun).
+// Draws on a QPrinter. The pages are kept as drawing steps and reach the printer only when the
+// document is ended, so an abandoned job never prints half a document (the CUPS and PDF
+// engines cannot take a job back once painting has begun). Only the page being drawn stays in
+// memory: finished pages go to a spool file, so a list of thousands of pages takes no more
+// memory than one.
 class QtPrintSurface final : public PrintSurface
 {
 public:
@@ -62,7 +67,6 @@ public:
         m_dpiY = m_printer->logicalDpiY();
         if (m_dpiX <= 0 || m_dpiY <= 0 || m_width <= 0 || m_height <= 0)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
-        m_pages.emplace_back();
     }
 
     int pageWidth() const override { return m_width; }
@@ -114,7 +118,7 @@ protected:
         s.image = image;
     }
 
-    void startPage() override { m_pages.emplace_back(); }
+    void startPage() override { spoolPage(); }
 
     void finish() override
     {
@@ -126,7 +130,13 @@ protected:
             staged.emplace(target);
             m_printer->setOutputFileName(staged->tempPath());
         }
-        paint();
+        try {
+            paint();
+        } catch (...) {
+            if (staged)
+                m_printer->setOutputFileName(target);
+            throw;
+        }
         if (staged) {
             m_printer->setOutputFileName(target);
             if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
@@ -142,8 +152,24 @@ protected:
         if (!painter.begin(m_printer))
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
         painter.setRenderHint(QPainter::Antialiasing, false);
-        for (std::size_t i = 0; i < m_pages.size(); ++i) {
-            if (i > 0 && !m_printer->newPage()) {
+        m_replayFont.reset();
+        spoolPage();
+        if (!m_spool->seek(0)) {
+            painter.end();
+            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        }
+        QDataStream in(m_spool.get());
+        QHash<qint64, QImage> images;
+        std::vector<Step> steps;
+        for (int page = 1; page <= m_spooledPages; ++page) {
+            try {
+                reportPage(page, m_spooledPages);
+            } catch (...) {
+                m_printer->abort();
+                painter.end();
+                throw;
+            }
+            if ((page > 1 && !m_printer->newPage()) || !readPage(in, images, steps)) {
                 m_printer->abort();
                 painter.end();
                 throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
@@ -152,15 +178,22 @@ protected:
             // to the paper's full width stops at the unprintable border.
             painter.setClipRect(
                 QRectF(QPointF(0, 0), device(QPointF(m_printableWidth, m_printable))));
-            for (const Step &s : m_pages[i])
+            for (const Step &s : steps)
                 replay(painter, s);
         }
-        m_pages.clear();
+        discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
     }
 
-    void discard() override { m_pages.clear(); }
+    void discard() override
+    {
+        m_page.clear();
+        m_out.setDevice(nullptr);
+        m_spool.reset();
+        m_spooledPages = 0;
+        m_images.clear();
+    }
 
 private:
     struct Step
@@ -176,20 +209,99 @@ private:
 
     Step &add(Step::Kind kind)
     {
-        Step &s = m_pages.back().emplace_back();
+        Step &s = m_page.emplace_back();
         s.kind = kind;
         return s;
     }
 
+    // The page drawn so far goes to the spool file; a picture is written once and named by
+    // its key after that (a list repeats one icon on every row).
+    void spoolPage()
+    {
+        if (!m_spool) {
+            m_spool = std::make_unique<QTemporaryFile>();
+            if (!m_spool->open())
+                throw PrintError(PrintError::PrinterFailure,
+                                 QStringLiteral("Cannot create spool file"));
+            m_out.setDevice(m_spool.get());
+        }
+        m_out << quint32(m_page.size());
+        for (const Step &s : m_page) {
+            m_out << qint32(s.kind) << s.a << s.b;
+            switch (s.kind) {
+            case Step::Text:
+                m_out << s.font.name << s.font.size << s.font.bold << s.font.italic
+                      << s.font.underline << s.text;
+                break;
+            case Step::Picture: {
+                const qint64 key = s.image.cacheKey();
+                const bool known = m_images.contains(key);
+                m_out << key << known;
+                if (!known) {
+                    m_out << s.image;
+                    m_images.insert(key);
+                }
+                break;
+            }
+            default:
+                m_out << s.colour;
+                break;
+            }
+        }
+        m_page.clear();
+        ++m_spooledPages;
+        if (m_out.status() != QDataStream::Ok)
+            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Cannot write spool file"));
+    }
+
+    static bool readPage(QDataStream &in, QHash<qint64, QImage> &images, std::vector<Step> &steps)
+    {
+        steps.clear();
+        quint32 n = 0;
+        in >> n;
+        for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+            Step &s = steps.emplace_back();
+            qint32 kind = 0;
+            in >> kind >> s.a >> s.b;
+            s.kind = Step::Kind(kind);
+            switch (s.kind) {
+            case Step::Text:
+                in >> s.font.name >> s.font.size >> s.font.bold >> s.font.italic >>
+                    s.font.underline >> s.text;
+                break;
+            case Step::Picture: {
+                qint64 key = 0;
+                bool known = false;
+                in >> key >> known;
+                if (!known) {
+                    in >> s.image;
+                    images.insert(key, s.image);
+                } else {
+                    s.image = images.value(key);
+                }
+                break;
+            }
+            default:
+                in >> s.colour;
+                break;
+            }
+        }
+        return in.status() == QDataStream::Ok;
+    }
+
     const QFontMetricsF &metrics(const PrintFont &f) const
     {
-        if (!m_metrics || f.name != m_metricsFont.name || f.size != m_metricsFont.size ||
-            f.bold != m_metricsFont.bold || f.italic != m_metricsFont.italic ||
-            f.underline != m_metricsFont.underline) {
+        if (!m_metrics || !sameFont(f, m_metricsFont)) {
             m_metricsFont = f;
             m_metrics = std::make_unique<QFontMetricsF>(qtFont(f, m_printer), m_printer);
         }
         return *m_metrics;
+    }
+
+    static bool sameFont(const PrintFont &a, const PrintFont &b)
+    {
+        return a.name == b.name && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+               a.underline == b.underline;
     }
 
     QPointF device(QPointF twips) const
@@ -201,11 +313,15 @@ private:
     {
         switch (s.kind) {
         case Step::Text: {
-            const QFont font = qtFont(s.font, m_printer);
-            painter.setFont(font);
+            // A list sets the same font for cell after cell: make it once.
+            if (!m_replayFont || !sameFont(*m_replayFont, s.font)) {
+                m_replayFont = s.font;
+                const QFont font = qtFont(s.font, m_printer);
+                painter.setFont(font);
+                m_replayAscent = QFontMetricsF(font, m_printer).ascent();
+            }
             painter.setPen(Qt::black);
-            const QFontMetricsF fm(font, m_printer);
-            painter.drawText(device(s.a) + QPointF(0, fm.ascent()), s.text);
+            painter.drawText(device(s.a) + QPointF(0, m_replayAscent), s.text);
             break;
         }
         case Step::Line:
@@ -256,8 +372,14 @@ private:
     int m_printable = 0;
     int m_dpiX = 0;
     int m_dpiY = 0;
-    std::vector<std::vector<Step>> m_pages;
+    std::vector<Step> m_page;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    QDataStream m_out;
+    int m_spooledPages = 0;
+    QSet<qint64> m_images;
     mutable PrintFont m_metricsFont;
+    std::optional<PrintFont> m_replayFont;
+    double m_replayAscent = 0;
     mutable std::unique_ptr<QFontMetricsF> m_metrics;
 };
 

@@ -230,9 +230,13 @@ void drawItem(PrintSurface &p, const Item &item, const QString &value, double ba
                                   ? QStringList{value}
                                   : QStringList{PrintGrid::fitted(p, value, item.width)};
     double y = bandY + item.top;
-    for (const QString &l : lines) {
+    for (const QString &wrappedLine : lines) {
         if (y + p.textHeight() > limit)
             break;
+        // A word longer than the box never runs into the next column.
+        const QString l = item.grows && p.textWidth(wrappedLine) > item.width
+                              ? PrintGrid::fitted(p, wrappedLine, item.width)
+                              : wrappedLine;
         const double w = p.textWidth(l);
         double x = left + item.left;
         if (item.align == Align::Right)

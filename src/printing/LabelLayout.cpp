@@ -1,5 +1,7 @@
 #include "printing/LabelLayout.h"
 
+#include <algorithm>
+
 namespace LabelLayout {
 
 std::optional<int> boxNumber(const QString &text)
@@ -20,9 +22,14 @@ std::optional<Failure> check(const Layout &l)
     if (l.col <= 0)
         return Failure{QStringLiteral("txtCol"),
                        QStringLiteral("Η στήλες στη σελίδα πρέπει να είναι περισσότερες απο 0!")};
-    if (l.row <= 0 || rowsUsed(l) <= 0)
+    if (l.row <= 0)
         return Failure{QStringLiteral("txtRow"),
                        QStringLiteral("Η Γραμμές στη σελίδα πρέπει να είναι περισσότερες απο 0!")};
+    if (rowsUsed(l) <= 0)
+        return Failure{QStringLiteral("txtRow"),
+                       QStringLiteral("Η Γραμμές στη σελίδα πρέπει να είναι περισσότερες απο %1, "
+                                      "αφού η τελευταία γραμμή ετικετών δεν τυπώνεται!")
+                           .arg(l.row)};
     if (l.colSt <= 0 || l.col < l.colSt)
         return Failure{QStringLiteral("txtColSt"),
                        QStringLiteral("Η αρχική στήλη εκτύπωσης πρέπει να είναι μεγαλύτερη απο "
@@ -39,7 +46,57 @@ std::optional<Failure> check(const Layout &l)
     if (l.paperHeight <= 0)
         return Failure{QStringLiteral("txtPaperHeight"),
                        QStringLiteral("Το μήκος της σελίδα πρέπει να είναι μεγαλύτερο απο 0!")};
+    if (textWidth(l) <= 0)
+        return Failure{QStringLiteral("txtFeedX"),
+                       QStringLiteral("Η οριζόντια προώθηση (%1) δεν αφήνει χώρο για κείμενο: "
+                                      "πρέπει να είναι μικρότερη απο το μισό πλάτος της "
+                                      "ετικέτας (%2)!")
+                           .arg(l.feedX)
+                           .arg(l.paperWidth / l.col)};
+    if (l.feedY >= l.paperHeight / l.row)
+        return Failure{QStringLiteral("txtFeedY"),
+                       QStringLiteral("Η κάθετη προώθηση (%1) δεν αφήνει χώρο για κείμενο: "
+                                      "πρέπει να είναι μικρότερη απο το ύψος της ετικέτας (%2)!")
+                           .arg(l.feedY)
+                           .arg(l.paperHeight / l.row)};
     return std::nullopt;
+}
+
+std::optional<Failure> checkRoom(const Layout &l, const Room &room)
+{
+    const int labelHeight = l.paperHeight / l.row;
+    const double text = room.lines * room.lineHeight;
+    if (l.feedY + text > labelHeight)
+        return Failure{text <= labelHeight ? QStringLiteral("txtFeedY") : QStringLiteral("txtRow"),
+                       QStringLiteral("Οι %1 γραμμές της ετικέτας δεν χωρούν στο ύψος της (%2) "
+                                      "με αυτή τη γραμματοσειρά και κάθετη προώθηση %3!")
+                           .arg(room.lines)
+                           .arg(labelHeight)
+                           .arg(l.feedY)};
+    // The last row may move its lines up within its labels, no further.
+    if ((rowsUsed(l) - 1) * labelHeight + text > room.printableHeight)
+        return Failure{QStringLiteral("txtPaperHeight"),
+                       QStringLiteral("Η τελευταία γραμμή ετικετών δεν χωράει στο ύψος που "
+                                      "τυπώνει ο εκτυπωτής (%1)!")
+                           .arg(room.printableHeight)};
+    if ((l.col - 1) * (l.paperWidth / l.col) + l.feedX >= room.printableWidth)
+        return Failure{QStringLiteral("txtPaperWidth"),
+                       QStringLiteral("Η τελευταία στήλη ετικετών δεν χωράει στο πλάτος που "
+                                      "τυπώνει ο εκτυπωτής (%1)!")
+                           .arg(room.printableWidth)};
+    return std::nullopt;
+}
+
+Block block(const Layout &l, const Place &p, const Room &room)
+{
+    const int labelHeight = l.paperHeight / l.row;
+    const double top = double(p.row - 1) * labelHeight;
+    const double bottom = std::min<double>(top + labelHeight, room.printableHeight);
+    Block b;
+    b.x = p.x;
+    b.y = std::max(top, std::min<double>(p.y, bottom - room.lines * room.lineHeight));
+    b.width = std::min<double>(textWidth(l), room.printableWidth - p.x);
+    return b;
 }
 
 int rowsUsed(const Layout &l)

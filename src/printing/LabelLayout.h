@@ -22,7 +22,7 @@ struct Layout
 // The box a check refuses, and what the user is told.
 struct Failure
 {
-    QString box; // txtCol, txtRow, txtColSt, txtRowSt, txtPaperWidth, txtPaperHeight
+    QString box; // txtCol, txtRow, txtColSt, txtRowSt, txtFeedX, txtFeedY, txtPaperWidth, ...
     QString message;
 };
 
@@ -31,8 +31,22 @@ struct Failure
 
 // The first check the layout fails, in the order the user meets them; none when it can be
 // printed. A sheet with one row and its last row unused has no row to print on and fails
-// the rows check.
+// the rows check; feeds that leave a label no room for text fail their own checks.
 [[nodiscard]] std::optional<Failure> check(const Layout &layout);
+
+// What the printer offers a sheet: its printable area and the label's lines in the chosen font.
+struct Room
+{
+    int printableWidth = 0;
+    int printableHeight = 0;
+    double lineHeight = 0;
+    int lines = 0;
+};
+
+// For a layout that passes check(): the first reason its labels cannot be printed whole on
+// this printer (the lines do not fit a label, the last row or column lies outside the
+// printable area); none when they can.
+[[nodiscard]] std::optional<Failure> checkRoom(const Layout &layout, const Room &room);
 
 struct Place
 {
@@ -50,5 +64,15 @@ struct Place
 [[nodiscard]] int textWidth(const Layout &layout);
 // Where the n-th card (from 1) goes, for a layout that passes check().
 [[nodiscard]] Place place(const Layout &layout, qint64 n);
+
+// Where a label's lines are drawn: from the place, moved up within the label as far as the
+// printable bottom needs, and no wider than the label or the printable width.
+struct Block
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+};
+[[nodiscard]] Block block(const Layout &layout, const Place &place, const Room &room);
 
 } // namespace LabelLayout

@@ -26,41 +26,64 @@ QString fitTextToWidth(const PrintSurface &surface, const QString &text, double 
     return t;
 }
 
+LabelLayout::Room room(PrintSurface &surface, const Options &options)
+{
+    surface.setFont(options.font);
+    LabelLayout::Room r;
+    r.printableWidth = surface.printableWidth();
+    r.printableHeight = surface.printableHeight();
+    r.lineHeight = surface.textHeight();
+    r.lines = int(lines({}, options).size());
+    return r;
+}
+
 int drawSheet(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
               const QList<LabelsStore::LabelCard> &cards, qsizetype first)
 {
-    surface.setFont(options.font);
-    const int width = LabelLayout::textWidth(layout);
+    const LabelLayout::Room r = room(surface, options);
+    // Each line is placed where its label wants it; none may start a page of its own.
+    surface.setAutoPageBreak(false);
     int drawn = 0;
     for (qsizetype n = first; n <= cards.size(); ++n) {
         const LabelLayout::Place p = LabelLayout::place(layout, n);
-        double y = p.y;
+        const LabelLayout::Block b = LabelLayout::block(layout, p, r);
+        double y = b.y;
         for (const QString &line : lines(cards.at(n - 1), options)) {
-            surface.setX(p.x);
+            surface.setX(b.x);
             surface.setY(y);
-            surface.print(fitTextToWidth(surface, line, width));
-            y += surface.textHeight();
+            surface.print(fitTextToWidth(surface, line, b.width));
+            y += r.lineHeight;
         }
         ++drawn;
         if (p.endsSheet)
             break;
     }
+    surface.setAutoPageBreak(true);
     return drawn;
 }
 
-bool print(const LabelLayout::Layout &layout, const Options &options,
-           const QList<LabelsStore::LabelCard> &cards)
+void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
+             const QList<LabelsStore::LabelCard> &cards)
 {
     qsizetype next = 1;
     while (next <= cards.size()) {
-        int drawn = 0;
-        if (!PrintGrid::runJob(QStringLiteral("Ετικέτες"), [&](PrintSurface &s) {
-                drawn = drawSheet(s, layout, options, cards, next);
-            }))
-            return false;
-        next += drawn;
+        if (next > 1)
+            surface.newPage();
+        next += drawSheet(surface, layout, options, cards, next);
     }
-    return true;
+}
+
+Outcome print(const LabelLayout::Layout &layout, const Options &options,
+              const QList<LabelsStore::LabelCard> &cards)
+{
+    Outcome out;
+    out.printed = PrintGrid::runJob(QStringLiteral("Ετικέτες"), [&](PrintSurface &s) {
+        // Checked on the printer that takes the job, before anything is drawn.
+        if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
+            throw PrintCancelled();
+        drawAll(s, layout, options, cards);
+    });
+    return out;
 }
 
 } // namespace LabelSheets

@@ -6,8 +6,9 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
-// Address labels drawn sheet by sheet, each sheet a print job of its own.
+// Address labels drawn sheet by sheet, the whole run one print job with a page a sheet.
 namespace LabelSheets {
 
 struct Options
@@ -23,12 +24,24 @@ struct Options
 // The text cut from its end until it fits the width in the surface's font; no ellipsis.
 [[nodiscard]] QString fitTextToWidth(const PrintSurface &surface, const QString &text,
                                      double width);
+// What the surface offers a label in the options' font.
+[[nodiscard]] LabelLayout::Room room(PrintSurface &surface, const Options &options);
 // Draws the cards numbered from first (1-based) up to the one that ends a sheet; gives the
 // number of cards drawn.
 int drawSheet(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
               const QList<LabelsStore::LabelCard> &cards, qsizetype first);
-// Prints every card, one job a sheet; false once a job fails (that job is dropped and said).
-bool print(const LabelLayout::Layout &layout, const Options &options,
-           const QList<LabelsStore::LabelCard> &cards);
+// Draws every card, a new page only between sheets. Throws PrintError.
+void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
+             const QList<LabelsStore::LabelCard> &cards);
+
+struct Outcome
+{
+    bool printed = false;
+    // The layout does not fit this printer: nothing printed, the user is to be told.
+    std::optional<LabelLayout::Failure> refused;
+};
+// Prints every card in one job on the default printer; a failed job is dropped and said.
+[[nodiscard]] Outcome print(const LabelLayout::Layout &layout, const Options &options,
+                            const QList<LabelsStore::LabelCard> &cards);
 
 } // namespace LabelSheets

@@ -157,6 +157,11 @@ QString previewPage(const ListTexts &texts, int allRows)
                .arg(greek.toString(texts.previewRows), greek.toString(allRows));
 }
 
+QString forTextDocument(QString page)
+{
+    return page.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
+}
+
 QByteArray htmlFileBytes(const QString &page)
 {
     return QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">")
@@ -164,9 +169,17 @@ QByteArray htmlFileBytes(const QString &page)
            (crlf + page + crlf).toUtf8();
 }
 
+QByteArray csvFileBytes(const QString &csv, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return QByteArrayLiteral("\xEF\xBB\xBF") + (csv + crlf).toUtf8();
+    return CodePage::toWin1253(csv + crlf);
+}
+
 QByteArray csvFileBytes(const QString &csv)
 {
-    return CodePage::toWin1253(csv + crlf);
+    return csvFileBytes(csv, CodePage::missingInWin1253(csv) == 0 ? TextEncoding::Win1253
+                                                                  : TextEncoding::Utf8);
 }
 
 } // namespace PrintGrid

@@ -43,10 +43,17 @@ inline constexpr int previewRowLimit = 1000;
 // The page up to the rows a preview shows, closed, with a line saying how many rows it leaves
 // out.
 [[nodiscard]] QString previewPage(const ListTexts &texts, int allRows);
+// The page as Qt's rich text reads it: the letterhead's "</br>", a line break to a browser, is
+// nothing to Qt's text document, so it gets the start tag.
+[[nodiscard]] QString forTextDocument(QString page);
 // The page as a file: UTF-8, with its character set declared, ending in CR LF.
 [[nodiscard]] QByteArray htmlFileBytes(const QString &page);
-// The text as a file: Windows-1253 (characters it lacks become "?"), no byte-order mark,
-// followed by CR LF.
+// How the text is written: Windows-1253 with no byte-order mark, characters it lacks as "?",
+// or UTF-8 with a byte-order mark (so editors on the old system still read it right).
+enum class TextEncoding { Win1253, Utf8 };
+// The text as a file, followed by CR LF.
+[[nodiscard]] QByteArray csvFileBytes(const QString &csv, TextEncoding encoding);
+// Windows-1253 when every character fits it, UTF-8 otherwise: nothing is lost.
 [[nodiscard]] QByteArray csvFileBytes(const QString &csv);
 
 // One field of the text: always in double quotes, inner quotes doubled, kept as typed.

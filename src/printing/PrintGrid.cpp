@@ -7,12 +7,14 @@
 #include "platform/UiServices.h"
 
 #include "platform/WaitCursor.h"
+#include "printing/frmPGB.h"
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
@@ -239,7 +241,7 @@ void printLetterhead(PrintSurface &p, int margin)
 }
 
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
-               const Contact &contact)
+               const Contact &contact, const std::function<bool(int, int)> &progress)
 {
     int S = 0;
     for (const Column &col : list.columns)
@@ -278,12 +280,23 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
     }
     p.setBold(false);
 
+    // Rows the first page holds below the heading; every later page holds one more.
+    const qint64 first = std::max<qint64>(0, (L - 2 * r - topY) / r);
+    const qint64 rows = list.rows.size();
+    const int pages = rows <= first ? 1 : int(1 + rows / (first + 1));
+    const auto report = [&](int page) {
+        if (progress && !progress(page, pages))
+            throw PrintCancelled();
+    };
+    report(1);
+
     int finished = 0;
     for (const Row &row : list.rows) {
         // A row stays on the page while its bottom is no lower than the footer's top.
         if (y2 > L - 2 * r) {
             printFooter(p, W, L, finished + 1);
             ++finished;
+            report(finished + 1);
             p.newPage();
             p.setY(topY);
             y = topY;
@@ -339,7 +352,10 @@ QString fitted(const PrintSurface &p, const QString &text, double room)
     return fitText(p, text, room);
 }
 
-bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)
+namespace {
+
+bool runOn(const std::function<std::unique_ptr<PrintSurface>()> &open,
+           const std::function<void(PrintSurface &)> &draw)
 {
     g_lastPdf.clear();
     int number = 0;
@@ -348,12 +364,14 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
         WaitCursor wait;
         std::unique_ptr<PrintSurface> surface;
         try {
-            surface =
-                PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+            surface = open();
             draw(*surface);
             surface->endDocument();
             g_lastPdf = surface->pdfInstead();
             return true;
+        } catch (const PrintCancelled &) {
+            surface->abort();
+            return false;
         } catch (const PrintError &e) {
             number = e.number();
             description = e.description();
@@ -366,6 +384,40 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
     }
     showFailure(number, description);
     return false;
+}
+
+} // namespace
+
+bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw)
+{
+    return runOn(
+        [&] {
+            return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+        },
+        draw);
+}
+
+bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw)
+{
+    QPointer<frmPGB> window = new frmPGB;
+    window->setCancellable();
+    window->show();
+    const auto reporter = [&](const char *heading) {
+        return [&window, heading](int page, int pages) {
+            if (!window || window->cancelled())
+                return false;
+            window->Progress(page, pages, QString::fromUtf8(heading).arg(page).arg(pages));
+            return window && !window->cancelled();
+        };
+    };
+    const PageProgress drawing = reporter("Σελίδα %1 από %2");
+    const bool done = runOn(open, [&](PrintSurface &s) {
+        s.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
+        draw(s, drawing);
+    });
+    delete window;
+    return done;
 }
 
 bool gPrintListView(const List &list, const QString &title, const QString &surname,

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class PrintSurface;
 class QTableView;
@@ -64,14 +65,24 @@ struct Contact
     QString mobile;
 };
 
-// Draws the whole document on the surface; ending it is the caller's business. Throws
-// PrintError.
+// Draws the whole document on the surface, page after page; ending it is the caller's
+// business. progress(page, pages) is told as each page starts; false stops the job
+// (PrintCancelled). Throws PrintError.
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
-               const Contact &contact = {});
+               const Contact &contact = {},
+               const std::function<bool(int page, int pages)> &progress = {});
 
 // One print job on the default printer, with the wait cursor: draw, then end the document.
 // Any failure drops the job (nothing is printed), shows the failure box and gives false.
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw);
+// Told of each page as it starts (page, pages); false stops the job.
+using PageProgress = std::function<bool(int page, int pages)>;
+// A long job on a surface the caller opens: the progress window counts its pages as they are
+// drawn and as they go to the printer, and its Cancel drops the job without a word (nothing
+// printed, no file). Events run at every page, so the program stays painted and usable.
+// Failures as runJob.
+bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw);
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer.
 [[nodiscard]] QString doneMessage(const QString &text);

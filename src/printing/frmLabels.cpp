@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 #include "printing/LabelSheets.h"
 #include "printing/LabelsStore.h"
+#include "printing/PrintGrid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -196,14 +197,19 @@ LabelLayout::Layout frmLabels::layout() const
     return l;
 }
 
+void frmLabels::refuse(const LabelLayout::Failure &failure)
+{
+    ui().message(failure.message, MsgButtons::Ok, MsgIcon::Critical, QString());
+    if (auto *box = findChild<QLineEdit *>(failure.box)) {
+        box->setFocus();
+        box->selectAll();
+    }
+}
+
 bool frmLabels::checked()
 {
     if (const auto failure = LabelLayout::check(layout())) {
-        ui().message(failure->message, MsgButtons::Ok, MsgIcon::Critical, QString());
-        if (auto *box = findChild<QLineEdit *>(failure->box)) {
-            box->setFocus();
-            box->selectAll();
-        }
+        refuse(*failure);
         return false;
     }
     if (m_fontName->text().isEmpty() || m_fontSize->text().isEmpty()) {
@@ -284,8 +290,17 @@ void frmLabels::cmdPrint_Click()
         o.company = m_check[2]->isChecked();
         o.profession = m_check[3]->isChecked();
         o.phone = m_check[4]->isChecked();
-        if (!LabelSheets::print(layout(), o, *cards.value))
+        const LabelSheets::Outcome out = LabelSheets::print(layout(), o, *cards.value);
+        if (out.refused) {
+            refuse(*out.refused);
             return;
+        }
+        if (!out.printed)
+            return;
+        // On paper the labels speak for themselves; a PDF in place of a printer is named.
+        const QString done = QStringLiteral("Η εκτύπωση ολοκληρώθηκε");
+        if (PrintGrid::doneMessage(done) != done)
+            ui().message(PrintGrid::doneMessage(done), MsgButtons::Ok, MsgIcon::None, QString());
     }
     ChildWindow::close(this);
 }

@@ -12,8 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 // Address labels on sheets of labels: the sheet's layout with a drawn preview, and the labels
-// of the contacts list's cards printed in postcode order, one print job a sheet. Opened from
-// the settings menu it only keeps the layout.
+// of the contacts list's cards printed in postcode order, one print job, a page a sheet. Opened
+// from the settings menu it only keeps the layout.
 class frmLabels : public QWidget
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ private:
     [[nodiscard]] LabelLayout::Layout layout() const;
     // The first check the boxes fail, said to the user with the box focused; false then.
     bool checked();
+    void refuse(const LabelLayout::Failure &failure);
     void Command1_Click();
     void Command2_Click();
     void cmdPrint_Click();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -108,6 +109,20 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
     m_perc->setText(QString::number(p) + QStringLiteral("% Completed"));
     m_strip->resize(m_frame->width() * p / 100, m_strip->height());
     letEventsRun();
+}
+
+void frmPGB::setCancellable()
+{
+    if (findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+        return;
+    setFixedSize(Twips::toPx(5910), Twips::toPx(1545 + 480));
+    auto *cancel = FormKit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"),
+                                   2175, 1560, 1455, 375);
+    connect(cancel, &QPushButton::clicked, this, [this, cancel] {
+        m_cancelled = true;
+        cancel->setEnabled(false);
+    });
+    cancel->show();
 }
 
 void frmPGB::animate()

@@ -21,6 +21,10 @@ public:
     // The percentage of the last report, 0 to 100.
     [[nodiscard]] int percent() const { return m_percent; }
 
+    // Offers a "Ακύρωση" button below the strip (a job the user may stop).
+    void setCancellable();
+    [[nodiscard]] bool cancelled() const { return m_cancelled; }
+
 private:
     void animate();
 
@@ -35,4 +39,5 @@ private:
     int m_position = 720;
     int m_picture = 0;
     int m_percent = 0;
+    bool m_cancelled = false;
 };

@@ -4,15 +4,17 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
+#include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "platform/Fonts.h"
+#include "platform/PrintSurface.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/ListPage.h"
 #include "printing/PagePreview.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,7 +24,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -34,17 +35,6 @@ void showWriteFailure(const QString &path, const QString &error)
     ErrorBox::show(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου ") +
                        QDir::toNativeSeparators(path),
                    error);
-}
-
-// Prints the page as a document on the printer; false when the printer failed.
-bool printPage(const QString &page, QPrinter &printer)
-{
-    WaitCursor wait;
-    QTextDocument doc;
-    doc.setDefaultFont(Fonts::font(QStringLiteral("Arial"), 10));
-    doc.setHtml(page);
-    doc.print(&printer);
-    return printer.printerState() != QPrinter::Error;
 }
 
 PictureButton *button(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
@@ -118,7 +108,7 @@ QString frmPrint::scratchFolder()
     return MainMod::defaultDataFolder();
 }
 
-void frmPrint::PrintGrid(const QString &sHeader, const ::PrintGrid::List &gridX)
+void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
 {
     const ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(gridX, sHeader);
     // A second list sent while the first is still being made waits for the user to send it
@@ -126,12 +116,19 @@ void frmPrint::PrintGrid(const QString &sHeader, const ::PrintGrid::List &gridX)
     if (texts.page.isEmpty())
         return;
     const QByteArray csvBytes = ::PrintGrid::csvFileBytes(texts.csv);
+    const QByteArray pageBytes = ::PrintGrid::htmlFileBytes(texts.page);
 
     if (!theWindow)
         theWindow = new frmPrint;
-    theWindow->show(texts.page, ::PrintGrid::previewPage(texts, int(gridX.rows.size())), csvBytes);
+    const int rows = int(gridX.rows.size());
+    // A job still printing keeps the list it started with.
+    theWindow->m_list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
+    theWindow->m_title = sHeader;
+    theWindow->m_pageBytes = pageBytes;
+    theWindow->m_csv = texts.csv;
+    theWindow->show(::PrintGrid::previewPage(texts, rows));
 
-    // The preview and the two saves work from memory; the files are for whoever wants them.
+    // The preview and the saves work from memory; the files are for whoever wants them.
     const QString folder = scratchFolder();
     const QString listPath = QDir(folder).filePath(QStringLiteral("list.txt"));
     const QString pagePath = QDir(folder).filePath(QStringLiteral("test.html"));
@@ -142,8 +139,7 @@ void frmPrint::PrintGrid(const QString &sHeader, const ::PrintGrid::List &gridX)
         error = QStringLiteral("Cannot create folder");
     } else if (error = FileWrite::write(listPath, csvBytes); !error.isEmpty()) {
         failedPath = listPath;
-    } else if (error = FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(texts.page));
-               !error.isEmpty()) {
+    } else if (error = FileWrite::write(pagePath, pageBytes); !error.isEmpty()) {
         failedPath = pagePath;
     }
     if (!failedPath.isEmpty()) {
@@ -164,11 +160,9 @@ void frmPrint::PrintGrid(const QString &sHeader, const QTableView &gridX)
     PrintGrid(sHeader, ::PrintGrid::listOf(gridX));
 }
 
-void frmPrint::show(const QString &page, const QString &preview, const QByteArray &csvBytes)
+void frmPrint::show(const QString &preview)
 {
-    m_page = page;
-    m_csvBytes = csvBytes;
-    m_browse->setHtml(preview);
+    m_browse->setHtml(::PrintGrid::forTextDocument(preview));
     QWidget::show();
     if (isMinimized())
         showNormal();
@@ -176,14 +170,46 @@ void frmPrint::show(const QString &page, const QString &preview, const QByteArra
     activateWindow();
 }
 
+void frmPrint::closeEvent(QCloseEvent *event)
+{
+    // The job on its way keeps the window; its progress window has the Cancel.
+    if (m_busy)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void frmPrint::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const char *name : {"cmdCancel", "cmdPrintToFile", "cmdPrint", "cmdTotxt"})
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            b->setEnabled(!busy);
+}
+
+bool frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &open)
+{
+    // The list is drawn and sent page by page: a list of any length takes the memory of a
+    // page, and the progress window counts the pages and can stop the job.
+    const std::shared_ptr<const ::PrintGrid::List> list = m_list;
+    const QString title = m_title;
+    if (!list)
+        return false;
+    setBusy(true);
+    const bool done = ::PrintGrid::runPaged(
+        open, [&](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
+            ::PrintGrid::printList(s, *list, title, ::PrintGrid::Heading::Letterhead, {}, progress);
+        });
+    setBusy(false);
+    return done;
+}
+
 void frmPrint::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!ui().printDialog(printer))
         return;
-    if (!printPage(m_page, printer))
-        ErrorBox::show(QStringLiteral("Η εκτύπωση δεν ολοκληρώθηκε"),
-                       QStringLiteral("Printer error"));
+    printList([&printer] { return PrintJobs::openOn(&printer); });
 }
 
 void frmPrint::cmdPrintToFile_Click()
@@ -197,19 +223,11 @@ void frmPrint::cmdPrintToFile_Click()
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
-        FileWrite::Staged staged(path);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(staged.tempPath());
-        if (!printPage(m_page, printer)) {
-            showWriteFailure(path, SystemMessage::greek(QStringLiteral("Cannot write PDF file")));
-            return;
-        }
-        if (const QString error = staged.commit(FileWrite::pdfComplete); !error.isEmpty())
-            showWriteFailure(path, error);
+        // Written beside its name and moved into place only when whole.
+        printList([&path] { return PrintJobs::openPdf(path); });
         return;
     }
-    const QString error = FileWrite::write(path, ::PrintGrid::htmlFileBytes(m_page));
+    const QString error = FileWrite::write(path, m_pageBytes);
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }
@@ -223,9 +241,21 @@ void frmPrint::cmdTotxt_Click()
     const QString path = ui().saveFile(opts);
     if (path.isEmpty())
         return;
-    // The bytes of "list.txt", kept in memory: a stale file from an earlier list can never
-    // be what is saved.
-    const QString error = FileWrite::write(path, m_csvBytes);
+    // The old code page where the whole text fits it; otherwise the user chooses, before
+    // anything is written, between UTF-8 and the old page with "?" in place of what it lacks.
+    auto encoding = ::PrintGrid::TextEncoding::Win1253;
+    if (const qsizetype missing = CodePage::missingInWin1253(m_csv); missing > 0) {
+        const MsgAnswer answer = ui().message(
+            QStringLiteral("%1 χαρακτήρες δεν υπάρχουν στην κωδικοσελίδα 1253 — αποθήκευση σε "
+                           "UTF-8 ή με ?\n\nΝαι: UTF-8 · Όχι: με ?")
+                .arg(missing),
+            MsgButtons::YesNoCancel, MsgIcon::Question, QString());
+        if (answer == MsgAnswer::Cancel)
+            return;
+        if (answer == MsgAnswer::Yes)
+            encoding = ::PrintGrid::TextEncoding::Utf8;
+    }
+    const QString error = FileWrite::write(path, ::PrintGrid::csvFileBytes(m_csv, encoding));
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }

@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class PagePreview;
+class PrintSurface;
 class QTableView;
 class QTreeView;
 
@@ -19,7 +22,7 @@ public:
     // Shows the list under the title in the one window (opened when closed, refilled when
     // open) and writes "test.html" and "list.txt" to the per-user data folder. The same call
     // for a QTreeWidget and a model-based view.
-    static void PrintGrid(const QString &sHeader, const PrintGrid::List &gridX);
+    static void PrintGrid(const QString &sHeader, PrintGrid::List gridX);
     static void PrintGrid(const QString &sHeader, const QTreeView &gridX);
     static void PrintGrid(const QString &sHeader, const QTableView &gridX);
 
@@ -28,15 +31,26 @@ public:
     // Where "test.html" and "list.txt" are written.
     [[nodiscard]] static QString scratchFolder();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     frmPrint();
 
-    void show(const QString &page, const QString &preview, const QByteArray &csvBytes);
+    void show(const QString &preview);
     void cmdPrint_Click();
     void cmdPrintToFile_Click();
     void cmdTotxt_Click();
+    // Prints the list page by page on the surface open() gives, with the progress window.
+    bool printList(const std::function<std::unique_ptr<PrintSurface>()> &open);
+    void setBusy(bool busy);
 
     PagePreview *m_browse = nullptr;
-    QString m_page;
-    QByteArray m_csvBytes;
+    // What the window shows, kept for its buttons: the list and its title for paper and PDF,
+    // the page's file bytes, the comma-separated text.
+    std::shared_ptr<const ::PrintGrid::List> m_list;
+    QString m_title;
+    QByteArray m_pageBytes;
+    QString m_csv;
+    bool m_busy = false;
 };

@@ -1,5 +1,5 @@
-// The label window: its openers and modes, the layout checks, one print job a sheet in
-// postcode order, the lines of a label, and a sheet printed to PDF.
+// The label window: its openers and modes, the layout checks, one print job with a page a
+// sheet in postcode order, the lines of a label, and sheets printed to real PDFs.
 #include "core/MainMod.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -9,8 +9,13 @@
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,7 +30,10 @@ private slots:
     void setupModeStoresTheLayoutAndPrintsNothing();
     void checks_data();
     void checks();
-    void oneJobASheetInPostcodeOrder();
+    void onePageASheetInPostcodeOrder();
+    void sheetsOnPaper_data();
+    void sheetsOnPaper();
+    void layoutThatDoesNotFitThePrinterIsRefused();
     void optionalLinesTakeNoPlace();
     void eachOpeningTakesTheFilterAnew();
     void unusableStoredLayoutGivesWayToDefaults();
@@ -123,6 +131,15 @@ void tst_frmLabels::checks_data()
                                  << "0" << QStringLiteral("αριθμός γραμμών (8)");
     QTest::newRow("no paper height") << "txtPaperHeight"
                                      << "0" << QStringLiteral("μεγαλύτερο απο 0!");
+    // 11500 / 3 = 3833 twips a label: feeds that leave no room for text are refused.
+    QTest::newRow("horizontal feed of half a label")
+        << "txtFeedX"
+        << "1917" << QStringLiteral("μισό πλάτος της ετικέτας (3833)!");
+    QTest::newRow("horizontal feed just inside") << "txtFeedX"
+                                                 << "1916" << QString();
+    QTest::newRow("vertical feed of a whole label")
+        << "txtFeedY"
+        << "2075" << QStringLiteral("ύψος της ετικέτας (2075)!");
 }
 
 void tst_frmLabels::checks()
@@ -144,7 +161,7 @@ void tst_frmLabels::checks()
     QCOMPARE(edit->selectedText(), text);
 }
 
-void tst_frmLabels::oneJobASheetInPostcodeOrder()
+void tst_frmLabels::onePageASheetInPostcodeOrder()
 {
     for (int i = 1; i <= 30; ++i)
         card(i, QStringLiteral("Κάρτα %1").arg(i, 2, 10, QLatin1Char('0')),
@@ -152,17 +169,110 @@ void tst_frmLabels::oneJobASheetInPostcodeOrder()
     recordJobs();
     print();
     QTRY_VERIFY(!window());
-    QCOMPARE(m_jobs.size(), 2);
-    QVERIFY(m_jobs.at(0)->ended && m_jobs.at(1)->ended);
+    QCOMPARE(m_jobs.size(), 1);
+    QVERIFY(m_jobs.at(0)->ended);
+    QCOMPARE(m_jobs.at(0)->pages, 2);
     // The lowest postcode first, at the sheet's first label; 24 on the first sheet.
     const RecordingSurface::Op *first = m_jobs.at(0)->find(QStringLiteral("Κάρτα 30 Όνομα"));
     QVERIFY(first);
+    QCOMPARE(first->page, 1);
     QCOMPARE(first->rect.topLeft(), QPointF(150, 150));
-    QVERIFY(m_jobs.at(0)->find(QStringLiteral("Κάρτα 07 Όνομα")));
-    const RecordingSurface::Op *next = m_jobs.at(1)->find(QStringLiteral("Κάρτα 06 Όνομα"));
+    QCOMPARE(m_jobs.at(0)->find(QStringLiteral("Κάρτα 07 Όνομα"))->page, 1);
+    const RecordingSurface::Op *next = m_jobs.at(0)->find(QStringLiteral("Κάρτα 06 Όνομα"));
     QVERIFY(next);
+    QCOMPARE(next->page, 2);
     QCOMPARE(next->rect.topLeft(), QPointF(150, 150));
-    QVERIFY(m_jobs.at(1)->find(QStringLiteral("Τ.Κ. 98999")));
+    QVERIFY(m_jobs.at(0)->find(QStringLiteral("Τ.Κ. 98999")));
+}
+
+void tst_frmLabels::sheetsOnPaper_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one full sheet") << 24 << 1;
+    QTest::newRow("a hundred labels") << 100 << 5;
+}
+
+// The machine has no printer: the whole run is one PDF in the documents folder, opened once
+// and named in the closing message; every label's lines lie inside the label.
+void tst_frmLabels::sheetsOnPaper()
+{
+    QFETCH(int, cards);
+    QFETCH(int, pages);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    for (int i = 1; i <= cards; ++i)
+        card(i, QStringLiteral("Κάρτα%1").arg(i, 3, 10, QLatin1Char('0')),
+             QStringLiteral("%1").arg(10000 + i), QStringLiteral("Αθήνα"));
+    print();
+    QTRY_VERIFY(!window());
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QStringList pdfs = QDir(documents).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = QDir(documents).filePath(pdfs.first());
+    QCOMPARE(m_home->ui().openedUrls().size(), 1);
+    QCOMPARE(m_home->ui().openedUrls().first().toLocalFile(), pdf);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY(
+        m_home->ui().messages().first().text.startsWith(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+    QVERIFY(m_home->ui().messages().first().text.contains(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(Support::pdfPages(pdf), pages);
+
+    // Labels in points from the page's corner: the printable area starts a quarter inch in;
+    // a label is 11500 / 3 by 16600 / 8 twips.
+    const double margin = 18, w = 3833 / 20.0, h = 2075 / 20.0;
+    const double printableBottom = (16838 - 360) / 20.0;
+    QSet<QString> names;
+    int words = 0;
+    for (const Support::PdfWord &word : Support::pdfWords(pdf)) {
+        ++words;
+        const QPointF c = word.box.center() - QPointF(margin, margin);
+        const QRectF label(std::floor(c.x() / w) * w + margin, std::floor(c.y() / h) * h + margin,
+                           w, h);
+        QVERIFY2(
+            label.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box),
+            qPrintable(
+                QStringLiteral("%1 on page %2 leaves its label").arg(word.text).arg(word.page)));
+        QVERIFY2(word.box.bottom() <= printableBottom + 0.5, qPrintable(word.text));
+        if (word.text.startsWith(QStringLiteral("Κάρτα")))
+            names.insert(word.text + QString::number(word.page));
+    }
+    QCOMPARE(names.size(), cards);
+    // Each label: surname and name, company, profession, street and number, area, "Τ.Κ."
+    // and postcode, city, telephone.
+    QCOMPARE(words, cards * 11);
+    QVERIFY(names.contains(QStringLiteral("Κάρτα0241")));
+    if (cards > 24)
+        QVERIFY(names.contains(QStringLiteral("Κάρτα0252")));
+}
+
+void tst_frmLabels::layoutThatDoesNotFitThePrinterIsRefused()
+{
+    card(1, QStringLiteral("Άλφα"), QStringLiteral("11111"), QStringLiteral("Αθήνα"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("labels.pdf"));
+    PrintJobs::setFactory([file](const QString &) { return PrintJobs::openPdf(file); });
+    frmLabels *w = frmLabels::bringForward(frmLabels::Mode::ContactsList);
+    // Eight lines of 30 points do not fit a label 2075 twips high.
+    Support::child<QLineEdit>(w, QStringLiteral("txtFontSize"))->setText(QStringLiteral("30"));
+    QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY2(m_home->ui().messages().first().text.contains(QStringLiteral("δεν χωρούν")),
+             qPrintable(m_home->ui().messages().first().text));
+    QCOMPARE(m_home->ui().messages().first().icon, MsgIcon::Critical);
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(window());
+
+    // A sheet wider than the printer reaches: its last column is refused.
+    Support::child<QLineEdit>(w, QStringLiteral("txtFontSize"))->setText(QStringLiteral("8"));
+    Support::child<QLineEdit>(w, QStringLiteral("txtPaperWidth"))->setText(QStringLiteral("30000"));
+    QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QCOMPARE(m_home->ui().messages().size(), 2);
+    QVERIFY(m_home->ui().messages().last().text.contains(QStringLiteral("τελευταία στήλη")));
+    QCOMPARE(Support::child<QLineEdit>(w, QStringLiteral("txtPaperWidth"))->selectedText(),
+             QStringLiteral("30000"));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void tst_frmLabels::optionalLinesTakeNoPlace()

@@ -1,18 +1,28 @@
+#include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "printing/frmPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardItemModel>
+#include <QStringDecoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <sys/resource.h>
 
 namespace {
 
@@ -78,6 +88,11 @@ private slots:
     void printedPageHoldsLetterheadTitleAndCells();
     void pageSavesAsHtmlOrPdf();
     void sameCallForTreeWidgetAndModelView();
+    void letterheadLinesStandApart();
+    void textExport_data();
+    void textExport();
+    void longListPrintsPageByPage();
+    void cancelAfterTheFirstPagesLeavesNoFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
@@ -210,6 +225,206 @@ void tst_frmPrint::sameCallForTreeWidgetAndModelView()
     frmPrint::PrintGrid(QStringLiteral("Κατάσταση Ορολογιών Medra"), view);
     QVERIFY(previewText().contains(QStringLiteral("Κεφαλαλγία")));
     QVERIFY(!previewText().contains(QStringLiteral("Ασπιρίνη")));
+}
+
+void tst_frmPrint::letterheadLinesStandApart()
+{
+    const auto owner = [](const char *key, const char *value) {
+        Settings::set(QStringLiteral("Settings"), QString::fromLatin1(key),
+                      QString::fromUtf8(value));
+    };
+    owner("Address", "Ακαδημίας 1 Αθήνα");
+    owner("Phone", "2101234567");
+    owner("Email", "info@pappas.gr");
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ζωγράφος")));
+    QVERIFY2(previewText().contains(
+                 QStringLiteral("Ιατρείο Παππά\n\nΑκαδημίας 1 Αθήνα\n2101234567\ninfo@pappas.gr")),
+             qPrintable(previewText()));
+
+    const QString pdf = m_out->filePath(QStringLiteral("page.pdf"));
+    m_home->ui().pushFile(pdf);
+    click("cmdPrintToFile");
+    // Each on a line of its own, one under the other.
+    double previous = -1;
+    const auto words = Support::pdfWords(pdf);
+    for (const char *word : {"Ιατρείο", "Ακαδημίας", "2101234567", "info@pappas.gr"}) {
+        const auto it = std::find_if(words.begin(), words.end(), [word](const auto &w) {
+            return w.text == QString::fromUtf8(word);
+        });
+        QVERIFY2(it != words.end(), word);
+        QVERIFY2(it->box.center().y() > previous + 8, word);
+        previous = it->box.center().y();
+    }
+}
+
+void tst_frmPrint::textExport_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<int>("answer");       // -1: no question
+    QTest::addColumn<QByteArray>("start"); // the saved file's first bytes; empty: no file
+    QTest::newRow("pure Greek stays in 1253")
+        << QStringLiteral("Ωρολογάς") << -1 << QByteArray("\"\xC5\xf0\xfe");
+    QTest::newRow("Łukasiewicz in UTF-8") << QStringLiteral("Łukasiewicz") << int(MsgAnswer::Yes)
+                                          << QByteArray("\xEF\xBB\xBF\"Επώνυμο");
+    QTest::newRow("Łukasiewicz with ?")
+        << QStringLiteral("Łukasiewicz") << int(MsgAnswer::No) << QByteArray("\"\xC5\xf0\xfe");
+    QTest::newRow("Иван, cancelled")
+        << QStringLiteral("Иван") << int(MsgAnswer::Cancel) << QByteArray();
+}
+
+void tst_frmPrint::textExport()
+{
+    QFETCH(QString, surname);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, start);
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(surname));
+    const QString target = m_out->filePath(QStringLiteral("export.txt"));
+    m_home->ui().pushFile(target);
+    if (answer >= 0)
+        m_home->ui().pushAnswer(MsgAnswer(answer));
+    click("cmdTotxt");
+    QCOMPARE(m_home->ui().messages().size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0) {
+        QCOMPARE(m_home->ui().messages().first().text.section(u'\n', 0, 0),
+                 QStringLiteral("%1 χαρακτήρες δεν υπάρχουν στην κωδικοσελίδα 1253 — αποθήκευση "
+                                "σε UTF-8 ή με ?")
+                     .arg(surname.size() == 4 ? 4 : 1));
+    }
+    const QByteArray bytes = fileBytes(target);
+    if (start.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QVERIFY2(bytes.startsWith(start), bytes.left(20).toHex().constData());
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes.mid(3));
+        QVERIFY(!utf8.hasError());
+    } else {
+        text = CodePage::fromWin1253(bytes);
+    }
+    QVERIFY2(text.contains(answer == int(MsgAnswer::No) ? QStringLiteral("?ukasiewicz") : surname),
+             qPrintable(text));
+    // The scratch "list.txt" asks nobody: the old page where it fits, UTF-8 where it does not.
+    const QByteArray list = fileBytes(scratch("list.txt"));
+    QCOMPARE(list.startsWith("\xEF\xBB\xBF"), answer >= 0);
+    if (answer >= 0)
+        QVERIFY(QString::fromUtf8(list).contains(surname));
+}
+
+namespace {
+
+PrintGrid::List longList(int rows)
+{
+    PrintGrid::List list;
+    for (const char *c : {"Κωδικός", "Επώνυμο", "Τηλέφωνο"})
+        list.columns.append({QString::fromUtf8(c), 1400, PrintGrid::Align::Left});
+    list.rows.reserve(rows);
+    for (int r = 1; r <= rows; ++r)
+        list.rows.append({{QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0')),
+                           QStringLiteral("Παπαδόπουλος"), QStringLiteral("2310 123456")},
+                          {}});
+    return list;
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// Ten thousand rows to PDF: the progress window counts pages while events run, every row is
+// printed once, the pages run on from one another, and memory stays far below a whole layout.
+void tst_frmPrint::longListPrintsPageByPage()
+{
+    constexpr int rows = 10000;
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(rows));
+    const QString pdf = m_out->filePath(QStringLiteral("long.pdf"));
+    QStringList headings;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&headings] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                if (auto *h = w->findChild<QLabel *>(QStringLiteral("lblHeader")))
+                    if (headings.isEmpty() || headings.last() != h->text())
+                        headings << h->text();
+    });
+    watch.start(0);
+    const long before = peakRssKb();
+    m_home->ui().pushFile(pdf);
+    click("cmdPrintToFile");
+    watch.stop();
+    const long grownMb = (peakRssKb() - before) / 1024;
+    QVERIFY2(m_home->ui().messages().isEmpty(), qPrintable(m_home->ui().messages().value(0).text));
+
+    const int pages = Support::pdfPages(pdf);
+    QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
+    // The progress window counted the pages as they were drawn and as they went out.
+    QVERIFY2(headings.contains(QStringLiteral("Σελίδα 2 από %1").arg(pages)),
+             qPrintable(headings.join(u'|')));
+    QVERIFY(headings.contains(QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %1").arg(pages)));
+
+    const QString text = Support::pdfText(pdf);
+    const QStringList sheets = text.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), pages);
+    QSet<QString> seen;
+    int firstPage = 0;
+    for (int i = 0; i < pages; ++i) {
+        QVERIFY2(sheets.at(i).contains(QStringLiteral("Σελίδα %1").arg(i + 1)),
+                 qPrintable(sheets.at(i)));
+        const QRegularExpression key(QStringLiteral("\\bR\\d{5}\\b"));
+        int onPage = 0;
+        for (auto m = key.globalMatch(sheets.at(i)); m.hasNext();) {
+            QVERIFY(!seen.contains(m.peekNext().captured()));
+            seen.insert(m.next().captured());
+            ++onPage;
+        }
+        if (i == 0)
+            firstPage = onPage;
+        else if (i + 1 < pages) // later pages hold one row more than the first
+            QCOMPARE(onPage, firstPage + 1);
+    }
+    QCOMPARE(seen.size(), rows);
+    // Generous for the sanitizers; laying the whole list out at once took gigabytes.
+    QVERIFY2(grownMb < 250, qPrintable(QStringLiteral("%1 MB").arg(grownMb)));
+}
+
+void tst_frmPrint::cancelAfterTheFirstPagesLeavesNoFile()
+{
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(2000));
+    const QString pdf = m_out->filePath(QStringLiteral("cancelled.pdf"));
+    QTimer watch;
+    bool pressed = false;
+    connect(&watch, &QTimer::timeout, this, [&pressed] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("frmPGB") || !w->isVisible() || pressed)
+                continue;
+            auto *h = w->findChild<QLabel *>(QStringLiteral("lblHeader"));
+            if (h && h->text().startsWith(QStringLiteral("Σελίδα 3 "))) {
+                // The list window stays while its job runs.
+                frmPrint::instance()->close();
+                Support::child<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
+                pressed = true;
+            }
+        }
+    });
+    watch.start(0);
+    m_home->ui().pushFile(pdf);
+    click("cmdPrintToFile");
+    watch.stop();
+    QVERIFY(pressed);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(QDir(m_out->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QVERIFY(frmPrint::instance() && frmPrint::instance()->isVisible());
+    // And the window works on: the next job prints.
+    m_home->ui().pushFile(pdf);
+    click("cmdPrintToFile");
+    QVERIFY(Support::pdfPages(pdf) > 10);
 }
 
 QTEST_MAIN(tst_frmPrint)

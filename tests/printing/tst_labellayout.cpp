@@ -95,8 +95,9 @@ void tst_labellayout::checks_data()
     QTest::newRow("start row 0") << 3 << 8 << 1 << 0 << true << "txtRowSt"
                                  << QStringLiteral("αριθμός γραμμών (8)");
     // One row with its last row unused leaves nothing to print on.
-    QTest::newRow("one unused row")
-        << 3 << 1 << 1 << 1 << false << "txtRow" << QStringLiteral("περισσότερες απο 0!");
+    QTest::newRow("one unused row") << 3 << 1 << 1 << 1 << false << "txtRow"
+                                    << QStringLiteral("περισσότερες απο 1, αφού η τελευταία "
+                                                      "γραμμή ετικετών δεν τυπώνεται!");
 }
 
 void tst_labellayout::checks()

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <memory>
 
 namespace Support {
@@ -44,6 +45,53 @@ QString pdfText(const QString &path)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+} // namespace
+
+QList<PdfWord> pdfWords(const QString &path)
+{
+    QList<PdfWord> words;
+    QXmlStreamReader xml(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
+    int page = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            const auto at = [&a](const char *n) { return a.value(QLatin1String(n)).toDouble(); };
+            PdfWord w;
+            w.page = page;
+            w.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            w.text = xml.readElementText();
+            words << w;
+        }
+    }
+    return words;
+}
+
+int pdfPages(const QString &path)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
 }
 
 } // namespace Support

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QTest>
 #include <functional>
@@ -29,5 +31,17 @@ void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
 
 // Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
 [[nodiscard]] QString pdfText(const QString &path);
+
+// A word of a PDF as `pdftotext -bbox` finds it: its page (from 1) and its box in points from
+// the page's top-left corner.
+struct PdfWord
+{
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+[[nodiscard]] QList<PdfWord> pdfWords(const QString &path);
+// The number of pages `pdfinfo` reports; 0 when it cannot be read.
+[[nodiscard]] int pdfPages(const QString &path);
 
 } // namespace Support
