@@ -2,6 +2,7 @@
 
 #include "platform/SystemMessage.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +24,30 @@ QString ContactsFolder::relative(const QString &path) const
     return QDir(m_root).relativeFilePath(path);
 }
 
+namespace {
+
+// The file part of a key; a path too long for the card's link column is stood in for by its hash.
+QString fileKey(const QString &relative)
+{
+    if (relative.size() <= 200)
+        return relative;
+    return QLatin1Char('~') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(relative.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
 QString ContactsFolder::positionKey(const QString &path, qsizetype position) const
 {
-    return QStringLiteral("file:") + relative(path) + QLatin1Char('#') +
+    return QStringLiteral("file:") + fileKey(relative(path)) + QLatin1Char('#') +
            QString::number(position + 1);
 }
 
 void ContactsFolder::badFile(const QString &path, const QString &why, bool scanUids)
 {
     m_problems << Problem{path, why};
-    m_badFiles << relative(path);
+    m_badFiles << fileKey(relative(path));
     if (!scanUids) {
         m_unknownFiles = true;
         return;

@@ -299,6 +299,8 @@ void tst_contactSync::foldersNestedGroupsAndMalformedFiles()
           "BEGIN:VCARD\nVERSION:4.0\nKIND:group\nUID:g\nFN:Όλοι\nEND:VCARD\n");
     write(QStringLiteral("family/broken.vcf"), "BEGIN:VCARD\nN:Μισό");
     write(QStringLiteral("notes.txt"), "not a contact");
+    // What a run killed before its end left under a temporary name goes at the next start.
+    write(QStringLiteral(".b.vcf.k3j2.tmp"), contact("half", "Μισό"));
     const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
     QVERIFY2(run.ok(), qPrintable(run.error));
     QCOMPARE(run.value->added, 3);
@@ -314,6 +316,7 @@ void tst_contactSync::foldersNestedGroupsAndMalformedFiles()
     QCOMPARE(order, (QStringList{QStringLiteral("Πρώτος"), QStringLiteral("Τρίτος"),
                                  QStringLiteral("Δεύτερος")}));
     QCOMPARE(cardValue(QStringLiteral("ΚΙΝΗΤΟ"), 2).toString(), QStringLiteral("69"));
+    QVERIFY(!QFile::exists(root() + QStringLiteral("/.b.vcf.k3j2.tmp")));
     // An empty folder imports nothing and fails nothing.
     QTemporaryDir empty;
     const auto none = ContactSync::importContacts(MainMod::gConn(), empty.path(), {});
