@@ -1,10 +1,12 @@
 #include "transfer/ContactSync.h"
 
+#include "data/CardFields.h"
 #include "data/Cards.h"
 #include "data/SqlValue.h"
 #include "transfer/ContactsFolder.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
 namespace ContactSync {
 
@@ -24,37 +26,49 @@ QString textOrEmpty(const SyncStore::Card &card, const QString &column)
     return textOf(card, column).value_or(QString());
 }
 
-// The text columns a card and a contact share, with their lengths into the card.
+// The text columns a card and a contact share; their lengths are the card's.
 struct Pair
 {
     QString column;
     QString VCard::*field;
-    int length;
     bool onNewContact;
 };
 
 const QList<Pair> &pairs()
 {
     static const QList<Pair> list{
-        {Cards::FirstName, &VCard::firstName, 30, true},
-        {Cards::Surname, &VCard::lastName, 30, true},
-        {Cards::Profession, &VCard::title, 30, true},
-        {Cards::Company, &VCard::org, 30, true},
-        {Cards::Address, &VCard::homeStreet, 30, true},
-        {Cards::WorkAddress, &VCard::workStreet, 30, true},
-        {Cards::PostCode, &VCard::homePostCode, 10, true},
-        {Cards::City, &VCard::homeCity, 30, true},
-        {Cards::Area, &VCard::homeRegion, 30, true},
-        {Cards::Mobile, &VCard::mobile, 30, true},
-        {Cards::Phone1, &VCard::homePhone, 30, true},
-        {Cards::Phone2, &VCard::workPhone, 30, true},
-        {Cards::Phone3, &VCard::homePhone2, 30, false},
-        {Cards::Phone4, &VCard::workPhone2, 30, false},
-        {Cards::Fax, &VCard::homeFax, 30, true},
-        {Cards::Email, &VCard::email, 40, true},
-        {Cards::Url, &VCard::url, 40, true},
+        {Cards::FirstName, &VCard::firstName, true},
+        {Cards::Surname, &VCard::lastName, true},
+        {Cards::Profession, &VCard::title, true},
+        {Cards::Company, &VCard::org, true},
+        {Cards::Address, &VCard::homeStreet, true},
+        {Cards::WorkAddress, &VCard::workStreet, true},
+        {Cards::PostCode, &VCard::homePostCode, true},
+        {Cards::City, &VCard::homeCity, true},
+        {Cards::Area, &VCard::homeRegion, true},
+        {Cards::Mobile, &VCard::mobile, true},
+        {Cards::Phone1, &VCard::homePhone, true},
+        {Cards::Phone2, &VCard::workPhone, true},
+        {Cards::Phone3, &VCard::homePhone2, false},
+        {Cards::Phone4, &VCard::workPhone2, false},
+        {Cards::Fax, &VCard::homeFax, true},
+        {Cards::Email, &VCard::email, true},
+        {Cards::Url, &VCard::url, true},
     };
     return list;
+}
+
+QString cut(const QString &column, const QString &text)
+{
+    const CardFields::Field *field = CardFields::byColumn(column);
+    return field && field->maxLength > 0 ? text.left(field->maxLength) : text;
+}
+
+// The card's birth date as a birthday: Null and the placeholder give none.
+QDate birthdayOf(const SyncStore::Card &card)
+{
+    const QDate d = SqlValue::toDate(card.values.value(Cards::BirthDate));
+    return d == QDate(1900, 1, 1) ? QDate() : d;
 }
 
 void setCategory(VCard &contact, const std::optional<QString> &category)
@@ -76,12 +90,19 @@ Store::Result<std::optional<QString>> category(const QSqlDatabase &db, const Syn
 
 } // namespace
 
-QVariantMap toCard(const VCard &contact)
+QVariantMap toCard(const VCard &contact, const QVariant &storedBirthDate)
 {
     QVariantMap out;
     for (const Pair &p : pairs())
-        out.insert(p.column, SqlValue::text((contact.*p.field).left(p.length)));
-    out.insert(Cards::BirthDate, SqlValue::date(contact.birthday));
+        out.insert(p.column, SqlValue::text(cut(p.column, contact.*p.field)));
+    if (!contact.birthdayWithoutYear) {
+        out.insert(Cards::BirthDate, SqlValue::date(contact.birthday));
+        return out;
+    }
+    const QDate stored = SqlValue::toDate(storedBirthDate);
+    const QDate withYear(stored.year(), contact.birthday.month(), contact.birthday.day());
+    out.insert(Cards::BirthDate,
+               stored.isValid() && withYear.isValid() ? SqlValue::date(withYear) : storedBirthDate);
     return out;
 }
 
@@ -91,7 +112,7 @@ VCard newContact(const SyncStore::Card &card, const std::optional<QString> &cate
     for (const Pair &p : pairs())
         if (p.onNewContact)
             c.*p.field = textOrEmpty(card, p.column);
-    c.birthday = SqlValue::toDate(card.values.value(Cards::BirthDate));
+    c.birthday = birthdayOf(card);
     setCategory(c, category);
     return c;
 }
@@ -102,8 +123,13 @@ VCard updatedContact(VCard contact, const SyncStore::Card &card,
     for (const Pair &p : pairs())
         if (const auto t = textOf(card, p.column))
             contact.*p.field = *t;
-    if (const QVariant b = card.values.value(Cards::BirthDate); !b.isNull())
-        contact.birthday = SqlValue::toDate(b);
+    // A birthday without a year that falls on the card's day stays as the contact has it.
+    if (const QDate b = birthdayOf(card);
+        b.isValid() && !(contact.birthdayWithoutYear && contact.birthday.month() == b.month() &&
+                         contact.birthday.day() == b.day())) {
+        contact.birthday = b;
+        contact.birthdayWithoutYear = false;
+    }
     setCategory(contact, category);
     return contact;
 }
@@ -120,6 +146,50 @@ int percent(qint64 done, qint64 total)
     return static_cast<int>(q);
 }
 
+namespace {
+
+void noteProblems(Counts &counts, const ContactsFolder &contacts)
+{
+    counts.skipped = contacts.skippedNonContacts();
+    for (const ContactsFolder::Problem &p : contacts.problems())
+        counts.unreadFiles << QFileInfo(p.path).fileName() + QStringLiteral(": ") + p.why;
+}
+
+// At most a few names, then how many more.
+QString names(const QStringList &list)
+{
+    const int shown = 5;
+    QString out = list.mid(0, shown).join(QStringLiteral(", "));
+    if (list.size() > shown)
+        out += QStringLiteral(" και %1 ακόμη").arg(list.size() - shown);
+    return out;
+}
+
+} // namespace
+
+QString summary(const Counts &c)
+{
+    QStringList lines;
+    if (c.skipped > 0)
+        lines << QStringLiteral("Παραλείφθηκαν %1 στοιχεία που δεν είναι επαφές (ομάδες, λίστες "
+                                "διανομής).")
+                     .arg(c.skipped);
+    if (!c.unreadFiles.isEmpty())
+        lines << QStringLiteral("Δεν διαβάστηκαν και έμειναν όπως ήταν %1 αρχεία: %2.")
+                     .arg(c.unreadFiles.size())
+                     .arg(names(c.unreadFiles));
+    if (c.leftAlone > 0)
+        lines << QStringLiteral("Δεν εξήχθησαν %1 καρτέλες, γιατί η επαφή τους βρίσκεται σε αρχείο "
+                                "που δεν διαβάστηκε.")
+                     .arg(c.leftAlone);
+    if (!c.tooLarge.isEmpty())
+        lines << QStringLiteral("Δεν ενημερώθηκαν %1 αρχεία, γιατί θα ξεπερνούσαν το όριο "
+                                "μεγέθους: %2.")
+                     .arg(c.tooLarge.size())
+                     .arg(names(c.tooLarge));
+    return lines.join(QLatin1Char('\n'));
+}
+
 Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
                                      const Progress &progress)
 {
@@ -127,8 +197,7 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     if (const auto scanned = contacts.scan(); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
     Counts counts;
-    counts.skipped = contacts.skippedNonContacts();
-    counts.malformed = contacts.malformed().size() + contacts.unreadable().size();
+    noteProblems(counts, contacts);
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -142,20 +211,22 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
         for (const ContactsFolder::Entry &e : f.contacts) {
             if (progress)
                 progress(percent(++i, total));
-            // A contact with no UID cannot be found again, so it is not brought in.
-            if (e.card.uid.isEmpty()) {
-                ++counts.skipped;
-                continue;
-            }
-            const QString link = e.card.uid.left(255);
-            const QVariantMap values = toCard(e.card);
+            // A contact without a UID is linked by its file and place.
+            const QString link = e.key.left(255);
             if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
-                const auto done = SyncStore::updateCard(db, *code, values, link);
+                QVariant stored;
+                if (e.card.birthdayWithoutYear) {
+                    const auto b = SyncStore::birthDate(db, *code);
+                    if (!b.ok())
+                        return Store::failure<Counts>(b.error);
+                    stored = b.value.value_or(QVariant());
+                }
+                const auto done = SyncStore::updateCard(db, *code, toCard(e.card, stored), link);
                 if (!done.ok())
                     return Store::failure<Counts>(done.error);
                 ++counts.updated;
             } else {
-                const auto done = SyncStore::insertCard(db, values, link);
+                const auto done = SyncStore::insertCard(db, toCard(e.card), link);
                 if (!done.ok())
                     return Store::failure<Counts>(done.error);
                 links.value->insert(link, *done.value);
@@ -170,13 +241,12 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
 
 namespace {
 
+// The card pass and the queue pass over the database and, in memory, the folder; the caller
+// stages and commits.
 Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contacts,
                                  const Progress &progress)
 {
     Counts counts;
-    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
-    if (!t.open())
-        return Store::failure<Counts>(t.error());
     const auto cards = SyncStore::allCards(db);
     if (!cards.ok())
         return Store::failure<Counts>(cards.error);
@@ -192,41 +262,56 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
                 return Store::failure<Counts>(looked.error);
             descriptions.insert(key, *looked.value);
         }
-        const auto cat = Store::success(descriptions.value(key));
+        const std::optional<QString> cat = descriptions.value(key);
+        if (progress)
+            progress(percent(++i, total));
         if (const ContactsFolder::Entry *e = contacts.find(card.link)) {
-            const auto wrote =
-                contacts.update(card.link, updatedContact(e->card, card, *cat.value));
-            if (!wrote.ok())
-                return Store::failure<Counts>(wrote.error);
-            ++(*wrote.value ? counts.updated : counts.unchanged);
+            VCard updated = updatedContact(e->card, card, cat);
+            if (updated.sameMapped(e->card)) {
+                ++counts.unchanged;
+                continue;
+            }
+            // Written anyway, so a contact found by its place gets a UID of its own.
+            if (updated.uid.isEmpty())
+                updated.uid = QStringLiteral("urn:uuid:") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString path = e->path;
+            if (contacts.replace(card.link, updated) == ContactsFolder::Replaced::TooLarge) {
+                if (!counts.tooLarge.contains(QFileInfo(path).fileName()))
+                    counts.tooLarge << QFileInfo(path).fileName();
+                continue;
+            }
+            if (updated.uid != card.link)
+                if (const auto linked = SyncStore::setLink(db, card.code, updated.uid);
+                    !linked.ok())
+                    return Store::failure<Counts>(linked.error);
+            ++counts.updated;
+        } else if (!card.link.isEmpty() && contacts.mayHold(card.link)) {
+            // Its contact may be in a file we could not read: a second one would double it.
+            ++counts.leftAlone;
         } else {
-            const auto uid = contacts.create(newContact(card, *cat.value));
-            if (!uid.ok())
-                return Store::failure<Counts>(uid.error);
-            if (const auto linked = SyncStore::setLink(db, card.code, *uid.value); !linked.ok())
+            const QString uid = contacts.create(newContact(card, cat));
+            if (const auto linked = SyncStore::setLink(db, card.code, uid); !linked.ok())
                 return Store::failure<Counts>(linked.error);
             ++counts.added;
         }
-        if (progress)
-            progress(percent(++i, total));
     }
     const auto queued = SyncStore::queue(db);
     if (!queued.ok())
         return Store::failure<Counts>(queued.error);
     i = 0;
     for (const QString &link : *queued.value) {
-        const auto removed = contacts.remove(link);
-        if (!removed.ok())
-            return Store::failure<Counts>(removed.error);
-        if (removed.value)
+        if (contacts.remove(link))
             ++counts.removed;
         if (progress)
             progress(percent(++i, queued.value->size()));
     }
+    // Contacts without a UID after a removed one in the same file move up a place.
+    for (const auto &[from, to] : contacts.movedKeys())
+        if (const auto moved = SyncStore::relink(db, from, to); !moved.ok())
+            return Store::failure<Counts>(moved.error);
     if (const auto emptied = SyncStore::emptyQueue(db); !emptied.ok())
         return Store::failure<Counts>(emptied.error);
-    if (!t.commit())
-        return Store::failure<Counts>(t.error());
     return Store::success(counts);
 }
 
@@ -238,19 +323,24 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     ContactsFolder contacts(folder);
     if (const auto scanned = contacts.scan(); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
-    // A linked contact in a file we cannot read must not be taken as gone and made again.
-    if (!contacts.unreadable().isEmpty())
-        return Store::failure<Counts>(QStringLiteral("cannot read ") +
-                                      contacts.unreadable().join(QStringLiteral(", ")));
+    Store::Transaction t(db, Store::Transaction::Lock::Immediate);
+    if (!t.open())
+        return Store::failure<Counts>(t.error());
     auto result = exportInto(db, contacts, progress);
-    // The links to contacts made in a failed run are rolled back, so the contacts go too.
     if (!result.ok())
-        for (const QString &path : contacts.createdFiles())
-            QFile::remove(path);
-    else {
-        result.value->skipped = contacts.skippedNonContacts();
-        result.value->malformed = contacts.malformed().size();
+        return result;
+    // Every file is written under a temporary name first; they go into place only once the
+    // database has kept the links to them, so a failure or a power cut before that leaves the
+    // folder as it was.
+    if (const auto staged = contacts.stage(); !staged.ok())
+        return Store::failure<Counts>(staged.error);
+    if (!t.commit()) {
+        contacts.discard();
+        return Store::failure<Counts>(t.error());
     }
+    if (const QStringList failed = contacts.commit(); !failed.isEmpty())
+        return Store::failure<Counts>(failed.join(QLatin1Char('\n')));
+    noteProblems(*result.value, contacts);
     return result;
 }
 

@@ -13,12 +13,14 @@
 // leaves the cards as they were.
 namespace ContactSync {
 
-// The card columns a contact fills, cut to their lengths; empty properties give empty texts
-// and no birthday gives no date.
-[[nodiscard]] QVariantMap toCard(const VCard &contact);
+// The card columns a contact fills, cut to the card's lengths; empty properties give empty
+// texts and no birthday gives no date. A birthday without a year takes the stored one's year,
+// or leaves the stored date as it is.
+[[nodiscard]] QVariantMap toCard(const VCard &contact, const QVariant &storedBirthDate = {});
 // A new contact from the card: Null texts give empty ones; no second home and work phones.
 [[nodiscard]] VCard newContact(const SyncStore::Card &card, const std::optional<QString> &category);
-// The existing contact with every non-Null column of the card written over it.
+// The existing contact with every non-Null column of the card written over it. The birth
+// date's placeholder is no birthday and is never written.
 [[nodiscard]] VCard updatedContact(VCard contact, const SyncStore::Card &card,
                                    const std::optional<QString> &category);
 
@@ -32,8 +34,16 @@ struct Counts
     qint64 unchanged = 0;
     qint64 removed = 0;
     qint64 skipped = 0;
-    qint64 malformed = 0;
+    // Files left alone, each "name: why".
+    QStringList unreadFiles;
+    // Cards not exported because their contact sits in a file that could not be read.
+    qint64 leftAlone = 0;
+    // Files not rewritten because they would grow past what is read back.
+    QStringList tooLarge;
 };
+
+// What a run skipped and why, for the closing message; empty when nothing was.
+[[nodiscard]] QString summary(const Counts &counts);
 
 using Result = Store::Result<Counts>;
 using Progress = std::function<void(int percent)>;

@@ -104,6 +104,32 @@ Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code, const QString
     return Store::success(static_cast<qint64>(q.numRowsAffected()));
 }
 
+Store::Result<qint64> relink(const QSqlDatabase &db, const QString &from, const QString &to)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q,
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                .arg(Database::quoted(Cards::Table), Database::quoted(Cards::OutlookEntryId)),
+            {to, from}))
+        return Store::failure<qint64>(q);
+    return Store::success(static_cast<qint64>(q.numRowsAffected()));
+}
+
+Store::Result<QVariant> birthDate(const QSqlDatabase &db, qint64 code)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(Database::quoted(Cards::BirthDate), Database::quoted(Cards::Table),
+                              Database::quoted(Cards::Code)),
+                     {code}))
+        return Store::failure<QVariant>(q);
+    if (!q.next())
+        return Store::none<QVariant>();
+    return Store::success(q.value(0));
+}
+
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, const QVariant &code)
 {
     QSqlQuery q(db);

@@ -36,6 +36,11 @@ struct Card
                                                const QVariantMap &values, const QString &link);
 [[nodiscard]] Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code,
                                             const QString &link);
+// Every card linked to from is linked to to instead.
+[[nodiscard]] Store::Result<qint64> relink(const QSqlDatabase &db, const QString &from,
+                                           const QString &to);
+// The card's stored birth date (Null when it has none); no value when no card has that code.
+[[nodiscard]] Store::Result<QVariant> birthDate(const QSqlDatabase &db, qint64 code);
 // The category's description; no value when no category has that code.
 [[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db,
                                                          const QVariant &code);

@@ -1,17 +1,17 @@
 #include "transfer/VCard.h"
 
-#include <QList>
+#include <QStringDecoder>
+
+#include <cctype>
 
 namespace {
 
-struct Line
-{
-    QString name;
-    QStringList types;
-    QString valueParam;
-    QString value;
-    QString raw;
-};
+using Property = VCard::Property;
+using Param = VCard::Param;
+using Role = VCard::Role;
+
+enum class Version { V21, V30, V40 };
+enum class Encoding { Plain, QuotedPrintable, Base64 };
 
 // Splits at separators outside double quotes.
 QStringList splitOutsideQuotes(const QString &s, QChar sep)
@@ -59,43 +59,6 @@ QString unescaped(const QString &value)
     return components(value, QChar()).join(QString());
 }
 
-std::optional<Line> parseLine(const QString &raw)
-{
-    const QStringList head = splitOutsideQuotes(raw, QLatin1Char(':'));
-    if (head.size() < 2)
-        return std::nullopt;
-    Line l;
-    l.raw = raw;
-    l.value = raw.mid(head.first().size() + 1);
-    const QStringList params = splitOutsideQuotes(head.first(), QLatin1Char(';'));
-    l.name = params.first().section(QLatin1Char('.'), -1).trimmed().toUpper();
-    for (qsizetype i = 1; i < params.size(); ++i) {
-        const QString p = params.at(i);
-        const qsizetype eq = p.indexOf(QLatin1Char('='));
-        const QString key = eq < 0 ? QStringLiteral("TYPE") : p.left(eq).trimmed().toUpper();
-        QString val = eq < 0 ? p : p.mid(eq + 1);
-        val.remove(QLatin1Char('"'));
-        if (key == QLatin1String("TYPE")) {
-            for (const QString &t : val.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                l.types << t.trimmed().toLower();
-        } else if (key == QLatin1String("VALUE")) {
-            l.valueParam = val.trimmed().toLower();
-        }
-    }
-    return l;
-}
-
-QDate parseDate(const QString &v)
-{
-    const QString d = v.section(QLatin1Char('T'), 0, 0).trimmed();
-    for (const char *format : {"yyyyMMdd", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(d, QString::fromLatin1(format));
-        if (date.isValid())
-            return date;
-    }
-    return {};
-}
-
 QString escaped(const QString &text)
 {
     QString out;
@@ -109,6 +72,417 @@ QString escaped(const QString &text)
             out += c;
     }
     return out;
+}
+
+QString joinEscaped(const QStringList &parts, QChar sep)
+{
+    QStringList out;
+    for (const QString &p : parts)
+        out << escaped(p);
+    return out.join(sep);
+}
+
+// The encoding a physical line announces, so its continuation lines can be told apart.
+Encoding encodingOf(const QByteArray &line)
+{
+    const qsizetype colon = line.indexOf(':');
+    const QByteArray head = (colon < 0 ? line : line.left(colon)).toUpper();
+    if (head.contains("QUOTED-PRINTABLE"))
+        return Encoding::QuotedPrintable;
+    if (head.contains("ENCODING=B") || head.contains(";BASE64"))
+        return Encoding::Base64;
+    return Encoding::Plain;
+}
+
+// Content lines with folds, quoted-printable soft breaks and 2.1 base64 blocks joined up. Done
+// on bytes, so a character split by a fold joins up again.
+QList<QByteArray> logicalLines(const QByteArray &data)
+{
+    QByteArray text = data;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    QList<QByteArray> out;
+    Encoding open = Encoding::Plain;
+    for (const QByteArray &l : text.split('\n')) {
+        if (!out.isEmpty() && open == Encoding::QuotedPrintable && out.last().endsWith('=')) {
+            out.last().chop(1);
+            out.last() += l;
+        } else if (!out.isEmpty() && (l.startsWith(' ') || l.startsWith('\t'))) {
+            out.last() += l.mid(1);
+        } else if (!out.isEmpty() && open == Encoding::Base64 && !l.trimmed().isEmpty() &&
+                   !l.contains(':')) {
+            out.last() += l.trimmed();
+        } else if (l.trimmed().isEmpty()) {
+            open = Encoding::Plain;
+        } else {
+            out << l;
+            open = encodingOf(l);
+        }
+    }
+    return out;
+}
+
+QByteArray quotedPrintable(const QByteArray &in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '=' && i + 2 < in.size() &&
+            std::isxdigit(static_cast<unsigned char>(in.at(i + 1))) &&
+            std::isxdigit(static_cast<unsigned char>(in.at(i + 2)))) {
+            out += static_cast<char>(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+            continue;
+        }
+        out += in.at(i);
+    }
+    return out;
+}
+
+// The text in its character set; without one, UTF-8 when the bytes are UTF-8, else the Greek
+// Windows code page older phones and programs use here.
+QString decodeText(const QByteArray &bytes, const QString &charset)
+{
+    if (!charset.isEmpty()) {
+        QStringDecoder named(charset.toLatin1().constData());
+        if (named.isValid())
+            return named.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder greek("windows-1253");
+    if (greek.isValid())
+        return greek.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool isUriProperty(const QString &name)
+{
+    return name == QLatin1String("URL") || name == QLatin1String("PHOTO") ||
+           name == QLatin1String("LOGO") || name == QLatin1String("SOUND") ||
+           name == QLatin1String("KEY") || name == QLatin1String("UID") ||
+           name == QLatin1String("GEO");
+}
+
+// A 2.1 value as 4.0 text: newlines, backslashes and (outside lists and addresses of the
+// web) commas escaped; the 2.1 escaped semicolon stays.
+QString fromVersion21(const QString &text, const QString &name)
+{
+    const bool commas = !isUriProperty(name) && name != QLatin1String("CATEGORIES");
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size() &&
+            (text.at(i + 1) == QLatin1Char(';') || text.at(i + 1) == QLatin1Char(',') ||
+             text.at(i + 1) == QLatin1Char('\\'))) {
+            out += c;
+            out += text.at(++i);
+        } else if (c == QLatin1Char('\\')) {
+            out += QStringLiteral("\\\\");
+        } else if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\\n");
+        } else if (c == QLatin1Char(',') && commas) {
+            out += QStringLiteral("\\,");
+        } else if (c != QLatin1Char('\r')) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString newlinesEscaped(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+// The media type of a base64 block from its 2.1 or 3.0 type ("JPEG", "image/png").
+QString mediaType(const QString &name, const QStringList &types)
+{
+    for (const QString &t : types)
+        if (t.contains(QLatin1Char('/')))
+            return t;
+    QString format = types.isEmpty() ? QString() : types.first();
+    if (format == QLatin1String("jpg"))
+        format = QStringLiteral("jpeg");
+    if (format.isEmpty())
+        return QStringLiteral("application/octet-stream");
+    if (name == QLatin1String("SOUND"))
+        return QStringLiteral("audio/") + format;
+    if (name == QLatin1String("KEY"))
+        return QStringLiteral("application/") + format;
+    return QStringLiteral("image/") + format;
+}
+
+QStringList typesOf(const Property &p)
+{
+    QStringList out;
+    for (const Param &param : p.params)
+        if (param.name == QLatin1String("TYPE"))
+            for (const QString &v : param.values)
+                out << v.toLower();
+    return out;
+}
+
+// One content line in 4.0 form; no value for a line that is not a property.
+std::optional<Property> parseProperty(const QByteArray &line, Version version)
+{
+    bool quoted = false;
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
+        if (line.at(i) == '"')
+            quoted = !quoted;
+        else if (line.at(i) == ':' && !quoted)
+            colon = i;
+    }
+    if (colon < 0)
+        return std::nullopt;
+    const QStringList head =
+        splitOutsideQuotes(QString::fromUtf8(line.left(colon)), QLatin1Char(';'));
+    Property p;
+    const QString fullName = head.first().trimmed();
+    const qsizetype dot = fullName.lastIndexOf(QLatin1Char('.'));
+    p.group = dot < 0 ? QString() : fullName.left(dot);
+    p.name = fullName.mid(dot + 1).toUpper();
+    if (p.name.isEmpty())
+        return std::nullopt;
+    QString encoding;
+    QString charset;
+    QStringList types;
+    bool pref = false;
+    QList<Param> others;
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const QString &raw = head.at(i);
+        const qsizetype eq = raw.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : raw.left(eq).trimmed().toUpper();
+        QString value = eq < 0 ? raw.trimmed() : raw.mid(eq + 1);
+        value.remove(QLatin1Char('"'));
+        const QString upper = value.trimmed().toUpper();
+        if (key.isEmpty() && value.isEmpty())
+            continue;
+        if (key == QLatin1String("ENCODING") ||
+            (key.isEmpty() &&
+             (upper == QLatin1String("QUOTED-PRINTABLE") || upper == QLatin1String("BASE64") ||
+              upper == QLatin1String("8BIT") || upper == QLatin1String("7BIT")))) {
+            encoding = upper;
+        } else if (key == QLatin1String("CHARSET")) {
+            charset = value.trimmed();
+        } else if (key.isEmpty() || key == QLatin1String("TYPE")) {
+            for (const QString &t : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString type = t.trimmed().toLower();
+                if (type == QLatin1String("pref") && version != Version::V40)
+                    pref = true;
+                else if (!type.isEmpty())
+                    types << type;
+            }
+        } else if (key == QLatin1String("VALUE") && upper == QLatin1String("URL")) {
+            others << Param{key, {QStringLiteral("uri")}};
+        } else if (key == QLatin1String("VALUE") && upper == QLatin1String("BINARY")) {
+            // Said by the data URI below.
+        } else {
+            others << Param{key, value.split(QLatin1Char(','))};
+        }
+    }
+    QByteArray bytes = line.mid(colon + 1);
+    const bool base64 = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
+    if (base64) {
+        QByteArray data = bytes.simplified();
+        data.replace(' ', QByteArray());
+        p.value = QStringLiteral("data:") + mediaType(p.name, types) + QStringLiteral(";base64,") +
+                  QString::fromLatin1(data);
+        types.clear();
+    } else {
+        const bool qp = encoding == QLatin1String("QUOTED-PRINTABLE");
+        if (qp)
+            bytes = quotedPrintable(bytes);
+        const QString text = decodeText(bytes, charset);
+        if (version == Version::V21)
+            p.value = fromVersion21(text, p.name);
+        else
+            p.value = qp ? newlinesEscaped(text) : text;
+    }
+    // A 4.0 line is written back as it came while nothing changes it.
+    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty())
+        p.raw = QString::fromUtf8(line);
+    if (!types.isEmpty())
+        p.params << Param{QStringLiteral("TYPE"), types};
+    if (pref)
+        p.params << Param{QStringLiteral("PREF"), {QStringLiteral("1")}};
+    p.params += others;
+    return p;
+}
+
+QDate parseDate(const QString &v, bool *withoutYear)
+{
+    *withoutYear = false;
+    const QString d = v.section(QLatin1Char('T'), 0, 0).trimmed();
+    for (const char *format : {"yyyyMMdd", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(d, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    // Month and day alone, in a leap year so 29 February stays.
+    const QString monthDay =
+        d.startsWith(QLatin1String("--")) ? d.mid(2).remove(QLatin1Char('-')) : QString();
+    const QDate date(2000, monthDay.left(2).toInt(), monthDay.mid(2).toInt());
+    if (monthDay.size() != 4 || !date.isValid())
+        return {};
+    *withoutYear = true;
+    return date;
+}
+
+QString telNumber(const QString &value)
+{
+    QString number = unescaped(value).trimmed();
+    if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        number = number.mid(4);
+    return number;
+}
+
+// Fills the mapped field a property feeds, when it is the first of its kind; its role.
+Role take(VCard &c, const Property &p, bool *categoriesSeen)
+{
+    const QString &n = p.name;
+    const QStringList types = typesOf(p);
+    const bool work = types.contains(QLatin1String("work"));
+    if (n == QLatin1String("VERSION"))
+        return Role::Version;
+    if (n == QLatin1String("UID") && c.uid.isEmpty()) {
+        c.uid = unescaped(p.value).trimmed();
+        return Role::Uid;
+    }
+    if (n == QLatin1String("FN"))
+        return Role::Fn;
+    if (n == QLatin1String("KIND") || n == QLatin1String("X-ADDRESSBOOKSERVER-KIND"))
+        c.kind = unescaped(p.value).trimmed().toLower();
+    if (n == QLatin1String("N") && c.firstName.isEmpty() && c.lastName.isEmpty()) {
+        const QStringList parts = components(p.value, QLatin1Char(';'));
+        c.lastName = parts.value(0);
+        c.firstName = parts.value(1);
+        return Role::N;
+    }
+    if (n == QLatin1String("BDAY") && !c.birthday.isValid()) {
+        bool valueText = false;
+        for (const Param &param : p.params)
+            valueText =
+                valueText || (param.name == QLatin1String("VALUE") &&
+                              param.values.join(QString()).toLower() == QLatin1String("text"));
+        if (!valueText)
+            c.birthday = parseDate(p.value, &c.birthdayWithoutYear);
+        return c.birthday.isValid() ? Role::Bday : Role::None;
+    }
+    if (n == QLatin1String("TITLE") && c.title.isEmpty()) {
+        c.title = unescaped(p.value);
+        return Role::Title;
+    }
+    if (n == QLatin1String("ORG") && c.org.isEmpty()) {
+        c.org = components(p.value, QLatin1Char(';')).value(0);
+        return Role::Org;
+    }
+    if (n == QLatin1String("CATEGORIES")) {
+        for (const QString &cat : components(p.value, QLatin1Char(',')))
+            if (!cat.trimmed().isEmpty())
+                c.categories << cat.trimmed();
+        *categoriesSeen = true;
+        return Role::Categories;
+    }
+    if (n == QLatin1String("ADR") && work && c.workStreet.isEmpty()) {
+        c.workStreet = components(p.value, QLatin1Char(';')).value(2);
+        return Role::WorkAdr;
+    }
+    if (n == QLatin1String("ADR") && !work && c.homeStreet.isEmpty() && c.homeCity.isEmpty() &&
+        c.homePostCode.isEmpty() && c.homeRegion.isEmpty()) {
+        const QStringList a = components(p.value, QLatin1Char(';'));
+        c.homeStreet = a.value(2);
+        c.homeCity = a.value(3);
+        c.homeRegion = a.value(4);
+        c.homePostCode = a.value(5);
+        return Role::HomeAdr;
+    }
+    if (n == QLatin1String("TEL")) {
+        const QString number = telNumber(p.value);
+        auto slot = [&number](QString &field, Role role) {
+            if (!field.isEmpty() || number.isEmpty())
+                return Role::None;
+            field = number;
+            return role;
+        };
+        if (types.contains(QLatin1String("cell")))
+            return slot(c.mobile, Role::Mobile);
+        if (types.contains(QLatin1String("fax")))
+            return work ? Role::None : slot(c.homeFax, Role::HomeFax);
+        if (types.contains(QLatin1String("pager")) || types.contains(QLatin1String("video")) ||
+            types.contains(QLatin1String("textphone")))
+            return Role::None;
+        if (work) {
+            const Role r = slot(c.workPhone, Role::WorkPhone);
+            return r != Role::None ? r : slot(c.workPhone2, Role::WorkPhone2);
+        }
+        const Role r = slot(c.homePhone, Role::HomePhone);
+        return r != Role::None ? r : slot(c.homePhone2, Role::HomePhone2);
+    }
+    if (n == QLatin1String("EMAIL") && c.email.isEmpty()) {
+        c.email = unescaped(p.value).trimmed();
+        return c.email.isEmpty() ? Role::None : Role::Email;
+    }
+    if (n == QLatin1String("URL") && c.url.isEmpty()) {
+        c.url = p.value.trimmed();
+        return c.url.isEmpty() ? Role::None : Role::Url;
+    }
+    return Role::None;
+}
+
+std::optional<VCard> parseCard(const QList<QByteArray> &lines)
+{
+    Version version = Version::V30;
+    for (const QByteArray &l : lines) {
+        const QByteArray upper = l.trimmed().toUpper();
+        if (upper.startsWith("VERSION:")) {
+            const QByteArray v = upper.mid(8).trimmed();
+            version = v.startsWith("2.")   ? Version::V21
+                      : v.startsWith("4.") ? Version::V40
+                                           : Version::V30;
+            break;
+        }
+    }
+    VCard c;
+    bool categoriesSeen = false;
+    for (const QByteArray &l : lines) {
+        auto p = parseProperty(l, version);
+        if (!p || p->name == QLatin1String("BEGIN"))
+            continue;
+        p->role = take(c, *p, &categoriesSeen);
+        c.properties << *p;
+    }
+    return c;
+}
+
+QString paramsText(const QList<Param> &params)
+{
+    QString out;
+    for (const Param &p : params) {
+        QStringList values;
+        for (QString v : p.values) {
+            v.remove(QLatin1Char('"'));
+            if (v.contains(QLatin1Char(':')) || v.contains(QLatin1Char(';')) ||
+                v.contains(QLatin1Char(',')))
+                v = QLatin1Char('"') + v + QLatin1Char('"');
+            values << v;
+        }
+        out += QLatin1Char(';') + p.name + QLatin1Char('=') + values.join(QLatin1Char(','));
+    }
+    return out;
+}
+
+QString lineOf(const Property &p)
+{
+    if (!p.raw.isEmpty())
+        return p.raw;
+    QString out = p.group.isEmpty() ? p.name : p.group + QLatin1Char('.') + p.name;
+    return out + paramsText(p.params) + QLatin1Char(':') + p.value;
 }
 
 // Folds at 75 octets without cutting a UTF-8 sequence.
@@ -130,174 +504,276 @@ void appendFolded(QByteArray &out, const QString &line)
     out += "\r\n";
 }
 
+QString dateText(const QDate &d, bool withoutYear)
+{
+    return withoutYear ? d.toString(QStringLiteral("--MMdd"))
+                       : d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QStringList padded(QStringList parts, qsizetype size)
+{
+    while (parts.size() < size)
+        parts << QString();
+    return parts;
+}
+
+bool allEmpty(const QStringList &parts)
+{
+    for (const QString &p : parts)
+        if (!p.isEmpty())
+            return false;
+    return true;
+}
+
+// The text a single-valued property gives its field.
+QString fieldText(const Property &p)
+{
+    if (p.name == QLatin1String("TEL"))
+        return telNumber(p.value);
+    if (p.name == QLatin1String("URL"))
+        return p.value.trimmed();
+    if (p.name == QLatin1String("EMAIL") || p.name == QLatin1String("UID"))
+        return unescaped(p.value).trimmed();
+    return unescaped(p.value);
+}
+
 } // namespace
+
+bool VCard::sameMapped(const VCard &o) const
+{
+    return firstName == o.firstName && lastName == o.lastName && birthday == o.birthday &&
+           birthdayWithoutYear == o.birthdayWithoutYear && title == o.title && org == o.org &&
+           categories == o.categories && homeStreet == o.homeStreet && homeCity == o.homeCity &&
+           homeRegion == o.homeRegion && homePostCode == o.homePostCode &&
+           workStreet == o.workStreet && mobile == o.mobile && homePhone == o.homePhone &&
+           homePhone2 == o.homePhone2 && workPhone == o.workPhone && workPhone2 == o.workPhone2 &&
+           homeFax == o.homeFax && email == o.email && url == o.url;
+}
+
+QList<VCard> VCard::parseAll(const QByteArray &data, QString *error)
+{
+    QList<VCard> out;
+    QList<QByteArray> card;
+    bool inside = false;
+    for (const QByteArray &l : logicalLines(data)) {
+        const QByteArray upper = l.trimmed().toUpper();
+        const bool begin = upper.startsWith("BEGIN:") && upper.mid(6).trimmed() == "VCARD";
+        if (!inside) {
+            if (begin) {
+                inside = true;
+                card.clear();
+            }
+            continue;
+        }
+        if (upper.startsWith("END:") || upper == "END") {
+            if (auto c = parseCard(card))
+                out << *c;
+            inside = false;
+            continue;
+        }
+        if (!begin)
+            card << l;
+    }
+    QString why;
+    if (inside)
+        why = QStringLiteral("no END:VCARD");
+    else if (out.isEmpty())
+        why = QStringLiteral("no BEGIN:VCARD");
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return {};
+    }
+    return out;
+}
 
 std::optional<VCard> VCard::parse(const QByteArray &data, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
+    const QList<VCard> all = parseAll(data, error);
+    if (all.isEmpty())
         return std::nullopt;
-    };
-    // Unfold on bytes, so a character split by a fold joins up again.
-    QByteArray text = data;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    QList<QByteArray> lines;
-    for (const QByteArray &l : text.split('\n')) {
-        if ((l.startsWith(' ') || l.startsWith('\t')) && !lines.isEmpty())
-            lines.last() += l.mid(1);
-        else if (!l.trimmed().isEmpty())
-            lines << l;
-    }
-    VCard c;
-    bool begun = false;
-    bool ended = false;
-    for (const QByteArray &bytes : lines) {
-        const auto parsed = parseLine(QString::fromUtf8(bytes));
-        if (!parsed)
-            continue;
-        const Line &l = *parsed;
-        if (!begun) {
-            if (l.name == QLatin1String("BEGIN") &&
-                l.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0)
-                begun = true;
-            continue;
-        }
-        if (l.name == QLatin1String("END")) {
-            ended = true;
-            break;
-        }
-        const bool home = l.types.contains(QLatin1String("home"));
-        const bool work = l.types.contains(QLatin1String("work"));
-        bool used = true;
-        if (l.name == QLatin1String("VERSION") || l.name == QLatin1String("PRODID") ||
-            l.name == QLatin1String("FN")) {
-            // Written anew.
-        } else if (l.name == QLatin1String("UID")) {
-            c.uid = unescaped(l.value).trimmed();
-        } else if (l.name == QLatin1String("KIND") ||
-                   l.name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
-            c.kind = unescaped(l.value).trimmed().toLower();
-        } else if (l.name == QLatin1String("N")) {
-            const QStringList n = components(l.value, QLatin1Char(';'));
-            c.lastName = n.value(0);
-            c.firstName = n.value(1);
-        } else if (l.name == QLatin1String("BDAY") && l.valueParam != QLatin1String("text") &&
-                   !c.birthday.isValid()) {
-            c.birthday = parseDate(l.value);
-            used = c.birthday.isValid();
-        } else if (l.name == QLatin1String("TITLE") && c.title.isEmpty()) {
-            c.title = unescaped(l.value);
-        } else if (l.name == QLatin1String("ORG") && c.org.isEmpty()) {
-            c.org = components(l.value, QLatin1Char(';')).value(0);
-        } else if (l.name == QLatin1String("CATEGORIES")) {
-            for (const QString &cat : components(l.value, QLatin1Char(',')))
-                if (!cat.trimmed().isEmpty())
-                    c.categories << cat.trimmed();
-        } else if (l.name == QLatin1String("ADR") && work && c.workStreet.isEmpty()) {
-            c.workStreet = components(l.value, QLatin1Char(';')).value(2);
-        } else if (l.name == QLatin1String("ADR") && !work && c.homeStreet.isEmpty() &&
-                   c.homeCity.isEmpty() && c.homePostCode.isEmpty()) {
-            const QStringList a = components(l.value, QLatin1Char(';'));
-            c.homeStreet = a.value(2);
-            c.homeCity = a.value(3);
-            c.homeRegion = a.value(4);
-            c.homePostCode = a.value(5);
-        } else if (l.name == QLatin1String("TEL")) {
-            QString number = unescaped(l.value).trimmed();
-            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-                number = number.mid(4);
-            auto take = [&number](QString &slot) {
-                if (!slot.isEmpty())
-                    return false;
-                slot = number;
-                return true;
-            };
-            if (l.types.contains(QLatin1String("cell")))
-                used = take(c.mobile);
-            else if (l.types.contains(QLatin1String("fax")))
-                used = !work && take(c.homeFax);
-            else if (l.types.contains(QLatin1String("pager")) ||
-                     l.types.contains(QLatin1String("video")) ||
-                     l.types.contains(QLatin1String("textphone")))
-                used = false;
-            else if (work)
-                used = take(c.workPhone) || take(c.workPhone2);
-            else
-                used = take(c.homePhone) || take(c.homePhone2);
-        } else if (l.name == QLatin1String("EMAIL") && c.email.isEmpty()) {
-            c.email = unescaped(l.value).trimmed();
-        } else if (l.name == QLatin1String("URL") && c.url.isEmpty()) {
-            c.url = l.value.trimmed();
-        } else {
-            used = false;
-        }
-        if (!used && l.name != QLatin1String("BEGIN"))
-            c.otherLines << l.raw;
-        (void)home;
-    }
-    if (!begun)
-        return fail("no BEGIN:VCARD");
-    if (!ended)
-        return fail("no END:VCARD");
-    return c;
+    return all.first();
 }
 
 QByteArray VCard::write() const
 {
-    QByteArray out;
-    const auto line = [&out](const QString &l) { appendFolded(out, l); };
-    const auto text = [&line](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            line(QString::fromLatin1(name) + QLatin1Char(':') + escaped(value));
-    };
-    line(QStringLiteral("BEGIN:VCARD"));
-    line(QStringLiteral("VERSION:4.0"));
-    line(QStringLiteral("PRODID:-//Kordalin//Kordalin//EL"));
-    text("UID", uid);
-    if (!isContact())
-        text("KIND", kind);
+    // What the properties as read give, to tell which fields changed.
+    const bool fromFile = !properties.isEmpty();
+    VCard read;
+    if (fromFile) {
+        bool seen = false;
+        for (const Property &p : properties)
+            (void)take(read, p, &seen);
+    }
+    const bool namesChanged = !fromFile || read.firstName != firstName || read.lastName != lastName;
     QString fn = (firstName + QLatin1Char(' ') + lastName).trimmed();
     if (fn.isEmpty())
         fn = !org.isEmpty() ? org : email;
-    line(QStringLiteral("FN:") + escaped(fn));
-    line(QStringLiteral("N:") + escaped(lastName) + QLatin1Char(';') + escaped(firstName) +
-         QStringLiteral(";;;"));
-    if (birthday.isValid() && birthday.year() >= 0 && birthday.year() <= 9999)
-        line(QStringLiteral("BDAY:") + birthday.toString(QStringLiteral("yyyyMMdd")));
-    text("TITLE", title);
-    text("ORG", org);
-    if (!categories.isEmpty()) {
-        QStringList cats;
-        for (const QString &cat : categories)
-            cats << escaped(cat);
-        line(QStringLiteral("CATEGORIES:") + cats.join(QLatin1Char(',')));
+
+    QList<Role> present;
+    QList<Property> kept;
+    bool categoriesWritten = false;
+    const auto set = [](Property &p, const QString &value) {
+        p.value = value;
+        p.raw.clear();
+    };
+    const auto single = [&set](Property &p, const QString &field, const QString &value) {
+        if (field.isEmpty())
+            return false;
+        if (fieldText(p) != field)
+            set(p, value);
+        return true;
+    };
+    for (Property p : properties) {
+        bool keep = true;
+        switch (p.role) {
+        case Role::None:
+            break;
+        case Role::Version:
+            keep = false;
+            break;
+        case Role::Uid:
+            keep = single(p, uid, uid);
+            break;
+        case Role::Fn:
+            if (namesChanged && !fn.isEmpty())
+                set(p, escaped(fn));
+            break;
+        case Role::N: {
+            QStringList parts = padded(components(p.value, QLatin1Char(';')), 5);
+            if (parts.at(0) != lastName || parts.at(1) != firstName) {
+                parts[0] = lastName;
+                parts[1] = firstName;
+                set(p, joinEscaped(parts, QLatin1Char(';')));
+            }
+            break;
+        }
+        case Role::Bday:
+            keep = birthday.isValid();
+            if (keep &&
+                (read.birthday != birthday || read.birthdayWithoutYear != birthdayWithoutYear))
+                set(p, dateText(birthday, birthdayWithoutYear));
+            break;
+        case Role::Title:
+            keep = single(p, title, escaped(title));
+            break;
+        case Role::Org: {
+            QStringList parts = components(p.value, QLatin1Char(';'));
+            if (parts.value(0) != org) {
+                parts[0] = org;
+                set(p, joinEscaped(parts, QLatin1Char(';')));
+            }
+            keep = !allEmpty(parts);
+            break;
+        }
+        case Role::Categories:
+            if (read.categories != categories) {
+                keep = !categoriesWritten && !categories.isEmpty();
+                set(p, joinEscaped(categories, QLatin1Char(',')));
+            }
+            categoriesWritten = true;
+            break;
+        case Role::HomeAdr:
+        case Role::WorkAdr: {
+            QStringList parts = padded(components(p.value, QLatin1Char(';')), 7);
+            const QStringList before = parts;
+            if (p.role == Role::WorkAdr) {
+                parts[2] = workStreet;
+            } else {
+                parts[2] = homeStreet;
+                parts[3] = homeCity;
+                parts[4] = homeRegion;
+                parts[5] = homePostCode;
+            }
+            if (parts != before)
+                set(p, joinEscaped(parts, QLatin1Char(';')));
+            keep = !allEmpty(parts);
+            break;
+        }
+        case Role::Mobile:
+        case Role::HomePhone:
+        case Role::HomePhone2:
+        case Role::WorkPhone:
+        case Role::WorkPhone2:
+        case Role::HomeFax: {
+            const QString &number = p.role == Role::Mobile       ? mobile
+                                    : p.role == Role::HomePhone  ? homePhone
+                                    : p.role == Role::HomePhone2 ? homePhone2
+                                    : p.role == Role::WorkPhone  ? workPhone
+                                    : p.role == Role::WorkPhone2 ? workPhone2
+                                                                 : homeFax;
+            const bool uri =
+                p.value.trimmed().startsWith(QLatin1String("tel:"), Qt::CaseInsensitive);
+            keep = single(p, number, uri ? QStringLiteral("tel:") + number : escaped(number));
+            break;
+        }
+        case Role::Email:
+            keep = single(p, email, escaped(email));
+            break;
+        case Role::Url:
+            keep = single(p, url, QString(url).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+            break;
+        }
+        if (!keep)
+            continue;
+        present << p.role;
+        kept << p;
     }
+
+    QByteArray out;
+    const auto line = [&out](const QString &l) { appendFolded(out, l); };
+    const auto add = [&present, &line](Role role, const QString &l) {
+        if (!present.contains(role))
+            line(l);
+    };
+    const auto text = [&add](Role role, const char *name, const QString &value) {
+        if (!value.isEmpty())
+            add(role, QString::fromLatin1(name) + QLatin1Char(':') + escaped(value));
+    };
+    line(QStringLiteral("BEGIN:VCARD"));
+    line(QStringLiteral("VERSION:4.0"));
+    if (!fromFile)
+        line(QStringLiteral("PRODID:-//Kordalin//Kordalin//EL"));
+    text(Role::Uid, "UID", uid);
+    if (!fromFile && !isContact() && !kind.isEmpty())
+        line(QStringLiteral("KIND:") + escaped(kind));
+    for (const Property &p : kept)
+        line(lineOf(p));
+    add(Role::Fn, QStringLiteral("FN:") + escaped(fn));
+    if (!firstName.isEmpty() || !lastName.isEmpty() || !fromFile)
+        add(Role::N, QStringLiteral("N:") + escaped(lastName) + QLatin1Char(';') +
+                         escaped(firstName) + QStringLiteral(";;;"));
+    if (birthday.isValid() && birthday.year() >= 0 && birthday.year() <= 9999)
+        add(Role::Bday, QStringLiteral("BDAY:") + dateText(birthday, birthdayWithoutYear));
+    text(Role::Title, "TITLE", title);
+    text(Role::Org, "ORG", org);
+    if (!categories.isEmpty())
+        add(Role::Categories,
+            QStringLiteral("CATEGORIES:") + joinEscaped(categories, QLatin1Char(',')));
     if (!homeStreet.isEmpty() || !homeCity.isEmpty() || !homeRegion.isEmpty() ||
         !homePostCode.isEmpty())
-        line(QStringLiteral("ADR;TYPE=home:;;") + escaped(homeStreet) + QLatin1Char(';') +
-             escaped(homeCity) + QLatin1Char(';') + escaped(homeRegion) + QLatin1Char(';') +
-             escaped(homePostCode) + QLatin1Char(';'));
+        add(Role::HomeAdr, QStringLiteral("ADR;TYPE=home:;;") + escaped(homeStreet) +
+                               QLatin1Char(';') + escaped(homeCity) + QLatin1Char(';') +
+                               escaped(homeRegion) + QLatin1Char(';') + escaped(homePostCode) +
+                               QLatin1Char(';'));
     if (!workStreet.isEmpty())
-        line(QStringLiteral("ADR;TYPE=work:;;") + escaped(workStreet) + QStringLiteral(";;;;"));
-    const auto tel = [&line](const char *types, const QString &number) {
+        add(Role::WorkAdr,
+            QStringLiteral("ADR;TYPE=work:;;") + escaped(workStreet) + QStringLiteral(";;;;"));
+    const auto tel = [&add](Role role, const char *types, const QString &number) {
         if (!number.isEmpty())
-            line(QStringLiteral("TEL;TYPE=") + QString::fromLatin1(types) + QLatin1Char(':') +
-                 escaped(number));
+            add(role, QStringLiteral("TEL;TYPE=") + QString::fromLatin1(types) + QLatin1Char(':') +
+                          escaped(number));
     };
-    tel("cell", mobile);
-    tel("home", homePhone);
-    tel("home", homePhone2);
-    tel("work", workPhone);
-    tel("work", workPhone2);
-    tel("\"home,fax\"", homeFax);
-    text("EMAIL", email);
+    tel(Role::Mobile, "cell", mobile);
+    tel(Role::HomePhone, "home", homePhone);
+    tel(Role::HomePhone2, "home", homePhone2);
+    tel(Role::WorkPhone, "work", workPhone);
+    tel(Role::WorkPhone2, "work", workPhone2);
+    tel(Role::HomeFax, "\"home,fax\"", homeFax);
+    text(Role::Email, "EMAIL", email);
     if (!url.isEmpty())
-        line(QStringLiteral("URL:") +
-             QString(url).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
-    for (const QString &other : otherLines)
-        line(other);
+        add(Role::Url, QStringLiteral("URL:") +
+                           QString(url).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
     line(QStringLiteral("END:VCARD"));
     return out;
 }

@@ -37,15 +37,11 @@ QToolButton *bigButton(QWidget *parent, const QString &name, const QString &capt
     return b;
 }
 
-// Skipped items and unreadable files are said after the closing line, never silently lost.
+// What was skipped and why follows the closing line, never silently lost.
 QString skippedLine(const ContactSync::Counts &c)
 {
-    if (c.skipped == 0 && c.malformed == 0)
-        return {};
-    return QStringLiteral("\nΠαραλείφθηκαν %1 στοιχεία που δεν είναι επαφές και %2 αρχεία που "
-                          "δεν διαβάζονται.")
-        .arg(c.skipped)
-        .arg(c.malformed);
+    const QString said = ContactSync::summary(c);
+    return said.isEmpty() ? said : QLatin1Char('\n') + said;
 }
 
 void refreshCardWindow()

@@ -134,9 +134,12 @@ void tst_frmImport::importAsksForTheFolderOnceAndCloses()
     QTemporaryDir dir;
     QFile f(dir.path() + QStringLiteral("/a.vcf"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u\r\nN:Παπάς;Ιωάννης;;;\r\nEND:VCARD\r\n"
-            "BEGIN:VCARD\r\n");
+    f.write("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u\r\nN:Παπάς;Ιωάννης;;;\r\nEND:VCARD\r\n");
     f.close();
+    QFile broken(dir.path() + QStringLiteral("/b.vcf"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("BEGIN:VCARD\r\n");
+    broken.close();
     QFile group(dir.path() + QStringLiteral("/g.vcf"));
     QVERIFY(group.open(QIODevice::WriteOnly));
     group.write("BEGIN:VCARD\r\nKIND:group\r\nEND:VCARD\r\n");
@@ -152,7 +155,8 @@ void tst_frmImport::importAsksForTheFolderOnceAndCloses()
     const auto m = m_home->ui().lastMessage();
     QCOMPARE(m.text, QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε "
                                     "επιτυχώς!!!\nΠαραλείφθηκαν 1 στοιχεία που δεν είναι επαφές "
-                                    "και 0 αρχεία που δεν διαβάζονται."));
+                                    "(ομάδες, λίστες διανομής).\nΔεν διαβάστηκαν και έμειναν όπως "
+                                    "ήταν 1 αρχεία: b.vcf: δεν είναι αρχείο επαφών (vCard)."));
     QCOMPARE(m.icon, MsgIcon::Information);
     QCOMPARE(m.title, QStringLiteral("Μήνυμα Ενημέρωσης"));
     QTRY_VERIFY(w.isNull());

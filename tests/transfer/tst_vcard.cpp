@@ -11,6 +11,9 @@ class tst_vcard : public QObject
 
 private slots:
     void readsVersionThreeWithFoldsAndEscapes();
+    void readsWhatPhonesWrite_data();
+    void readsWhatPhonesWrite();
+    void rewriteChangesOnlyWhatChanged();
     void roundTripKeepsEveryField();
     void linesFoldAtSeventyFiveOctetsWithoutSplittingLetters();
     void groupIsNotAContact();
@@ -18,6 +21,15 @@ private slots:
     void malformed();
     void randomBytesNeverBreakTheReader();
 };
+
+namespace {
+
+QString unfolded(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n "), QString());
+}
+
+} // namespace
 
 void tst_vcard::readsVersionThreeWithFoldsAndEscapes()
 {
@@ -47,9 +59,108 @@ void tst_vcard::readsVersionThreeWithFoldsAndEscapes()
     QCOMPARE(c->email, QStringLiteral("a@example.gr"));
     QCOMPARE(c->birthday, QDate(1980, 2, 29));
     QCOMPARE(c->uid, QStringLiteral("abc-1"));
-    // What we do not map stays for the next write.
-    QVERIFY(c->otherLines.contains(QStringLiteral("NOTE:μια μεγάλη σημείωση που συνεχίζεται")));
-    QVERIFY(c->otherLines.contains(QStringLiteral("TEL;TYPE=PAGER:123")));
+    // What we do not map stays for the next write, in 4.0 form.
+    const QString written = unfolded(c->write());
+    QVERIFY(written.contains(QStringLiteral("\r\nNOTE:μια μεγάλη σημείωση που συνεχίζεται\r\n")));
+    QVERIFY(written.contains(QStringLiteral("\r\nTEL;TYPE=pager:123\r\n")));
+    QVERIFY(written.contains(
+        QStringLiteral("\r\nADR;TYPE=home:;;Οδός Αθηνάς 1;Αθήνα;Αττική;10551;Ελλάδα\r\n")));
+}
+
+void tst_vcard::readsWhatPhonesWrite_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("surnames");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("mobile");
+    // Lines the 4.0 rewrite of the first contact must hold, unfolded.
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("2.1 quoted-printable UTF-8 with a soft break, bare types, base64 photo")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0=CE=B1=CF=80=CE=B1=CE=B4=CF="
+                      "8C=CF=80=CE=BF=CF=85=CE=BB=CE=BF=CF=82;=CE=93=CE=B9=\r\n"
+                      "=CE=AC=CE=BD=CE=BD=CE=B7=CF=82;;;\r\n"
+                      "TEL;CELL;PREF:6944000000\r\nTEL;HOME;VOICE:2101234567\r\n"
+                      "NOTE;ENCODING=QUOTED-PRINTABLE:a, b=0D=0Ac\r\n"
+                      "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQ\r\n"
+                      "AAAQABAAD/2w==\r\n\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Παπαδόπουλος")} << QStringLiteral("Γιάννης")
+        << QStringLiteral("6944000000")
+        << QStringList{
+               QStringLiteral("TEL;TYPE=cell;PREF=1:6944000000"),
+               QStringLiteral("TEL;TYPE=home,voice:2101234567"), QStringLiteral("NOTE:a\\, b\\nc"),
+               QStringLiteral("PHOTO:data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2w==")};
+    QTest::newRow("2.1 Windows-1253, no UID, two contacts")
+        << QByteArray("BEGIN:VCARD\nVERSION:2.1\n"
+                      "N;CHARSET=WINDOWS-1253;ENCODING=QUOTED-PRINTABLE:=C6=E1=F7=E1=F1=DF=EF=F5;"
+                      "=CD=DF=EA=EF=F2\nTEL;CELL:69\nEND:VCARD\n"
+                      "BEGIN:VCARD\nVERSION:2.1\nN:Doe;John\nEND:VCARD\n")
+        << QStringList{QStringLiteral("Ζαχαρίου"), QStringLiteral("Doe")} << QStringLiteral("Νίκος")
+        << QStringLiteral("69") << QStringList{QStringLiteral("TEL;TYPE=cell:69")};
+    QTest::newRow("3.0 base64 photo and preferred type")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ιωάννου;Μαρία;Ελένη;;\r\n"
+                      "TEL;TYPE=CELL,pref:1\r\nPHOTO;ENCODING=b;TYPE=JPEG:QUJD\r\n"
+                      "X-OTHER;X-P=1:τιμή\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Ιωάννου")} << QStringLiteral("Μαρία") << QStringLiteral("1")
+        << QStringList{QStringLiteral("N:Ιωάννου;Μαρία;Ελένη;;"),
+                       QStringLiteral("TEL;TYPE=cell;PREF=1:1"),
+                       QStringLiteral("PHOTO:data:image/jpeg;base64,QUJD"),
+                       QStringLiteral("X-OTHER;X-P=1:τιμή")};
+}
+
+void tst_vcard::readsWhatPhonesWrite()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, surnames);
+    QFETCH(QString, firstName);
+    QFETCH(QString, mobile);
+    QFETCH(QStringList, written);
+    const QList<VCard> cards = VCard::parseAll(data);
+    QStringList read;
+    for (const VCard &c : cards)
+        read << c.lastName;
+    QCOMPARE(read, surnames);
+    QCOMPARE(cards.first().firstName, firstName);
+    QCOMPARE(cards.first().mobile, mobile);
+    for (const VCard &c : cards) {
+        const QString out = unfolded(c.write());
+        QVERIFY(out.startsWith(QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\n")));
+        QVERIFY(!out.contains(QStringLiteral("ENCODING"), Qt::CaseInsensitive));
+        QVERIFY(!out.contains(QStringLiteral("CHARSET"), Qt::CaseInsensitive));
+        QVERIFY(out.contains(QStringLiteral("\r\nFN:")));
+        QVERIFY(VCard::parse(c.write())->sameMapped(c));
+    }
+    const QString first = unfolded(cards.first().write());
+    for (const QString &line : written)
+        QVERIFY2(first.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
+                 qPrintable(line + QStringLiteral(" in ") + first));
+}
+
+void tst_vcard::rewriteChangesOnlyWhatChanged()
+{
+    const QByteArray v4 = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:x\r\nFN:Ελένη Κ\r\n"
+                          "N:Κ;Ελένη;Μαρία;Δρ.;\r\nORG:Οίκος;Λογιστήριο\r\n"
+                          "ADR;TYPE=home;LABEL=\"a:b\":;;Οδός 1;Πόλη;;111;Ελλάδα\r\n"
+                          "EMAIL;TYPE=work:a@x.gr\r\nEMAIL:b@x.gr\r\nTEL;VALUE=uri:tel:+30-1\r\n"
+                          "BDAY:--0410\r\nX-A;Y=\"1,2\":z\r\nEND:VCARD\r\n";
+    VCard c = *VCard::parse(v4);
+    QCOMPARE(c.homePhone, QStringLiteral("+30-1"));
+    QVERIFY(c.birthdayWithoutYear);
+    QCOMPARE(c.write(), v4.left(v4.indexOf("FN:")) + v4.mid(v4.indexOf("FN:")));
+    c.lastName = QStringLiteral("Λ");
+    c.org = QStringLiteral("Άλλος");
+    c.homeCity = QStringLiteral("Άρτα");
+    c.homePhone = QStringLiteral("+30-2");
+    c.email.clear();
+    const QString out = unfolded(c.write());
+    for (const char *line :
+         {"FN:Ελένη Λ", "N:Λ;Ελένη;Μαρία;Δρ.;", "ORG:Άλλος;Λογιστήριο",
+          "ADR;TYPE=home;LABEL=\"a:b\":;;Οδός 1;Άρτα;;111;Ελλάδα", "EMAIL:b@x.gr",
+          "TEL;VALUE=uri:tel:+30-2", "BDAY:--0410", "X-A;Y=\"1,2\":z"})
+        QVERIFY2(
+            out.contains(QStringLiteral("\r\n") + QString::fromUtf8(line) + QStringLiteral("\r\n")),
+            line);
+    QVERIFY(!out.contains(QStringLiteral("a@x.gr")));
 }
 
 void tst_vcard::roundTripKeepsEveryField()
@@ -90,7 +201,6 @@ void tst_vcard::roundTripKeepsEveryField()
     QCOMPARE(back->homeFax, c.homeFax);
     QCOMPARE(back->url, c.url);
     QCOMPARE(back->birthday, c.birthday);
-    QVERIFY(back->otherLines.isEmpty());
 }
 
 void tst_vcard::linesFoldAtSeventyFiveOctetsWithoutSplittingLetters()
@@ -137,15 +247,56 @@ void tst_vcard::malformed()
 
 void tst_vcard::randomBytesNeverBreakTheReader()
 {
-    const QByteArray alphabet = "BEGIN:VCARD\r\n ;:,\\=\"TEL;TYPE=home,N:ADR:END:\xce\xa9\xcf";
+    // Pieces of what devices write, so the random text takes the reader's every path.
+    const QList<QByteArray> pieces{"BEGIN:VCARD\r\n",
+                                   "END:VCARD\r\n",
+                                   "VERSION:2.1\r\n",
+                                   "VERSION:3.0\r\n",
+                                   "\r\n",
+                                   "N",
+                                   "TEL",
+                                   "ADR",
+                                   "ORG",
+                                   "EMAIL",
+                                   "PHOTO",
+                                   "BDAY:--0410",
+                                   "UID:",
+                                   "CATEGORIES",
+                                   "TYPE=home",
+                                   "CELL",
+                                   "work",
+                                   "ENCODING=QUOTED-PRINTABLE",
+                                   "ENCODING=BASE64",
+                                   "CHARSET=WINDOWS-1253",
+                                   "CHARSET=UTF-8",
+                                   ";",
+                                   ":",
+                                   ",",
+                                   "=",
+                                   "=\r\n",
+                                   "\\",
+                                   "\"",
+                                   " ",
+                                   "\t",
+                                   "CE",
+                                   "A9",
+                                   "0D",
+                                   "\xce\xa9",
+                                   "\xd0",
+                                   "a",
+                                   "1"};
     QRandomGenerator rng(32);
     for (int round = 0; round < 2000; ++round) {
         QByteArray data = "BEGIN:VCARD\r\n";
-        const int length = int(rng.bounded(200));
+        const int length = int(rng.bounded(120));
         for (int i = 0; i < length; ++i)
-            data += alphabet.at(int(rng.bounded(alphabet.size())));
-        if (const auto c = VCard::parse(data))
-            (void)VCard::parse(c->write());
+            data += pieces.at(int(rng.bounded(pieces.size())));
+        // What is read is written and read back with the same values.
+        for (const VCard &c : VCard::parseAll(data)) {
+            const auto again = VCard::parse(c.write());
+            QVERIFY(again);
+            QVERIFY2(again->sameMapped(c), data.toPercentEncoding().constData());
+        }
     }
 }
 
