@@ -104,7 +104,7 @@ void tst_callerlinesetup::typedPathIsProbedOnce()
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     // Leaving the box asks nothing more.
     combo->clearFocus();
-    QCOMPARE(m_serial->opened, QStringList{device});
+    QCOMPARE(m_serial->opened.join(QLatin1Char(' ')), device);
     FakePort *modem = m_serial->on(device);
     QCOMPARE(modem->written, QByteArray("ATI3\r"));
     modem->feed("ATI3\r\r\nSoftware Version 2.1 USR 56K Faxmodem\r\n");

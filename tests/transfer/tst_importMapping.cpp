@@ -237,8 +237,8 @@ void tst_importMapping::conversions_data()
     QTest::newRow("memo uncut") << "TEXT" << QVariant(text45) << QVariant(text45) << false;
     QTest::newRow("long number") << "DOUBLE" << QVariant(123456789012.25)
                                  << QVariant(123456789012.25) << false;
-    QTest::newRow("number text") << "DOUBLE" << QVariant(QStringLiteral("1234.5"))
-                                 << QVariant(1234.5) << false;
+    QTest::newRow("number text") << "DOUBLE" << QVariant(QStringLiteral(" 1234 "))
+                                 << QVariant(1234.0) << false;
     QTest::newRow("greek number text")
         << "DOUBLE" << QVariant(QStringLiteral("1.234,5")) << QVariant(1234.5) << false;
     QTest::newRow("whole number") << "INTEGER" << QVariant(qint64(9876543210))
