@@ -591,6 +591,7 @@ void frmWordPad::mnuFilePrint_Click()
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setDocName(m_docName.trimmed());
+    PrintJobs::suggestPdf(printer, m_docName);
     if (!ui().printDialog(printer))
         return;
     try {

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QString>
-#include <optional>
+#include <QStringList>
 
-// Picks the caller's number out of what a caller-ID modem sends: the text after the first ";"
-// of a line, up to 11 characters. A number is taken when its line ends (CR or LF) or, with at
-// least nine characters behind the ";", when the line has gone quiet; never while digits may
-// still be arriving. A line that ends within two characters of its ";" is a withheld number.
-// One parser per line, so two modems never mix their text.
+Q_DECLARE_LOGGING_CATEGORY(lcCallerId)
+
+// Picks the callers' numbers out of what a caller-ID modem sends. A ";" counts once at least
+// nine characters stand behind it; its number is what follows it up to the line's end, at most
+// 11 characters, and is taken when that line ends (CR or LF) or, without an end, when the line
+// has gone quiet; never while digits may still be arriving. A line that ends within two
+// characters of its ";" is a withheld number. A number must be whole: dial characters only,
+// nothing left out of it; anything else is logged and is no call. One parser per line, so two
+// modems never mix their text.
 class CallerIdParser
 {
 public:
@@ -17,16 +22,17 @@ public:
     // The text that stands for a withheld number.
     [[nodiscard]] static QString withheld();
 
-    // Adds what the modem sent; gives the number when a line with one has just ended.
-    [[nodiscard]] std::optional<QString> ParseCallerId(const QByteArray &text);
+    // Adds what the modem sent; gives the numbers of every message it completed, in order.
+    [[nodiscard]] QStringList ParseCallerId(const QByteArray &text);
     // The line has been quiet long enough to count as ended.
-    [[nodiscard]] std::optional<QString> quiet();
-    // Text is waiting for its line to end.
-    [[nodiscard]] bool waiting() const { return !m_buffer.isEmpty() || m_skipping; }
+    [[nodiscard]] QStringList quiet();
+    // Text is waiting for its line to end, so a pause would end it.
+    [[nodiscard]] bool waiting() const;
     void clear();
 
 private:
-    [[nodiscard]] std::optional<QString> take(bool quiet);
+    [[nodiscard]] QStringList take(bool quiet);
+    void dropLinesWithoutNumber();
 
     QByteArray m_buffer;
     bool m_skipping = false;

@@ -114,13 +114,20 @@ void CallerLine::received()
     deliver(m_parser.ParseCallerId(bytes));
 }
 
-void CallerLine::deliver(const std::optional<QString> &number)
+void CallerLine::deliver(const QStringList &numbers)
 {
     // Any text still waiting gets its pause measured from now.
     if (m_parser.waiting())
         m_quiet->start(kQuietMs);
     else
         m_quiet->stop();
-    if (number)
-        Hooks::incomingCall(*number);
+    // Each call in the order it came. An identification may let a further read in meanwhile:
+    // its calls join the queue behind these instead of going ahead of them.
+    m_pending += numbers;
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (!m_pending.isEmpty())
+        Hooks::incomingCall(m_pending.takeFirst());
+    m_delivering = false;
 }

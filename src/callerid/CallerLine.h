@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -42,11 +43,13 @@ signals:
 
 private:
     void received();
-    void deliver(const std::optional<QString> &number);
+    void deliver(const QStringList &numbers);
 
     int m_line;
     std::unique_ptr<SerialPort> m_port;
     std::unique_ptr<SerialTimer> m_quiet;
     CallerIdParser m_parser;
+    QStringList m_pending;
+    bool m_delivering = false;
     std::function<void()> m_setup;
 };

@@ -3,6 +3,7 @@
 #include "callerid/QtSerialPort.h"
 #include "callerid/QtSerialTimer.h"
 
+#include <QDir>
 #include <QNetworkInterface>
 #include <QSerialPortInfo>
 
@@ -18,9 +19,19 @@ std::unique_ptr<SerialTimer> QtSerialSystem::createTimer()
 
 QStringList QtSerialSystem::portNames()
 {
+    return listPorts(QStringLiteral("/dev/serial/by-id"));
+}
+
+QStringList QtSerialSystem::listPorts(const QString &stableFolder)
+{
     QStringList names;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         names.append(info.systemLocation());
+    // udev's names of USB serial devices stay the same whichever order they were plugged in.
+    const QDir stable(stableFolder);
+    for (const QString &name :
+         stable.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        names.append(stable.filePath(name));
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "callerid/frmCaller1.h"
 
 #include "callerid/CallerLine.h"
+#include "callerid/PortList.h"
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
 #include "callerid/SerialTimer.h"
@@ -50,18 +51,17 @@ frmCaller1::frmCaller1(QWidget *parent)
             m_collected += port().readAll();
     });
     m_timer1->onTimeout([this] { Timer1_Timer(); });
-    connect(m_combo, &QComboBox::activated, this, &frmCaller1::Combo1_Click);
 
     m_loading = true;
     {
         WaitCursor wait;
-        m_combo->addItems(PortTests());
-        m_combo->setCurrentIndex(-1);
+        PortList::setUp(m_combo, PortTests(),
+                        [this](const QString &device) { Combo1_Click(device); });
         m_modemPort = CallerLine::portFromSetting(
             Settings::get(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0")));
         m_text2->setText(Settings::get(kSettings, QStringLiteral("Prefix"), QString()));
         if (!m_modemPort.isEmpty())
-            m_combo->setCurrentIndex(m_combo->findText(m_modemPort));
+            PortList::show(m_combo, m_modemPort);
     }
     m_loading = false;
     m_timer1->start(1000, true);
@@ -82,11 +82,11 @@ QStringList frmCaller1::PortTests()
     return found;
 }
 
-void frmCaller1::Combo1_Click(int index)
+void frmCaller1::Combo1_Click(const QString &device)
 {
-    if (m_loading || index < 0 || testing() || callUp())
+    if (m_loading || device.isEmpty() || testing() || callUp())
         return;
-    m_testPort = m_combo->itemText(index);
+    m_testPort = device;
     m_status->setText(QStringLiteral("Παρακαλώ περιμένετε..."));
     Settings::set(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0"));
     m_status->setText(QStringLiteral("Διαθέσιμη Θύρα"));

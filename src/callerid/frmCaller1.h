@@ -12,8 +12,8 @@ class QLineEdit;
 class SerialTimer;
 
 // The dial pad: the user types a number and dials it through the modem (without the dialling
-// prefix); picking a port in its list tests the modem there and stores the port as the
-// modem's ("Settings"/"ModemPort").
+// prefix); picking a port in its list, or typing a device path, tests the modem there and
+// stores the port as the modem's ("Settings"/"ModemPort").
 class frmCaller1 : public DialWindow
 {
     Q_OBJECT
@@ -35,7 +35,7 @@ protected:
     void done(int result) override;
 
 private:
-    void Combo1_Click(int index);
+    void Combo1_Click(const QString &device);
     void Timer1_Timer();
     void endTest();
 

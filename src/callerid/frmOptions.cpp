@@ -1,5 +1,6 @@
 #include "callerid/frmOptions.h"
 
+#include "callerid/PortList.h"
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
 #include "core/FormKit.h"
@@ -63,6 +64,8 @@ frmOptions::frmOptions(int line, QWidget *parent)
     m_combo = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 2160, 120, 1095, 315);
     // Device names are longer than the old port names: the list opens as wide as they need.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    PortList::setUp(m_combo, serialSystem().portNames(),
+                    [this](const QString &device) { Combo1_Click(device); });
     m_label5 = verdictLabel(this, QStringLiteral("Label5"), 480, QColor(0, 0, 255));
     m_label6 = verdictLabel(this, QStringLiteral("Label6"), 960, QColor(255, 0, 0));
     m_output =
@@ -72,9 +75,6 @@ frmOptions::frmOptions(int line, QWidget *parent)
         FormKit::button(this, QStringLiteral("cmdOpenPort"), openCaption(), 0, 0, 100, 100);
     m_openPort->hide();
 
-    m_combo->addItems(serialSystem().portNames());
-    m_combo->setCurrentIndex(-1);
-    connect(m_combo, &QComboBox::activated, this, &frmOptions::Combo1_Click);
     connect(m_openPort, &QPushButton::clicked, this, &frmOptions::cmdOpenPort_Click);
     connect(m_port.get(), &SerialPort::readyRead, this, &frmOptions::received);
 }
@@ -96,9 +96,8 @@ void frmOptions::done(int result)
     QDialog::done(result);
 }
 
-void frmOptions::Combo1_Click(int index)
+void frmOptions::Combo1_Click(const QString &device)
 {
-    const QString device = m_combo->itemText(index).trimmed();
     if (device.isEmpty() || device == QLatin1String("0")) {
         Ui::msg(QStringLiteral("Δεν έχετε διαλέξει ΘΥΡΑ !!!"), MsgButtons::Ok, MsgIcon::Critical);
         return;

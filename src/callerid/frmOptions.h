@@ -9,9 +9,9 @@ class QPlainTextEdit;
 class QPushButton;
 class SerialPort;
 
-// A caller-ID line's port set-up: lists the serial ports, asks the modem on a picked port to
-// identify itself ("ATI3") and stores the port in the line's setting when a modem answers.
-// Line 1 is this window; line 2 is frmOptions2.
+// A caller-ID line's port set-up: lists the serial ports (or takes a typed device path), asks the
+// modem on a picked port to identify itself ("ATI3") and stores the port in the line's setting when
+// a modem answers. Line 1 is this window; line 2 is frmOptions2.
 class frmOptions : public QDialog
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ protected:
     void done(int result) override;
 
 private:
-    void Combo1_Click(int index);
+    void Combo1_Click(const QString &device);
     void ProbeModem();
     void cmdOpenPort_Click();
     void CheckModemReply(const QString &text);

@@ -413,13 +413,19 @@ QString safeFileName(const QString &jobName)
     return name.isEmpty() ? QStringLiteral("Kordalin") : name;
 }
 
-// A new file in the documents folder, named after the job and the time.
-QString documentsPdf(const QString &jobName)
+QString documentsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     QDir().mkpath(folder);
+    return folder;
+}
+
+// A new file in the documents folder, named after the job and the time.
+QString documentsPdf(const QString &jobName)
+{
+    const QString folder = documentsFolder();
     const QString base =
         safeFileName(jobName) + u' ' + ui().now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
@@ -431,6 +437,18 @@ QString documentsPdf(const QString &jobName)
 } // namespace
 
 namespace PrintJobs {
+
+void suggestPdf(QPrinter &printer, const QString &document)
+{
+    const QString base = QFileInfo(document.trimmed()).completeBaseName();
+    const QString pdf =
+        QDir(documentsFolder()).filePath(safeFileName(base) + QStringLiteral(".pdf"));
+    // Naming the file turns the printer into a PDF one; the dialog still offers the default
+    // printer first, and forgets the name when a printer is chosen.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(pdf);
+    printer.setOutputFormat(format);
+}
 
 std::unique_ptr<PrintSurface> openDefault(const QString &jobName)
 {

@@ -2,8 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace ImportConvert {
 
@@ -31,7 +32,7 @@ Column column(const QString &name, const QString &declaredType)
     return c;
 }
 
-std::optional<QDate> readDate(const QVariant &value)
+std::optional<QDate> readDate(const QVariant &value, int thisYear)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
@@ -50,20 +51,71 @@ std::optional<QDate> readDate(const QVariant &value)
     // The date part alone: "15/03/2004 10:30", "2004-03-15T10:30:00".
     const QString day = text.section(QRegularExpression(QStringLiteral("[ T]")), 0, 0);
     for (const QString &format :
-         {QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("d-M-yyyy"),
-          QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
-        QDate d = QDate::fromString(day, format);
-        if (format.endsWith(QLatin1String("/yy")) && d.isValid() && d.year() < 1930)
-            d = d.addYears(100);
+         {QStringLiteral("d/M/yyyy"), QStringLiteral("d-M-yyyy"), QStringLiteral("d.M.yyyy"),
+          QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
+        const QDate d = QDate::fromString(day, format);
+        if (d.isValid())
+            return d;
+    }
+    // Two digits of a year: a birth date is never ahead, and movements keep the same window.
+    static const QRegularExpression shortYear(
+        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2})$"));
+    if (const auto m = shortYear.match(day); m.hasMatch()) {
+        int year = thisYear - thisYear % 100 + m.captured(4).toInt();
+        if (year > thisYear)
+            year -= 100;
+        const QDate d(year, m.captured(3).toInt(), m.captured(1).toInt());
         if (d.isValid())
             return d;
     }
     return std::nullopt;
 }
 
+std::optional<double> readNumber(const QString &text, NumberForm form)
+{
+    // Thousands in groups of three, or no grouping at all; then the decimals.
+    static const QRegularExpression greek(
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d+))?$"));
+    static const QRegularExpression c(
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.(\\d+))?([eE][+-]?\\d+)?$"));
+    const auto m = (form == NumberForm::Greek ? greek : c).match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    QString plain = m.captured(1) + m.captured(2).remove(form == NumberForm::Greek ? u'.' : u',');
+    if (!m.captured(3).isEmpty())
+        plain += u'.' + m.captured(3);
+    if (form == NumberForm::C)
+        plain += m.captured(4);
+    bool ok = false;
+    const double n = plain.toDouble(&ok);
+    return ok && std::isfinite(n) ? std::optional(n) : std::nullopt;
+}
+
+void NumberFormVote::see(const QVariant &value)
+{
+    if (value.isNull() || value.typeId() != QMetaType::QString)
+        return;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return;
+    ++m_texts;
+    m_greek += readNumber(text, NumberForm::Greek).has_value() ? 1 : 0;
+    m_c += readNumber(text, NumberForm::C).has_value() ? 1 : 0;
+}
+
+NumberForm NumberFormVote::form() const
+{
+    if (m_greek == m_texts)
+        return NumberForm::Greek;
+    if (m_c == m_texts)
+        return NumberForm::C;
+    // Neither reads every text: the rest are the clear error of a text in a number column.
+    return m_c > m_greek ? NumberForm::C : NumberForm::Greek;
+}
+
 namespace {
 
-std::optional<double> readNumber(const QVariant &value)
+std::optional<double> readNumber(const QVariant &value, NumberForm form)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -77,23 +129,15 @@ std::optional<double> readNumber(const QVariant &value)
     default:
         break;
     }
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    const double c = text.toDouble(&ok);
-    if (ok)
-        return c;
-    const double greek = QLocale(QLocale::Greek, QLocale::Greece).toDouble(text, &ok);
-    if (ok)
-        return greek;
-    return std::nullopt;
+    return readNumber(value.toString(), form);
 }
 
 } // namespace
 
-Value convert(const Column &column, const QVariant &source)
+Value convert(const Column &column, const QVariant &source, int thisYear)
 {
     if (column.kind == Kind::Date) {
-        const auto d = readDate(source);
+        const auto d = readDate(source, thisYear);
         return {d ? QVariant(d->toString(QStringLiteral("yyyy-MM-dd")))
                   : QVariant(QMetaType(QMetaType::QString)),
                 {}};
@@ -109,7 +153,7 @@ Value convert(const Column &column, const QVariant &source)
     case Kind::YesNo: {
         if (source.typeId() == QMetaType::QString && source.toString().trimmed().isEmpty())
             return {QVariant(QMetaType(QMetaType::Double)), {}};
-        const auto n = readNumber(source);
+        const auto n = readNumber(source, column.numbers);
         if (!n)
             return {{},
                     QStringLiteral("Η τιμή «%1» δεν είναι αριθμός (πεδίο %2)")

@@ -2,6 +2,7 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "platform/UiServices.h"
 #include "transfer/ImportConvert.h"
 #include "transfer/ImportSource.h"
 #include "transfer/ImportStore.h"
@@ -77,11 +78,39 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     const qint64 total = count.value(0).toLongLong();
     count.finish();
 
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(fieldList.isEmpty() ? QStringLiteral("1") : fieldList.join(QStringLiteral(", ")),
+                 *table);
+
+    // A number column's texts are all read one way, decided over the whole field first: a
+    // Greek "1.234" next to "1.234,56" is a thousand, not one and a bit.
+    QList<ImportConvert::NumberFormVote> votes(targets.size());
+    const bool numbers = std::any_of(targets.cbegin(), targets.cend(), [](const auto &t) {
+        return t.kind == ImportConvert::Kind::Number || t.kind == ImportConvert::Kind::YesNo;
+    });
+    if (numbers) {
+        QSqlQuery look(source);
+        if (!Store::exec(look, select))
+            return Store::failure<qint64>(look);
+        while (look.next()) {
+            for (int i = 0; i < targets.size(); ++i)
+                votes[i].see(look.value(fromSelected[i]));
+            // The window stays live while the source is read twice.
+            if (progress && !progress(0, total))
+                return Store::failure<qint64>(stoppedText());
+        }
+        if (look.lastError().isValid())
+            return Store::failure<qint64>(look);
+        look.finish();
+        for (int i = 0; i < targets.size(); ++i)
+            targets[i].numbers = votes[i].form();
+    }
+    // Two-digit years are read against today's.
+    const int thisYear = ui().today().year();
+
     QSqlQuery read(source);
-    if (!Store::exec(read, QStringLiteral("SELECT %1 FROM %2")
-                               .arg(fieldList.isEmpty() ? QStringLiteral("1")
-                                                        : fieldList.join(QStringLiteral(", ")),
-                                    *table)))
+    if (!Store::exec(read, select))
         return Store::failure<qint64>(read);
 
     QStringList written;
@@ -104,7 +133,8 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     qint64 done = 0;
     while (read.next()) {
         for (int i = 0; i < targets.size(); ++i) {
-            const auto v = ImportConvert::convert(targets[i], read.value(fromSelected[i]));
+            const auto v =
+                ImportConvert::convert(targets[i], read.value(fromSelected[i]), thisYear);
             if (!v.error.isEmpty())
                 return Store::failure<qint64>(v.error);
             insert.bindValue(i, v.value);

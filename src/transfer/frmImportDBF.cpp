@@ -72,6 +72,8 @@ QTableWidget *grid(QWidget *parent, const QString &name, int width, int columns)
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows exactly as tall as the drop arithmetic counts them, whatever the font asks for.
+    g->verticalHeader()->setMinimumSectionSize(kRowPx);
     g->verticalHeader()->setDefaultSectionSize(kRowPx);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);

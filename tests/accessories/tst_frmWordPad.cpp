@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -61,6 +64,7 @@ private slots:
     void find();
     void printsPagedToPdf();
     void printCancelledPrintsNothing();
+    void printOffersAWritablePdfName();
     void lineWidth_data();
     void lineWidth();
 
@@ -435,6 +439,33 @@ void tst_frmWordPad::printCancelledPrintsNothing()
     action(w, "mnuFilePrint")->trigger();
     QCOMPARE(m_ui->printDialogs(), 1);
     QVERIFY(m_ui->messages().isEmpty());
+}
+
+void tst_frmWordPad::printOffersAWritablePdfName()
+{
+    frmWordPad *w = frmWordPad::openNew();
+    type(box(w), QStringLiteral("Χειρόγραφο"));
+    m_ui->pushFile(path("hand.rtf"));
+    action(w, "mnuFileSave")->trigger();
+    QCOMPARE(w->docName(), path("hand.rtf"));
+
+    // What Qt's own dialog shows as the file to print into.
+    QString offered;
+    m_ui->onPrintDialog([&offered](QPrinter &printer) {
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        offered = Support::child<QLineEdit>(&dialog, QStringLiteral("filename"))->text();
+        dialog.reject();
+    });
+    m_ui->pushPrintCancel();
+    action(w, "mnuFilePrint")->trigger();
+    m_ui->onPrintDialog({});
+    const QFileInfo pdf(offered);
+    QCOMPARE(pdf.fileName(), QStringLiteral("hand.pdf"));
+    QCOMPARE(pdf.absolutePath(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY2(QFileInfo(pdf.absolutePath()).isWritable(), qPrintable(offered));
+    QVERIFY(!offered.contains(m_dir->path()));
 }
 
 void tst_frmWordPad::lineWidth_data()

@@ -7,6 +7,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 
 using Chunks = QList<QByteArray>;
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
     void takesTheNumber_data();
     void takesTheNumber();
+    void callsArrivingDuringAnIdentificationFollowInOrder();
     void twoLinesKeepTheirOwnText();
     void switchOnTellsTheModemAndOffClosesThePort();
     void switchOnThatCannotGoOn_data();
@@ -67,51 +69,83 @@ void tst_callerline::takesTheNumber_data()
 {
     QTest::addColumn<Chunks>("chunks");
     QTest::addColumn<QStringList>("numbers");
+    // Candidates that are no call, each said in the log.
+    QTest::addColumn<int>("refused");
 
     const QByteArray call = QByteArrayLiteral("RING\r\n;2101234567\r\n");
-    QTest::newRow("ring and number in one piece") << Chunks{call} << QStringList{"2101234567"};
+    QTest::newRow("ring and number in one piece") << Chunks{call} << QStringList{"2101234567"} << 0;
     Chunks bytes;
     for (const char c : call)
         bytes.append(QByteArray(1, c));
-    QTest::newRow("byte by byte") << bytes << QStringList{"2101234567"};
+    QTest::newRow("byte by byte") << bytes << QStringList{"2101234567"} << 0;
     QTest::newRow("nine digits, then the rest")
-        << Chunks{";210123456", "7\r\n"} << QStringList{"2101234567"};
+        << Chunks{";210123456", "7\r\n"} << QStringList{"2101234567"} << 0;
     QTest::newRow("line feed alone ends the line")
-        << Chunks{";2101234567\n"} << QStringList{"2101234567"};
+        << Chunks{";2101234567\n"} << QStringList{"2101234567"} << 0;
     QTest::newRow("no line end, then quiet")
-        << Chunks{";2101234567", kPause} << QStringList{"2101234567"};
+        << Chunks{";2101234567", kPause} << QStringList{"2101234567"} << 0;
     QTest::newRow("eight characters, then quiet, then the rest")
-        << Chunks{";21012345", kPause, "67\r\n"} << QStringList{};
+        << Chunks{";21012345", kPause, "67\r\n"} << QStringList{} << 1;
     QTest::newRow("eight characters wait for more")
-        << Chunks{";21012345", "67", "\r\n"} << QStringList{"2101234567"};
-    QTest::newRow("withheld: line ends at once")
-        << Chunks{"RING\r\n;\r\n"} << QStringList{kWithheld};
+        << Chunks{";21012345", "67", "\r\n"} << QStringList{"2101234567"} << 0;
+    QTest::newRow("withheld: counts once nine characters stand behind")
+        << Chunks{"RING\r\n;\r\nRING\r\n", "RING\r\n"} << QStringList{kWithheld} << 0;
+    QTest::newRow("withheld: waits over a pause for more text")
+        << Chunks{";\r\n", kPause, "RING\r\nRING\r\n"} << QStringList{kWithheld} << 0;
     QTest::newRow("withheld: line ends at the second character")
-        << Chunks{";P\r\n"} << QStringList{kWithheld};
+        << Chunks{";P\r\nRING\r\n"} << QStringList{kWithheld} << 0;
+    QTest::newRow("withheld beside a number")
+        << Chunks{";\r\n;2101234567\r\n"} << QStringList{kWithheld, "2101234567"} << 0;
+    QTest::newRow("number beside a withheld one") << Chunks{";2101234567\r\n;\r\n", "\r\nRING\r\n"}
+                                                  << QStringList{"2101234567", kWithheld} << 0;
     QTest::newRow("twelve digits: the first eleven")
-        << Chunks{";210123456789\r\n"} << QStringList{"21012345678"};
+        << Chunks{";210123456789\r\n"} << QStringList{"21012345678"} << 0;
     QTest::newRow("carriage returns and line feed trimmed")
-        << Chunks{";2101234567\r\r\n"} << QStringList{"2101234567"};
-    QTest::newRow("only the first semicolon counts")
-        << Chunks{";2101234567;6971234567\r\n"} << QStringList{"2101234567"};
+        << Chunks{";2101234567\r\r\n"} << QStringList{"2101234567"} << 0;
+    QTest::newRow("a second semicolon inside the number: no call")
+        << Chunks{";2101234567;6971234567\r\n"} << QStringList{} << 1;
+    QTest::newRow("letters inside the digits: no call")
+        << Chunks{";21012abc34567\r\n"} << QStringList{} << 1;
+    QTest::newRow("letters inside the digits, then a call")
+        << Chunks{";21012abc34567\r\nRING\r\n;6971234567\r\n"} << QStringList{"6971234567"} << 1;
+    QTest::newRow("a blank inside the digits: no call")
+        << Chunks{";210 1234567\r\n"} << QStringList{} << 1;
+    QTest::newRow("short candidate waits and is no call")
+        << Chunks{";12\r\n", kPause} << QStringList{} << 0;
+    QTest::newRow("short candidate before a call")
+        << Chunks{";12\r\n", kPause, "RING\r\n;2101234567\r\n"} << QStringList{"2101234567"} << 1;
+    QTest::newRow("short candidate without a line end, then quiet")
+        << Chunks{";12", kPause} << QStringList{} << 1;
     const QByteArray withNul(";210\0"
                              "1234567\r\n",
                              14);
-    QTest::newRow("NUL bytes are dropped") << Chunks{withNul} << QStringList{"2101234567"};
-    QTest::newRow("no dial characters: nothing") << Chunks{";ABCDEFGHIJK\r\n"} << QStringList{};
+    QTest::newRow("NUL bytes are dropped") << Chunks{withNul} << QStringList{"2101234567"} << 0;
+    QTest::newRow("no dial characters: nothing")
+        << Chunks{";ABCDEFGHIJK\r\n"} << QStringList{} << 1;
     QTest::newRow("overlong noise, then a call")
         << Chunks{QByteArray(1000, 'x') + ";1", "\r\nRING\r\n;2101234567\r\n"}
-        << QStringList{"2101234567"};
+        << QStringList{"2101234567"} << 0;
     QTest::newRow("noise without end, quiet, then a call")
-        << Chunks{QByteArray(5000, '9'), kPause, ";2101234567\r\n"} << QStringList{"2101234567"};
+        << Chunks{QByteArray(5000, '9'), kPause, ";2101234567\r\n"} << QStringList{"2101234567"}
+        << 0;
     QTest::newRow("two calls") << Chunks{"RING\r\n;2101234567\r\n", "RING\r\n", ";6971234567\r\n"}
-                               << QStringList{"2101234567", "6971234567"};
+                               << QStringList{"2101234567", "6971234567"} << 0;
+    QTest::newRow("two messages in one read")
+        << Chunks{"RING\r\n;2101234567\r\nRING\r\n;6971234567\r\n"}
+        << QStringList{"2101234567", "6971234567"} << 0;
+    QTest::newRow("three messages in one read, shortest line first")
+        << Chunks{";210123456\r\n;2101234567\r\n;21012345678\r\n"}
+        << QStringList{"210123456", "2101234567", "21012345678"} << 0;
 }
 
 void tst_callerline::takesTheNumber()
 {
     QFETCH(Chunks, chunks);
     QFETCH(QStringList, numbers);
+    QFETCH(int, refused);
+    for (int i = 0; i < refused; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^Αναγνώριση κλήσεων: «.*» δεν είναι αριθμός")));
     CallerLine line(1);
     switchOn(line, QStringLiteral("/dev/ttyUSB0"));
     FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyUSB0"));
@@ -125,6 +159,24 @@ void tst_callerline::takesTheNumber()
     // Nothing more comes out of a pause after the last chunk.
     m_serial->pass(CallerLine::kQuietMs);
     QCOMPARE(m_calls, numbers);
+}
+
+void tst_callerline::callsArrivingDuringAnIdentificationFollowInOrder()
+{
+    CallerLine line(1);
+    switchOn(line, QStringLiteral("/dev/ttyUSB0"));
+    FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyUSB0"));
+    // The first identification lets the next read in, as the call log's fill does.
+    bool fed = false;
+    Hooks::incomingCall.set([&](const QString &number) {
+        m_calls.append(number);
+        if (!fed) {
+            fed = true;
+            modem->feed(";6971234567\r\n");
+        }
+    });
+    modem->feed(";2101234567\r\n;2107654321\r\n");
+    QCOMPARE(m_calls, (QStringList{"2101234567", "2107654321", "6971234567"}));
 }
 
 void tst_callerline::twoLinesKeepTheirOwnText()

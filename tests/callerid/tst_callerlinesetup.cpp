@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using Chunks = QList<QByteArray>;
@@ -19,6 +20,8 @@ private slots:
     void init();
     void cleanup();
     void listsPortsAndProbesThePick();
+    void typedPathIsProbedOnce_data();
+    void typedPathIsProbedOnce();
     void verdict_data();
     void verdict();
     void aPortThatDoesNotOpenSaysNothing();
@@ -73,6 +76,41 @@ void tst_callerlinesetup::listsPortsAndProbesThePick()
     FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyUSB0"));
     QVERIFY(modem && modem->isOpen());
     QCOMPARE(modem->written, QByteArray("ATI3\r"));
+}
+
+void tst_callerlinesetup::typedPathIsProbedOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("a device the system does not list") << "/dev/serial/by-id/usb-Modem-if00"
+                                                       << "/dev/serial/by-id/usb-Modem-if00";
+    QTest::newRow("a listed port typed in") << "/dev/ttyS0"
+                                            << "/dev/ttyS0";
+    QTest::newRow("blanks around the path") << " /dev/ttyACM0 "
+                                            << "/dev/ttyACM0";
+}
+
+void tst_callerlinesetup::typedPathIsProbedOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, device);
+    frmOptions w;
+    w.show();
+    auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
+    QVERIFY(combo->isEditable());
+    QVERIFY(combo->currentText().isEmpty());
+    combo->lineEdit()->setFocus();
+    QTest::keyClicks(combo->lineEdit(), typed);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    // Leaving the box asks nothing more.
+    combo->clearFocus();
+    QCOMPARE(m_serial->opened.join(QLatin1Char(' ')), device);
+    FakePort *modem = m_serial->on(device);
+    QCOMPARE(modem->written, QByteArray("ATI3\r"));
+    modem->feed("ATI3\r\r\nSoftware Version 2.1 USR 56K Faxmodem\r\n");
+    QCOMPARE(setting(), device);
+    // The typed path does not join the system's list.
+    QCOMPARE(combo->count(), 2);
 }
 
 void tst_callerlinesetup::verdict_data()

@@ -36,6 +36,7 @@ private slots:
     void modemTest_data();
     void modemTest();
     void dialPadOffersThePortsThatOpen();
+    void dialPadTestsATypedPath();
     void cardDiallerOnAPseudoTerminal();
     void cardTelephoneButtonsDialTheirNumber();
 
@@ -304,6 +305,30 @@ void tst_dialler::dialPadOffersThePortsThatOpen()
     // The probing leaves no port open.
     for (const auto &p : m_serial->ports)
         QVERIFY(!p || !p->isOpen());
+}
+
+void tst_dialler::dialPadTestsATypedPath()
+{
+    const QString byId = QStringLiteral("/dev/serial/by-id/usb-Modem-if00");
+    // A stored port the system does not list shows as typed.
+    setSetting(QStringLiteral("ModemPort"), QStringLiteral("/dev/ttyACM7"));
+    frmCaller1 w;
+    w.show();
+    auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
+    QCOMPARE(combo->currentText(), QStringLiteral("/dev/ttyACM7"));
+    QVERIFY(combo->isEditable());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), byId);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    FakePort *modem = m_serial->on(byId);
+    QVERIFY(modem && modem->isOpen());
+    QCOMPARE(modem->written, QByteArray("AT\r"));
+    modem->feed("AT\r\r\nOK\r\n");
+    for (int tick = 0; tick < frmCaller1::kTestTicks; ++tick)
+        m_serial->pass(1000);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("Label2"))->text(),
+             QStringLiteral("Βρέθηκε Modem!"));
+    QCOMPARE(setting(QStringLiteral("ModemPort")), byId);
 }
 
 void tst_dialler::cardDiallerOnAPseudoTerminal()

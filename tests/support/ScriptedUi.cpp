@@ -292,6 +292,8 @@ std::optional<QColor> ScriptedUi::colour(const QColor &)
 bool ScriptedUi::printDialog(QPrinter &printer)
 {
     ++m_printDialogs;
+    if (m_onPrintDialog)
+        m_onPrintDialog(printer);
     if (m_printAnswers.isEmpty()) {
         fail(QStringLiteral("unexpected print dialog"));
         return false;

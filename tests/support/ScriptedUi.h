@@ -58,6 +58,8 @@ public:
     void pushPrintCancel();
     // Called with each message before its answer is taken (e.g. to look at the windows).
     void onMessage(std::function<void(const Message &)> hook);
+    // Called with the printer as each print dialog would open on it.
+    void onPrintDialog(std::function<void(QPrinter &)> hook) { m_onPrintDialog = std::move(hook); }
 
     void setOpenUrlResult(bool ok) { m_openUrlResult = ok; }
     void setStartProgramResult(bool ok) { m_startResult = ok; }
@@ -117,6 +119,7 @@ private:
     QQueue<std::optional<QColor>> m_colourAnswers;
     QQueue<QString> m_printAnswers; // "" = cancel
     std::function<void(const Message &)> m_onMessage;
+    std::function<void(QPrinter &)> m_onPrintDialog;
 
     QList<Message> m_messages;
     QList<Input> m_inputs;

@@ -45,6 +45,7 @@ private slots:
     void categoryIsRequired();
     void failureLeavesNothingAndRetryImportsOnce();
     void movementsImportWithoutCategory();
+    void numbersAndShortYearsReadAsTheirColumn();
     void hostileTableNamesAreOnlyNames_data();
     void hostileTableNamesAreOnlyNames();
     void restrictedUserMayNotImportCards();
@@ -432,6 +433,35 @@ void tst_frmImportDBF::movementsImportWithoutCategory()
     QCOMPARE(q.value(1).toString(), QStringLiteral("2020-02-01"));
     QCOMPARE(q.value(2).toDouble(), 12.5);
     QVERIFY(!q.next());
+}
+
+void tst_frmImportDBF::numbersAndShortYearsReadAsTheirColumn()
+{
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    source({QStringLiteral("CREATE TABLE moves (why TEXT, day TEXT, paid TEXT, owed TEXT)"),
+            QStringLiteral("INSERT INTO moves VALUES ('α', '1/1/29', '1.234', '1.234'), "
+                           "('β', '31/12/99', '1.234,56', '12.50'), "
+                           "('γ', '1/1/05', '12,50', '1,234.56')")});
+    QPointer<frmImportDBF> w = open();
+    chooseTables(w, QStringLiteral("moves"), QStringLiteral("History"));
+    drop(w, QStringLiteral("why"), rowOf(w, QStringLiteral("ΑΙΤΙΟΛΟΓΙΑ")));
+    drop(w, QStringLiteral("day"), rowOf(w, QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ")));
+    drop(w, QStringLiteral("paid"), rowOf(w, QStringLiteral("ΠΙΣΤΩΣΗ")));
+    drop(w, QStringLiteral("owed"), rowOf(w, QStringLiteral("ΧΡΕΩΣΗ")));
+    w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY(w.isNull());
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(
+        QStringLiteral("SELECT ΗΜΕΡΟΜΗΝΙΑ, ΠΙΣΤΩΣΗ, ΧΡΕΩΣΗ FROM History ORDER BY ΑΙΤΙΟΛΟΓΙΑ")));
+    QList<QStringList> rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString(), QString::number(q.value(1).toDouble()),
+                            QString::number(q.value(2).toDouble())};
+    // The paid field is written the Greek way, the owed field the C way.
+    QCOMPARE(rows, (QList<QStringList>{{"1929-01-01", "1234", "1.234"},
+                                       {"1999-12-31", "1234.56", "12.5"},
+                                       {"2005-01-01", "12.5", "1234.56"}}));
 }
 
 void tst_frmImportDBF::hostileTableNamesAreOnlyNames_data()

@@ -25,6 +25,10 @@ private slots:
     void declaredTypes();
     void conversions_data();
     void conversions();
+    void numbersByColumn_data();
+    void numbersByColumn();
+    void twoDigitYears_data();
+    void twoDigitYears();
 };
 
 namespace {
@@ -233,8 +237,8 @@ void tst_importMapping::conversions_data()
     QTest::newRow("memo uncut") << "TEXT" << QVariant(text45) << QVariant(text45) << false;
     QTest::newRow("long number") << "DOUBLE" << QVariant(123456789012.25)
                                  << QVariant(123456789012.25) << false;
-    QTest::newRow("number text") << "DOUBLE" << QVariant(QStringLiteral("1234.5"))
-                                 << QVariant(1234.5) << false;
+    QTest::newRow("number text") << "DOUBLE" << QVariant(QStringLiteral(" 1234 "))
+                                 << QVariant(1234.0) << false;
     QTest::newRow("greek number text")
         << "DOUBLE" << QVariant(QStringLiteral("1.234,5")) << QVariant(1234.5) << false;
     QTest::newRow("whole number") << "INTEGER" << QVariant(qint64(9876543210))
@@ -252,7 +256,7 @@ void tst_importMapping::conversions()
     QFETCH(QVariant, stored);
     QFETCH(bool, refused);
     const auto v =
-        ImportConvert::convert(ImportConvert::column(QStringLiteral("c"), declared), source);
+        ImportConvert::convert(ImportConvert::column(QStringLiteral("c"), declared), source, 2026);
     QCOMPARE(!v.error.isEmpty(), refused);
     if (refused)
         return;
@@ -264,6 +268,80 @@ void tst_importMapping::conversions()
         QCOMPARE(v.value.toDouble(), stored.toDouble());
     else
         QCOMPARE(v.value.toString(), stored.toString());
+}
+
+void tst_importMapping::numbersByColumn_data()
+{
+    // One source field's values, and what each becomes ("refused": the clear error).
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("stored");
+    const QString refused = QStringLiteral("refused");
+    QTest::newRow("Greek column") << QVariantList{"1.234", "1.234,56", "12,50", "-3,5", "7"}
+                                  << QStringList{"1234", "1234.56", "12.5", "-3.5", "7"};
+    QTest::newRow("Greek column, thousands last")
+        << QVariantList{"12,50", "1.234"} << QStringList{"12.5", "1234"};
+    QTest::newRow("C column") << QVariantList{"1,234.56", "12.50", "1.234", "-3.5", "1e3"}
+                              << QStringList{"1234.56", "12.5", "1.234", "-3.5", "1000"};
+    QTest::newRow("only thousands: the Greek way")
+        << QVariantList{"1.234", "2.000.000"} << QStringList{"1234", "2000000"};
+    QTest::newRow("mixed: the odd one is refused")
+        << QVariantList{"1.234,56", "12,50", "12.50"} << QStringList{"1234.56", "12.5", refused};
+    QTest::newRow("numbers and empty texts have no say")
+        << QVariantList{QVariant(2.5), QVariant(qint64(3)), QString(), "1.234"}
+        << QStringList{"2.5", "3", "", "1234"};
+    QTest::newRow("text in a number column")
+        << QVariantList{"12,50", "πολλά"} << QStringList{"12.5", refused};
+    QTest::newRow("grouping that is not in threes")
+        << QVariantList{"1.23,4", "5"} << QStringList{refused, "5"};
+}
+
+void tst_importMapping::numbersByColumn()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, stored);
+    auto column = ImportConvert::column(QStringLiteral("ΧΡΕΩΣΗ"), QStringLiteral("DOUBLE"));
+    ImportConvert::NumberFormVote vote;
+    for (const QVariant &v : values)
+        vote.see(v);
+    column.numbers = vote.form();
+    QStringList got;
+    for (const QVariant &v : values) {
+        const auto c = ImportConvert::convert(column, v, 2026);
+        if (!c.error.isEmpty()) {
+            QVERIFY(c.error.contains(QStringLiteral("δεν είναι αριθμός (πεδίο ΧΡΕΩΣΗ)")));
+            got << QStringLiteral("refused");
+        } else {
+            got << (c.value.isNull() ? QString() : QString::number(c.value.toDouble(), 'g', 15));
+        }
+    }
+    QCOMPARE(got, stored);
+}
+
+void tst_importMapping::twoDigitYears_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("thisYear");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("29 is behind, last century") << "1/1/29" << 2026 << QDate(1929, 1, 1);
+    QTest::newRow("99") << "31/12/99" << 2026 << QDate(1999, 12, 31);
+    QTest::newRow("05 is this century") << "1/1/05" << 2026 << QDate(2005, 1, 1);
+    QTest::newRow("this year's two digits") << "31/12/26" << 2026 << QDate(2026, 12, 31);
+    QTest::newRow("next year's two digits") << "1/1/27" << 2026 << QDate(1927, 1, 1);
+    QTest::newRow("dots") << "15.3.29" << 2026 << QDate(1929, 3, 15);
+    QTest::newRow("at a century's turn") << "1/1/01" << 2000 << QDate(1901, 1, 1);
+    QTest::newRow("leap day of 2000") << "29/2/00" << 2026 << QDate(2000, 2, 29);
+    QTest::newRow("no 29 February in 1925") << "29/2/25" << 2024 << QDate();
+    QTest::newRow("four digits stay") << "1/1/2029" << 2026 << QDate(2029, 1, 1);
+    QTest::newRow("mixed separators") << "1/1-29" << 2026 << QDate();
+}
+
+void tst_importMapping::twoDigitYears()
+{
+    QFETCH(QString, text);
+    QFETCH(int, thisYear);
+    QFETCH(QDate, date);
+    const auto d = ImportConvert::readDate(text, thisYear);
+    QCOMPARE(d.value_or(QDate()), date);
 }
 
 QTEST_MAIN(tst_importMapping)

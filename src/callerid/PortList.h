@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+
+// The port lists of the modem windows: the machine's serial ports, and any device path the
+// user types (a modem the system does not report, a pseudo-terminal).
+namespace PortList {
+
+// Makes the combo an editable list of the given ports, nothing chosen. `chosen` hears each port
+// picked from the list and each path typed and confirmed with Enter.
+void setUp(QComboBox *combo, const QStringList &ports,
+           const std::function<void(const QString &device)> &chosen);
+
+// Shows the stored port: its entry when listed, otherwise its path typed in.
+void show(QComboBox *combo, const QString &device);
+
+} // namespace PortList
