@@ -121,7 +121,16 @@ frmWordPad *frmWordPad::openNew()
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint);
+    const QSize wanted = w->size();
     ChildWindow::show(w);
+    // The frame takes its size from the window's size hint; the width is the printed line's.
+    if (QWidget *f = ChildWindow::frame(w); f != w && w->size() != wanted) {
+        f->resize(f->size() + wanted - w->size());
+        // Still whole in the main window's area.
+        const QSize area = f->parentWidget()->size();
+        f->move(qMax(0, qMin(f->x(), area.width() - f->width())),
+                qMax(0, qMin(f->y(), area.height() - f->height())));
+    }
     w->m_box->setFocus();
     return w;
 }

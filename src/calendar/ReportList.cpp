@@ -41,7 +41,9 @@ QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int w
     list->setHeaderLabels(captions);
     for (int i = 0; i < columns.size(); ++i) {
         const Column &c = columns.at(i);
-        list->setColumnWidth(i, Twips::toPx(Settings::getInt(c.section, c.key, c.width)));
+        list->setColumnWidth(
+            i, Twips::toPx(Settings::getInt(
+                   c.section, c.key, FormKit::columnTwips(list->font(), c.width, c.widest))));
         if (c.right)
             list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -55,7 +57,8 @@ void saveWidths(const QTreeWidget *list, const QList<Column> &columns, int count
         const Column &c = columns.at(i);
         // A column left as it was keeps its twips: pixels would round them down a little at
         // every close.
-        const int stored = Settings::getInt(c.section, c.key, c.width);
+        const int stored = Settings::getInt(c.section, c.key,
+                                            FormKit::columnTwips(list->font(), c.width, c.widest));
         const int px = list->columnWidth(i);
         Settings::set(c.section, c.key, Twips::toPx(stored) == px ? stored : Twips::fromPx(px));
     }

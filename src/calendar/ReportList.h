@@ -18,6 +18,8 @@ struct Column
     QString key;
     int width = 1000;
     bool right = false;
+    // The widest value the column must show whole (FormKit::widestDate, widestAmount).
+    QString widest{};
 };
 
 // The list at its place in twips, its columns at their stored widths.

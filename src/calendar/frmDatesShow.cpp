@@ -30,7 +30,7 @@ QList<PeriodListWindow::Column> columns()
         {QStringLiteral("Επαφή")},
         {QStringLiteral("Θέμα"), false, QStringLiteral("Subject")},
         {QStringLiteral("Τόπος"), false, QStringLiteral("Location")},
-        {QStringLiteral("Ημέρα"), false, QStringLiteral("Day")},
+        {QStringLiteral("Ημέρα"), false, QStringLiteral("Day"), FormKit::widestDate()},
         {QStringLiteral("Έναρξη"), false, QStringLiteral("Start")},
         {QStringLiteral("Τέλος"), false, QStringLiteral("End")},
     };

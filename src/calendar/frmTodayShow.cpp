@@ -34,18 +34,25 @@ const QString StartKey = QStringLiteral("frmTodayShowStart");
 const QString hhmm = QStringLiteral("HH:mm");
 
 ReportList::Column col(const char *caption, const char *section, const char *key, int width,
-                       bool right = false)
+                       bool right = false, const QString &widest = {})
 {
-    return {QString::fromUtf8(caption), QString::fromUtf8(section), QString::fromUtf8(key), width,
-            right};
+    return {QString::fromUtf8(caption),
+            QString::fromUtf8(section),
+            QString::fromUtf8(key),
+            width,
+            right,
+            widest};
 }
 
 const QList<ReportList::Column> &dateColumns()
 {
     static const QList<ReportList::Column> c{
-        col("Επαφή", "lvDates", "Επαφή", 1500),        col("Θέμα", "lvDates", "Subject", 1500),
-        col("Τόπος", "lvDates", "Location", 2000),     col("Ημέρα", "lvDates", "Day", 1000, true),
-        col("Έναρξη", "lvDates", "Start", 1100, true), col("Λήξη", "lvDates", "End", 1100, true)};
+        col("Επαφή", "lvDates", "Επαφή", 1500),
+        col("Θέμα", "lvDates", "Subject", 1500),
+        col("Τόπος", "lvDates", "Location", 2000),
+        col("Ημέρα", "lvDates", "Day", 1000, true, FormKit::widestDate()),
+        col("Έναρξη", "lvDates", "Start", 1100, true),
+        col("Λήξη", "lvDates", "End", 1100, true)};
     return c;
 }
 
@@ -61,8 +68,9 @@ const QList<ReportList::Column> &dueColumns()
 {
     static const QList<ReportList::Column> c{
         col("Επώνυμο", "lvLigoun", "Επώνυμο", 2000), col("Όνομα", "lvLigoun", "Όνομα", 2000),
-        col("Εταιρία", "lvLigoun", "Εταιρία", 2000), col("Λήξη", "lvLigoun", "Λήξη", 1000, true),
-        col("Ποσό", "lvLigoun", "Ποσό", 1000, true)};
+        col("Εταιρία", "lvLigoun", "Εταιρία", 2000),
+        col("Λήξη", "lvLigoun", "Λήξη", 1000, true, FormKit::widestDate()),
+        col("Ποσό", "lvLigoun", "Ποσό", 1000, true, FormKit::widestAmount())};
     return c;
 }
 

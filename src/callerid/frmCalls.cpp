@@ -51,8 +51,9 @@ struct LogColumn
 {
     QString caption;
     int width;
+    QString widest{};
 };
-const LogColumn LogColumns[] = {{QStringLiteral("Ημερομηνία"), 1100},
+const LogColumn LogColumns[] = {{QStringLiteral("Ημερομηνία"), 1100, FormKit::widestDate()},
                                 {QStringLiteral("Ώρα"), 1100},
                                 {QStringLiteral("Ονοματεπώνυμο"), 2000},
                                 {QStringLiteral("Τηλέφωνο"), 1200}};
@@ -236,6 +237,8 @@ void frmCalls::build()
 
     // The card search, over the log while it shows.
     m_frSearch = frame(this, QStringLiteral("frSearch"), 120, 3120, 7215, 4455);
+    // Painted whole, so nothing of the log shows through around the found cards.
+    m_frSearch->setAutoFillBackground(true);
     m_found = reportList(m_frSearch, QStringLiteral("ListView2"), 120, 240, 6930, 4020);
     m_found->setHeaderLabels({QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"),
                               QStringLiteral("Τηλέφωνο 1"), QStringLiteral("Περιοχή"),
@@ -283,8 +286,10 @@ void frmCalls::load()
         Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 1) != 0);
     m_txtFrom->setDate(ui().today());
     for (int i = 0; i < 4; ++i)
-        m_log->setColumnWidth(i, Twips::toPx(Settings::getInt(LogSection, LogColumns[i].caption,
-                                                              LogColumns[i].width)));
+        m_log->setColumnWidth(
+            i, Twips::toPx(Settings::getInt(LogSection, LogColumns[i].caption,
+                                            FormKit::columnTwips(m_log->font(), LogColumns[i].width,
+                                                                 LogColumns[i].widest))));
     for (int n = 1; n <= 5; ++n)
         m_found->setColumnWidth(n - 1, Twips::toPx(Settings::getInt(QStringLiteral("Settings"),
                                                                     foundWidthKey(n), 1000)));

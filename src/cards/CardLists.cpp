@@ -1,5 +1,6 @@
 #include "cards/CardLists.h"
 
+#include "core/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -14,12 +15,12 @@ namespace CardLists {
 
 QString widestDate()
 {
-    return QStringLiteral("88/88/8888");
+    return FormKit::widestDate();
 }
 
 QString widestAmount()
 {
-    return QStringLiteral("-9.999.999,99");
+    return FormKit::widestAmount();
 }
 
 void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns)
@@ -33,10 +34,7 @@ void setup(QTreeWidget *list, const QString &section, const QList<Column> &colum
     QList<int> widths;
     int taken = 0;
     for (const Column &c : columns) {
-        // The stand-in face runs wider than the one the widths were made for.
-        int width = c.widest.isEmpty()
-                        ? c.width
-                        : std::max(c.width, Twips::fromPx(fm.horizontalAdvance(c.widest) + 16));
+        const int width = FormKit::columnTwips(list->font(), c.width, c.widest);
         widths << width;
         if (!c.yields)
             taken += Twips::toPx(Settings::getInt(section, c.key, width));

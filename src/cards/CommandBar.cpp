@@ -104,6 +104,8 @@ CommandBar *CommandBar::build(QWidget *window)
 {
     auto *strip =
         FormKit::place(new QLabel(window), QStringLiteral("lbloff"), -120, 120, 11655, 1095);
+    // Only the part inside the window shows anyway.
+    strip->setGeometry(strip->geometry() & window->rect());
     strip->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8eef8, stop:1 #b8c6dc);"
         "border-bottom: 1px solid #8090a8;"));

@@ -1,5 +1,6 @@
 #include "core/ChildWindow.h"
 
+#include "core/FormKit.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
@@ -11,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <memory>
 
@@ -26,6 +29,30 @@ QPointer<QMdiArea> g_area;
 QMdiSubWindow *frameOf(const QWidget *window)
 {
     return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+// Moves a window that would open partly off its area (the main window's, or the screen for
+// one standing alone) back in, as far as its size allows; its top left corner stays in view.
+void keepWhole(QWidget *f)
+{
+    const QRect r = f->isWindow() ? f->frameGeometry() : f->geometry();
+    QRect area = f->isWindow() ? f->screen()->availableGeometry()
+                               : QRect(QPoint(0, 0), f->parentWidget()->size());
+    // A window taller (wider) than the main window's area brings in its scroll bar, which
+    // takes its width (height) from the area.
+    auto *mdi =
+        f->isWindow() ? nullptr : qobject_cast<QMdiArea *>(f->parentWidget()->parentWidget());
+    if (mdi) {
+        const int bar = mdi->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mdi);
+        if (r.height() > area.height() && !mdi->verticalScrollBar()->isVisible())
+            area.setWidth(area.width() - bar);
+        if (r.width() > area.width() && !mdi->horizontalScrollBar()->isVisible())
+            area.setHeight(area.height() - bar);
+    }
+    const QPoint shift(qMax(area.left(), qMin(r.left(), area.right() + 1 - r.width())) - r.left(),
+                       qMax(area.top(), qMin(r.top(), area.bottom() + 1 - r.height())) - r.top());
+    if (!shift.isNull())
+        f->move(f->pos() + shift);
 }
 
 // Sits on the window: its first show places it, its close may store the place.
@@ -48,6 +75,7 @@ protected:
             if (event->type() == QEvent::Show && !m_placed) {
                 m_placed = true;
                 m_place();
+                keepWhole(frame(m_window));
             } else if (event->type() == QEvent::Close && m_store) {
                 m_store();
             }
@@ -217,6 +245,12 @@ QMdiSubWindow *add(QWidget *window)
 
 void show(QWidget *window, Frame frame)
 {
+    // Captions that do not fit take the free room beside them, once, before the first show.
+    const bool first = !window->property("kordalinShown").toBool();
+    if (first) {
+        window->setProperty("kordalinShown", true);
+        FormKit::growToFit(window);
+    }
     if (g_area) {
         QMdiSubWindow *sub = frameOf(window);
         // The frame gets its buttons while it is still hidden; changing them later hides it.
@@ -227,6 +261,8 @@ void show(QWidget *window, Frame frame)
         }
         window->show();
         sub->show();
+        if (first)
+            keepWhole(sub);
         sub->raise();
         g_area->setActiveSubWindow(sub);
         takeFocus(sub, window);
@@ -234,6 +270,8 @@ void show(QWidget *window, Frame frame)
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    if (first)
+        keepWhole(window);
     raise(window);
 }
 

@@ -1,16 +1,20 @@
 #include "core/FormKit.h"
 
 #include "core/FitText.h"
+#include "core/PictureButton.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/TypingLimit.h"
 
+#include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -91,6 +95,125 @@ QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int w
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setAllColumnsShowFocus(true);
     return l;
+}
+
+QString widestDate()
+{
+    return QStringLiteral("88/88/8888");
+}
+
+QString widestAmount()
+{
+    return QStringLiteral("-9.999.999,99");
+}
+
+int columnTwips(const QFont &listFont, int twips, const QString &widest)
+{
+    if (widest.isEmpty())
+        return twips;
+    // A cell keeps a few pixels of air on either side of its text.
+    return std::max(twips, Twips::fromPx(QFontMetrics(listFont).horizontalAdvance(widest) + 16));
+}
+
+namespace {
+
+// The width the control needs to show its text whole, or 0 when it has none to show.
+int neededWidth(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText ||
+            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return 0;
+        int widest = 0;
+        for (const QString &line : l->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+        return widest + std::max(0, l->indent()) + 2 * l->margin() + l->width() -
+               l->contentsRect().width();
+    }
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    if (!b || b->text().isEmpty() || qobject_cast<QToolButton *>(w))
+        return 0;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox *>(b))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton *>(b))
+        contents = QStyle::SE_RadioButtonContents;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    int need = b->fontMetrics().horizontalAdvance(text);
+    // A picture button shows its picture above its caption, not beside it.
+    if (!b->icon().isNull() && !qobject_cast<PictureButton *>(b))
+        need += b->iconSize().width() + 4;
+    return need + b->width() - b->style()->subElementRect(contents, &opt, b).width();
+}
+
+// How far the control may reach to the left and to the right without running into a sibling
+// (one it overlaps already included) or leaving its parent.
+std::pair<int, int> freeRoom(QWidget *w)
+{
+    const QRect r = w->geometry();
+    int left = 0;
+    int right = w->parentWidget()->width() - 1;
+    for (QObject *o : w->parentWidget()->children()) {
+        auto *s = qobject_cast<QWidget *>(o);
+        if (!s || s == w || s->isHidden() || s->isWindow())
+            continue;
+        const QRect g = s->geometry();
+        // An empty caption shows nothing a text could run into, and one laid over the box on
+        // purpose (a shadow) lets the text show through.
+        if (auto *l = qobject_cast<QLabel *>(s);
+            l && ((l->text().isEmpty() && l->pixmap().isNull()) || g.intersects(r)))
+            continue;
+        if (g.bottom() < r.top() || g.top() > r.bottom())
+            continue;
+        if (g.left() > r.left())
+            right = std::min(right, g.left() - 1);
+        else if (g.right() < r.left())
+            left = std::max(left, g.right() + 1);
+    }
+    return {left, right};
+}
+
+} // namespace
+
+void growToFit(QWidget *window)
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isHidden() || !w->parentWidget())
+            continue;
+        const int need = neededWidth(w);
+        if (need == 0)
+            continue;
+        const auto [left, right] = freeRoom(w);
+        QRect r = w->geometry();
+        // What a sibling covers of the box is no room for its text.
+        r.setRight(std::min(r.right(), right));
+        const int shown = r.width();
+        if (need <= shown)
+            continue;
+        int more = need - r.width();
+        Qt::Alignment align = Qt::AlignLeft;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            align = l->alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter) {
+            const int half = std::min({more / 2, r.left() - left, right - r.right()});
+            r.adjust(-half, 0, half, 0);
+            more -= 2 * half;
+        }
+        if (align & Qt::AlignRight) {
+            const int by = std::min(more, r.left() - left);
+            r.setLeft(r.left() - by);
+            more -= by;
+        }
+        r.setRight(r.right() + std::min(more, right - r.right()));
+        more = need - r.width();
+        r.setLeft(r.left() - std::max(0, std::min(more, r.left() - left)));
+        if (r.width() > shown)
+            w->setGeometry(r);
+    }
 }
 
 std::array<QToolButton *, 3> listCommands(QWidget *parent)

@@ -66,6 +66,18 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
 // in-place editing.
 QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height);
 
+// The widest values a list's first screen shows in a date and in an amount column.
+[[nodiscard]] QString widestDate();
+[[nodiscard]] QString widestAmount();
+// A list column's width when the user has set none: its width in twips, or more when its
+// widest value would not show whole in the list's face.
+[[nodiscard]] int columnTwips(const QFont &listFont, int twips, const QString &widest);
+
+// Widens every caption, check box, option box and button of the window whose text does not
+// show whole into the free room beside it: never over another control, never past its parent.
+// Right-aligned captions grow to the left, centred ones to both sides.
+void growToFit(QWidget *window);
+
 // The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as
 // picture buttons lblClick_0..2 at the top right; they take no focus.
 std::array<QToolButton *, 3> listCommands(QWidget *parent);

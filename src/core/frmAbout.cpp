@@ -23,7 +23,7 @@ frmAbout::frmAbout()
 
     auto *version = new QLabel(QStringLiteral("Έκδοση ") + MainMod::Version(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
-    version->setGeometry(Twips::rect(4320, 1200, 3885, 225));
+    version->setGeometry(Twips::rect(4320, 1200, 3885, 225) & rect());
     version->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75, true));
     version->setForegroundRole(QPalette::Highlight);
     auto *title = new QLabel(this);

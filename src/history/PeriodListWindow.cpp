@@ -80,7 +80,9 @@ void PeriodListWindow::build(const QString &name, const QString &caption, QTreeV
     m_view->header()->setStretchLastSection(false);
     for (int i = 0; i < m_columns.size(); ++i)
         m_view->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(m_widthsSection, m_columns.at(i).widthKey(), 1000)));
+            i, Twips::toPx(Settings::getInt(
+                   m_widthsSection, m_columns.at(i).widthKey(),
+                   FormKit::columnTwips(m_view->font(), 1000, m_columns.at(i).widest))));
 
     FormKit::label(this, QStringLiteral("Label1_0"), QStringLiteral("Από:"), bold, 600, 450, 615);
     FormKit::label(this, QStringLiteral("Label2"), QStringLiteral("Έως:"), bold, 3360, 450, 615);

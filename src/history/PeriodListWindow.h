@@ -32,6 +32,8 @@ public:
         // The width's settings key; the caption when empty.
         QString key{};
         [[nodiscard]] QString widthKey() const { return key.isEmpty() ? caption : key; }
+        // The widest value the column must show whole (FormKit::widestDate, widestAmount).
+        QString widest{};
     };
 
     [[nodiscard]] PeriodBoxes *period() const { return m_period; }

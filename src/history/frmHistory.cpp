@@ -113,7 +113,7 @@ void frmHistory::build()
 
     auto *header = new QLabel(this);
     header->setObjectName(QStringLiteral("Picture1"));
-    header->setGeometry(0, 0, 727, 49);
+    header->setGeometry(0, 0, client.width(), 49);
     header->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8eef8, stop:1 #b8c6dc);"
         "border-bottom: 1px solid #8090a8;"));

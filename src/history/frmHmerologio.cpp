@@ -34,12 +34,12 @@ frmHmerologio::frmHmerologio()
     : PeriodListWindow(
           QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
           QStringLiteral("lvHmerologio"),
-          {{QStringLiteral("Ημερομηνία")},
+          {{QStringLiteral("Ημερομηνία"), false, {}, FormKit::widestDate()},
            {QStringLiteral("Επώνυμο")},
            {QStringLiteral("Όνομα")},
            {QStringLiteral("Αιτιολογία")},
-           {QStringLiteral("Χρέωση"), true},
-           {QStringLiteral("Πίστωση"), true}},
+           {QStringLiteral("Χρέωση"), true, {}, FormKit::widestAmount()},
+           {QStringLiteral("Πίστωση"), true, {}, FormKit::widestAmount()}},
           [this](int row, int column) { return cell(row, column); },
           [this](int row) { return code(row); })
 {

@@ -36,8 +36,8 @@ frmLigounShow::frmLigounShow()
           {{QStringLiteral("Επώνυμο")},
            {QStringLiteral("Όνομα")},
            {QStringLiteral("Εταιρία")},
-           {QStringLiteral("Λήξη"), true},
-           {QStringLiteral("Ποσό"), true}},
+           {QStringLiteral("Λήξη"), true, {}, FormKit::widestDate()},
+           {QStringLiteral("Ποσό"), true, {}, FormKit::widestAmount()}},
           [this](int row, int column) { return cell(row, column); },
           [this](int row) { return row < m_rows.size() ? m_rows.at(row).code : 0; })
 {

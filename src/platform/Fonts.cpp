@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace {
@@ -21,8 +22,10 @@ constexpr Mapping mappings[] = {
     {"Courier", "Liberation Mono", "DejaVu Sans Mono"},
     {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
     {"Times New Roman Greek", "Liberation Serif", "DejaVu Serif"},
-    {"Tahoma", "DejaVu Sans", "DejaVu Sans"},
-    {"MS Sans Serif", "DejaVu Sans", "DejaVu Sans"},
+    // The windows' captions were laid out to fit Tahoma; of the packaged faces with Greek,
+    // Liberation Sans fits the most of them whole at their own size (docs/fonts.md).
+    {"Tahoma", "Liberation Sans", "DejaVu Sans"},
+    {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
     {"Verdana", "DejaVu Sans", "DejaVu Sans"},
 };
 
@@ -66,6 +69,8 @@ void installSubstitutions()
         QFont::removeSubstitutions(name);
         QFont::insertSubstitution(name, family(name));
     }
+    // Controls that name no face of their own show the old dialogs' default face and size.
+    QGuiApplication::setFont(font(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 } // namespace Fonts

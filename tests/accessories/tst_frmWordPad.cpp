@@ -108,13 +108,14 @@ void tst_frmWordPad::opensAtItsPlace()
     frmWordPad *first = frmWordPad::openNew();
     QCOMPARE(first->windowTitle(), QStringLiteral("Kordalin Κειμενογράφος  (Ανώνυμο)"));
     QCOMPARE(first->pos(), QPoint(Twips::toPx(1000), Twips::toPx(1000)));
-    first->move(300, 90);
+    // A place where the whole window fits the screen: one that would stick out is moved in.
+    first->move(60, 90);
     QVERIFY(first->close());
     // Each command opens one more window, where the last one closed stood.
     frmWordPad *a = frmWordPad::openNew();
     frmWordPad *b = frmWordPad::openNew();
     QVERIFY(a != b);
-    QCOMPARE(b->pos(), QPoint(300, 90));
+    QCOMPARE(b->pos(), QPoint(60, 90));
     QVERIFY(!Support::child<QToolBar>(a, QStringLiteral("tbFind"))->isVisibleTo(a));
 }
 

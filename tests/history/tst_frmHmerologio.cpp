@@ -1,4 +1,5 @@
 // The journal of movements: fill, filters, totals, failures and the print title.
+#include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
@@ -304,8 +305,10 @@ void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
     QVERIFY(m_window->close());
     QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Αιτιολογία"), 0),
              3000);
+    // The date column as wide as its widest date, as the user left it.
     QCOMPARE(Settings::getInt(QStringLiteral("lvHmerologio"), QStringLiteral("Ημερομηνία"), 0),
-             Twips::fromPx(Twips::toPx(1000)));
+             Twips::fromPx(
+                 Twips::toPx(FormKit::columnTwips(view->font(), 1000, FormKit::widestDate()))));
     m_window = frmHmerologio::bringForward();
     QCOMPARE(Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->columnWidth(3), 200);
 }

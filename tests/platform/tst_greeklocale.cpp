@@ -160,9 +160,9 @@ void tst_greeklocale::fontsHaveGreekFaces_data()
     QTest::newRow("Courier New") << "Courier New"
                                  << "Liberation Mono";
     QTest::newRow("Tahoma") << "Tahoma"
-                            << "DejaVu Sans";
+                            << "Liberation Sans";
     QTest::newRow("MS Sans Serif") << "MS Sans Serif"
-                                   << "DejaVu Sans";
+                                   << "Liberation Sans";
     QTest::newRow("installed name kept") << "DejaVu Serif"
                                          << "DejaVu Serif";
 }

@@ -5,6 +5,7 @@
 #include "core/DataFolderLock.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "platform/Fonts.h"
 #include "platform/FrameStyle.h"
 #include "platform/Password.h"
 #include "platform/PrintSurface.h"
@@ -77,6 +78,7 @@ void WindowFixture::startFixture(Data data)
 {
     m_home = std::make_unique<TestHome>();
     // The look the program installs at start.
+    Fonts::installSubstitutions();
     FrameStyle::install();
     resetSharedState();
     if (data == Data::None)
