@@ -1,9 +1,7 @@
 #include "data/Database.h"
 
-#include "data/Cards.h"
-
 #include "data/GreekSql.h"
-#include "data/History.h"
+#include "data/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,54 +77,12 @@ bool openMain(const QString &file, QString *error)
 {
     if (!open(MainConnectionName, file, OpenMode::Existing, error))
         return false;
-    // Files made before these indexes (the journal's date, the contacts list's city and area,
-    // the search picker's walk, the due date) get them on their first writable open; another copy
-    // creating one at the same moment makes it a no-op. A file we may not write, or one held busy,
-    // still opens: lists only read slower.
-    if (!isReadOnly(file)) {
-        struct Index
-        {
-            QString table;
-            QStringList columns;
-            QString name;
-        };
-        const Index added[] = {
-            {History::Table, {History::Date}, {}},
-            {History::Table,
-             {History::Date, History::CodeCards, History::Debit, History::Credit, History::Reason},
-             History::Table + QStringLiteral("_journal")},
-            {Cards::Table, {Cards::City}, {}},
-            {Cards::Table, {Cards::Area}, {}},
-            {Cards::Table,
-             {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code, Cards::Company,
-              Cards::Phone1, Cards::Phone2, Cards::Phone3, Cards::Phone4, Cards::Mobile,
-              Cards::Address},
-             Cards::Table + QStringLiteral("_search")},
-            // The due date, written as the due list's statement writes it.
-            {Cards::Table,
-             {QStringLiteral("date(%1, printf('%+d days', %2))")
-                  .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
-             Cards::Table + QStringLiteral("_due")}};
-        for (const Index &i : added) {
-            QStringList columns;
-            for (const QString &c : i.columns)
-                columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
-            const QString name =
-                i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
-            QSqlQuery q(main());
-            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(quoted(name), quoted(i.table), columns.join(QStringLiteral(", "))));
-        }
-        // The birthday and name-day look-ups by month and day.
-        for (const QString &column : {Cards::BirthDate, Cards::NameDayDate}) {
-            QSqlQuery q(main());
-            q.exec(
-                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (substr(%3, 6, 5))")
-                    .arg(quoted(Cards::Table + QLatin1Char('_') + column + QStringLiteral("_md")),
-                         quoted(Cards::Table), quoted(column)));
-        }
-    }
-    return true;
+    QSqlDatabase db = main();
+    if (Upgrade::toCurrent(db, file, !isReadOnly(file), error))
+        return true;
+    db = {};
+    closeMain();
+    return false;
 }
 
 bool openUsers(const QString &file, QString *error)
