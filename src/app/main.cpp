@@ -1,16 +1,8 @@
-#include "accessories/AccessoriesCommands.h"
-#include "calendar/CalendarCommands.h"
-#include "callerid/CallerId.h"
-#include "cards/frmAddress.h"
+#include "app/Commands.h"
 #include "core/MainMod.h"
-#include "fields/FieldsCommands.h"
-#include "history/HistoryCommands.h"
 #include "platform/Fonts.h"
 #include "platform/FrameStyle.h"
 #include "platform/GreekLocale.h"
-#include "printing/PrintingCommands.h"
-#include "queries/QueriesCommands.h"
-#include "transfer/TransferCommands.h"
 
 #include <QApplication>
 
@@ -23,15 +15,7 @@ int main(int argc, char *argv[])
     GreekLocale::install();
     Fonts::installSubstitutions();
     FrameStyle::install();
-    AccessoriesCommands::registerCommands();
-    CalendarCommands::registerCommands();
-    CallerId::registerCommands();
-    frmAddress::registerCommands();
-    FieldsCommands::registerCommands();
-    HistoryCommands::registerCommands();
-    PrintingCommands::registerCommands();
-    QueriesCommands::registerCommands();
-    TransferCommands::registerCommands();
+    Commands::registerAll();
 
     if (!MainMod::Main())
         return 0;
