@@ -144,8 +144,14 @@ void tst_vcard::randomBytesNeverBreakTheReader()
         const int length = int(rng.bounded(200));
         for (int i = 0; i < length; ++i)
             data += alphabet.at(int(rng.bounded(alphabet.size())));
-        if (const auto c = VCard::parse(data))
-            (void)VCard::parse(c->write());
+        // What it reads, it writes as a contact that reads back the same.
+        const auto c = VCard::parse(data);
+        if (!c)
+            continue;
+        const QByteArray written = c->write();
+        const auto again = VCard::parse(written);
+        QVERIFY2(again, written.constData());
+        QCOMPARE(again->write(), written);
     }
 }
 
