@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -284,8 +285,59 @@ bool compactInPlace(Work &work, Failure &f)
            work.run(QStringLiteral("ANALYZE"), {}, f);
 }
 
-// Everything up to the size report; the file is as it was unless true.
-bool compact(const QString &path, Backup backup, Failure &f)
+// The lines of PRAGMA integrity_check other than "ok".
+bool integrity(QStringList &problems, Failure &f)
+{
+    QSqlQuery q(QSqlDatabase::database(kWork, false));
+    if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
+        f = sqlFailure(q.lastError());
+        return false;
+    }
+    problems.clear();
+    while (q.next()) {
+        if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
+            problems << line;
+    }
+    return true;
+}
+
+// A tool that wrote without the program's GREEK collation (or with one of its own) leaves
+// indexes in another order, and look-ups through them miss rows. They are rebuilt before
+// anything is copied (the compaction copies indexes as they are); a fault that rebuilding
+// cannot mend stops the compaction with the file as it was. The indexes found out of order
+// land in *mended.
+bool mendIndexes(Work &work, QStringList &mended, Failure &f)
+{
+    QStringList problems;
+    if (!integrity(problems, f))
+        return false;
+    static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
+    for (const QString &p : std::as_const(problems)) {
+        const QRegularExpressionMatch m = index.match(p);
+        if (!m.hasMatch()) {
+            f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
+            return false;
+        }
+        if (!mended.contains(m.captured(1)))
+            mended << m.captured(1);
+    }
+    return mended.isEmpty() || work.run(QStringLiteral("REINDEX"), {}, f);
+}
+
+bool soundAfter(Failure &f)
+{
+    QStringList problems;
+    if (!integrity(problems, f))
+        return false;
+    if (problems.isEmpty())
+        return true;
+    f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
+    return false;
+}
+
+// Everything up to the size report; the file is as it was unless true (but for indexes
+// rebuilt, listed in *mended).
+bool compact(const QString &path, Backup backup, QStringList &mended, Failure &f)
 {
     if (!QFileInfo(path).isFile()) {
         f = osFailure(ENOENT);
@@ -301,8 +353,9 @@ bool compact(const QString &path, Backup backup, Failure &f)
         return false;
     }
     Work work;
-    return work.take(path, f) && (backup == Backup::Done || writeBackup(work, path, f)) &&
-           compactInPlace(work, f);
+    return work.take(path, f) && mendIndexes(work, mended, f) &&
+           (backup == Backup::Done || writeBackup(work, path, f)) && compactInPlace(work, f) &&
+           soundAfter(f);
 }
 
 Report failureReport(const Failure &f)
@@ -383,14 +436,20 @@ Report Compact(const QString &path, Backup backup)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString before = FormatFileSize(path);
     Failure f;
-    const bool ok = compact(path, backup, f);
+    QStringList mended;
+    const bool ok = compact(path, backup, mended, f);
     QApplication::restoreOverrideCursor();
     if (!ok)
         return failureReport(f);
     return {true,
             QStringLiteral("Η συντήρηση της ") + path.toUpper() +
                 QStringLiteral(" έγινε επιτυχώς!\r\n\r\nΜέγεθος Πριν την Συντήρηση:\t") + before +
-                QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") + FormatFileSize(path),
+                QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") + FormatFileSize(path) +
+                (mended.isEmpty()
+                     ? QString()
+                     : QStringLiteral("\r\n\r\nΤα ευρετήρια %1 ήταν σε λάθος σειρά (γραμμένα "
+                                      "από άλλο πρόγραμμα) και ξαναφτιάχτηκαν.")
+                           .arg(mended.join(QStringLiteral(", ")))),
             QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"), false};
 }
 

@@ -7,7 +7,10 @@
 // folder's "backups" folder, the last five kept, readable by no more users than the file); the file
 // is then compacted in place, so it keeps its identity, owner and mode, and an interrupted
 // compaction is rolled back by the engine's journal. Refused while another running copy of the
-// program has the folder open, and for a file or folder the user may not write.
+// program has the folder open, and for a file or folder the user may not write. Indexes a tool
+// left in another order (written without the program's GREEK collation) are rebuilt first and
+// named in the report; any other fault PRAGMA integrity_check finds stops the compaction, and the
+// compacted file is checked.
 namespace CompactDB {
 
 // "512 bytes", "1,50 KB", "2,25 MB", "1,00 GB" (decimal comma).

@@ -87,7 +87,14 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
 
 QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
-    auto *l = place(new QTreeWidget(parent), name, left, top, width, height);
+    auto *l = new QTreeWidget(parent);
+    list(static_cast<QTreeView *>(l), name, left, top, width, height);
+    return l;
+}
+
+QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height)
+{
+    auto *l = place(view, name, left, top, width, height);
     l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);

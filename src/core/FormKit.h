@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 
 // Building a window in code: one line per control, at its place in twips, under the object
@@ -65,6 +66,8 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
 // A list in report view: Tahoma 8.25, whole rows selected, one column of items and no
 // in-place editing.
 QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height);
+// The same look for a view over a model, made by the caller (with its parent).
+QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height);
 
 // The widest values a list's first screen shows in a date and in an amount column.
 [[nodiscard]] QString widestDate();

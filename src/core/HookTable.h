@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 template<class Signature> class HookTable;
 
@@ -25,6 +26,7 @@ public:
     }
     void reset() { m_hooks.clear(); }
     [[nodiscard]] bool isSet(const QString &name) const { return m_hooks.contains(name); }
+    [[nodiscard]] QStringList names() const { return m_hooks.keys(); }
     // The hook as it is now, for a caller that keeps it.
     [[nodiscard]] Hook<R(Args...)> get(const QString &name) const { return m_hooks.value(name); }
 

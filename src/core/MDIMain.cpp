@@ -79,7 +79,8 @@ const IconEntry kIcons[] = {
     {"MnuListaFramaka", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
 };
 
-// Hidden pop-up menus held for other windows: name, then item name and caption pairs.
+// Hidden pop-up menus held for other windows: name, then item name and caption pairs. The users
+// window, in this library, carries its own (mnu1).
 struct PopupSpec
 {
     const char *name;
@@ -98,10 +99,6 @@ const PopupSpec kPopups[] = {
     {"mnuPopUpImport", {{"mnuCancelField", "Ακύρωση"}}},
     {"mnuPopUpQuery", {{"mnuDeleteQuery", "Διαγραφή"}}},
     {"mnuPopUp10", {{"mnuSelect", "Επιλογή Επαφής"}, {"mnuNew", "Νέα Επαφή"}}},
-    {"mnu1",
-     {{"mnuNewUser", "Νέος Χρήστης"},
-      {"mnuEditUser", "Ενημέρωση Χρήστη"},
-      {"mnuDeleteUser", "Διαγραφή Χρήστη"}}},
     {"mnuPopUpCombo",
      {{"mnuNewTimh", "Νέα Τιμή"},
       {"mnuEditTimh", "Διόρθωση Τιμής"},
@@ -115,6 +112,10 @@ const QStringList kOwnItems = {
     QStringLiteral("mnuLogOff"), QStringLiteral("mnuExit"),    QStringLiteral("mnuPass"),
     QStringLiteral("mnuUsers"),  QStringLiteral("mnuCompact"), QStringLiteral("mnuFixFile"),
     QStringLiteral("mnuEmptyDB")};
+
+// Commands run at load, not from a menu: the day's list, the name days, the reminder window.
+const QStringList kStartupCommands = {QStringLiteral("frmTodayShow"), QStringLiteral("frmNameDay"),
+                                      QStringLiteral("frmAlarm")};
 
 QString s(const char *text)
 {
@@ -171,6 +172,16 @@ MDIMain *MDIMain::instance()
 bool MDIMain::hasCommand(const QString &name)
 {
     return Hooks::command.isSet(name);
+}
+
+const QStringList &MDIMain::ownItems()
+{
+    return kOwnItems;
+}
+
+const QStringList &MDIMain::startupCommands()
+{
+    return kStartupCommands;
 }
 
 QAction *MDIMain::item(QMenu *menu, const QString &name, const QString &caption)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -30,6 +31,10 @@ public:
 
     // Whether the menu item of that name has a command.
     [[nodiscard]] static bool hasCommand(const QString &name);
+    // The items this window serves itself (no command), and the commands that are no item
+    // (the start-up hooks).
+    [[nodiscard]] static const QStringList &ownItems();
+    [[nodiscard]] static const QStringList &startupCommands();
 
     // Load steps in order; false when the user declined the agreement (the window is not
     // to be shown and the program ends).

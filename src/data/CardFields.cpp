@@ -204,10 +204,11 @@ std::vector<Field> build()
         .add(Notes, s("notes"), scalar<&Record::notes>(), K::Text, always, s("Text7_17"));
     b.family<&Record::texts>(text, "texts", K::Text, "txtMemo", 0, std::make_index_sequence<6>{});
     b.add(Photo, s("photo"), scalar<&Record::photo>(), K::Photo, always)
-        .add(OutlookEntryId, s("outlookEntryId"), scalar<&Record::outlookEntryId>(), K::Text, never)
-        .add(CodeFull, s("codeFull"), scalar<&Record::codeFull>(), K::Text, never)
-        .add(Afm, s("afm"), scalar<&Record::afm>(), K::Text, never)
-        .add(Doy, s("doy"), scalar<&Record::doy>(), K::Text, never);
+        .add(OutlookEntryId, s("outlookEntryId"), scalar<&Record::outlookEntryId>(), K::Text, never,
+             {}, {}, 255)
+        .add(CodeFull, s("codeFull"), scalar<&Record::codeFull>(), K::Text, never, {}, {}, 50)
+        .add(Afm, s("afm"), scalar<&Record::afm>(), K::Text, never, {}, {}, 20)
+        .add(Doy, s("doy"), scalar<&Record::doy>(), K::Text, never, {}, {}, 50);
     return std::move(b.fields);
 }
 

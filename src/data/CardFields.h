@@ -33,7 +33,9 @@ struct Field
     QString control;
     // The window's caption; empty where the user names the field (CustomFields) or none shows.
     QString caption;
-    // Characters the window takes: the column's length; 0 for no limit.
+    // A text's length as the schema declares it (VARCHAR(n)): what the card's box takes and
+    // what an import or a sync cuts to; 0 for no limit (TEXT). For a number, the characters its
+    // box takes.
     int maxLength = 0;
     // The card printout's main line: its label and place among the main lines (-1: not there).
     QString printLabel;

@@ -1,9 +1,7 @@
 #include "data/Database.h"
 
-#include "data/Cards.h"
-
-#include "data/GreekText.h"
-#include "data/History.h"
+#include "data/GreekSql.h"
+#include "data/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,213 +44,12 @@ bool onLocalDisk(const QString &file)
     return local.contains(QStorageInfo(QFileInfo(file).absolutePath()).fileSystemType());
 }
 
-// ---- UTF-8 walking with folding, for the collation and LIKE ---------------------------------
-
-// Next code point of [p, end), advancing p; malformed bytes read as U+FFFD.
-char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
-{
-    const unsigned char b = *p++;
-    if (b < 0x80)
-        return b;
-    int extra = 0;
-    char32_t c = 0;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (p == end || (*p & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (*p++ & 0x3F);
-    }
-    return c;
-}
-
-// Next folded code point, skipping what folding drops; 0 at the end.
-char32_t nextFolded(const unsigned char *&p, const unsigned char *end)
-{
-    while (p < end) {
-        const char32_t f = GreekText::fold(nextCodePoint(p, end));
-        if (f != 0)
-            return f;
-    }
-    return 0;
-}
-
-int greekCollation(void *, int lenA, const void *a, int lenB, const void *b)
-{
-    auto pa = static_cast<const unsigned char *>(a);
-    auto pb = static_cast<const unsigned char *>(b);
-    const unsigned char *endA = pa + lenA, *endB = pb + lenB;
-    for (;;) {
-        const char32_t x = nextFolded(pa, endA);
-        const char32_t y = nextFolded(pb, endB);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-    }
-}
-
-// ---- LIKE ------------------------------------------------------------------------------------
-
-struct PatternItem
-{
-    enum Kind { Literal, AnyOne, AnyRun } kind;
-    char32_t c;
-};
-
-// Folded pattern; false for a pattern that ends in a lone escape character (matches nothing).
-bool compilePattern(const unsigned char *p, const unsigned char *end, char32_t escape,
-                    std::u32string &lits, std::basic_string<unsigned char> &kinds)
-{
-    while (p < end) {
-        char32_t raw = nextCodePoint(p, end);
-        if (escape != 0 && raw == escape) {
-            if (p >= end)
-                return false;
-            raw = nextCodePoint(p, end);
-        } else if (raw == U'%') {
-            if (kinds.empty() || kinds.back() != PatternItem::AnyRun) {
-                kinds.push_back(PatternItem::AnyRun);
-                lits.push_back(0);
-            }
-            continue;
-        } else if (raw == U'_') {
-            kinds.push_back(PatternItem::AnyOne);
-            lits.push_back(0);
-            continue;
-        }
-        const char32_t f = GreekText::fold(raw);
-        if (f != 0) {
-            kinds.push_back(PatternItem::Literal);
-            lits.push_back(f);
-        }
-    }
-    return true;
-}
-
-bool likeMatch(const unsigned char *pattern, int patternLen, const unsigned char *text, int textLen,
-               char32_t escape)
-{
-    std::u32string lits;
-    std::basic_string<unsigned char> kinds;
-    if (!compilePattern(pattern, pattern + patternLen, escape, lits, kinds))
-        return false;
-    std::u32string t;
-    t.reserve(textLen);
-    const unsigned char *p = text, *end = text + textLen;
-    while (p < end) {
-        const char32_t f = GreekText::fold(nextCodePoint(p, end));
-        if (f != 0)
-            t.push_back(f);
-    }
-    // Wildcard matching with backtracking to the last run wildcard.
-    size_t i = 0, j = 0, mark = 0;
-    size_t star = std::u32string::npos;
-    const size_t m = kinds.size();
-    while (j < t.size()) {
-        if (i < m && (kinds[i] == PatternItem::AnyOne ||
-                      (kinds[i] == PatternItem::Literal && lits[i] == t[j]))) {
-            ++i;
-            ++j;
-        } else if (i < m && kinds[i] == PatternItem::AnyRun) {
-            star = i++;
-            mark = j;
-        } else if (star != std::u32string::npos) {
-            i = star + 1;
-            j = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (i < m && kinds[i] == PatternItem::AnyRun)
-        ++i;
-    return i == m;
-}
-
-void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    for (int k = 0; k < argc; ++k) {
-        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    }
-    char32_t escape = 0;
-    if (argc == 3) {
-        auto e = sqlite3_value_text(argv[2]);
-        const int n = sqlite3_value_bytes(argv[2]);
-        const unsigned char *p = e, *end = e + n;
-        if (n > 0)
-            escape = nextCodePoint(p, end);
-        if (n == 0 || p != end) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-    }
-    // like(pattern, text): "text LIKE pattern" calls like(pattern, text).
-    const unsigned char *pattern = sqlite3_value_text(argv[0]);
-    const int patternLen = sqlite3_value_bytes(argv[0]);
-    const unsigned char *text = sqlite3_value_text(argv[1]);
-    const int textLen = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(ctx, likeMatch(pattern, patternLen, text, textLen, escape) ? 1 : 0);
-}
-
-void caseFunction(sqlite3_context *ctx, sqlite3_value **argv, bool lower)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    auto text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
-    QString folded = GreekText::fold(QString::fromUtf8(text, n));
-    if (lower)
-        folded = folded.toLower();
-    const QByteArray out = folded.toUtf8();
-    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
-}
-
-void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    caseFunction(ctx, argv, false);
-}
-
-void lowerFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    caseFunction(ctx, argv, true);
-}
-
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(v.constData());
-}
-
-bool registerFunctions(sqlite3 *h)
-{
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_collation_v2(h, "GREEK", SQLITE_UTF8, nullptr, greekCollation, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, upperFunction, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, lowerFunction, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK;
 }
 
 // SQLite takes an empty file for an empty database; for the program it is no data file.
@@ -298,54 +95,12 @@ bool openMain(const QString &file, QString *error)
 {
     if (!open(MainConnectionName, file, OpenMode::Existing, error))
         return false;
-    // Files made before these indexes (the journal's date, the contacts list's city and area,
-    // the search picker's walk, the due date) get them on their first writable open; another copy
-    // creating one at the same moment makes it a no-op. A file we may not write, or one held busy,
-    // still opens: lists only read slower.
-    if (!isReadOnly(file)) {
-        struct Index
-        {
-            QString table;
-            QStringList columns;
-            QString name;
-        };
-        const Index added[] = {
-            {History::Table, {History::Date}, {}},
-            {History::Table,
-             {History::Date, History::CodeCards, History::Debit, History::Credit, History::Reason},
-             History::Table + QStringLiteral("_journal")},
-            {Cards::Table, {Cards::City}, {}},
-            {Cards::Table, {Cards::Area}, {}},
-            {Cards::Table,
-             {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code, Cards::Company,
-              Cards::Phone1, Cards::Phone2, Cards::Phone3, Cards::Phone4, Cards::Mobile,
-              Cards::Address},
-             Cards::Table + QStringLiteral("_search")},
-            // The due date, written as the due list's statement writes it.
-            {Cards::Table,
-             {QStringLiteral("date(%1, printf('%+d days', %2))")
-                  .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
-             Cards::Table + QStringLiteral("_due")}};
-        for (const Index &i : added) {
-            QStringList columns;
-            for (const QString &c : i.columns)
-                columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
-            const QString name =
-                i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
-            QSqlQuery q(main());
-            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(quoted(name), quoted(i.table), columns.join(QStringLiteral(", "))));
-        }
-        // The birthday and name-day look-ups by month and day.
-        for (const QString &column : {Cards::BirthDate, Cards::NameDayDate}) {
-            QSqlQuery q(main());
-            q.exec(
-                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (substr(%3, 6, 5))")
-                    .arg(quoted(Cards::Table + QLatin1Char('_') + column + QStringLiteral("_md")),
-                         quoted(Cards::Table), quoted(column)));
-        }
-    }
-    return true;
+    QSqlDatabase db = main();
+    if (Upgrade::toCurrent(db, file, !isReadOnly(file), error))
+        return true;
+    db = {};
+    closeMain();
+    return false;
 }
 
 bool openUsers(const QString &file, QString *error)
@@ -467,7 +222,7 @@ bool configure(QSqlDatabase &db, QString *error)
         setError(error, QStringLiteral("Η σύνδεση δεν είναι SQLite"));
         return false;
     }
-    if (!registerFunctions(h)) {
+    if (!GreekSql::registerAll(h)) {
         setError(error, QString::fromUtf8(sqlite3_errmsg(h)));
         return false;
     }

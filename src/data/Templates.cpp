@@ -1,6 +1,7 @@
 #include "data/Templates.h"
 
 #include "data/Database.h"
+#include "data/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,9 @@ bool writeOne(const QString &folder, const QString &fileName, const QString &adm
             }
             sql += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
         }
+        // A new main file has every step's shape already.
+        if (fileName == Database::MainFileName)
+            sql += QStringLiteral("PRAGMA user_version = %1;\n").arg(Upgrade::Current);
         sql += QStringLiteral("COMMIT;\n");
         ok = ok && Database::execScript(db, sql, error);
         if (ok && fileName == Database::UsersFileName && !adminHash.isEmpty()) {

@@ -68,13 +68,7 @@ void PeriodListWindow::build(const QString &name, const QString &caption, QTreeV
     setFixedSize(Twips::rect(0, 0, 11160, 7425).size());
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);
 
-    m_view = FormKit::place(view, QStringLiteral("ListView1"), 360, 1245, 10455, 5460);
-    m_view->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    m_view->setRootIsDecorated(false);
-    m_view->setUniformRowHeights(true);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setAllColumnsShowFocus(true);
+    m_view = FormKit::list(view, QStringLiteral("ListView1"), 360, 1245, 10455, 5460);
     m_view->header()->setSectionsMovable(true);
     m_view->header()->setSectionsClickable(true);
     m_view->header()->setStretchLastSection(false);

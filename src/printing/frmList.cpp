@@ -7,6 +7,8 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
+#include "data/Cards.h"
+#include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -34,6 +36,24 @@ const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
 const QString WidthsSection = QStringLiteral("lvList");
 const QString All = QStringLiteral("ΟΛΕΣ");
+
+// The list's columns in order, in one place: the header's caption, the card column that is the
+// sort order and the width's settings key, and the cell's value.
+struct ListColumn
+{
+    const char *caption;
+    const QString &column;
+    QString ContactsStore::Contact::*value;
+};
+const ListColumn Columns[] = {{"Επώνυμο", Cards::Surname, &ContactsStore::Contact::surname},
+                              {"Όνομα", Cards::FirstName, &ContactsStore::Contact::firstName},
+                              {"Κατηγορία", Cards::Category, &ContactsStore::Contact::category},
+                              {"Τηλέφωνο Οικίας", Cards::Phone1, &ContactsStore::Contact::phone},
+                              {"Πόλη", Cards::City, &ContactsStore::Contact::city},
+                              {"Περιοχή", Cards::Area, &ContactsStore::Contact::area},
+                              {"Επάγγελμα", Cards::Profession, &ContactsStore::Contact::profession},
+                              {"Εταιρία", Cards::Company, &ContactsStore::Contact::company}};
+constexpr int ColumnCount = int(std::size(Columns));
 } // namespace
 
 frmList::frmList()
@@ -85,16 +105,11 @@ frmList::frmList()
             [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *m_list); });
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
+    QList<RecordsModel::Column> headers;
+    for (const ListColumn &c : Columns)
+        headers.append({QString::fromUtf8(c.caption)});
     m_model = new RecordsModel(
-        {{QStringLiteral("Επώνυμο")},
-         {QStringLiteral("Όνομα")},
-         {QStringLiteral("Κατηγορία")},
-         {QStringLiteral("Τηλέφωνο Οικίας")},
-         {QStringLiteral("Πόλη")},
-         {QStringLiteral("Περιοχή")},
-         {QStringLiteral("Επάγγελμα")},
-         {QStringLiteral("Εταιρία")}},
-        [this](int row, int column) { return cell(row, column); },
+        headers, [this](int row, int column) { return cell(row, column); },
         [this](int row) { return m_rows.at(row).code; }, this);
     m_list =
         FormKit::place(new QTreeView(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
@@ -113,9 +128,9 @@ frmList::frmList()
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
-    const QStringList &fields = ContactsStore::sortColumns();
-    for (int i = 0; i < fields.size(); ++i)
-        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(WidthsSection, fields.at(i), 1000)));
+    for (int i = 0; i < ColumnCount; ++i)
+        m_list->setColumnWidth(
+            i, Twips::toPx(Settings::getInt(WidthsSection, Columns[i].column, 1000)));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
 
@@ -182,9 +197,8 @@ void frmList::closeEvent(QCloseEvent *event)
 
 void frmList::saveState()
 {
-    const QStringList &fields = ContactsStore::sortColumns();
-    for (int i = 0; i < fields.size(); ++i)
-        Settings::set(WidthsSection, fields.at(i), Twips::fromPx(m_list->columnWidth(i)));
+    for (int i = 0; i < ColumnCount; ++i)
+        Settings::set(WidthsSection, Columns[i].column, Twips::fromPx(m_list->columnWidth(i)));
     Settings::set(Section, QStringLiteral("SqlWhr1"), m_filter.category);
     Settings::set(Section, QStringLiteral("SqlWhr2"), QString());
     Settings::set(Section, QStringLiteral("SqlWhr3"), m_filter.city);
@@ -256,10 +270,9 @@ void frmList::clearFilters()
 
 void frmList::headerClicked(int column)
 {
-    const QStringList &fields = ContactsStore::sortColumns();
-    if (column < 0 || column >= fields.size())
+    if (column < 0 || column >= ColumnCount)
         return;
-    m_filter.order = fields.at(column);
+    m_filter.order = Columns[column].column;
     FillList();
 }
 
@@ -273,27 +286,9 @@ void frmList::openCard()
 
 QString frmList::cell(int row, int column) const
 {
-    const ContactsStore::Contact &c = m_rows.at(row);
-    switch (column) {
-    case 0:
-        return c.surname;
-    case 1:
-        return c.firstName;
-    case 2:
-        return c.category;
-    case 3:
-        return c.phone;
-    case 4:
-        return c.city;
-    case 5:
-        return c.area;
-    case 6:
-        return c.profession;
-    case 7:
-        return c.company;
-    default:
+    if (column < 0 || column >= ColumnCount)
         return {};
-    }
+    return m_rows.at(row).*Columns[column].value;
 }
 
 void frmList::handOverToLabels()

@@ -52,7 +52,12 @@ Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabas
         if (!declared.contains(c))
             return Store::failure<Columns>(QStringLiteral("no column ") + c +
                                            QStringLiteral(" in ") + table);
-        out << ImportConvert::column(c, declared.value(c));
+        ImportConvert::Column column = ImportConvert::column(c, declared.value(c));
+        // A card's texts are cut where its boxes stop: the field table's length.
+        if (const CardFields::Field *f = table == Cards::Table ? CardFields::byColumn(c) : nullptr;
+            f && column.kind == ImportConvert::Kind::Text)
+            column.length = f->maxLength;
+        out << column;
     }
     return Store::success(out);
 }

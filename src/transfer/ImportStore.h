@@ -14,8 +14,9 @@ namespace ImportStore {
 
 // The tables an import may fill: the cards and the movements.
 [[nodiscard]] QStringList destinationTables();
-// The table's columns in stored order, from its fixed list, with the kind and length the
-// schema declares; no value for a table that is not a destination.
+// The table's columns in stored order, from its fixed list, with the kind the schema declares
+// and the length a text is cut to (a card's from the field table, CardFields); no value for a
+// table that is not a destination.
 [[nodiscard]] Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabase &db,
                                                                              const QString &table);
 // The destination columns a pairing may name (the key and the pictures are never filled).

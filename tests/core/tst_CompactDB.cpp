@@ -12,6 +12,10 @@
 #include <QTest>
 #include <memory>
 
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -360,6 +364,86 @@ private slots:
         Database::close(other);
         QVERIFY(Database::openMain(path));
         QCOMPARE(calls(), rows + 1);
+    }
+
+    // A tool with a GREEK of its own (here: the reverse order) wrote cards: the surname index
+    // misses rows until compaction rebuilds it and says so.
+    void indexesOfAnotherOrderAreMended()
+    {
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        const auto reverse = [](void *, int na, const void *a, int nb, const void *b) {
+            const int c = std::memcmp(a, b, std::min(na, nb));
+            return c != 0 ? -c : nb - na;
+        };
+        QCOMPARE(sqlite3_create_collation(h, "GREEK", SQLITE_UTF8, nullptr, reverse), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "INSERT INTO Cards (επωνυμο) VALUES ('Άλφα'), ('Βήτα'), ('Γάμμα'), "
+                              "('Δέλτα'), ('Ωμέγα')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        const auto found = [this] {
+            return m_data
+                ->scalar(QStringLiteral("SELECT count(*) FROM Cards INDEXED BY Cards_επωνυμο "
+                                        "WHERE επωνυμο = 'ΑΛΦΑ'"))
+                .toInt();
+        };
+        QVERIFY(Database::openMain(path));
+        QVERIFY(m_data->scalar(QStringLiteral("PRAGMA integrity_check")).toString() !=
+                QStringLiteral("ok"));
+        QCOMPARE(found(), 0);
+        Database::closeMain();
+
+        QVERIFY(CompactDB::CompactAndBackup(path));
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        QVERIFY2(m.text.contains(QStringLiteral("Cards_επωνυμο")) &&
+                     m.text.contains(QStringLiteral("ξαναφτιάχτηκαν")),
+                 qPrintable(m.text));
+        QVERIFY(Database::openMain(path));
+        QCOMPARE(found(), 1);
+        QCOMPARE(m_data->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        // The backup is of the mended file.
+        const QString check = QStringLiteral("backupCheck");
+        QVERIFY(
+            Database::open(check, CompactDB::Backups(path).last(), Database::OpenMode::Existing));
+        {
+            QSqlQuery q(QSqlDatabase::database(check, false));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        }
+        Database::close(check);
+    }
+
+    // A fault that rebuilding indexes cannot mend stops the compaction before anything is
+    // written.
+    void otherDamageStopsTheCompaction()
+    {
+        fill();
+        const QString path = m_data->mainFile();
+        Database::closeMain();
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        // A NOT NULL column holding a Null, as a tool that changed the schema might leave it.
+        QCOMPARE(
+            sqlite3_exec(h,
+                         "INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1'); "
+                         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                         "replace(sql, '\"ΗΜΕΡΟΜΗΝΙΑ\"  DATE', '\"ΗΜΕΡΟΜΗΝΙΑ\" DATE NOT NULL') "
+                         "WHERE name = 'Calls'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(h);
+        const QByteArray original = digest(path);
+        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QCOMPARE(m_home->ui().lastMessage().title,
+                 QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(digest(path), original);
+        QVERIFY(CompactDB::Backups(path).isEmpty());
     }
 };
 

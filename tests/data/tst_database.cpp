@@ -33,8 +33,6 @@ private slots:
     void pragmas_data();
     void pragmas();
     void missingFileIsNotCreated();
-    void olderFileGainsLaterIndexes_data();
-    void olderFileGainsLaterIndexes();
     void damagedFileFailsToOpen_data();
     void damagedFileFailsToOpen();
     void templatesAreFound();
@@ -85,54 +83,6 @@ void tst_database::missingFileIsNotCreated()
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(file));
     QVERIFY(!Database::main().isOpen());
-}
-
-void tst_database::olderFileGainsLaterIndexes_data()
-{
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
-}
-
-void tst_database::olderFileGainsLaterIndexes()
-{
-    QFETCH(bool, readOnly);
-    TestData data;
-    QVERIFY2(data.ok(), qPrintable(data.error()));
-    // The indexes added after the first files were made: the journal's date, the contacts
-    // list's city and area, the birthdays' and name days' month and day, the search picker's
-    // walk, the due date, the journal's covering index.
-    const QStringList added = {
-        QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("Cards_πολη"),
-        QStringLiteral("Cards_περιοχη"),      QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"),
-        QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"), QStringLiteral("Cards_search"),
-        QStringLiteral("Cards_due"),          QStringLiteral("History_journal")};
-    const auto hasIndex = [&added] {
-        for (const QString &name : added) {
-            QSqlQuery q(Database::main());
-            if (!q.prepare(QStringLiteral(
-                    "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?")))
-                return false;
-            q.addBindValue(name);
-            if (!q.exec() || !q.next() || q.value(0).toInt() != 1)
-                return false;
-        }
-        return true;
-    };
-    QVERIFY(hasIndex());
-    for (const QString &name : added)
-        QVERIFY(QSqlQuery(Database::main()).exec(QStringLiteral("DROP INDEX \"%1\"").arg(name)));
-    Database::closeMain();
-    QFile file(data.mainFile());
-    const auto permissions = file.permissions();
-    if (readOnly)
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QString error;
-    const bool opened = Database::openMain(data.mainFile(), &error);
-    file.setPermissions(permissions);
-    QVERIFY2(opened, qPrintable(error));
-    // A file we may not write still opens, unchanged.
-    QCOMPARE(hasIndex(), !readOnly);
 }
 
 void tst_database::damagedFileFailsToOpen_data()

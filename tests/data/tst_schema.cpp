@@ -4,6 +4,7 @@
 
 #include "data/Admin.h"
 #include "data/Calls.h"
+#include "data/CardFields.h"
 #include "data/CardKategory.h"
 #include "data/Cards.h"
 #include "data/Combos.h"
@@ -26,6 +27,8 @@
 #include "data/Users.h"
 #include "platform/Password.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,6 +91,7 @@ private slots:
     void columns();
     void kinds_data();
     void kinds();
+    void cardFields();
     void indexes_data();
     void indexes();
     void customFieldsRow();
@@ -125,17 +129,6 @@ void tst_schema::columns_data()
     // What the table's header declares; must agree with the file.
     QTest::addColumn<QStringList>("declared");
 
-    const QStringList cards =
-        words("code category επωνυμο ονομα πατρονυμο ΑΝΔΡΑΣ ΗΜ_ΓΕΝΗΣΗΣ ΤΟΠΟΣ_ΓΕΝΗΣΗΣ ΗΜ_ΕΟΡΤΗΣ "
-              "KEIM_ΕΟΡΤΗΣ επαγγελμα εταιρια ΣΥΣΤΑΣΗ διευθυνση περιοχη ταχ_κωδ πολη "
-              "ΔΙΕΥΘΥΝΣΗ_ΕΡΓΑΣΙΑΣ τηλεφωνο1 τηλεφωνο2 τηλεφωνο3 τηλεφωνο4 ΚΙΝΗΤΟ FAX email URL "
-              "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ ΠΟΣΟ_ΚΙΝΗΣΗΣ total") +
-        numbered(QStringLiteral("FieldChar"), 10) + numbered(QStringLiteral("FieldNum"), 6) +
-        numbered(QStringLiteral("FieldDate"), 4) + numbered(QStringLiteral("FieldYes"), 8) +
-        numbered(QStringLiteral("FieldCombo"), 4) + words("ΣΧΟΛΙΑ1 σχολια") +
-        numbered(QStringLiteral("ΚΕΙΜΕΝΟ"), 6) + words("photo outlookEntryId codefull afm doy");
-    QCOMPARE(cards.size(), 75);
-
     QStringList custom{QStringLiteral("id")};
     custom << numbered(QStringLiteral("FIELdchar"), 10) << numbered(QStringLiteral("FIELdnum"), 6)
            << numbered(QStringLiteral("FIELddate"), 4) << QStringLiteral("fnph5")
@@ -158,6 +151,10 @@ void tst_schema::columns_data()
                   const QStringList &declared) {
         QTest::newRow(name) << users << table << expected << declared;
     };
+    // The cards' columns are the field table's (CardFields), checked whole by cardFields().
+    QStringList cards;
+    for (const CardFields::Field &f : CardFields::all())
+        cards << f.column;
     row("Cards", false, Cards::Table, cards, Cards::columns());
     row("ToBeDeleted", false, ToBeDeleted::Table, words("EntryID"), ToBeDeleted::columns());
     row("Links", false, Links::Table, words("aa codecards ΠΕΡΙΓΡΑΦΗ ΣΥΝΔΕΣΗ"), Links::columns());
@@ -213,20 +210,6 @@ void tst_schema::kinds_data()
         QTest::addRow("%s.%s", qPrintable(table), qPrintable(column))
             << table << column << QString::fromLatin1(type);
     };
-    row(Cards::Table, Cards::Code, "INTEGER");
-    row(Cards::Table, Cards::Category, "INTEGER");
-    row(Cards::Table, Cards::Surname, "VARCHAR(30)");
-    row(Cards::Table, Cards::FirstName, "VARCHAR(20)");
-    row(Cards::Table, Cards::PostCode, "VARCHAR(10)");
-    row(Cards::Table, Cards::Email, "VARCHAR(40)");
-    row(Cards::Table, Cards::IsMan, "BOOLEAN");
-    row(Cards::Table, Cards::BirthDate, "DATE");
-    row(Cards::Table, Cards::MovementAmount, "DOUBLE");
-    row(Cards::Table, Cards::fieldNum(6), "DOUBLE");
-    row(Cards::Table, Cards::fieldChar(10), "VARCHAR(50)");
-    row(Cards::Table, Cards::text(6), "TEXT");
-    row(Cards::Table, Cards::Photo, "BLOB");
-    row(Cards::Table, Cards::OutlookEntryId, "VARCHAR(255)");
     row(History::Table, History::Reason, "VARCHAR(60)");
     row(History::Table, History::Debit, "DOUBLE");
     row(History::Table, History::Date, "DATE");
@@ -250,6 +233,38 @@ void tst_schema::kinds()
         std::find_if(cols.cbegin(), cols.cend(), [&](const Column &c) { return c.name == column; });
     QVERIFY2(it != cols.cend(), qPrintable(column));
     QCOMPARE(it->type, type);
+}
+
+// Every card column as the file declares it agrees with its line in the field table: a text's
+// length is the box's and the imports' cut, a date is a date, and so on.
+void tst_schema::cardFields()
+{
+    using K = CardFields::Kind;
+    const QList<Column> cols = tableInfo(m_data->main(), Cards::Table);
+    QCOMPARE(qsizetype(cols.size()), qsizetype(CardFields::all().size()));
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    for (const Column &c : cols) {
+        const CardFields::Field *f = CardFields::byColumn(c.name);
+        QVERIFY2(f, qPrintable(c.name));
+        const QString what = c.name + QStringLiteral(" ") + c.type;
+        if (const QRegularExpressionMatch m = varchar.match(c.type); m.hasMatch()) {
+            QVERIFY2(f->kind == K::Text || f->kind == K::List, qPrintable(what));
+            QVERIFY2(f->maxLength == m.captured(1).toInt(),
+                     qPrintable(what + QStringLiteral(" takes ") + QString::number(f->maxLength)));
+            continue;
+        }
+        static const QHash<K, QStringList> types = {
+            {K::Text, {QStringLiteral("TEXT")}},
+            {K::Date, {QStringLiteral("DATE")}},
+            {K::YesNo, {QStringLiteral("BOOLEAN")}},
+            {K::Amount, {QStringLiteral("DOUBLE")}},
+            {K::Number, {QStringLiteral("INTEGER"), QStringLiteral("DOUBLE")}},
+            {K::List, {QStringLiteral("INTEGER")}},
+            {K::Photo, {QStringLiteral("BLOB")}}};
+        QVERIFY2(types.value(f->kind).contains(c.type), qPrintable(what));
+        if (f->kind == K::Text)
+            QVERIFY2(f->maxLength == 0, qPrintable(what));
+    }
 }
 
 void tst_schema::indexes_data()

@@ -20,6 +20,11 @@ for f in bin/kordalin share/kordalin/kordalin.mdb share/kordalin/kordalinU.mdb \
          share/icons/hicolor/scalable/apps/$id.svg share/metainfo/$id.metainfo.xml; do
     [[ -s $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
+# The extension for other tools, where README says, loads into the sqlite3 shell.
+ext=$(find "$prefix" -path '*/kordalin/kordalin_greek.so' | head -n 1)
+[[ -n $ext ]] || { echo "not installed: lib/kordalin/kordalin_greek.so"; exit 1; }
+[[ $(sqlite3 :memory: ".load ${ext%.so}" "SELECT 'ά' = 'Α' COLLATE GREEK") == 1 ]] ||
+    { echo "the installed extension does not load"; exit 1; }
 [[ -x $prefix/bin/kordalin ]] || { echo "bin/kordalin is not executable"; exit 1; }
 grep -q '^Name\[el\]=' "$prefix/share/applications/$id.desktop"
 grep -q '^Comment\[el\]=' "$prefix/share/applications/$id.desktop"

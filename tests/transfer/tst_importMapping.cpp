@@ -2,6 +2,14 @@
 // the pointer falls, when the grid scrolls, the progress bar and the value conversions.
 #include "transfer/ImportConvert.h"
 #include "transfer/ImportMapping.h"
+#include "transfer/ImportStore.h"
+
+#include "data/CardFields.h"
+#include "data/Cards.h"
+#include "support/TestData.h"
+
+#include <QHash>
+#include <QSqlQuery>
 
 #include <QDate>
 #include <QDateTime>
@@ -29,6 +37,7 @@ private slots:
     void numbersByColumn();
     void twoDigitYears_data();
     void twoDigitYears();
+    void cardTextsCutToTheirColumns();
 };
 
 namespace {
@@ -342,6 +351,34 @@ void tst_importMapping::twoDigitYears()
     QFETCH(QDate, date);
     const auto d = ImportConvert::readDate(text, thisYear);
     QCOMPARE(d.value_or(QDate()), date);
+}
+
+// Each card text an import fills is cut at the length its column declares in a real data file,
+// which is also what the card's box takes.
+void tst_importMapping::cardTextsCutToTheirColumns()
+{
+    TestData data;
+    QVERIFY2(data.ok(), qPrintable(data.error()));
+    const auto columns = ImportStore::destinationColumns(data.main(), Cards::Table);
+    QVERIFY2(columns.ok() && columns.value, qPrintable(columns.error));
+    QSqlQuery q(data.main());
+    QVERIFY(q.exec(QStringLiteral("SELECT name, type FROM pragma_table_info('Cards')")));
+    QHash<QString, QString> declared;
+    while (q.next())
+        declared.insert(q.value(0).toString(), q.value(1).toString());
+    int texts = 0;
+    for (const ImportConvert::Column &c : *columns.value) {
+        if (c.kind != ImportConvert::Kind::Text)
+            continue;
+        ++texts;
+        const int length = ImportConvert::column(c.name, declared.value(c.name)).length;
+        QVERIFY2(c.length == length, qPrintable(QStringLiteral("%1 cut at %2, column takes %3")
+                                                    .arg(c.name)
+                                                    .arg(c.length)
+                                                    .arg(length)));
+        QCOMPARE(c.length, CardFields::byColumn(c.name)->maxLength);
+    }
+    QVERIFY(texts > 30);
 }
 
 QTEST_MAIN(tst_importMapping)

@@ -1,0 +1,124 @@
+#include "data/Upgrade.h"
+
+#include "data/Cards.h"
+#include "data/Database.h"
+#include "data/History.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <iterator>
+
+namespace {
+
+// 0 -> 1: the indexes added after the first files were made: the journal's date and covering
+// index, the contacts list's city and area, the search picker's walk, the due date, the
+// birthday and name-day look-ups by month and day.
+bool addListIndexes(QSqlQuery &q)
+{
+    using Database::quoted;
+    struct Index
+    {
+        QString table;
+        QStringList columns;
+        QString name;
+    };
+    const Index added[] = {
+        {History::Table, {History::Date}, {}},
+        {History::Table,
+         {History::Date, History::CodeCards, History::Debit, History::Credit, History::Reason},
+         History::Table + QStringLiteral("_journal")},
+        {Cards::Table, {Cards::City}, {}},
+        {Cards::Table, {Cards::Area}, {}},
+        {Cards::Table,
+         {Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code, Cards::Company,
+          Cards::Phone1, Cards::Phone2, Cards::Phone3, Cards::Phone4, Cards::Mobile,
+          Cards::Address},
+         Cards::Table + QStringLiteral("_search")},
+        // The due date, written as the due list's statement writes it.
+        {Cards::Table,
+         {QStringLiteral("date(%1, printf('%+d days', %2))")
+              .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))},
+         Cards::Table + QStringLiteral("_due")},
+        {Cards::Table,
+         {QStringLiteral("substr(%1, 6, 5)").arg(quoted(Cards::BirthDate))},
+         Cards::Table + QLatin1Char('_') + Cards::BirthDate + QStringLiteral("_md")},
+        {Cards::Table,
+         {QStringLiteral("substr(%1, 6, 5)").arg(quoted(Cards::NameDayDate))},
+         Cards::Table + QLatin1Char('_') + Cards::NameDayDate + QStringLiteral("_md")}};
+    for (const Index &i : added) {
+        QStringList columns;
+        for (const QString &c : i.columns)
+            columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
+        const QString name =
+            i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                        .arg(quoted(name), quoted(i.table), columns.join(QStringLiteral(", ")))))
+            return false;
+    }
+    return true;
+}
+
+// steps[n] takes a file from shape n to n + 1.
+bool (*const steps[])(QSqlQuery &) = {addListIndexes};
+static_assert(std::size(steps) == Upgrade::Current, "one step for each shape");
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+namespace Upgrade {
+
+int version(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *error)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    const auto newer = [&](int found) {
+        return fail(error, QStringLiteral("Το αρχείο %1 είναι από νεότερη έκδοση του προγράμματος "
+                                          "(μορφή %2, ενώ αυτή η έκδοση γνωρίζει έως τη μορφή "
+                                          "%3). Ανοίξτε το με τη νεότερη έκδοση.")
+                               .arg(name)
+                               .arg(found)
+                               .arg(Current));
+    };
+    int found = version(db);
+    if (found < 0)
+        return fail(error, db.lastError().text());
+    if (found > Current)
+        return newer(found);
+    if (found == Current || !writable)
+        return true;
+    QSqlQuery q(db);
+    // Another copy may be taking the same steps: whoever comes second finds them done.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
+                               .arg(name, q.lastError().text()));
+    found = version(db);
+    bool ok = found >= 0 && found <= Current;
+    for (int v = found; ok && v < Current; ++v)
+        ok = steps[v](q);
+    if (ok && found < Current)
+        ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Current));
+    const QString why = q.lastError().text();
+    if (ok && q.exec(QStringLiteral("COMMIT")))
+        return true;
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (found > Current)
+        return newer(found);
+    return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
+                           .arg(name, why.isEmpty() ? q.lastError().text() : why));
+}
+
+} // namespace Upgrade
