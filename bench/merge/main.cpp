@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         return 1;
     }
     while (cards.size() < 1000)
-        cards << found.value->mid(0, 1000 - cards.size());
+        cards << found.value->cards.mid(0, 1000 - cards.size());
 
     const QString py = python();
     if (py.isEmpty()) {
