@@ -80,8 +80,10 @@ long rssKb()
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        // The program's own memory: pages of the data file mapped by the connections (shared
+        // with the page cache, given back by the system at will) are left out.
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').first().toLong();
     }
     return 0;
 }
@@ -604,7 +606,7 @@ int main(int argc, char *argv[])
     // opened (what the list frees goes a moment after it closed).
     const auto memoryRows = [&](const QString &list, long before, long open, long closed) {
         const double openMb = open / 1024.0, backMb = (closed - before) / 1024.0;
-        table << Row{QStringLiteral("memory, RSS with %1 open").arg(list),
+        table << Row{QStringLiteral("memory, anonymous RSS with %1 open").arg(list),
                      QStringLiteral("< 100 MB"),
                      {},
                      0,
@@ -612,16 +614,17 @@ int main(int argc, char *argv[])
                      QStringLiteral("%1 MB: %2")
                          .arg(openMb, 0, 'f', 1)
                          .arg(openMb < 100 ? QStringLiteral("yes") : QStringLiteral("NO"))};
-        table << Row{QStringLiteral("memory, RSS after closing %1 less before it").arg(list),
-                     QStringLiteral("< 20 MB"),
-                     {},
-                     0,
-                     0,
-                     QStringLiteral("%1 MB (%2 → %3 MB): %4")
-                         .arg(backMb, 0, 'f', 1)
-                         .arg(before / 1024.0, 0, 'f', 1)
-                         .arg(closed / 1024.0, 0, 'f', 1)
-                         .arg(backMb < 20 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+        table << Row{
+            QStringLiteral("memory, anonymous RSS after closing %1 less before it").arg(list),
+            QStringLiteral("< 20 MB"),
+            {},
+            0,
+            0,
+            QStringLiteral("%1 MB (%2 → %3 MB): %4")
+                .arg(backMb, 0, 'f', 1)
+                .arg(before / 1024.0, 0, 'f', 1)
+                .arg(closed / 1024.0, 0, 'f', 1)
+                .arg(backMb < 20 ? QStringLiteral("yes") : QStringLiteral("NO"))};
     };
     const auto afterClosing = [&] {
         QElapsedTimer t;
@@ -1011,7 +1014,7 @@ int main(int argc, char *argv[])
             click();
         const long after3000 = rssKb();
         const double growth = (after3000 - after100) / 1024.0;
-        Row r{QStringLiteral("memory, RSS after 3,000 \"next\" less after 100"),
+        Row r{QStringLiteral("memory, anonymous RSS after 3,000 \"next\" less after 100"),
               QStringLiteral("± 2 MB"),
               {},
               0,
