@@ -87,8 +87,15 @@ namespace FileWrite {
 QString write(const QString &path, const QByteArray &bytes)
 {
     Staged staged(path);
-    const int fd = ::open(native(staged.tempPath()).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (const QString error = staged.write(bytes); !error.isEmpty())
+        return error;
+    return staged.commit();
+}
+
+QString Staged::write(const QByteArray &bytes)
+{
+    const int fd =
+        ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return systemReason(errno);
     const char *data = bytes.constData();
@@ -100,17 +107,19 @@ QString write(const QString &path, const QByteArray &bytes)
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
             ::close(fd);
+            discard();
             return systemReason(error);
         }
         data += n;
         left -= n;
     }
-    if (::close(fd) != 0)
-        return systemReason(errno);
-    return staged.commit([size = bytes.size()](const QString &temp) {
-        // A file system that accepted the writes but kept less is as bad as a failed write.
-        return QFileInfo(temp).size() == size ? QString() : systemReason(ENOSPC);
-    });
+    if (::close(fd) != 0) {
+        const int error = errno;
+        discard();
+        return systemReason(error);
+    }
+    m_written = bytes.size();
+    return QString();
 }
 
 Staged::Staged(QString target)
@@ -131,6 +140,9 @@ QString Staged::commit(const Check &check)
     QString error;
     if (!QFileInfo::exists(m_temp))
         error = systemReason(ENOENT);
+    // A file system that accepted the writes but kept less is as bad as a failed write.
+    if (error.isEmpty() && m_written >= 0 && QFileInfo(m_temp).size() != m_written)
+        error = systemReason(ENOSPC);
     if (error.isEmpty() && check)
         error = check(m_temp);
     if (error.isEmpty())

@@ -27,6 +27,11 @@ public:
     Staged(const Staged &) = delete;
     Staged &operator=(const Staged &) = delete;
 
+    // Writes the whole file's bytes into the temporary file, every write checked, for a caller
+    // that moves it into place later; commit() then also checks the size. Empty text or the
+    // Greek reason.
+    [[nodiscard]] QString write(const QByteArray &bytes);
+
     [[nodiscard]] const QString &target() const { return m_target; }
     [[nodiscard]] const QString &tempPath() const { return m_temp; }
     // Empty when the file is in place; otherwise the Greek reason, and nothing is left behind.
@@ -37,6 +42,7 @@ public:
 private:
     QString m_target;
     QString m_temp;
+    qint64 m_written = -1; // bytes given to write(); -1 when the file was made otherwise
     bool m_done = false;
 };
 

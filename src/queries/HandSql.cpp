@@ -249,9 +249,11 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
     QString listed = listedStatement(statement, fields);
     // The sort goes round the statement, so its own ORDER BY and LIMIT still choose the rows;
     // the closing bracket on a line of its own, past any "--" note at the statement's end.
+    // Sorted by the column's place, never by its name: no text from the statement goes into
+    // the order (the card's code is column 1).
     if (!sortColumn.isEmpty())
-        listed = QStringLiteral("SELECT * FROM (") + listed + QStringLiteral("\n) ORDER BY ") +
-                 Database::quoted(sortColumn);
+        listed = QStringLiteral("SELECT * FROM (") + listed +
+                 QStringLiteral("\n) ORDER BY %1").arg(names.indexOf(sortColumn) + 2);
     reader.check(listed, &why);
     if (!why.isEmpty())
         return Store::failure<Rows>(why);

@@ -1,7 +1,5 @@
 #include "transfer/ContactsFolder.h"
 
-#include "platform/SystemMessage.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -266,16 +264,7 @@ Store::Result<Store::Done> ContactsFolder::stage()
             continue;
         }
         auto staged = std::make_unique<FileWrite::Staged>(file.path);
-        QFile f(staged->tempPath());
-        QString error;
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() ||
-            !f.flush())
-            error = SystemMessage::greek(f.errorString());
-        f.close();
-        if (error.isEmpty() && f.error() != QFileDevice::NoError)
-            error = SystemMessage::greek(f.errorString());
-        if (!error.isEmpty()) {
-            staged->discard();
+        if (const QString error = staged->write(bytes); !error.isEmpty()) {
             discard();
             return Store::failure<Store::Done>(error + QStringLiteral(": ") + file.path);
         }
@@ -288,11 +277,7 @@ QStringList ContactsFolder::commit()
 {
     QStringList failed;
     for (const auto &staged : m_staged) {
-        const qint64 size = QFileInfo(staged->tempPath()).size();
-        const QString error = staged->commit([size](const QString &temp) {
-            return QFileInfo(temp).size() == size && size > 0 ? QString()
-                                                              : QStringLiteral("άδειο αρχείο");
-        });
+        const QString error = staged->commit();
         if (!error.isEmpty())
             failed << error + QStringLiteral(": ") + staged->target();
     }

@@ -1,19 +1,12 @@
-#include "accessories/AccessoriesCommands.h"
 #include "accessories/RichTextPrint.h"
-#include "calendar/CalendarCommands.h"
+#include "app/Commands.h"
 #include "calendar/frmThink.h"
-#include "callerid/CallerId.h"
 #include "cards/frmAddress.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
-#include "fields/FieldsCommands.h"
-#include "history/HistoryCommands.h"
 #include "history/frmHistory.h"
 #include "platform/Twips.h"
-#include "printing/PrintingCommands.h"
-#include "queries/QueriesCommands.h"
 #include "support/WindowFixture.h"
-#include "transfer/TransferCommands.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -388,15 +381,7 @@ private:
 void tst_everywindow::init()
 {
     startFixture();
-    AccessoriesCommands::registerCommands();
-    CalendarCommands::registerCommands();
-    CallerId::registerCommands();
-    frmAddress::registerCommands();
-    FieldsCommands::registerCommands();
-    HistoryCommands::registerCommands();
-    PrintingCommands::registerCommands();
-    QueriesCommands::registerCommands();
-    TransferCommands::registerCommands();
+    Commands::registerAll();
     settledUser();
     m_home->ui().setNow(QDateTime(QDate(2026, 12, 31), QTime(9, 0)));
     seed();
