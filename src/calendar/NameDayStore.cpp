@@ -50,16 +50,24 @@ Store::Result<QStringList> names(const QSqlDatabase &db, const QDate &day)
     return Store::success(out);
 }
 
+QString cardsStatement()
+{
+    // One row a card whichever date matches (the union drops the second); each side reads
+    // only its own index, which holds every column shown.
+    const QString columns =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ")
+            .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
+                 q(Cards::Mobile), q(Cards::Table));
+    return columns +
+           QStringLiteral("WHERE %1 = ? AND %2 <> '1900-01-01' UNION ")
+               .arg(monthDay(Cards::BirthDate), q(Cards::BirthDate)) +
+           columns +
+           QStringLiteral("WHERE %1 IN (?, ?) ORDER BY 2").arg(monthDay(Cards::NameDayDate));
+}
+
 Store::Result<QList<Card>> cards(const QSqlDatabase &db, const QDate &day)
 {
-    // One row a card whichever date matches; each side of the OR is served by its own index.
-    const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 "
-                       "WHERE (%7 = ? AND %8 <> '1900-01-01') OR %9 IN (?, ?) ORDER BY %2")
-            .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
-                 q(Cards::Mobile), q(Cards::Table), monthDay(Cards::BirthDate), q(Cards::BirthDate),
-                 monthDay(Cards::NameDayDate));
-    return Store::rows<Card>(db, sql, {key(day), key(day), feastKey(day)},
+    return Store::rows<Card>(db, cardsStatement(), {key(day), key(day), feastKey(day)},
                              [](const QSqlQuery &query) {
                                  Card c;
                                  c.code = SqlValue::toInt(query.value(0));

@@ -26,5 +26,7 @@ struct Card
 [[nodiscard]] Store::Result<QStringList> names(const QSqlDatabase &db, const QDate &day);
 // The cards whose birthday or name day falls that day, each once, by surname.
 [[nodiscard]] Store::Result<QList<Card>> cards(const QSqlDatabase &db, const QDate &day);
+// Its statement: the birthday's month and day, then the name day's two (see `cards`).
+[[nodiscard]] QString cardsStatement();
 
 } // namespace NameDayStore

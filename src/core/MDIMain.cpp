@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,11 +30,15 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 MDIMain *g_instance = nullptr;
 
 const QString kSettings = QStringLiteral("Settings");
+// How long the start-up windows wait for the main window's first paint at most.
+constexpr int StartUpFallbackMs = 500;
 
 // Captions of the cards menu for each contact naming: menu, card, list, queries.
 struct Naming
@@ -383,7 +388,7 @@ QMenu *MDIMain::popupMenu(const QString &name) const
     return m_popups.value(name);
 }
 
-bool MDIMain::Load()
+bool MDIMain::Load(StartUpWindows when)
 {
     menuItem(QStringLiteral("mnuCallerID"))->setChecked(false);
     menuBar()->setFont(Fonts::font(QStringLiteral("Arial Greek"), 10));
@@ -422,12 +427,36 @@ bool MDIMain::Load()
         frmOwner owner;
         owner.exec();
     }
+    m_startUpPending = true;
+    if (when == StartUpWindows::WithLoad) {
+        openStartUpWindows();
+        return true;
+    }
+    // The first paint of the window area, or a moment later if it never comes (a start
+    // minimised), whichever is first.
+    m_mdi->viewport()->installEventFilter(this);
+    QTimer::singleShot(StartUpFallbackMs, this, &MDIMain::openStartUpWindows);
+    return true;
+}
+
+void MDIMain::openStartUpWindows()
+{
+    if (!std::exchange(m_startUpPending, false))
+        return;
+    m_mdi->viewport()->removeEventFilter(this);
     if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmTodayShowStart"), 1) == 1)
         runHook(QStringLiteral("frmTodayShow"));
     if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), 1) == 1)
         runHook(QStringLiteral("frmNameDay"));
     runHook(QStringLiteral("frmAlarm"));
-    return true;
+}
+
+bool MDIMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Queued behind the paint, so the frame reaches the screen before the windows read.
+    if (m_startUpPending && watched == m_mdi->viewport() && event->type() == QEvent::Paint)
+        QTimer::singleShot(0, this, &MDIMain::openStartUpWindows);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIMain::ApplyNaming(int naming)

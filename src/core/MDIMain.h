@@ -18,7 +18,7 @@ class QTimer;
 // under a menu item's object name ("mnuCards", "mnuNewCategory", ...) runs when that item is
 // chosen, and the item is enabled; items without a command stay disabled. The start-up hooks
 // "frmTodayShow", "frmNameDay" and "frmAlarm" (load it hidden) run at load as the settings
-// say. Commands set after a main window was built take effect at its next load.
+// say (at the program's start, once the shown window has been painted). Commands set after a main window was built take effect at its next load.
 class MDIMain : public QMainWindow
 {
     Q_OBJECT
@@ -36,9 +36,12 @@ public:
     [[nodiscard]] static const QStringList &ownItems();
     [[nodiscard]] static const QStringList &startupCommands();
 
+    // When the start-up windows open: within Load, or once the main window has been painted
+    // after it is shown (the program's start, so the frame is on screen before they read).
+    enum class StartUpWindows { WithLoad, AfterFirstPaint };
     // Load steps in order; false when the user declined the agreement (the window is not
     // to be shown and the program ends).
-    [[nodiscard]] bool Load();
+    [[nodiscard]] bool Load(StartUpWindows when = StartUpWindows::WithLoad);
 
     // A menu item or one of the hidden pop-up menus by object name.
     [[nodiscard]] QAction *menuItem(const QString &name) const;
@@ -78,8 +81,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void openStartUpWindows();
     void buildMenus();
     void buildStatusBar();
     void applyLogInMode();
@@ -98,4 +103,5 @@ private:
     QTimer *m_clock = nullptr;
     QHash<QString, QMenu *> m_popups;
     bool m_loggingOff = false;
+    bool m_startUpPending = false;
 };

@@ -262,7 +262,7 @@ bool Main()
 void ShowMain()
 {
     auto *main = new MDIMain;
-    if (!main->Load()) {
+    if (!main->Load(MDIMain::StartUpWindows::AfterFirstPaint)) {
         delete main;
         EndProgram();
         return;

@@ -72,6 +72,53 @@ private:
     QSet<QString> m_seen;
 };
 
+// The rows a window keeps from a long fill, in blocks of a fixed number of rows: the list grows
+// without ever moving what it holds (no second copy of a large array while it fills), and each
+// block is a whole allocation of its own, given back to the system when the rows go.
+template<typename Row> class Rows
+{
+public:
+    static constexpr qsizetype BlockRows = 4096;
+
+    void append(QList<Row> &&arrived)
+    {
+        for (Row &row : arrived) {
+            if (m_blocks.isEmpty() || m_blocks.constLast().size() == BlockRows) {
+                m_blocks.append(QList<Row>());
+                m_blocks.last().reserve(BlockRows);
+            }
+            m_blocks.last().append(std::move(row));
+        }
+        m_size += arrived.size();
+        arrived.clear();
+    }
+    [[nodiscard]] qsizetype size() const { return m_size; }
+    [[nodiscard]] bool isEmpty() const { return m_size == 0; }
+    [[nodiscard]] const Row &at(qsizetype i) const
+    {
+        return m_blocks.at(i / BlockRows).at(i % BlockRows);
+    }
+    [[nodiscard]] const Row &constLast() const { return m_blocks.constLast().constLast(); }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    // Every row in order, for a report of what is on show.
+    [[nodiscard]] QList<Row> toList() const
+    {
+        QList<Row> out;
+        out.reserve(m_size);
+        for (const QList<Row> &block : m_blocks)
+            out.append(block);
+        return out;
+    }
+
+private:
+    QList<QList<Row>> m_blocks;
+    qsizetype m_size = 0;
+};
+
 // After a fill: closes the window or fills again when that was asked while it ran.
 void follow(FillGuard &guard, QWidget *window, const std::function<void()> &refill);
 

@@ -5,6 +5,7 @@
 #include "data/History.h"
 
 #include <QDir>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -61,8 +62,42 @@ bool addListIndexes(QSqlQuery &q)
     return true;
 }
 
+// 1 -> 2: the due date's and the month-day indexes carry every column their lists read, so the
+// start-up windows and the due list never visit the cards themselves.
+bool coverLookups(QSqlQuery &q)
+{
+    using Database::quoted;
+    const auto columns = [](const QStringList &names) {
+        QStringList out;
+        for (const QString &n : names)
+            out << quoted(n);
+        return out.join(QStringLiteral(", "));
+    };
+    const QString monthDay = QStringLiteral("substr(%1, 6, 5), %1, ");
+    const QString named =
+        columns({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
+    const QPair<QString, QString> covering[] = {
+        {Cards::Table + QStringLiteral("_due"),
+         QStringLiteral("date(%1, printf('%+d days', %2)), ")
+                 .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency)) +
+             columns({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code,
+                      Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
+                      Cards::Phone1})},
+        {Cards::Table + QLatin1Char('_') + Cards::BirthDate + QStringLiteral("_md"),
+         monthDay.arg(quoted(Cards::BirthDate)) + named},
+        {Cards::Table + QLatin1Char('_') + Cards::NameDayDate + QStringLiteral("_md"),
+         monthDay.arg(quoted(Cards::NameDayDate)) + named}};
+    for (const auto &[name, on] : covering) {
+        if (!q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name))) ||
+            !q.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(quoted(name), quoted(Cards::Table), on)))
+            return false;
+    }
+    return true;
+}
+
 // steps[n] takes a file from shape n to n + 1.
-bool (*const steps[])(QSqlQuery &) = {addListIndexes};
+bool (*const steps[])(QSqlQuery &) = {addListIndexes, coverLookups};
 static_assert(std::size(steps) == Upgrade::Current, "one step for each shape");
 
 bool fail(QString *error, const QString &text)

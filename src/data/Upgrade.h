@@ -9,7 +9,7 @@
 // that users' files have already taken.
 namespace Upgrade {
 
-inline constexpr int Current = 1;
+inline constexpr int Current = 2;
 
 // The file's shape, -1 when it cannot be read.
 [[nodiscard]] int version(const QSqlDatabase &db);

@@ -78,6 +78,8 @@ frmHmerologio::~frmHmerologio()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
     model()->reset(0);
+    // A long list's memory goes back to the system, not only to the heap.
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
 }
 
 frmHmerologio *frmHmerologio::bringForward()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
 
 #include <QDate>
-#include <QVector>
 
 class QComboBox;
 class QLabel;
@@ -41,7 +41,7 @@ private:
     QLabel *m_debit = nullptr;
     QLabel *m_credit = nullptr;
     // The rows on show, then a blank row and the totals row.
-    QVector<JournalStore::Movement> m_rows;
+    ThreadedFill::Rows<JournalStore::Movement> m_rows;
     double m_debitTotal = 0;
     double m_creditTotal = 0;
     // The period of the rows on show, for the print title.

@@ -59,6 +59,8 @@ frmLigounShow::~frmLigounShow()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
     model()->reset(0);
+    // A long list's memory goes back to the system, not only to the heap.
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
 }
 
 frmLigounShow *frmLigounShow::bringForward()
@@ -135,5 +137,5 @@ void frmLigounShow::load()
 void frmLigounShow::print()
 {
     // The rows on show, whatever the period boxes hold now.
-    ReportPreview::open(LeigounReport::report(m_rows));
+    ReportPreview::open(LeigounReport::report(m_rows.toList()));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
 
-#include <QVector>
 
 class QLabel;
 
@@ -29,5 +29,5 @@ private:
     [[nodiscard]] QString cell(int row, int column) const;
 
     QLabel *m_total = nullptr;
-    QVector<JournalStore::DueCard> m_rows;
+    ThreadedFill::Rows<JournalStore::DueCard> m_rows;
 };

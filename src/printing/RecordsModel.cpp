@@ -2,6 +2,17 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void RecordsModel::giveBackFreed()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 RecordsModel::RecordsModel(const QList<Column> &columns, Text text, Code code, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(columns)

@@ -38,13 +38,19 @@ public:
     // Frees rows a window no longer shows on another thread, a moment later: a long list
     // takes tens of milliseconds to free, which the next list's first paint should not wait
     // for.
+    // Hands the heap's free pages back to the system: a long list's rows leave holes that the
+    // allocator would otherwise keep for the life of the program.
+    static void giveBackFreed();
+
     template<typename Rows> static void releaseLater(Rows rows)
     {
         if (rows.isEmpty())
             return;
         QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
-            QThreadPool::globalInstance()->start(
-                [spent = std::move(old)]() mutable { spent.clear(); });
+            QThreadPool::globalInstance()->start([spent = std::move(old)]() mutable {
+                spent.clear();
+                giveBackFreed();
+            });
         });
     }
 

@@ -168,6 +168,8 @@ frmList::~frmList()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
     m_model->reset(0);
+    // A long list's memory goes back to the system, not only to the heap.
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
 }
 
 frmList *frmList::bringForward()
@@ -320,7 +322,7 @@ void frmList::FillList()
     m_command1->show();
     m_model->reset(0);
     // Freed once the new list is in.
-    QList<ContactsStore::Contact> spent = std::exchange(m_rows, {});
+    ThreadedFill::Rows<ContactsStore::Contact> spent = std::exchange(m_rows, {});
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     QCoreApplication::processEvents();
 

@@ -52,7 +52,7 @@ private:
 
     QTreeView *m_list = nullptr;
     RecordsModel *m_model = nullptr;
-    QList<ContactsStore::Contact> m_rows;
+    ThreadedFill::Rows<ContactsStore::Contact> m_rows;
     QLabel *m_lblShow = nullptr;
     QPushButton *m_command1 = nullptr;
     QToolButton *m_buttons[3] = {};

@@ -138,17 +138,19 @@ void tst_nameday::windowListsAndOpensTheCard()
 
 void tst_nameday::indexesServeTheLookUp()
 {
-    // The birthday and name-day sides of the look-up each use their month-and-day index.
+    // The birthday and name-day sides of the look-up each read only their month-and-day index.
     QSqlQuery plan(MainMod::gConn());
-    QVERIFY(plan.exec(QStringLiteral(
-        "EXPLAIN QUERY PLAN SELECT code FROM Cards WHERE (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5) = '03-15' "
-        "AND \"ΗΜ_ΓΕΝΗΣΗΣ\" <> '1900-01-01') OR substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5) IN ('03-15', "
-        "'03-15')")));
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + NameDayStore::cardsStatement()));
+    for (const char *value : {"03-15", "03-15", "03-15"})
+        plan.addBindValue(QString::fromLatin1(value));
+    QVERIFY(plan.exec());
     QString detail;
     while (plan.next())
         detail += plan.value(3).toString() + u'\n';
-    QVERIFY2(detail.contains(QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md")), qPrintable(detail));
-    QVERIFY2(detail.contains(QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md")), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("COVERING INDEX Cards_ΗΜ_ΓΕΝΗΣΗΣ_md")),
+             qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("COVERING INDEX Cards_ΗΜ_ΕΟΡΤΗΣ_md")),
+             qPrintable(detail));
 }
 
 QTEST_MAIN(tst_nameday)

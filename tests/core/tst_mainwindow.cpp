@@ -69,6 +69,7 @@ private slots:
     void firstRunOrder();
     void declinedAgreementEndsAtOnce();
     void settledUserSeesNoFirstRunWindow();
+    void startUpWindowsFollowTheFirstPaint();
     void captionAndStatusBar();
     void boundsDefaults();
     void boundsSavedUnlessMinimised_data();
@@ -174,6 +175,37 @@ void tst_mainwindow::settledUserSeesNoFirstRunWindow()
     QVERIFY(m);
     QVERIFY(m->isVisible());
     QCOMPARE(MDIMain::instance(), m.data());
+}
+
+void tst_mainwindow::startUpWindowsFollowTheFirstPaint()
+{
+    // At the program's start the frame reaches the screen before the start-up windows read.
+    settledUser();
+    QStringList order;
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
+    Hooks::command.set(QStringLiteral("frmNameDay"), [&](MDIMain &) { order << "nameday"; });
+    Hooks::command.set(QStringLiteral("frmAlarm"), [&](MDIMain &) { order << "alarm"; });
+    struct Painted : QObject
+    {
+        QStringList *order;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && !order->contains("painted"))
+                *order << "painted";
+            return false;
+        }
+    } painted;
+    painted.order = &order;
+    QPointer<MDIMain> m = new MDIMain;
+    m->mdiArea()->viewport()->installEventFilter(&painted);
+    QVERIFY(m->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    QVERIFY(order.isEmpty());
+    m->show();
+    QTRY_COMPARE(order, (QStringList{"painted", "today", "nameday", "alarm"}));
+    // Once only, whatever paints later.
+    m->mdiArea()->viewport()->repaint();
+    QTest::qWait(600);
+    QCOMPARE(order.size(), 4);
 }
 
 void tst_mainwindow::captionAndStatusBar()

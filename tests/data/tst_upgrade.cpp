@@ -20,6 +20,8 @@ struct Shape
     int version;
     // What the schema did not have yet.
     QStringList missingIndexes;
+    // Indexes as they were then, made again after the current ones are dropped.
+    QStringList olderForms = {};
 };
 
 const Shape Shapes[] = {
@@ -28,12 +30,25 @@ const Shape Shapes[] = {
       QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
       QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
       QStringLiteral("Cards_search"), QStringLiteral("Cards_due")}},
+    {1,
+     {QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
+      QStringLiteral("Cards_due")},
+     {QStringLiteral(
+          "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
+      QStringLiteral(
+          "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
+      QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
+                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")}},
 };
 
 bool makeShape(TestData &data, const Shape &shape)
 {
     for (const QString &name : shape.missingIndexes) {
         if (!data.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoted(name))))
+            return false;
+    }
+    for (const QString &sql : shape.olderForms) {
+        if (!data.exec(sql))
             return false;
     }
     return data.exec(QStringLiteral("PRAGMA user_version = %1").arg(shape.version));

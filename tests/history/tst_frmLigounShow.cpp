@@ -282,7 +282,7 @@ void tst_frmLigounShow::failedFillLeavesNoTotal()
 
 void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
 {
-    // A range on the stored due date, not a pass over every card.
+    // A range on the stored due date, not a pass over every card, and nothing read beyond it.
     QSqlQuery plan(m_data->main());
     QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + JournalStore::dueStatement()));
     plan.addBindValue(QStringLiteral("2026-03-15"));
@@ -291,7 +291,7 @@ void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
     QString detail;
     while (plan.next())
         detail += plan.value(3).toString() + QLatin1Char('\n');
-    QVERIFY2(detail.contains(QLatin1String("USING INDEX Cards_due")), qPrintable(detail));
+    QVERIFY2(detail.contains(QLatin1String("USING COVERING INDEX Cards_due")), qPrintable(detail));
 }
 
 QTEST_MAIN(tst_frmLigounShow)

@@ -91,12 +91,17 @@ CREATE INDEX "Cards_πολη" ON "Cards" ("πολη");
 CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη");
 CREATE INDEX "Cards_email" ON "Cards" ("email");
 -- Birthdays and name days by month and day ('MM-DD' of the stored 'YYYY-MM-DD').
-CREATE INDEX "Cards_ΗΜ_ΓΕΝΗΣΗΣ_md" ON "Cards" (substr("ΗΜ_ΓΕΝΗΣΗΣ", 6, 5));
-CREATE INDEX "Cards_ΗΜ_ΕΟΡΤΗΣ_md" ON "Cards" (substr("ΗΜ_ΕΟΡΤΗΣ", 6, 5));
+-- Each holds what the birthday and name-day list shows, so it never reads the cards.
+CREATE INDEX "Cards_ΗΜ_ΓΕΝΗΣΗΣ_md" ON "Cards" (substr("ΗΜ_ΓΕΝΗΣΗΣ", 6, 5), "ΗΜ_ΓΕΝΗΣΗΣ",
+    "επωνυμο", "ονομα", "τηλεφωνο1", "ΚΙΝΗΤΟ");
+CREATE INDEX "Cards_ΗΜ_ΕΟΡΤΗΣ_md" ON "Cards" (substr("ΗΜ_ΕΟΡΤΗΣ", 6, 5), "ΗΜ_ΕΟΡΤΗΣ",
+    "επωνυμο", "ονομα", "τηλεφωνο1", "ΚΙΝΗΤΟ");
 -- The search picker walks this in its order (surname, first name, e-mail, code) and finds
 -- every searched and shown column in it, never reading the cards themselves.
 CREATE INDEX "Cards_search" ON "Cards" ("επωνυμο", "ονομα", "email", "code", "εταιρια",
     "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3", "τηλεφωνο4", "ΚΙΝΗΤΟ", "διευθυνση");
--- The list of cards falling due finds them by their due date: last movement plus frequency.
+-- The list of cards falling due finds them by their due date: last movement plus frequency,
+-- and finds there every column it shows.
 CREATE INDEX "Cards_due" ON "Cards" (date("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ",
-    printf('%+d days', "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ")));
+    printf('%+d days', "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ")), "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ",
+    "ΠΟΣΟ_ΚΙΝΗΣΗΣ", "code", "επωνυμο", "ονομα", "εταιρια", "διευθυνση", "τηλεφωνο1");
