@@ -414,7 +414,10 @@ bool MDIMain::Load(StartUpWindows when)
     applyLogInMode();
     menuItem(QStringLiteral("mnuPizza"))->setVisible(MainMod::gPizzaOn);
     MainMod::gCardOpen = false;
-    applyIcons();
+    // The icons are seen only in an opened menu: at the program's start they wait for the paint.
+    m_iconsPending = true;
+    if (when == StartUpWindows::WithLoad)
+        applyIcons();
 
     if (Settings::get(kSettings, QStringLiteral("Agree"), QString()) != QStringLiteral("OK")) {
         frmAgreement agreement;
@@ -444,6 +447,8 @@ void MDIMain::openStartUpWindows()
     if (!std::exchange(m_startUpPending, false))
         return;
     m_mdi->viewport()->removeEventFilter(this);
+    if (m_iconsPending)
+        applyIcons();
     if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmTodayShowStart"), 1) == 1)
         runHook(QStringLiteral("frmTodayShow"));
     if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), 1) == 1)
@@ -517,6 +522,7 @@ void MDIMain::applyLogInMode()
 
 void MDIMain::applyIcons()
 {
+    m_iconsPending = false;
     // The menu bar would show an icon in place of its caption: icons go on drop-down items.
     const QList<QAction *> bar = menuBar()->actions();
     for (const IconEntry &entry : kIcons)

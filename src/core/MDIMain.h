@@ -104,4 +104,5 @@ private:
     QHash<QString, QMenu *> m_popups;
     bool m_loggingOff = false;
     bool m_startUpPending = false;
+    bool m_iconsPending = false;
 };

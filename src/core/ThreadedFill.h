@@ -13,15 +13,18 @@
 #include <QString>
 #include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
 class QWidget;
 
 // The one way a long list fills: its rows are read on a thread of their own over a connection
-// of their own to the same file, and the window takes what has arrived in chunks, yielding to
-// events in between. The first screenful shows at once, the window repaints and its stop, close
+// of their own to the same file (both kept for the next fill), and the window takes what has
+// arrived in chunks, yielding to events in between. The first screenful shows at once, the window repaints and its stop, close
 // and refill are heard between chunks, and the file's read lock lasts the read alone (never a
 // menu or a message box left open meanwhile). Example: src/printing/frmList.cpp.
 namespace ThreadedFill {
@@ -50,6 +53,42 @@ private:
     QString m_name;
     QString m_error;
 };
+
+// A reading thread with a connection of its own to one file, kept between fills: its map of the
+// file and its page cache stay warm, so a window's next fill reads as fast as the first reads
+// of the main connection do. One fill at a time uses it.
+class Reader
+{
+public:
+    // The connection, or why it could not open.
+    using Job = std::function<void(const QSqlDatabase &db, const QString &openError)>;
+
+    explicit Reader(QString file);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    [[nodiscard]] const QString &file() const { return m_file; }
+    // Runs job on the reading thread; returns at once.
+    void start(Job job);
+    // Waits until the job has ended.
+    void finish();
+
+private:
+    void loop();
+
+    QString m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Job m_job;
+    bool m_busy = false;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+// An idle reader of that file, or a new one; give it back once its fill has ended.
+[[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file);
+void giveBack(std::unique_ptr<Reader> reader);
 
 // The file a connection is open on.
 [[nodiscard]] QString fileOf(const QSqlDatabase &db);
@@ -149,28 +188,25 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         std::atomic<bool> stop = false;
     } feed;
 
-    std::thread reader([&feed, &read, file = fileOf(db)] {
-        QString failure;
-        {
-            const OwnConnection own(file);
-            failure = own.error();
-            if (failure.isEmpty()) {
-                QList<Row> batch;
-                const auto result = read(own.db(), [&feed, &batch](Row &&row) {
-                    batch.append(std::move(row));
-                    if (batch.size() < RowsPerYield)
-                        return true;
-                    const QMutexLocker lock(&feed.mutex);
-                    feed.rows.append(std::move(batch));
-                    batch.clear();
-                    feed.arrived.wakeAll();
-                    return !feed.stop.load();
-                });
-                if (!result.ok())
-                    failure = result.error;
+    std::unique_ptr<Reader> reader = takeReader(fileOf(db));
+    reader->start([&feed, &read](const QSqlDatabase &own, const QString &openError) {
+        QString failure = openError;
+        if (failure.isEmpty()) {
+            QList<Row> batch;
+            const auto result = read(own, [&feed, &batch](Row &&row) {
+                batch.append(std::move(row));
+                if (batch.size() < RowsPerYield)
+                    return true;
                 const QMutexLocker lock(&feed.mutex);
                 feed.rows.append(std::move(batch));
-            }
+                batch.clear();
+                feed.arrived.wakeAll();
+                return !feed.stop.load();
+            });
+            if (!result.ok())
+                failure = result.error;
+            const QMutexLocker lock(&feed.mutex);
+            feed.rows.append(std::move(batch));
         }
         const QMutexLocker lock(&feed.mutex);
         feed.error = failure;
@@ -219,7 +255,8 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         }
     }
     feed.stop = true;
-    reader.join();
+    reader->finish();
+    giveBack(std::move(reader));
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;

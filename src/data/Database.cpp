@@ -27,9 +27,11 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// What a connection's cache may hold, and how much of the file it maps.
+// What a connection's cache may hold, and how much of the file it maps: the whole of a file of
+// a hundred thousand cards and more, since the pages past the map are copied into the cache,
+// which is the program's own memory, where mapped pages are the system's to reclaim.
 constexpr int CacheKiB = 16384;
-constexpr qint64 MapBytes = qint64(256) << 20;
+constexpr qint64 MapBytes = qint64(1) << 30;
 
 // A file on a disk of this machine, by its file system; anything else (network, FUSE, unknown)
 // is read without a map.

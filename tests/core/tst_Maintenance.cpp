@@ -263,7 +263,8 @@ private slots:
         MainMod::ShowMain();
         MDIMain *main = MDIMain::instance();
         QVERIFY(main);
-        QCOMPARE(reminders, 1);
+        // The start-up windows follow the main window's first paint.
+        QTRY_COMPARE(reminders, 1);
         main->menuItem(QStringLiteral("mnuFixFile"))->trigger();
         QVERIFY(main->childWindow(QStringLiteral("frmFixFiles")));
 

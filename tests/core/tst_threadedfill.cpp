@@ -1,16 +1,22 @@
 // The threaded fill of long lists: every row in order, a stop keeps the first screenful, a
-// failure says why, and the read lock lasts the read alone.
+// failure says why, the read lock lasts the read alone, a file replaced between two fills is
+// read anew, and the kept rows keep their order across blocks.
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
 #include "data/Database.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+
+#include <cstdio>
 
 class tst_threadedfill : public QObject, public WindowFixture
 {
@@ -26,6 +32,9 @@ private slots:
     void failureSaysWhy();
     void writerIsNotKeptWaitingBetweenChunks();
     void sharedTextsKeepOneCopy();
+    void replacedFileIsReadAnew();
+    void rowsKeepTheirOrderAcrossBlocks_data();
+    void rowsKeepTheirOrderAcrossBlocks();
 
 private:
     void seed(int rows);
@@ -189,6 +198,80 @@ void tst_threadedfill::sharedTextsKeepOneCopy()
     QCOMPARE(b, a);
     QCOMPARE(b.constData(), a.constData());
     QVERIFY(shared(QStringLiteral("Πάτρα")).constData() != a.constData());
+}
+
+void tst_threadedfill::replacedFileIsReadAnew()
+{
+    // The reading connection is kept between fills; a compaction or a restored backup puts a
+    // new file in the old one's place, and the next fill must read that, not the old one.
+    seed(10);
+    const auto fill = [] {
+        FillGuard guard;
+        [&] { QVERIFY(guard.begin()); }();
+        QList<int> got;
+        QString error;
+        const auto outcome = ThreadedFill::run<int>(
+            MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
+            &error);
+        [&] { QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error)); }();
+        [&] { QVERIFY(guard.end() == FillGuard::Then::Nothing); }();
+        return got.size();
+    };
+    QCOMPARE(fill(), 10);
+    QCOMPARE(fill(), 10);
+
+    const QString file = ThreadedFill::fileOf(MainMod::gConn());
+    const QString copy = QFileInfo(file).dir().filePath(QStringLiteral("replacement.mdb"));
+    QVERIFY(m_data->exec(QStringLiteral("VACUUM INTO ?"), {copy}));
+    {
+        QString error;
+        QVERIFY2(Database::open(QStringLiteral("replacement"), copy,
+                                Database::OpenMode::Existing, &error),
+                 qPrintable(error));
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("replacement"), false));
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM Cards WHERE code > 3")));
+    }
+    Database::close(QStringLiteral("replacement"));
+    QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) ==
+            0);
+    QCOMPARE(fill(), 3);
+}
+
+void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("chunk");
+    const int block = int(ThreadedFill::Rows<int>::BlockRows);
+    QTest::newRow("none") << 0 << 64;
+    QTest::newRow("one") << 1 << 64;
+    QTest::newRow("a block less one, in screenfuls") << block - 1 << 64;
+    QTest::newRow("a block exactly, whole") << block << block;
+    QTest::newRow("two blocks and some, in odd chunks") << 2 * block + 5 << 1000;
+}
+
+void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks()
+{
+    QFETCH(int, rows);
+    QFETCH(int, chunk);
+    ThreadedFill::Rows<int> kept;
+    for (int from = 0; from < rows; from += chunk) {
+        QList<int> arrived;
+        for (int i = from; i < std::min(rows, from + chunk); ++i)
+            arrived << i;
+        kept.append(std::move(arrived));
+    }
+    QCOMPARE(kept.size(), rows);
+    QCOMPARE(kept.isEmpty(), rows == 0);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(kept.at(i), i);
+    if (rows > 0)
+        QCOMPARE(kept.constLast(), rows - 1);
+    const QList<int> all = kept.toList();
+    QCOMPARE(all.size(), rows);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(all.at(i), i);
+    kept.clear();
+    QVERIFY(kept.isEmpty());
 }
 
 QTEST_MAIN(tst_threadedfill)
