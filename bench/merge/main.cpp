@@ -5,7 +5,6 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
-#include "platform/SmtpMailSender.h"
 #include "queries/MergeLetters.h"
 #include "queries/MergeMail.h"
 #include "queries/MergeStore.h"
@@ -148,15 +147,12 @@ int main(int argc, char **argv)
             account.server = QStringLiteral("smtp://127.0.0.1:%1").arg(port);
             QElapsedTimer t;
             t.start();
-            const std::unique_ptr<SmtpMailSender> sender = SmtpMail::newSender();
-            const QString refused = sender->open(account);
-            if (!refused.isEmpty()) {
-                out << "sign-on: " << refused << "\n";
+            const MergeMail::Outcome o = MergeMail::run(
+                account, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"), letterBody, file);
+            if (!o.signOn.isEmpty()) {
+                out << "sign-on: " << o.signOn << "\n";
                 return 1;
             }
-            const MergeMail::Outcome o = MergeMail::run(
-                *sender, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"), letterBody, file);
-            sender->close();
             seconds.push_back(double(t.nsecsElapsed()) / 1e9);
             // The server's records: how many arrived and over how many connections.
             QSet<QByteArray> peers;

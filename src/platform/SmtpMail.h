@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ struct Message
     QString subject;
     QString body;       // plain text; line breaks become CR LF on the wire
     QString attachment; // a file's path, or empty
+    QDateTime date;     // the Date header, from the program's clock
 };
 
 // The account as the settings hold it, without the password: "Server", "User" and "From" of

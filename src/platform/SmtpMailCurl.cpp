@@ -1,14 +1,15 @@
 #include "platform/SmtpMailCurl.h"
 
-#include "platform/UiServices.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +61,31 @@ private:
     curl_mime *m_mime;
 };
 
+curl_socket_t openSocket(void *abort, curlsocktype, curl_sockaddr *address)
+{
+    auto *a = static_cast<SmtpMailCurl::Abort *>(abort);
+    const std::lock_guard lock(a->lock);
+    if (a->stop)
+        return CURL_SOCKET_BAD;
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd >= 0)
+        a->sockets.push_back(fd);
+    return fd;
+}
+
+int closeSocket(void *abort, curl_socket_t fd)
+{
+    auto *a = static_cast<SmtpMailCurl::Abort *>(abort);
+    const std::lock_guard lock(a->lock);
+    std::erase(a->sockets, fd);
+    return ::close(fd);
+}
+
+int stopAsked(void *abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<SmtpMailCurl::Abort *>(abort)->stop ? 1 : 0;
+}
+
 } // namespace
 
 SmtpMailCurl::SmtpMailCurl()
@@ -72,6 +98,15 @@ SmtpMailCurl::SmtpMailCurl()
 SmtpMailCurl::~SmtpMailCurl()
 {
     close();
+}
+
+void SmtpMailCurl::stop()
+{
+    m_abort.stop = true;
+    // The socket's end wakes libcurl at once, even inside a wait of its own for a reply.
+    const std::lock_guard lock(m_abort.lock);
+    for (const int fd : m_abort.sockets)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 QString SmtpMailCurl::open(const SmtpMail::Account &account)
@@ -98,6 +133,13 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &m_abort);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &m_abort);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stopAsked);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_abort);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     if (!account.user.isEmpty()) {
         const QByteArray user = account.user.toUtf8();
         QByteArray password = account.password.toUtf8();
@@ -148,6 +190,8 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
 {
     if (!m_curl)
         return QStringLiteral("Δεν υπάρχει σύνδεση με τον διακομιστή.");
+    if (m_abort.stop)
+        return QStringLiteral("Η αποστολή διακόπηκε.");
     const QString refused = SmtpMail::refusal(m_account, message);
     if (!refused.isEmpty())
         return refused;
@@ -158,7 +202,7 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
     SList headers;
     const bool listed =
         recipients.add('<' + message.toAddress.toLatin1() + '>') &&
-        headers.add("Date: " + ui().now().toString(Qt::RFC2822Date).toLatin1()) &&
+        headers.add("Date: " + message.date.toString(Qt::RFC2822Date).toLatin1()) &&
         headers.add("From: " + SmtpMail::mailbox(m_account.fromName, m_account.fromAddress)) &&
         headers.add("To: " + SmtpMail::mailbox(message.toName, message.toAddress)) &&
         headers.add("Subject: " + SmtpMail::encodedWord(message.subject)) &&

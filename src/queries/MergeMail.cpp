@@ -1,10 +1,11 @@
 #include "queries/MergeMail.h"
 
 #include "core/MainMod.h"
+#include "core/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMailSender.h"
 #include "platform/SystemMessage.h"
-#include "platform/WaitCursor.h"
+#include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
 
 #include <algorithm>
@@ -79,47 +80,91 @@ QString question(const Recipients &recipients)
            goOn;
 }
 
-QString SendMail(SmtpMailSender &sender, const QString &address, const QString &subject,
-                 const QString &body, const QString &fullName, const QString &attachment)
+SmtpMail::Message messageFor(const MergeStore::Card &card, const QString &subject,
+                             const QString &body, const QString &attachment)
 {
     SmtpMail::Message m;
-    m.toAddress = address;
-    m.toName = fullName;
+    m.toAddress = addressOf(card);
+    m.toName = card.surname + QStringLiteral(", ") + card.firstName;
     m.subject = subject;
-    m.body = body;
+    m.body = MailText(card, body);
     m.attachment = attachment;
-    return sender.send(m);
+    m.date = ui().now();
+    return m;
 }
 
-Outcome run(SmtpMailSender &sender, const QList<MergeStore::Card> &cards, const QString &subject,
-            const QString &body, const QString &attachment)
+Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, const QString &subject,
+            const QString &body, const QString &attachment, const Watch &watch)
 {
+    // Everything the sending thread needs is made here first: it reads no settings, clock or
+    // database of this thread's.
+    QList<SmtpMail::Message> messages;
+    for (const MergeStore::Card &card : cards)
+        messages << messageFor(card, subject, body, attachment);
+    const int total = int(messages.size());
+    const std::unique_ptr<SmtpMailSender> sender = SmtpMail::newSender();
     Outcome out;
-    WaitCursor wait;
-    for (const MergeStore::Card &card : cards) {
-        const QString error =
-            SendMail(sender, addressOf(card), subject, MailText(card, body),
-                     card.surname + QStringLiteral(", ") + card.firstName, attachment);
-        if (error.isEmpty()) {
-            ++out.sent;
-            continue;
+    const auto stopped = [&out](int left) {
+        out.stopped = true;
+        out.unsent += left;
+    };
+    // Runs on the sending thread; what it learns reaches `out` and the window on this one.
+    const auto send = [&](OffThread::Job &job) {
+        const QString refused = sender->open(account);
+        account.password.fill(u'\0');
+        if (!refused.isEmpty()) {
+            if (job.stopAsked())
+                job.toWindow([&stopped, total] { stopped(total); });
+            else
+                job.toWindow([&out, refused] { out.signOn = refused; });
+            return;
         }
-        if (out.failed++ == 0)
-            out.firstError = QStringLiteral("%1 %2: %3")
-                                 .arg(card.surname, card.firstName, SystemMessage::greek(error));
-    }
+        job.toWindow([&watch, total] {
+            if (watch.progress)
+                watch.progress(0, total);
+        });
+        for (int i = 0; i < total; ++i) {
+            if (job.stopAsked()) {
+                job.toWindow([&stopped, left = total - i] { stopped(left); });
+                break;
+            }
+            const QString error = sender->send(messages.at(i));
+            // Broken off by the stop: the server never said it took the message.
+            const bool brokenOff = !error.isEmpty() && job.stopAsked();
+            job.toWindow([&, i, error, brokenOff] {
+                const MergeStore::Card &card = cards.at(i);
+                if (brokenOff)
+                    stopped(1);
+                else if (error.isEmpty())
+                    ++out.sent;
+                else if (out.failed++ == 0)
+                    out.firstError =
+                        QStringLiteral("%1 %2: %3")
+                            .arg(card.surname, card.firstName, SystemMessage::greek(error));
+                if (watch.progress)
+                    watch.progress(i + 1, total);
+            });
+        }
+        sender->close();
+    };
+    OffThread::run(send, {watch.stopAsked, [&sender] { sender->stop(); }});
     return out;
 }
 
 QString closingText(const Outcome &outcome, const QList<Skipped> &skipped)
 {
-    QString text =
-        outcome.failed > 0
-            ? QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας τελείωσε με λάθη!")
-            : QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! ");
+    QString text;
+    if (outcome.stopped)
+        text = QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας διακόπηκε!");
+    else if (outcome.failed > 0)
+        text = QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας τελείωσε με λάθη!");
+    else
+        text = QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! ");
     text += QStringLiteral("\r\nΜηνύματα που στάλθηκαν: %1\r\nΜηνύματα που απέτυχαν: %2")
                 .arg(outcome.sent)
                 .arg(outcome.failed);
+    if (outcome.stopped)
+        text += QStringLiteral("\r\nΜηνύματα που δεν στάλθηκαν: %1").arg(outcome.unsent);
     if (!outcome.firstError.isEmpty())
         text += QStringLiteral("\r\n\r\nΤο πρώτο λάθος: ") + outcome.firstError;
     if (skipped.isEmpty())

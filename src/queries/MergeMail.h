@@ -5,9 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
-
-class SmtpMailSender;
 
 // Merged e-mails: one message a card that has a plain address, with the owner's letterhead,
 // the date, the card's address block and the common body, all over one connection.
@@ -40,22 +39,35 @@ struct Recipients
 // The question before a run: how many messages go, and how many cards are passed over.
 [[nodiscard]] QString question(const Recipients &recipients);
 
-// Sends one message; the reason when it did not go.
-[[nodiscard]] QString SendMail(SmtpMailSender &sender, const QString &address,
-                               const QString &subject, const QString &body, const QString &fullName,
-                               const QString &attachment);
+// The message to one card, made on the window's thread: its texts and date come from the
+// settings and the program's clock.
+[[nodiscard]] SmtpMail::Message messageFor(const MergeStore::Card &card, const QString &subject,
+                                           const QString &body, const QString &attachment);
 
 struct Outcome
 {
     int sent = 0;
     int failed = 0;
+    int unsent = 0; // not tried, or broken off, because the run was stopped
+    bool stopped = false;
+    QString signOn;     // why the connection or sign-on failed; then nothing was sent
     QString firstError; // the reason of the first failed message
 };
 
-// Sends to every recipient over the sender, which is open already; one failed message does
-// not stop the others.
-[[nodiscard]] Outcome run(SmtpMailSender &sender, const QList<MergeStore::Card> &cards,
-                          const QString &subject, const QString &body, const QString &attachment);
+// What the window hears of a run, on its own thread.
+struct Watch
+{
+    std::function<void(int done, int total)> progress; // signed on (0), then each message
+    std::function<bool()> stopAsked;                   // the Cancel
+};
+
+// Signs on with the account and sends to every recipient over one connection, on a thread of
+// its own (OffThread): this thread keeps its events turning meanwhile. One failed message does
+// not stop the others; a stop ends the connect or the message under way at once, and a message
+// the server has not taken is never counted as sent.
+[[nodiscard]] Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards,
+                          const QString &subject, const QString &body, const QString &attachment,
+                          const Watch &watch = {});
 // The closing message of a run, with the cards that were passed over and why.
 [[nodiscard]] QString closingText(const Outcome &outcome, const QList<Skipped> &skipped = {});
 // The most passed-over cards the closing message names one by one.

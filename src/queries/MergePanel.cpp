@@ -5,9 +5,9 @@
 #include "core/FormKit.h"
 #include "platform/CodePage.h"
 #include "platform/SmtpMail.h"
-#include "platform/SmtpMailSender.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
+#include "printing/frmPGB.h"
 #include "queries/MergeLetters.h"
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"
@@ -220,23 +220,38 @@ void MergePanel::sendMails()
         account.password = *password;
         password->fill(u'\0');
     }
-    const std::unique_ptr<SmtpMailSender> sender = SmtpMail::newSender();
-    const QString refused = sender->open(account);
+    // The run goes on its own thread; this window shows how far it has come, and its Cancel
+    // breaks off even a server that does not answer. Nothing else is touched meanwhile.
+    QPointer<frmPGB> progress = new frmPGB;
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setCancellable();
+    progress->show();
+    progress->Progress(0, 1, QStringLiteral("Σύνδεση με τον διακομιστή αλληλογραφίας..."));
+    MergeMail::Watch watch;
+    watch.progress = [&progress](int done, int total) {
+        if (progress)
+            progress->Progress(done, total,
+                               QStringLiteral("Αποστολή e-mail: %1 από %2").arg(done).arg(total));
+    };
+    watch.stopAsked = [&progress] { return !progress || progress->cancelled(); };
+    const QPointer<MergePanel> self = this;
+    const MergeMail::Outcome outcome =
+        MergeMail::run(account, cards.value->cards, subject, text, m_attach->text(), watch);
     account.password.fill(u'\0');
-    if (!refused.isEmpty()) {
+    delete progress;
+    if (!outcome.signOn.isEmpty()) {
         // Nothing has gone: the run ends here and the panel stays for another try.
         // The server's reason in Greek; the data folder has nothing to do with it.
         Ui::msg(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
-                    SystemMessage::greek(refused),
+                    SystemMessage::greek(outcome.signOn),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
         return;
     }
-    const MergeMail::Outcome outcome =
-        MergeMail::run(*sender, cards.value->cards, subject, text, m_attach->text());
-    sender->close();
     Ui::msg(MergeMail::closingText(outcome, cards.value->skipped), MsgButtons::Ok,
-            outcome.failed > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
-    finish();
+            outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation : MsgIcon::Information);
+    // Stopped before any message went: the panel stays, as after a failed connection.
+    if (self && !(outcome.stopped && outcome.sent + outcome.failed == 0))
+        finish();
 }
 
 void MergePanel::editMailSettings()

@@ -51,10 +51,10 @@ public:
         return QString();
     }
     void close() override { ++m_wire->closed; }
+    void stop() override {}
 
 private:
     std::shared_ptr<Wire> m_wire;
-    std::unique_ptr<QWidget> m_host;
 };
 
 } // namespace

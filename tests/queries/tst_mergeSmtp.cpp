@@ -1,6 +1,8 @@
-// Merged e-mails through the libcurl sender to a real mail server on 127.0.0.1 (aiosmtpd,
-// started by the test): what arrives, one connection, refusals, and the rule that only a relay
-// on this machine may be spoken to without TLS.
+// Merged e-mails through the libcurl sender to real mail servers on 127.0.0.1: aiosmtpd,
+// started by the test, for what arrives, one connection, refusals, and the rule that only a
+// relay on this machine may be spoken to without TLS; a small server of the test's own, on
+// the window's event loop, for a send that keeps the window alive and a Cancel that breaks off
+// a server that does not answer.
 #include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
@@ -10,8 +12,11 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,9 +24,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
@@ -125,6 +133,108 @@ private:
     int m_port = 0;
 };
 
+// A mail server on 127.0.0.1 that runs on the test's own event loop, so it answers only while
+// that loop turns. It speaks as much SMTP as libcurl asks of it, and falls silent, keeping the
+// connection open, at a chosen point: before its greeting (0), or at the end of the data of
+// message n (n), never answering it.
+class SmtpStub : public QObject
+{
+public:
+    explicit SmtpStub(int silentAt)
+        : m_silentAt(silentAt)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++connections;
+                if (m_silentAt != 0)
+                    socket->write("220 stub ESMTP\r\n");
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+    }
+    [[nodiscard]] bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    [[nodiscard]] QString url() const
+    {
+        return QStringLiteral("smtp://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+    int connections = 0;
+    QList<QByteArray> commands;
+    QList<QByteArray> taken; // the data of each message answered with 250
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &in = m_input[socket];
+        in += socket->readAll();
+        while (!m_silent) {
+            if (m_inData.value(socket)) {
+                const qsizetype end = in.indexOf("\r\n.\r\n");
+                if (end < 0)
+                    return;
+                const QByteArray data = in.left(end + 2);
+                in.remove(0, end + 5);
+                m_inData[socket] = false;
+                if (++m_messages == m_silentAt) {
+                    m_silent = true;
+                    return;
+                }
+                taken << data;
+                socket->write("250 2.0.0 taken\r\n");
+                continue;
+            }
+            const qsizetype end = in.indexOf("\r\n");
+            if (end < 0)
+                return;
+            const QByteArray line = in.left(end);
+            in.remove(0, end + 2);
+            commands << line;
+            const QByteArray verb = line.left(4).toUpper();
+            if (verb == "DATA") {
+                m_inData[socket] = true;
+                socket->write("354 go on\r\n");
+            } else if (verb == "QUIT") {
+                socket->write("221 bye\r\n");
+                socket->disconnectFromHost();
+                return;
+            } else {
+                socket->write("250 OK\r\n");
+            }
+        }
+    }
+
+    QTcpServer m_server;
+    int m_silentAt;
+    int m_messages = 0;
+    bool m_silent = false;
+    QHash<QTcpSocket *, QByteArray> m_input;
+    QHash<QTcpSocket *, bool> m_inData;
+};
+
+// Counts the turns of the event loop: a timer that ticks every 10 ms while the loop runs.
+class Ticking
+{
+public:
+    Ticking()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++ticks; });
+        m_timer.start(10);
+    }
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The progress window of a run, with its Cancel.
+QPushButton *cancelOfRun()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmPGB") && w->isVisible())
+            return w->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    return nullptr;
+}
+
 } // namespace
 
 class tst_mergeSmtp : public QObject, public WindowFixture
@@ -143,6 +253,9 @@ private slots:
     void refusedSignOnSendsNothing();
     void connectionFailuresAreSaidInGreek_data();
     void connectionFailuresAreSaidInGreek();
+    void sendKeepsTheWindowAlive();
+    void cancelBreaksOffAServerThatDoesNotAnswer_data();
+    void cancelBreaksOffAServerThatDoesNotAnswer();
 
 private:
     // Starts the server (the test is skipped when python3 or aiosmtpd is missing) and points
@@ -174,6 +287,23 @@ private:
                               Database::quoted(QStringLiteral("email"))),
                      {surname, firstName, email});
         return m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    // Cards Άλφα, Βήτα, ... with addresses a@, b@, ... in that order.
+    QList<qint64> alphabet(int n)
+    {
+        const QStringList names{QStringLiteral("Άλφα"), QStringLiteral("Βήτα"),
+                                QStringLiteral("Γάμμα")};
+        QList<qint64> codes;
+        for (int i = 0; i < n; ++i)
+            codes << addCard(names.at(i), names.at(i).left(1),
+                             QString(QChar(u'a' + i)) + QStringLiteral("@example.gr"));
+        return codes;
+    }
+    // The account on a server of the test's own, without signing on.
+    static void pointAt(const QString &url)
+    {
+        Settings::set(QStringLiteral("Mail"), QStringLiteral("Server"), url);
+        Settings::set(QStringLiteral("Mail"), QStringLiteral("User"), QString());
     }
     MergePanel *panelFor(const QList<qint64> &codes, const QString &subject,
                          const QString &attachment = QString())
@@ -351,11 +481,7 @@ void tst_mergeSmtp::refusedRecipientIsCountedAndTheRunGoesOn()
 {
     START_SERVER((QStringList{QStringLiteral("--refuse"), QStringLiteral("b@example.gr")}),
                  QString());
-    const QList<qint64> codes{
-        addCard(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("a@example.gr")),
-        addCard(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("b@example.gr")),
-        addCard(QStringLiteral("Γάμμα"), QStringLiteral("Γ"), QStringLiteral("c@example.gr")),
-    };
+    const QList<qint64> codes = alphabet(3);
     auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
     m_home->ui().pushAnswer(MsgAnswer::Yes);
     send(*panel);
@@ -437,8 +563,7 @@ void tst_mergeSmtp::connectionFailuresAreSaidInGreek()
         ::close(fd);
         url = QStringLiteral("smtp://127.0.0.1:%1").arg(ntohs(at.sin_port));
     }
-    Settings::set(QStringLiteral("Mail"), QStringLiteral("Server"), url);
-    Settings::set(QStringLiteral("Mail"), QStringLiteral("User"), QString());
+    pointAt(url);
     const QList<qint64> codes{
         addCard(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("a@example.gr"))};
     auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
@@ -454,6 +579,91 @@ void tst_mergeSmtp::connectionFailuresAreSaidInGreek()
              qPrintable(said[1].text));
     QVERIFY(!said[1].text.contains(MainMod::gDataPath));
     QVERIFY(panel->isVisible());
+}
+
+void tst_mergeSmtp::sendKeepsTheWindowAlive()
+{
+    // The server answers only while the window's event loop turns: the run goes through only
+    // because it is not on that thread.
+    SmtpStub server(-1);
+    QVERIFY(server.listen());
+    pointAt(server.url());
+    const QList<qint64> codes = alphabet(2);
+    auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    Ticking loop;
+    send(*panel);
+
+    QVERIFY(loop.ticks > 0);
+    QCOMPARE(m_home->ui().lastMessage().text,
+             QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας ολοκληρώθηκε!!! \r\n"
+                            "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 0"));
+    QCOMPARE(server.taken.size(), 2);
+    QVERIFY(server.commands.contains("RCPT TO:<a@example.gr>"));
+    QVERIFY(server.commands.indexOf("RCPT TO:<b@example.gr>") >
+            server.commands.indexOf("RCPT TO:<a@example.gr>"));
+    QVERIFY(server.taken[0].contains("Subject: =?UTF-8?B?"));
+    QVERIFY(server.taken[1].contains("<b@example.gr>"));
+    // The date is the program's clock, taken on the window's thread.
+    QVERIFY(server.taken[0].contains("15 Mar 2026 10:30:00"));
+    // One connection for the run, ended politely.
+    QCOMPARE(server.connections, 1);
+    QCOMPARE(server.commands.last(), QByteArray("QUIT"));
+    QVERIFY(panel->isHidden());
+    QVERIFY(!cancelOfRun());
+}
+
+void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer_data()
+{
+    QTest::addColumn<int>("silentAt");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("unsent");
+    QTest::newRow("never greets") << 0 << 0 << 3;
+    QTest::newRow("first message never taken") << 1 << 0 << 3;
+    QTest::newRow("second message never taken") << 2 << 1 << 2;
+}
+
+void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer()
+{
+    QFETCH(int, silentAt);
+    QFETCH(int, sent);
+    QFETCH(int, unsent);
+    SmtpStub server(silentAt);
+    QVERIFY(server.listen());
+    pointAt(server.url());
+    const QList<qint64> codes = alphabet(3);
+    auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+
+    // The window keeps turning while the server keeps silent; then the user cancels.
+    Ticking loop;
+    QElapsedTimer sinceCancel;
+    int ticksBeforeCancel = 0;
+    QTimer::singleShot(500, this, [&] {
+        QPushButton *cancel = cancelOfRun();
+        QVERIFY(cancel);
+        ticksBeforeCancel = loop.ticks;
+        sinceCancel.start();
+        cancel->click();
+    });
+    send(*panel);
+
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+    QVERIFY2(ticksBeforeCancel >= 5, qPrintable(QString::number(ticksBeforeCancel)));
+    // Nothing the server did not take is said to have gone.
+    QCOMPARE(server.taken.size(), sent);
+    const ScriptedUi::Message closing = m_home->ui().lastMessage();
+    QCOMPARE(closing.text,
+             QStringLiteral("Η αποστολή της ηλεκτρονικής αλληλογραφίας διακόπηκε!\r\n"
+                            "Μηνύματα που στάλθηκαν: %1\r\nΜηνύματα που απέτυχαν: 0\r\n"
+                            "Μηνύματα που δεν στάλθηκαν: %2")
+                 .arg(sent)
+                 .arg(unsent));
+    QVERIFY(closing.icon == MsgIcon::Exclamation);
+    QVERIFY(!cancelOfRun());
+    // Stopped before anything went, the panel stays for another try.
+    QCOMPARE(panel->isVisible(), sent == 0);
 }
 
 QTEST_MAIN(tst_mergeSmtp)
