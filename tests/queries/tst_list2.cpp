@@ -530,6 +530,7 @@ void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
     poll.start();
     frmList2::showQuery(q);
     QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
     QTRY_COMPARE_WITH_TIMEOUT(rows(), n, 20000);
     poll.stop();
     QVERIFY2(early > 0 && early < n, qPrintable(QString::number(early)));
