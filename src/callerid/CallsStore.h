@@ -43,8 +43,9 @@ struct LogFilter
 
 // The logged calls that pass the filter, newest first, handed to each as they are read; false
 // from each ends the read.
-[[nodiscard]] Store::Result<Store::Done> eachCall(const QSqlDatabase &db, const LogFilter &filter,
-                                                  const std::function<bool(Calls::Record &&)> &each);
+[[nodiscard]] Store::Result<Store::Done>
+eachCall(const QSqlDatabase &db, const LogFilter &filter,
+         const std::function<bool(Calls::Record &&)> &each);
 // The same calls read whole.
 [[nodiscard]] Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db,
                                                           const LogFilter &filter);

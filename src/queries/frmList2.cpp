@@ -87,8 +87,8 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785,
-                           6240);
+    m_list =
+        FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
     m_list->setFrameShape(QFrame::Box);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
@@ -231,11 +231,10 @@ void frmList2::FillList()
                 ++read;
                 return each(std::move(row));
             };
-            const auto result =
-                query.isHandEdited()
-                    ? HandSql::eachRow(db, query.handEdited, sort, [stop] { return stop->load(); },
-                                       one)
-                    : QueryStore::eachCard(db, query, sort, one);
+            const HandSql::StopAsked stopAsked = [stop] { return stop->load(); };
+            const auto result = query.isHandEdited()
+                                    ? HandSql::eachRow(db, query.handEdited, sort, stopAsked, one)
+                                    : QueryStore::eachCard(db, query, sort, one);
             ended = true;
             return result;
         },
@@ -316,8 +315,8 @@ QList<qint64> frmList2::readCodes()
     const QSqlDatabase db = MainMod::gConn();
     if (m_query.isHandEdited()) {
         QueryWait wait(this);
-        const auto read = HandSql::eachRow(db, m_query.handEdited, m_sortField,
-                                           [&wait] { return wait.stopAsked(); }, keep);
+        const auto read = HandSql::eachRow(
+            db, m_query.handEdited, m_sortField, [&wait] { return wait.stopAsked(); }, keep);
         if (!read.ok()) {
             if (read.error != HandSql::Stopped)
                 Ui::msg(read.error, MsgButtons::Ok, MsgIcon::Critical);

@@ -15,10 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -284,11 +284,13 @@ void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
     // Far more than a screen, and long enough to read that the fill shows rows and yields
     // before it has them all.
     const int n = 40000;
-    QVERIFY(m_data->exec(QStringLiteral(
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-        "INSERT INTO Dates (contact, codecard, Subject, Location, Day, Start, \"End\", \"User\") "
-        "SELECT 'Πάππας', 0, printf('a%05d', i), 'Γραφείο', '2026-03-16', "
-        "printf('%02d:%02d', i / 3600, (i / 60) % 60), '23:59', '' FROM k"),
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Dates (contact, codecard, Subject, Location, Day, Start, \"End\", "
+            "\"User\") "
+            "SELECT 'Πάππας', 0, printf('a%05d', i), 'Γραφείο', '2026-03-16', "
+            "printf('%02d:%02d', i / 3600, (i / 60) % 60), '23:59', '' FROM k"),
         {n}));
     add("2026-03-18", "09:00", "10:00", QString(), "other day");
     open();

@@ -429,9 +429,10 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     // rows and yields before it has them all.
     const int n = 40000;
     QVERIFY(m_data->exec(
-        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                       "INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, CODECARD) "
-                       "SELECT '2006-03-05', '08:00:00', printf('Κ%05d', i), '210', 0 FROM k"),
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, CODECARD) "
+            "SELECT '2006-03-05', '08:00:00', printf('Κ%05d', i), '210', 0 FROM k"),
         {n}));
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, "
                                         "CODECARD) VALUES ('2001-01-01', '10:00:00', 'Άλλος', "

@@ -13,8 +13,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -210,9 +210,10 @@ void tst_lookups::longListFillsWholeAndYieldsToSearchAndClose()
     // before it has them all.
     const int n = 40000;
     QVERIFY(m_data->exec(
-        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                       "INSERT INTO farmaka SELECT printf('Φ%05d', i), 'Εταιρία', 'Χρήση', "
-                       "'Ουσία' FROM k"),
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO farmaka SELECT printf('Φ%05d', i), 'Εταιρία', 'Χρήση', "
+            "'Ουσία' FROM k"),
         {n}));
     LookupWindow *w = open(3);
     auto *box = Support::child<QLineEdit>(w, QStringLiteral("Text1"));

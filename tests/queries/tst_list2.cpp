@@ -18,12 +18,12 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -507,8 +507,9 @@ void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
     // Far more than a screen, and long enough to read that the first rows show before the end.
     const int n = 40000 + 3;
     QVERIFY(m_data->exec(
-        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                       "INSERT INTO Cards (code, επωνυμο) SELECT i, printf('Κ%05d', i) FROM k"),
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (code, επωνυμο) SELECT i, printf('Κ%05d', i) FROM k"),
         {n}));
     CardQuery q;
     if (hand)
