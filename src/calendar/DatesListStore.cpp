@@ -32,8 +32,9 @@ const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
 
 } // namespace
 
-Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,
-                                             const QDate &to, const std::optional<QString> &user)
+Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
+                                        const std::optional<QString> &user,
+                                        const std::function<bool(Dates::Record &&)> &each)
 {
     const QDate first = qMin(from, to);
     const QDate last = qMax(from, to);
@@ -45,7 +46,20 @@ Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate
         sql += userClause(*user, values);
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
-    return Store::rows<Dates::Record>(db, sql, values, readRow);
+    return Store::each(db, sql, values, readRow, each);
+}
+
+Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,
+                                             const QDate &to, const std::optional<QString> &user)
+{
+    QList<Dates::Record> out;
+    const auto read = eachInPeriod(db, from, to, user, [&out](Dates::Record &&r) {
+        out.append(std::move(r));
+        return true;
+    });
+    if (!read.ok())
+        return Store::failure<QList<Dates::Record>>(read.error);
+    return Store::success(std::move(out));
 }
 
 Store::Result<QList<Dates::Record>> remindersDue(const QSqlDatabase &db, const QString &user,

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The lists of appointments: those of a period (the period list, its report, the today window,
@@ -20,6 +21,11 @@ namespace DatesListStore {
 [[nodiscard]] Store::Result<QList<Dates::Record>>
 inPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
          const std::optional<QString> &user = std::nullopt);
+
+// The same appointments handed to each as they are read; false from each ends the read.
+[[nodiscard]] Store::Result<Store::Done>
+eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
+             const std::optional<QString> &user, const std::function<bool(Dates::Record &&)> &each);
 
 // The user's appointments whose day and reminder minute lie after `after` and up to `upTo`
 // (both taken to the minute): by day, reminder, start and end.

@@ -9,6 +9,7 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -17,11 +18,12 @@
 #include "printing/ReportPreview.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <utility>
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole + 2;
 const QString hhmm = QStringLiteral("HH:mm");
 
 QList<PeriodListWindow::Column> columns()
@@ -52,8 +54,12 @@ const QString badDate = QStringLiteral("Μη έγκυρη ημερομηνία")
 } // namespace
 
 frmDatesShow::frmDatesShow()
-    : PeriodListWindow(QStringLiteral("frmDatesShow"), QStringLiteral("Λίστα Συναντήσεων"),
-                       QStringLiteral("lvDates"), columns())
+    : PeriodListWindow(
+          QStringLiteral("frmDatesShow"), QStringLiteral("Λίστα Συναντήσεων"),
+          QStringLiteral("lvDates"), columns(),
+          [this](int row, int column) { return cell(row, column); },
+          // A row names an appointment, never a card: a double-click opens the appointment.
+          [](int) { return qint64(0); })
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     m_users = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 5920, 405, 1815, 330);
@@ -74,9 +80,16 @@ frmDatesShow::frmDatesShow()
         }
         m_users->setCurrentIndex(at);
     }
-    connect(list(), &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { openAppointment(item); });
-    fill();
+    connect(view(), &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { openAppointment(index.row()); });
+    // The first fill once the window is up, so it paints before its rows arrive.
+    QTimer::singleShot(0, this, [this] { fill(); });
+}
+
+frmDatesShow::~frmDatesShow()
+{
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    model()->reset(0);
 }
 
 frmDatesShow *frmDatesShow::bringForward()
@@ -84,15 +97,51 @@ frmDatesShow *frmDatesShow::bringForward()
     return ChildWindow::open<frmDatesShow>([] { return new frmDatesShow; });
 }
 
-qint64 frmDatesShow::rowKey(const QTreeWidgetItem *item)
+qint64 frmDatesShow::rowKey(int row) const
 {
-    return item ? item->data(0, KeyRole).toLongLong() : 0;
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).aa : 0;
+}
+
+QString frmDatesShow::cell(int row, int column) const
+{
+    if (row >= m_rows.size())
+        return {};
+    const Dates::Record &r = m_rows.at(row);
+    switch (column) {
+    case 0:
+        return r.contact;
+    case 1:
+        return r.subject;
+    case 2:
+        return r.location;
+    case 3:
+        return GreekLocale::date(r.day);
+    case 4:
+        return r.start.isValid() ? r.start.toString(hhmm) : QString();
+    case 5:
+        return r.end.isValid() ? r.end.toString(hhmm) : QString();
+    case 6:
+        return r.user;
+    case 7:
+        return r.entoleas;
+    default:
+        return {};
+    }
 }
 
 void frmDatesShow::fill()
 {
-    QTreeWidget *view = list();
-    view->clear();
+    // A refill asked for during a fill stops that one and follows it.
+    if (!fillGuard().begin())
+        return;
+    load();
+    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+}
+
+void frmDatesShow::load()
+{
+    model()->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
     m_shown.reset();
     if (!period()->valid()) {
         failed(badDate);
@@ -106,30 +155,37 @@ void frmDatesShow::fill()
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
     const WaitCursor wait;
-    const auto rows =
-        DatesListStore::inPeriod(MainMod::gConn(), period()->from(), period()->to(), user);
-    if (!rows.ok()) {
-        failed(rows.error);
+    const QDate from = period()->from();
+    const QDate to = period()->to();
+    QString error;
+    const auto outcome = ThreadedFill::run<Dates::Record>(
+        MainMod::gConn(), fillGuard(),
+        [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Dates::Record> &each) {
+            ThreadedFill::SharedTexts shared;
+            return DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
+                // The list shows no notes; the appointment's own window reads them.
+                r.notes = QString();
+                r.contact = shared(r.contact);
+                r.location = shared(r.location);
+                r.subject = shared(r.subject);
+                r.user = shared(r.user);
+                r.entoleas = shared(r.entoleas);
+                return each(std::move(r));
+            });
+        },
+        [this](QList<Dates::Record> &&rows) {
+            m_rows.append(std::move(rows));
+            model()->grow(int(m_rows.size()));
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        model()->reset(0);
+        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        failed(error);
         return;
     }
-    const bool users = MainMod::gUsersOn;
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.value->size());
-    for (const Dates::Record &r : *rows.value) {
-        QStringList texts{r.contact,
-                          r.subject,
-                          r.location,
-                          GreekLocale::date(r.day),
-                          r.start.isValid() ? r.start.toString(hhmm) : QString(),
-                          r.end.isValid() ? r.end.toString(hhmm) : QString()};
-        if (users)
-            texts << r.user << r.entoleas;
-        auto *item = new QTreeWidgetItem(texts);
-        item->setData(0, KeyRole, r.aa);
-        items << item;
-    }
-    view->addTopLevelItems(items);
-    m_shown = std::make_pair(period()->from(), period()->to());
+    if (outcome == ThreadedFill::Outcome::Complete)
+        m_shown = std::make_pair(from, to);
 }
 
 void frmDatesShow::print()
@@ -154,9 +210,9 @@ void frmDatesShow::print()
         DatesReport::report(*rows.value, MainMod::gUsersOn ? MainMod::gUserName : QString()));
 }
 
-void frmDatesShow::openAppointment(QTreeWidgetItem *item)
+void frmDatesShow::openAppointment(int row)
 {
-    const qint64 aa = rowKey(item);
+    const qint64 aa = rowKey(row);
     if (aa > 0)
         frmDate::openEdit(aa);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/Dates.h"
 #include "history/PeriodListWindow.h"
 
 #include <QDate>
+#include <QList>
 #include <optional>
 #include <utility>
 
@@ -16,21 +18,27 @@ class frmDatesShow : public PeriodListWindow
     Q_OBJECT
 public:
     frmDatesShow();
+    ~frmDatesShow() override;
 
     // Loads the window when it is not open and puts it in front.
     static frmDatesShow *bringForward();
 
-    // The appointment's key a row keeps.
-    [[nodiscard]] static qint64 rowKey(const QTreeWidgetItem *item);
+    // The appointment's key a row keeps; 0 past the rows.
+    [[nodiscard]] qint64 rowKey(int row) const;
 
 protected:
     void fill() override;
     void print() override;
 
 private:
-    void openAppointment(QTreeWidgetItem *item);
+    // The fill itself, under the guard.
+    void load();
+    [[nodiscard]] QString cell(int row, int column) const;
+    void openAppointment(int row);
 
     QComboBox *m_users = nullptr;
     // The period of the rows shown (a print after the boxes changed prints these).
     std::optional<std::pair<QDate, QDate>> m_shown;
+    // The rows shown, without their notes.
+    QList<Dates::Record> m_rows;
 };

@@ -71,7 +71,8 @@ Store::Result<qint64> logCall(const QSqlDatabase &db, const Calls::Record &call)
     return Store::success(query.lastInsertId().toLongLong());
 }
 
-Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db, const LogFilter &filter)
+Store::Result<Store::Done> eachCall(const QSqlDatabase &db, const LogFilter &filter,
+                                    const std::function<bool(Calls::Record &&)> &each)
 {
     QVariantList binds;
     QString where;
@@ -87,8 +88,20 @@ Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db, const LogFil
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC")
             .arg(shown.join(QStringLiteral(", ")), q(Calls::Table), where, q(Calls::Aa));
-    return Store::rows<Calls::Record>(db, sql, binds,
-                                      [](const QSqlQuery &r) { return Calls::read(r.record()); });
+    return Store::each(
+        db, sql, binds, [](const QSqlQuery &r) { return Calls::read(r.record()); }, each);
+}
+
+Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db, const LogFilter &filter)
+{
+    QList<Calls::Record> out;
+    const auto read = eachCall(db, filter, [&out](Calls::Record &&r) {
+        out.append(std::move(r));
+        return true;
+    });
+    if (!read.ok())
+        return Store::failure<QList<Calls::Record>>(read.error);
+    return Store::success(std::move(out));
 }
 
 Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QString &text)

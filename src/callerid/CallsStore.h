@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // What the call windows read and write: the caller look-up, the call log and its filters, the
 // window's own card search and the number a picked card learns.
@@ -40,7 +41,12 @@ struct LogFilter
     QDate day;
 };
 
-// The logged calls that pass the filter, newest first.
+// The logged calls that pass the filter, newest first, handed to each as they are read; false
+// from each ends the read.
+[[nodiscard]] Store::Result<Store::Done>
+eachCall(const QSqlDatabase &db, const LogFilter &filter,
+         const std::function<bool(Calls::Record &&)> &each);
+// The same calls read whole.
 [[nodiscard]] Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db,
                                                           const LogFilter &filter);
 

@@ -11,6 +11,7 @@
 #include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -35,8 +36,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -300,9 +303,10 @@ void frmCalls::load()
         m_text1->clear();
     m_text1->setEnabled(!onlyCaller);
     m_search->setEnabled(!onlyCaller);
-    // A call's window is filled once its caller is known.
+    // A call's window is filled once its caller is known; the log's once the window is up, so
+    // it paints before its rows arrive.
     if (m_fromId == 0)
-        FillList();
+        QTimer::singleShot(0, this, &frmCalls::FillList);
 }
 
 void frmCalls::saveSettings()
@@ -332,6 +336,11 @@ void frmCalls::saveSettings()
 
 void frmCalls::closeEvent(QCloseEvent *event)
 {
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (!m_fill.mayClose()) {
+        event->ignore();
+        return;
+    }
     saveSettings();
     QWidget::closeEvent(event);
 }
@@ -431,6 +440,15 @@ void frmCalls::pickedInPicker(const Hooks::CardPick &pick)
 
 void frmCalls::FillList()
 {
+    // A refill asked for during a fill stops that one and follows it.
+    if (!m_fill.begin())
+        return;
+    fillLog();
+    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
+}
+
+void frmCalls::fillLog()
+{
     WaitCursor wait;
     if (m_check1->isChecked())
         m_text1->setText(m_lblContact->text());
@@ -439,23 +457,37 @@ void frmCalls::FillList()
     filter.day = m_txtFrom->date();
     if (filter.name.isEmpty() && !filter.day.isValid())
         filter.day = ui().today();
-    const auto calls = CallsStore::callLog(MainMod::gConn(), filter);
     m_log->clear();
-    if (!calls.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, calls.error);
-        return;
+    QString error;
+    // The log's items hold the rows' texts; the read hands over only those.
+    using Texts = std::pair<qint64, QStringList>;
+    const auto outcome = ThreadedFill::run<Texts>(
+        MainMod::gConn(), m_fill,
+        [filter](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
+            ThreadedFill::SharedTexts shared;
+            return CallsStore::eachCall(db, filter, [&](Calls::Record &&c) {
+                return each(
+                    {c.aa,
+                     {shared(c.date.toString(QStringLiteral("dd/MM/yyyy"))),
+                      c.time.isValid() ? c.time.toString(QStringLiteral("HH:mm:ss")) : QString(),
+                      shared(c.name), shared(c.phone)}});
+            });
+        },
+        [this](QList<Texts> &&rows) {
+            QList<QTreeWidgetItem *> items;
+            items.reserve(rows.size());
+            for (Texts &r : rows) {
+                auto *item = new QTreeWidgetItem(std::move(r.second));
+                item->setData(0, Qt::UserRole, r.first);
+                items << item;
+            }
+            m_log->addTopLevelItems(items);
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        m_log->clear();
+        ErrorBox::show(ErrorBox::Situation::Read, error);
     }
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(calls.value->size());
-    for (const Calls::Record &c : *calls.value) {
-        auto *item = new QTreeWidgetItem(
-            QStringList{c.date.toString(QStringLiteral("dd/MM/yyyy")),
-                        c.time.isValid() ? c.time.toString(QStringLiteral("HH:mm:ss")) : QString(),
-                        c.name, c.phone});
-        item->setData(0, Qt::UserRole, c.aa);
-        rows << item;
-    }
-    m_log->addTopLevelItems(rows);
 }
 
 void frmCalls::Check1_Click()

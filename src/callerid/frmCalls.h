@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillGuard.h"
 #include "core/Hooks.h"
 
 #include <QPointer>
@@ -69,6 +70,8 @@ protected:
 private:
     void build();
     void load();
+    // The log's fill itself, under the guard.
+    void fillLog();
     void saveSettings();
     void setCaller(qint64 code, const QString &name);
     void Check1_Click();
@@ -104,4 +107,5 @@ private:
     QCheckBox *m_check4 = nullptr;
     QPushButton *m_command1 = nullptr;
     QMenu *m_ownMenu = nullptr;
+    FillGuard m_fill;
 };

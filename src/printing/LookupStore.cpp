@@ -45,8 +45,8 @@ QStringList columns(Member member)
     return ContactsStore::sortColumns();
 }
 
-Store::Result<QList<Row>> search(const QSqlDatabase &db, Member member, const QString &text,
-                                 int sortColumn)
+Store::Result<Store::Done> eachFound(const QSqlDatabase &db, Member member, const QString &text,
+                                     int sortColumn, const std::function<bool(Row &&)> &each)
 {
     const QStringList shown = columns(member);
     const QString order = shown.at(sortColumn >= 0 && sortColumn < shown.size() ? sortColumn : 0);
@@ -76,20 +76,20 @@ Store::Result<QList<Row>> search(const QSqlDatabase &db, Member member, const QS
                         Database::quoted(Cards::Category));
     sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" OR ")) +
            QStringLiteral(" ORDER BY t.") + Database::quoted(order);
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, values))
-        return Store::failure<QList<Row>>(q);
-    QList<Row> rows;
     const int first = cards ? 1 : 0;
-    while (q.next()) {
-        Row r;
-        if (cards)
-            r.code = q.value(0).toLongLong();
-        for (int i = 0; i < shown.size(); ++i)
-            r.cells << q.value(first + i).toString();
-        rows << r;
-    }
-    return Store::success(rows);
+    const int n = int(shown.size());
+    return Store::each(
+        db, sql, values,
+        [cards, first, n](const QSqlQuery &q) {
+            Row r;
+            if (cards)
+                r.code = q.value(0).toLongLong();
+            r.cells.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.cells << q.value(first + i).toString();
+            return r;
+        },
+        each);
 }
 
 } // namespace LookupStore

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The searches of the three look-up lists: the rows holding a text in any of their columns.
 namespace LookupStore {
@@ -21,8 +22,10 @@ struct Row
 // The columns a member shows, in order; each is also its sort column.
 [[nodiscard]] QStringList columns(Member member);
 // The rows whose searched columns hold text (Greek case and accents aside; % and _ match
-// themselves), sorted by the column of that index (the first when out of range).
-[[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, Member member,
-                                               const QString &text, int sortColumn);
+// themselves), sorted by the column of that index (the first when out of range), handed to
+// each as they are read; false from each ends the read.
+[[nodiscard]] Store::Result<Store::Done> eachFound(const QSqlDatabase &db, Member member,
+                                                   const QString &text, int sortColumn,
+                                                   const std::function<bool(Row &&)> &each);
 
 } // namespace LookupStore

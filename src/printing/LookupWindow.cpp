@@ -4,10 +4,12 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "printing/RecordsModel.h"
 #include "printing/frmPrint.h"
 
 #include <QCloseEvent>
@@ -17,13 +19,8 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
-
-namespace {
-
-constexpr int CodeRole = Qt::UserRole + 1;
-
-} // namespace
+#include <QTreeView>
+#include <utility>
 
 LookupWindow::LookupWindow(const Layout &layout)
     : m_layout(layout)
@@ -52,13 +49,16 @@ LookupWindow::LookupWindow(const Layout &layout)
             [this] { frmPrint::PrintGrid(m_layout.printTitle, *m_list); });
     connect(labels[2], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
-    m_list = FormKit::list(this, QStringLiteral("ListView1"), layout.listLeft, 1200,
-                           layout.listWidth, 4815);
-    m_list->setFrameShape(QFrame::Box);
-    QStringList captions;
+    QList<RecordsModel::Column> captions;
     for (const Column &c : layout.columns)
-        captions << c.caption;
-    m_list->setHeaderLabels(captions);
+        captions.append({c.caption});
+    m_model = new RecordsModel(
+        captions, [this](int row, int column) { return cell(row, column); },
+        [this](int row) { return m_rows.at(row).code; }, this);
+    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), layout.listLeft, 1200,
+                           layout.listWidth, 4815);
+    m_list->setModel(m_model);
+    m_list->setFrameShape(QFrame::Box);
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
@@ -74,35 +74,68 @@ LookupWindow::LookupWindow(const Layout &layout)
     m_text1->setFocus();
 }
 
-qint64 LookupWindow::rowCode(const QTreeWidgetItem *item)
+LookupWindow::~LookupWindow()
 {
-    return item ? item->data(0, CodeRole).toLongLong() : 0;
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    m_model->reset(0);
+}
+
+qint64 LookupWindow::rowCode(const QModelIndex &index)
+{
+    return index.isValid() ? index.data(RecordsModel::CodeRole).toLongLong() : 0;
+}
+
+QString LookupWindow::cell(int row, int column) const
+{
+    return m_rows.at(row).cells.value(column);
 }
 
 void LookupWindow::FillList(const QString &what)
 {
-    const WaitCursor wait;
-    m_list->hide();
-    m_list->clear();
-    const auto rows = LookupStore::search(MainMod::gConn(), m_layout.member, what, m_sortColumn);
-    if (!rows.ok()) {
-        m_list->show();
-        ErrorBox::show(ErrorBox::Situation::Read, rows.error);
+    m_next = what;
+    // A refill asked for during a fill stops that one and follows it, with the newest text.
+    if (!m_fill.begin())
         return;
+    load(what);
+    ThreadedFill::follow(m_fill, this, [this] { FillList(m_next); });
+}
+
+void LookupWindow::load(const QString &what)
+{
+    const WaitCursor wait;
+    m_model->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    QString error;
+    const auto outcome = ThreadedFill::run<LookupStore::Row>(
+        MainMod::gConn(), m_fill,
+        [member = m_layout.member, what, sort = m_sortColumn](
+            const QSqlDatabase &db, const ThreadedFill::Each<LookupStore::Row> &each) {
+            ThreadedFill::SharedTexts shared;
+            return LookupStore::eachFound(db, member, what, sort, [&](LookupStore::Row &&r) {
+                for (QString &c : r.cells)
+                    c = shared(c);
+                return each(std::move(r));
+            });
+        },
+        [this](QList<LookupStore::Row> &&rows) {
+            m_rows.append(std::move(rows));
+            m_model->grow(int(m_rows.size()));
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        m_model->reset(0);
+        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        ErrorBox::show(ErrorBox::Situation::Read, error);
     }
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.value->size());
-    for (const LookupStore::Row &r : *rows.value) {
-        auto *item = new QTreeWidgetItem(r.cells);
-        item->setData(0, CodeRole, r.code);
-        items << item;
-    }
-    m_list->addTopLevelItems(items);
-    m_list->show();
 }
 
 void LookupWindow::closeEvent(QCloseEvent *event)
 {
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (!m_fill.mayClose()) {
+        event->ignore();
+        return;
+    }
     for (int i = 0; i < m_layout.columns.size(); ++i)
         Settings::set(m_layout.widthSection, m_layout.columns.at(i).widthKey,
                       Twips::fromPx(m_list->columnWidth(i)));

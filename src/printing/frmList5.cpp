@@ -4,7 +4,7 @@
 #include "core/Hooks.h"
 #include "printing/ContactsStore.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -29,8 +29,8 @@ frmList5::frmList5()
                     QStringLiteral("lvList"), columns(), LookupStore::Member::CardTexts,
                     QStringLiteral("Λίστα επαφών"), 340, 0, 11055})
 {
-    connect(list(), &QTreeWidget::itemDoubleClicked, this, [this] {
-        const qint64 code = rowCode(list()->currentItem());
+    connect(list(), &QTreeView::doubleClicked, this, [this] {
+        const qint64 code = rowCode(list()->currentIndex());
         if (code != 0)
             Hooks::showCardInWindow(code, false);
     });

@@ -228,24 +228,24 @@ Store::Result<QStringList> columns(const QSqlDatabase &cards, const QString &sql
     return Store::success(s.value->columns);
 }
 
-Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, const QString &sql,
-                                                 const QString &sortColumn,
-                                                 const StopAsked &stopAsked)
+Store::Result<Store::Done> eachRow(const QSqlDatabase &cards, const QString &sql,
+                                   const QString &sortColumn, const StopAsked &stopAsked,
+                                   const std::function<bool(QueryStore::ResultRow &&)> &each)
 {
-    using Rows = QList<QueryStore::ResultRow>;
+    using Done = Store::Done;
     const QString statement = trimmedStatement(sql);
     const qsizetype fields = fieldsStart(statement);
     if (fields < 0)
-        return Store::failure<Rows>(NotSelect);
+        return Store::failure<Done>(NotSelect);
     Reader reader(cards);
     if (!reader.error().isEmpty())
-        return Store::failure<Rows>(reader.error());
+        return Store::failure<Done>(reader.error());
     QString why;
     const QStringList names = checked(reader, statement, fields, &why);
     if (!why.isEmpty())
-        return Store::failure<Rows>(why);
+        return Store::failure<Done>(why);
     if (!sortColumn.isEmpty() && !names.contains(sortColumn))
-        return Store::failure<Rows>(NotAllowed);
+        return Store::failure<Done>(NotAllowed);
     QString listed = listedStatement(statement, fields);
     // The sort goes round the statement, so its own ORDER BY and LIMIT still choose the rows;
     // the closing bracket on a line of its own, past any "--" note at the statement's end.
@@ -256,27 +256,44 @@ Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, cons
                  QStringLiteral("\n) ORDER BY %1").arg(names.indexOf(sortColumn) + 2);
     reader.check(listed, &why);
     if (!why.isEmpty())
-        return Store::failure<Rows>(why);
+        return Store::failure<Done>(why);
     Stopper stopper;
     stopper.asked = &stopAsked;
     if (stopAsked)
         sqlite3_progress_handler(reader.handle(), StepsBetweenAsks, askToStop, &stopper);
     const int n = int(names.size());
-    auto read =
-        Store::rows<QueryStore::ResultRow>(reader.db(), listed, {}, [n](const QSqlQuery &r) {
+    auto read = Store::each(
+        reader.db(), listed, {},
+        [n](const QSqlQuery &r) {
             QueryStore::ResultRow row;
             row.code = r.value(0).toLongLong();
+            row.values.reserve(n);
             for (int i = 1; i <= n; ++i)
                 row.values << (r.value(i).isNull() ? QString(QStringLiteral(""))
                                                    : r.value(i).toString());
             return row;
-        });
+        },
+        each);
     sqlite3_progress_handler(reader.handle(), 0, nullptr, nullptr);
     if (stopper.stopped)
-        return Store::failure<Rows>(Stopped);
+        return Store::failure<Done>(Stopped);
     if (!read.ok())
-        return Store::failure<Rows>(refusal(RunFailed, read.error));
+        return Store::failure<Done>(refusal(RunFailed, read.error));
     return read;
+}
+
+Store::Result<QList<QueryStore::ResultRow>> rows(const QSqlDatabase &cards, const QString &sql,
+                                                 const QString &sortColumn,
+                                                 const StopAsked &stopAsked)
+{
+    QList<QueryStore::ResultRow> out;
+    const auto read = eachRow(cards, sql, sortColumn, stopAsked, [&out](QueryStore::ResultRow &&r) {
+        out.append(std::move(r));
+        return true;
+    });
+    if (!read.ok())
+        return Store::failure<QList<QueryStore::ResultRow>>(read.error);
+    return Store::success(std::move(out));
 }
 
 } // namespace HandSql

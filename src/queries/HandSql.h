@@ -47,6 +47,12 @@ struct Shape
 // Asked again and again while a statement runs; true stops it.
 using StopAsked = std::function<bool()>;
 
+// Its rows as the result list shows them, handed to each as they are read (false from each
+// ends the read). The same rows and order as rows().
+[[nodiscard]] Store::Result<Store::Done>
+eachRow(const QSqlDatabase &cards, const QString &sql, const QString &sortColumn,
+        const StopAsked &stopAsked, const std::function<bool(QueryStore::ResultRow &&)> &each);
+
 // Its rows as the result list shows them: the card's code first ("Select code, " in place of
 // "Select"). Sorted by sortColumn, which must be one of columns(); an empty sortColumn keeps
 // the statement's own order. The statement's own ORDER BY and LIMIT always count: a sort runs

@@ -165,11 +165,12 @@ Store::Result<qint64> remove(const QSqlDatabase &db, const QString &name)
     return Store::success<qint64>(1);
 }
 
-Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &query,
-                                      const QString &sortColumn)
+Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &query,
+                                    const QString &sortColumn,
+                                    const std::function<bool(ResultRow &&)> &each)
 {
     if (query.columns.isEmpty() || !query.columns.contains(sortColumn))
-        return Store::failure<QList<ResultRow>>(QStringLiteral("sort column not in the query"));
+        return Store::failure<Store::Done>(QStringLiteral("sort column not in the query"));
     QStringList columns{q(Cards::Code)};
     for (const QString &c : query.columns)
         columns << q(c);
@@ -179,14 +180,30 @@ Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &q
                  query.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + query.where,
                  q(sortColumn));
     const int n = int(query.columns.size());
-    return Store::rows<ResultRow>(db, sql, query.values, [n](const QSqlQuery &r) {
-        ResultRow row;
-        row.code = r.value(0).toLongLong();
-        row.values.reserve(n);
-        for (int i = 1; i <= n; ++i)
-            row.values << SqlValue::toText(r.value(i));
-        return row;
+    return Store::each(
+        db, sql, query.values,
+        [n](const QSqlQuery &r) {
+            ResultRow row;
+            row.code = r.value(0).toLongLong();
+            row.values.reserve(n);
+            for (int i = 1; i <= n; ++i)
+                row.values << SqlValue::toText(r.value(i));
+            return row;
+        },
+        each);
+}
+
+Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &query,
+                                      const QString &sortColumn)
+{
+    QList<ResultRow> out;
+    const auto read = eachCard(db, query, sortColumn, [&out](ResultRow &&r) {
+        out.append(std::move(r));
+        return true;
     });
+    if (!read.ok())
+        return Store::failure<QList<ResultRow>>(read.error);
+    return Store::success(std::move(out));
 }
 
 LabelsStore::Condition listedCards(const QList<qint64> &codes)

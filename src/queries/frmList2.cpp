@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 #include "queries/HandSql.h"
@@ -25,12 +26,14 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 
-constexpr int CodeRole = Qt::UserRole + 1;
 const QString WidthsSection = QStringLiteral("lvList2");
 const QString CodeField = QStringLiteral("code");
 
@@ -84,7 +87,8 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list = FormKit::list(this, QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
+    m_list =
+        FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
     m_list->setFrameShape(QFrame::Box);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
@@ -94,9 +98,16 @@ frmList2::frmList2(const CardQuery &query)
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList2::headerClicked);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openCard(); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
 
     loadColumns();
+}
+
+frmList2::~frmList2()
+{
+    // The list is a child and outlives the rows: it must not ask for them while it closes.
+    if (m_model)
+        m_model->reset(0);
 }
 
 void frmList2::showQuery(const CardQuery &query)
@@ -135,14 +146,17 @@ void frmList2::loadColumns()
         return;
     }
     const CustomFields::Record captions = custom.value.value_or(CustomFields::Record{});
-    QStringList headings;
+    QList<RecordsModel::Column> headings;
     for (const QString &f : m_fields)
         if (f != CodeField) {
             m_shown << f;
-            headings << QueryCatalogue::listCaption(f, captions);
+            m_at << int(m_fields.indexOf(f));
+            headings.append({QueryCatalogue::listCaption(f, captions)});
         }
-    m_list->setColumnCount(int(headings.size()));
-    m_list->setHeaderLabels(headings);
+    m_model = new RecordsModel(
+        headings, [this](int row, int column) { return cell(row, column); },
+        [this](int row) { return m_rows.at(row).code; }, this);
+    m_list->setModel(m_model);
     for (int i = 0; i < m_shown.size(); ++i)
         m_list->setColumnWidth(i,
                                Twips::toPx(Settings::getInt(WidthsSection, m_shown.at(i), 1000)));
@@ -164,6 +178,7 @@ void frmList2::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
     if (!m_fill.mayClose()) {
+        stopRead();
         event->ignore();
         return;
     }
@@ -177,79 +192,144 @@ void frmList2::saveWidths()
         Settings::set(WidthsSection, m_shown.at(i), Twips::fromPx(m_list->columnWidth(i)));
 }
 
+void frmList2::stopRead()
+{
+    m_fill.stop();
+    m_stopRead = true;
+}
+
 void frmList2::FillList()
 {
-    if (!m_loaded || !m_fill.begin())
+    if (!m_loaded)
         return;
+    // A refill asked for during a fill stops that one and follows it.
+    if (!m_fill.begin()) {
+        stopRead();
+        return;
+    }
+    m_stopRead = false;
+    m_cancelled = false;
+    m_whole = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list->hide();
-    m_list->clear();
-    m_codes.clear();
-    const QSqlDatabase db = MainMod::gConn();
+    m_model->reset(0);
+    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+
+    // How far the reading thread has come; it ends before run() returns.
+    std::atomic<int> read = 0;
+    std::atomic<bool> ended = false;
+    QString error;
+    const auto outcome = ThreadedFill::run<QueryStore::ResultRow>(
+        MainMod::gConn(), m_fill,
+        [query = m_query, sort = m_sortField, &read, &ended, stop = &m_stopRead](
+            const QSqlDatabase &db, const ThreadedFill::Each<QueryStore::ResultRow> &each) {
+            ThreadedFill::SharedTexts shared;
+            const auto one = [&](QueryStore::ResultRow &&row) {
+                if (stop->load())
+                    return false;
+                for (QString &v : row.values)
+                    v = shared(v);
+                ++read;
+                return each(std::move(row));
+            };
+            const HandSql::StopAsked stopAsked = [stop] { return stop->load(); };
+            const auto result = query.isHandEdited()
+                                    ? HandSql::eachRow(db, query.handEdited, sort, stopAsked, one)
+                                    : QueryStore::eachCard(db, query, sort, one);
+            ended = true;
+            return result;
+        },
+        [this](QList<QueryStore::ResultRow> &&rows) {
+            m_rows.append(std::move(rows));
+            m_model->grow(int(m_rows.size()));
+        },
+        &error,
+        [this, &read, &ended] {
+            awaitFirstScreen(read, ended);
+            return QString();
+        });
+    // A read cut short by a stop may still end without a failure.
+    const bool stopped = m_stopRead || outcome == ThreadedFill::Outcome::Stopped;
+    if (outcome == ThreadedFill::Outcome::Failed || m_cancelled) {
+        m_model->reset(0);
+        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        QApplication::restoreOverrideCursor();
+        // A stopped query leaves the list empty without a message: the user asked for it.
+        if (!stopped && m_query.isHandEdited())
+            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
+        else if (!stopped)
+            ErrorBox::show(ErrorBox::Situation::Read, error);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    m_whole = m_cancelled || (outcome == ThreadedFill::Outcome::Complete && !stopped);
+    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
+}
+
+void frmList2::awaitFirstScreen(const std::atomic<int> &read, const std::atomic<bool> &ended)
+{
     std::optional<QueryWait> wait;
     if (m_query.isHandEdited())
         wait.emplace(this);
-    const auto rows = m_query.isHandEdited()
-                          ? HandSql::rows(db, m_query.handEdited, m_sortField,
-                                          [&] { return wait->stopAsked() || m_fill.stopAsked(); })
-                          : QueryStore::cards(db, m_query, m_sortField);
-    wait.reset();
-    if (!rows.ok()) {
-        QApplication::restoreOverrideCursor();
-        // A stopped query leaves the list empty without a message: the user asked for it.
-        if (m_query.isHandEdited() && rows.error != HandSql::Stopped)
-            Ui::msg(rows.error, MsgButtons::Ok, MsgIcon::Critical);
-        else if (!m_query.isHandEdited())
-            ErrorBox::show(ErrorBox::Situation::Read, rows.error);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QList<int> at;
-        for (const QString &f : m_shown)
-            at << int(m_fields.indexOf(f));
-        QList<QTreeWidgetItem *> batch;
-        const QList<QueryStore::ResultRow> &list = *rows.value;
-        // Labels and merges started while rows are still being added get every card.
-        m_codes.reserve(list.size());
-        for (const QueryStore::ResultRow &r : list)
-            m_codes << r.code;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const QueryStore::ResultRow &r = list.at(i);
-            QStringList cells;
-            cells.reserve(at.size());
-            for (int k : at)
-                cells << r.values.value(k);
-            auto *item = new QTreeWidgetItem(cells);
-            item->setData(0, CodeRole, r.code);
-            batch << item;
-            if (batch.size() == RowsPerYield || i + 1 == list.size()) {
-                m_list->addTopLevelItems(batch);
-                batch.clear();
-                if (i + 1 == RowsPerYield)
-                    m_list->show();
-                QCoreApplication::processEvents();
-                if (m_fill.stopAsked())
-                    break;
-            }
+    // Events are heard at least once, so what was asked before the fill reaches it.
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (wait && wait->stopAsked()) {
+            m_cancelled = true;
+            stopRead();
         }
-        qDeleteAll(batch);
-    }
-    m_list->show();
-    QApplication::restoreOverrideCursor();
-    switch (m_fill.end()) {
-    case FillGuard::Then::Close:
-        QTimer::singleShot(0, this, [this] { ChildWindow::close(this); });
-        break;
-    case FillGuard::Then::Refill:
-        QTimer::singleShot(0, this, &frmList2::FillList);
-        break;
-    case FillGuard::Then::Nothing:
-        break;
+        if (m_fill.stopAsked()) {
+            stopRead();
+            return;
+        }
+        if (read >= RowsPerYield || ended)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-QList<qint64> frmList2::cardCodes() const
+QString frmList2::cell(int row, int column) const
 {
-    return m_codes;
+    return m_rows.at(row).values.value(m_at.value(column, -1));
+}
+
+QList<qint64> frmList2::cardCodes()
+{
+    if (!m_whole)
+        return readCodes();
+    QList<qint64> codes;
+    codes.reserve(m_rows.size());
+    for (const QueryStore::ResultRow &r : std::as_const(m_rows))
+        codes << r.code;
+    return codes;
+}
+
+QList<qint64> frmList2::readCodes()
+{
+    // Labels and merges asked for while the list fills, or after a fill that stopped part-way,
+    // still get every card: the same statement, read to its end here.
+    QList<qint64> codes;
+    const auto keep = [&codes](QueryStore::ResultRow &&row) {
+        codes << row.code;
+        return true;
+    };
+    const QSqlDatabase db = MainMod::gConn();
+    if (m_query.isHandEdited()) {
+        QueryWait wait(this);
+        const auto read = HandSql::eachRow(
+            db, m_query.handEdited, m_sortField, [&wait] { return wait.stopAsked(); }, keep);
+        if (!read.ok()) {
+            if (read.error != HandSql::Stopped)
+                Ui::msg(read.error, MsgButtons::Ok, MsgIcon::Critical);
+            return {};
+        }
+        return codes;
+    }
+    const auto read = QueryStore::eachCard(db, m_query, m_sortField, keep);
+    if (!read.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+        return {};
+    }
+    return codes;
 }
 
 void frmList2::headerClicked(int column)
@@ -262,10 +342,10 @@ void frmList2::headerClicked(int column)
 
 void frmList2::openCard()
 {
-    QTreeWidgetItem *item = m_list->currentItem();
-    if (!item)
+    const QModelIndex index = m_list->currentIndex();
+    if (!m_model || !index.isValid() || index.row() >= m_rows.size())
         return;
-    Hooks::showCardInWindow(item->data(0, CodeRole).toLongLong(), false);
+    Hooks::showCardInWindow(index.data(RecordsModel::CodeRole).toLongLong(), false);
 }
 
 void frmList2::handOverToLabels()

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/FillGuard.h"
+#include "core/ThreadedFill.h"
 
 #include "queries/CardQuery.h"
+#include "queries/QueryStore.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
 
 class MergePanel;
-class QTreeWidget;
+class QTreeView;
+class RecordsModel;
 
 // The result list of the query builder: one row per card the query finds and one column per
 // field it selects, sorted by a header; opens a card, prints the list, and hands exactly its
@@ -19,6 +23,7 @@ class frmList2 : public QWidget
     Q_OBJECT
 public:
     explicit frmList2(const CardQuery &query);
+    ~frmList2() override;
 
     // Opens the list for this query; an open list closes first and the new one follows it.
     static void showQuery(const CardQuery &query);
@@ -26,11 +31,12 @@ public:
     // Refills the list from the query, sorted by the sort field.
     void FillList();
     // The codes of the listed cards, in list order; the whole result also while the list is
-    // still filling.
-    [[nodiscard]] QList<qint64> cardCodes() const;
+    // still filling or after a fill that stopped part-way (read then on their own). Empty
+    // after the user stopped a hand-written statement, as the list is.
+    [[nodiscard]] QList<qint64> cardCodes();
 
-    // Yields to events after this many rows.
-    static constexpr int RowsPerYield = 64;
+    // The fill shows a screenful of this many rows first (see ThreadedFill).
+    static constexpr int RowsPerYield = ThreadedFill::RowsPerYield;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,16 +49,33 @@ private:
     void handOverToLabels();
     void openMerge(bool mail);
     void saveWidths();
+    // A stop of the running fill asked meanwhile (a refill or a close): the reading thread
+    // hears it too, also inside a long statement.
+    void stopRead();
+    // Until the reader has a screenful or has ended: events are heard, and for a hand-written
+    // statement its wait box appears and its "Άκυρο" stops the fill.
+    void awaitFirstScreen(const std::atomic<int> &read, const std::atomic<bool> &ended);
+    // The whole result's codes, read apart from the list.
+    [[nodiscard]] QList<qint64> readCodes();
+    [[nodiscard]] QString cell(int row, int column) const;
 
     CardQuery m_query;
     // The query's fields in order, and those shown as columns (all but the card's code).
     QStringList m_fields;
     QStringList m_shown;
     QString m_sortField;
-    QTreeWidget *m_list = nullptr;
+    // Where each shown column's value stands in a row.
+    QList<int> m_at;
+    QTreeView *m_list = nullptr;
+    RecordsModel *m_model = nullptr;
     MergePanel *m_merge = nullptr;
-    // The cards of the last fill, all of them from its start on.
-    QList<qint64> m_codes;
+    QList<QueryStore::ResultRow> m_rows;
+    // The rows hold the whole result: the last fill read it to its end (or the user stopped a
+    // statement, and the list is empty by choice).
+    bool m_whole = false;
+    bool m_cancelled = false;
+    // Set on the window's thread, read on the reading thread.
+    std::atomic<bool> m_stopRead = false;
     bool m_loaded = false;
     bool m_filled = false;
     FillGuard m_fill;

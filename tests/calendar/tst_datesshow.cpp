@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_datesshow : public QObject, public WindowFixture
 {
@@ -37,6 +39,7 @@ private slots:
     void userSelector();
     void restrictedWithoutUsersFile();
     void doubleClickOpensTheAppointment();
+    void longPeriodFillsWholeAndYieldsToRefillAndClose();
     void reportGroupsByDay();
     void reportTitle_data();
     void reportTitle();
@@ -48,6 +51,10 @@ private:
              const QString &subject, const QVariant &contact = QStringLiteral("Πάππας"),
              const QVariant &notes = QVariant(), const QVariant &entoleas = QString());
     [[nodiscard]] QStringList subjects() const;
+    // Opens the window and lets its first fill run.
+    void open();
+    [[nodiscard]] QTreeView *view() const;
+    [[nodiscard]] QString text(int row, int column) const;
     void refresh();
     [[nodiscard]] static ReportPreview *openPreview();
 
@@ -79,12 +86,27 @@ void tst_datesshow::add(const QVariant &day, const QVariant &start, const QVaria
         {contact, subject, day, start, end, start, notes, user, entoleas}));
 }
 
+void tst_datesshow::open()
+{
+    m_window = frmDatesShow::bringForward();
+    QCoreApplication::processEvents();
+}
+
+QTreeView *tst_datesshow::view() const
+{
+    return Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+}
+
+QString tst_datesshow::text(int row, int column) const
+{
+    return view()->model()->index(row, column).data().toString();
+}
+
 QStringList tst_datesshow::subjects() const
 {
     QStringList out;
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        out << view->topLevelItem(i)->text(1);
+    for (int i = 0; i < view()->model()->rowCount(); ++i)
+        out << text(i, 1);
     return out;
 }
 
@@ -161,17 +183,15 @@ void tst_datesshow::nullsShowEmpty()
     const QVariant null;
     add("2026-03-16", null, null, QStringLiteral("Admin"), "bare", null, null, null);
     add("2026-03-17", "10:00", "11:00", QStringLiteral("Admin"), "after it");
-    m_window = frmDatesShow::bringForward();
+    open();
     Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->setCurrentIndex(0);
     refresh();
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    QCOMPARE(view->topLevelItemCount(), 2);
-    const QTreeWidgetItem *bare = view->topLevelItem(0);
-    QCOMPARE(bare->text(1), QStringLiteral("bare"));
-    QCOMPARE(bare->text(3), QStringLiteral("16/03/2026"));
+    QCOMPARE(view()->model()->rowCount(), 2);
+    QCOMPARE(text(0, 1), QStringLiteral("bare"));
+    QCOMPARE(text(0, 3), QStringLiteral("16/03/2026"));
     for (int c : {0, 4, 5, 7})
-        QVERIFY2(bare->text(c).isEmpty(), qPrintable(QString::number(c)));
-    QCOMPARE(view->topLevelItem(1)->text(4), QStringLiteral("10:00"));
+        QVERIFY2(text(0, c).isEmpty(), qPrintable(QString::number(c)));
+    QCOMPARE(text(1, 4), QStringLiteral("10:00"));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
@@ -181,19 +201,19 @@ void tst_datesshow::opensOnTheComingWeek()
     m_home->ui().setNow(QDateTime(QDate(2025, 12, 28), QTime(9, 0)));
     add("2026-01-04", "09:00", "10:00", QString(), "next year");
     add("2026-01-05", "09:00", "10:00", QString(), "too late");
-    m_window = frmDatesShow::bringForward();
+    open();
     QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->text(),
              QStringLiteral("28/12/2025"));
     QCOMPARE(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->text(),
              QStringLiteral("04/01/2026"));
     QCOMPARE(subjects(), QStringList{"next year"});
     QVERIFY(Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->isHidden());
-    QCOMPARE(Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->columnCount(), 6);
+    QCOMPARE(view()->model()->columnCount(), 6);
 }
 
 void tst_datesshow::badDateSaysSo()
 {
-    m_window = frmDatesShow::bringForward();
+    open();
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("31/02/2026");
     refresh();
     const auto msg = m_home->ui().lastMessage();
@@ -215,17 +235,16 @@ void tst_datesshow::userSelector()
     add("2026-03-16", "09:00", "10:00", QStringLiteral("O'Neil"), "mine", "Πάππας", QVariant(),
         QStringLiteral("Admin"));
     add("2026-03-16", "10:00", "11:00", QStringLiteral("Admin"), "theirs");
-    m_window = frmDatesShow::bringForward();
+    open();
     auto *users = Support::child<QComboBox>(m_window, QStringLiteral("Combo1"));
     QCOMPARE(users->currentText(), QStringLiteral("O'Neil"));
     QVERIFY(!users->isEnabled());
     QCOMPARE(subjects(), QStringList{"mine"});
-    const auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    QCOMPARE(view->headerItem()->text(7), QStringLiteral("Εντολέας"));
-    QCOMPARE(view->topLevelItem(0)->text(6), QStringLiteral("O'Neil"));
-    QCOMPARE(view->topLevelItem(0)->text(7), QStringLiteral("Admin"));
+    QCOMPARE(view()->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Εντολέας"));
+    QCOMPARE(text(0, 6), QStringLiteral("O'Neil"));
+    QCOMPARE(text(0, 7), QStringLiteral("Admin"));
     // Widths are kept under the shared keys.
-    Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->setColumnWidth(1, 150);
+    view()->setColumnWidth(1, 150);
     QVERIFY(m_window->close());
     QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Subject"), 0) > 1000);
     QVERIFY(Settings::getInt(QStringLiteral("lvDates"), QStringLiteral("Εντολέας"), 0) > 0);
@@ -241,7 +260,7 @@ void tst_datesshow::restrictedWithoutUsersFile()
     // The users cannot be read: the selector stays unfilled.
     QSqlQuery drop(m_data->users());
     QVERIFY(drop.exec(QStringLiteral("DROP TABLE Users")));
-    m_window = frmDatesShow::bringForward();
+    open();
     QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(subjects(), QStringList{"mine"});
 }
@@ -249,15 +268,64 @@ void tst_datesshow::restrictedWithoutUsersFile()
 void tst_datesshow::doubleClickOpensTheAppointment()
 {
     add("2026-03-16", "09:00", "10:00", QString(), "open me");
-    m_window = frmDatesShow::bringForward();
-    auto *view = Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
-    QCOMPARE(view->topLevelItemCount(), 1);
-    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
+    open();
+    QCOMPARE(view()->model()->rowCount(), 1);
+    emit view()->doubleClicked(view()->model()->index(0, 2));
     frmDate *editor = frmDate::instance();
     QVERIFY(editor);
-    QCOMPARE(editor->aa, frmDatesShow::rowKey(view->topLevelItem(0)));
+    QVERIFY(editor->aa > 0);
+    QCOMPARE(editor->aa, m_window->rowKey(0));
     QCOMPARE(Support::child<QLineEdit>(editor, QStringLiteral("txtSubject"))->text(),
              QStringLiteral("open me"));
+}
+
+void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
+{
+    // Far more than a screen, and long enough to read that the fill shows rows and yields
+    // before it has them all.
+    const int n = 40000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Dates (contact, codecard, Subject, Location, Day, Start, \"End\", "
+            "\"User\") "
+            "SELECT 'Πάππας', 0, printf('a%05d', i), 'Γραφείο', '2026-03-16', "
+            "printf('%02d:%02d', i / 3600, (i / 60) % 60), '23:59', '' FROM k"),
+        {n}));
+    add("2026-03-18", "09:00", "10:00", QString(), "other day");
+    open();
+    QCOMPARE(view()->model()->rowCount(), n + 1);
+    QCOMPARE(text(0, 1), QStringLiteral("a00001"));
+    QCOMPARE(text(n, 1), QStringLiteral("other day"));
+
+    const auto setDay = [this](const QString &day) {
+        Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(day);
+        Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(day);
+    };
+    // Another period asked for while the list fills: that fill stops and the new one follows.
+    int shown = -1;
+    QTimer::singleShot(0, m_window, [&] {
+        shown = view()->model()->rowCount();
+        setDay(QStringLiteral("18/03/2026"));
+        refresh();
+    });
+    refresh();
+    QVERIFY2(shown > 0 && shown < n + 1, qPrintable(QString::number(shown)));
+    QTRY_COMPARE(subjects(), QStringList{"other day"});
+
+    // Closed while it fills: it closes once the fill has stopped.
+    setDay(QStringLiteral("16/03/2026"));
+    const QPointer<frmDatesShow> window = m_window;
+    shown = -1;
+    QTimer::singleShot(0, m_window, [&] {
+        shown = view()->model()->rowCount();
+        QVERIFY(!window->close());
+    });
+    refresh();
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_VERIFY(window.isNull());
+    m_window = nullptr;
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 void tst_datesshow::reportGroupsByDay()
@@ -315,7 +383,7 @@ void tst_datesshow::reportPrintsShownPeriod()
     add("2026-03-16", "09:00", "10:00", QStringLiteral("Admin"), "shown");
     add("2026-03-16", "11:00", "12:00", QStringLiteral("Other"), "other user");
     add("2026-04-30", "09:00", "10:00", QStringLiteral("Admin"), "outside");
-    m_window = frmDatesShow::bringForward();
+    open();
     Support::child<QComboBox>(m_window, QStringLiteral("Combo1"))->setCurrentIndex(0);
     refresh();
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("30/04/2026");

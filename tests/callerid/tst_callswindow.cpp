@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -52,6 +53,7 @@ private slots:
     void popupActsOnTheWindowThatRaisedIt();
     void newContactIsRefusedToTheRestrictedGroup();
     void printSaysDoneOnlyAfterSuccess();
+    void longLogFillsWholeAndYieldsToRefillAndClose();
 
 private:
     qint64 addCard(const QVariantMap &values);
@@ -419,6 +421,53 @@ void tst_callswindow::printSaysDoneOnlyAfterSuccess()
     in<QPushButton>(w, "cmdPrint")->click();
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(!m_home->ui().lastMessage().text.contains(QStringLiteral("ολοκληρώθηκε")));
+}
+
+void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
+{
+    // Far more than a screen of the day's calls, and long enough to read that the fill shows
+    // rows and yields before it has them all.
+    const int n = 40000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, CODECARD) "
+            "SELECT '2006-03-05', '08:00:00', printf('Κ%05d', i), '210', 0 FROM k"),
+        {n}));
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, "
+                                        "CODECARD) VALUES ('2001-01-01', '10:00:00', 'Άλλος', "
+                                        "'211', 0)")));
+    const QPointer<frmCalls> w = frmCalls::showCallLog();
+    QTRY_COMPARE(log(w)->topLevelItemCount(), n);
+    // Newest first.
+    QCOMPARE(row(log(w), 0), (QStringList{QStringLiteral("05/03/2006"), QStringLiteral("08:00:00"),
+                                          QStringLiteral("Κ40000"), QStringLiteral("210")}));
+    QCOMPARE(row(log(w), n - 1).value(2), QStringLiteral("Κ00001"));
+
+    // Another name asked for while the log fills: that fill stops and the new one follows.
+    auto *name = in<QLineEdit>(w, "Text1");
+    int shown = -1;
+    QTimer::singleShot(0, w, [&] {
+        shown = log(w)->topLevelItemCount();
+        name->setText(QStringLiteral("Άλλ"));
+        in<QPushButton>(w, "cmdGo")->click();
+    });
+    in<QPushButton>(w, "cmdGo")->click();
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_COMPARE(log(w)->topLevelItemCount(), 1);
+    QCOMPARE(row(log(w), 0).value(2), QStringLiteral("Άλλος"));
+
+    // Closed while it fills: it closes once the fill has stopped.
+    name->clear();
+    shown = -1;
+    QTimer::singleShot(0, w, [&] {
+        shown = log(w)->topLevelItemCount();
+        QVERIFY(!w->close());
+    });
+    in<QPushButton>(w, "cmdGo")->click();
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 QTEST_MAIN(tst_callswindow)

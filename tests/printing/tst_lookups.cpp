@@ -13,10 +13,12 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_lookups : public QObject, public WindowFixture
 {
@@ -31,10 +33,13 @@ private slots:
     void headerSortsTheCardsByCategoryCode();
     void printAndOpenTheCard();
     void widthsAreSharedWithTheContactsList();
+    void longListFillsWholeAndYieldsToSearchAndClose();
 
 private:
     [[nodiscard]] static LookupWindow *open(int member);
     [[nodiscard]] static QStringList firstColumn(const LookupWindow *w);
+    [[nodiscard]] static QTreeView *view(const LookupWindow *w);
+    [[nodiscard]] static QString text(const LookupWindow *w, int row, int column);
 };
 
 void tst_lookups::init()
@@ -86,12 +91,21 @@ LookupWindow *tst_lookups::open(int member)
     }
 }
 
+QTreeView *tst_lookups::view(const LookupWindow *w)
+{
+    return Support::child<QTreeView>(w, QStringLiteral("ListView1"));
+}
+
+QString tst_lookups::text(const LookupWindow *w, int row, int column)
+{
+    return view(w)->model()->index(row, column).data().toString();
+}
+
 QStringList tst_lookups::firstColumn(const LookupWindow *w)
 {
-    const auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
     QStringList list;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        list << view->topLevelItem(i)->text(0);
+    for (int i = 0; i < view(w)->model()->rowCount(); ++i)
+        list << text(w, i, 0);
     return list;
 }
 
@@ -147,14 +161,13 @@ void tst_lookups::headerSortsTheCardsByCategoryCode()
 {
     LookupWindow *w = open(5);
     Support::child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("α"));
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
-    view->header()->sectionClicked(1); // by first name: Άννα before Ζωή
+    view(w)->header()->sectionClicked(1); // by first name: Άννα before Ζωή
     QCOMPARE(firstColumn(w), (QStringList{QStringLiteral("Βήτα"), QStringLiteral("Άλφα")}));
-    view->header()->sectionClicked(2); // by code 2 before 99, not by the description
+    view(w)->header()->sectionClicked(2); // by code 2 before 99, not by the description
     QCOMPARE(firstColumn(w), (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα")}));
     // A category with no row shows an empty cell.
-    QCOMPARE(view->topLevelItem(0)->text(2), QStringLiteral("Πελάτες"));
-    QCOMPARE(view->topLevelItem(1)->text(2), QString());
+    QCOMPARE(text(w, 0, 2), QStringLiteral("Πελάτες"));
+    QCOMPARE(text(w, 1, 2), QString());
 }
 
 void tst_lookups::printAndOpenTheCard()
@@ -163,9 +176,9 @@ void tst_lookups::printAndOpenTheCard()
     Hooks::showCardInWindow.set([&shown](qint64 code, bool) { shown << code; });
     LookupWindow *w = open(5);
     QTest::mouseClick(Support::child<QToolButton>(w, QStringLiteral("lblClick_0")), Qt::LeftButton);
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
-    view->setCurrentItem(view->topLevelItem(1));
-    view->itemDoubleClicked(view->topLevelItem(1), 0);
+    const QModelIndex second = view(w)->model()->index(1, 3);
+    view(w)->setCurrentIndex(second);
+    view(w)->doubleClicked(second);
     QCOMPARE(shown, QList<qint64>{2});
 
     LookupWindow *drugs = open(3);
@@ -184,12 +197,57 @@ void tst_lookups::widthsAreSharedWithTheContactsList()
 {
     Settings::set(QStringLiteral("lvList"), QStringLiteral("πολη"), 2400);
     LookupWindow *w = open(5);
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
-    QCOMPARE(view->columnWidth(4), Twips::toPx(2400));
-    view->setColumnWidth(6, Twips::toPx(3000));
+    QCOMPARE(view(w)->columnWidth(4), Twips::toPx(2400));
+    view(w)->setColumnWidth(6, Twips::toPx(3000));
     QTest::mouseClick(Support::child<QToolButton>(w, QStringLiteral("lblClick_2")), Qt::LeftButton);
     QCOMPARE(Settings::getInt(QStringLiteral("lvList"), QStringLiteral("επαγγελμα"), 0),
              Twips::fromPx(Twips::toPx(3000)));
+}
+
+void tst_lookups::longListFillsWholeAndYieldsToSearchAndClose()
+{
+    // Far more than a screen, and long enough to read that the fill shows rows and yields
+    // before it has them all.
+    const int n = 40000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO farmaka SELECT printf('Φ%05d', i), 'Εταιρία', 'Χρήση', "
+            "'Ουσία' FROM k"),
+        {n}));
+    LookupWindow *w = open(3);
+    auto *box = Support::child<QLineEdit>(w, QStringLiteral("Text1"));
+    box->setText(QStringLiteral("Φ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(view(w)->model()->rowCount(), n);
+    QCOMPARE(text(w, 0, 0), QStringLiteral("Φ00001"));
+    QCOMPARE(text(w, n - 1, 0), QStringLiteral("Φ%1").arg(n));
+    QCOMPARE(text(w, n - 1, 3), QStringLiteral("Ουσία"));
+
+    // Another search while the list fills: that fill stops and the newest text follows it.
+    int shown = -1;
+    QTimer::singleShot(0, w, [&] {
+        shown = view(w)->model()->rowCount();
+        box->setText(QStringLiteral("Depon"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    box->setText(QStringLiteral("Φ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_COMPARE(firstColumn(w), QStringList{QStringLiteral("Depon")});
+
+    // Closed while it fills: it closes once the fill has stopped.
+    const QPointer<LookupWindow> window = w;
+    shown = -1;
+    QTimer::singleShot(0, w, [&] {
+        shown = view(w)->model()->rowCount();
+        QVERIFY(!window->close());
+    });
+    box->setText(QStringLiteral("Φ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 QTEST_MAIN(tst_lookups)

@@ -6,6 +6,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 #include "queries/QueryBuild.h"
@@ -22,12 +23,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_list2 : public QObject, public WindowFixture
 {
@@ -54,11 +56,14 @@ private slots:
     void fillIsNeverReenteredOrClosedUnder();
     void everyCardWhileTheListFills_data();
     void everyCardWhileTheListFills();
+    void largeResultShowsEarlyAndHandsEveryCard_data();
+    void largeResultShowsEarlyAndHandsEveryCard();
 
 private:
     void show(const CardQuery &query);
     [[nodiscard]] CardQuery built(const QStringList &columns, const QList<QueryRow> &rows = {});
-    [[nodiscard]] QTreeWidget *view() const;
+    [[nodiscard]] QTreeView *view() const;
+    [[nodiscard]] int rows() const;
     [[nodiscard]] QStringList column(int c) const;
     [[nodiscard]] QStringList headers() const;
     QGroupBox *openPanel(bool mail);
@@ -103,7 +108,7 @@ void tst_list2::show(const CardQuery &query)
     frmList2::showQuery(query);
     QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
     m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
-    QTRY_VERIFY(view()->isVisible() && view()->topLevelItemCount() > 0);
+    QTRY_VERIFY(view()->isVisible() && rows() > 0);
 }
 
 QGroupBox *tst_list2::openPanel(bool mail)
@@ -114,24 +119,29 @@ QGroupBox *tst_list2::openPanel(bool mail)
     return Support::child<QGroupBox>(m_window, QStringLiteral("frmMerge"));
 }
 
-QTreeWidget *tst_list2::view() const
+QTreeView *tst_list2::view() const
 {
-    return Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"));
+    return Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+}
+
+int tst_list2::rows() const
+{
+    return view()->model() ? view()->model()->rowCount() : 0;
 }
 
 QStringList tst_list2::column(int c) const
 {
     QStringList out;
-    for (int i = 0; i < view()->topLevelItemCount(); ++i)
-        out << view()->topLevelItem(i)->text(c);
+    for (int i = 0; i < rows(); ++i)
+        out << view()->model()->index(i, c).data().toString();
     return out;
 }
 
 QStringList tst_list2::headers() const
 {
     QStringList out;
-    for (int i = 0; i < view()->columnCount(); ++i)
-        out << view()->headerItem()->text(i);
+    for (int i = 0; i < view()->model()->columnCount(); ++i)
+        out << view()->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     return out;
 }
 
@@ -173,9 +183,9 @@ void tst_list2::doubleClickOpensTheCard()
         shown << code;
     });
     show(built({QStringLiteral("επωνυμο")}));
-    QTreeWidgetItem *row = view()->topLevelItem(1); // Βήτα
-    view()->setCurrentItem(row);
-    view()->itemDoubleClicked(row, 0);
+    const QModelIndex row = view()->model()->index(1, 0); // Βήτα
+    view()->setCurrentIndex(row);
+    view()->doubleClicked(row);
     QCOMPARE(shown, QList<qint64>{3});
     // The same cards after the card was opened, now re-sorted.
     view()->header()->sectionClicked(0);
@@ -206,7 +216,7 @@ void tst_list2::mergeLabelsShowThePanelOverTheList()
     auto *panel = Support::child<QGroupBox>(m_window, QStringLiteral("frmMerge"));
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(),
-             Support::child<QTreeWidget>(m_window, QStringLiteral("ListView1"))->geometry());
+             Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->geometry());
     QVERIFY(Support::child<QPushButton>(panel, QStringLiteral("Command2"))->isVisible());
     QVERIFY(!Support::child<QLineEdit>(panel, QStringLiteral("txtSubject"))->isVisible());
 
@@ -355,7 +365,7 @@ void tst_list2::longHandQueryStopsWithCancel()
     QTRY_VERIFY(view()->isVisible());
     QTRY_VERIFY(!WindowFixture::topLevel(QStringLiteral("frmQueryWait")));
     poll.stop();
-    QCOMPARE(view()->topLevelItemCount(), 0);
+    QCOMPARE(rows(), 0);
     QCOMPARE(m_home->ui().messages().size(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -423,8 +433,8 @@ void tst_list2::emptyResultKeepsItsColumns()
     m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
     QTRY_VERIFY(view()->isVisible());
     QCOMPARE(headers(), (QStringList{QStringLiteral("επωνυμο"), QStringLiteral("ΥΠΟΛΟΙΠΟ")}));
-    QCOMPARE(view()->topLevelItemCount(), 0);
-    view()->itemDoubleClicked(nullptr, 0);
+    QCOMPARE(rows(), 0);
+    view()->doubleClicked({});
 }
 
 void tst_list2::fillIsNeverReenteredOrClosedUnder()
@@ -436,11 +446,11 @@ void tst_list2::fillIsNeverReenteredOrClosedUnder()
             {i, QStringLiteral("Κάρτα %1").arg(i, 3, 10, QLatin1Char('0')),
              QStringLiteral("%1").arg(1000 - i)}));
     show(built({QStringLiteral("επωνυμο"), QStringLiteral("ταχ_κωδ")}));
-    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(rows(), n);
     // A header click while the list fills: that fill stops and the new order follows it.
     QTimer::singleShot(0, m_window, [this] { view()->header()->sectionClicked(1); });
     m_window->FillList();
-    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(rows(), n);
     QTRY_COMPARE(m_window->cardCodes().first(), qint64(3)); // postcode "10001"
     // A new query while it fills: the list closes once the fill has stopped, then the new one
     // opens.
@@ -452,7 +462,7 @@ void tst_list2::fillIsNeverReenteredOrClosedUnder()
     QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
     m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
     QCOMPARE(headers(), QStringList{QStringLiteral("πολη")});
-    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(rows(), n);
 }
 
 void tst_list2::everyCardWhileTheListFills_data()
@@ -473,17 +483,72 @@ void tst_list2::everyCardWhileTheListFills()
     else
         q = built({QStringLiteral("επωνυμο")});
     show(q);
-    QTRY_COMPARE(view()->topLevelItemCount(), n);
+    QTRY_COMPARE(rows(), n);
     // Labels or a merge started between two batches of rows still get all the cards.
     int listed = -1;
     qsizetype handed = -1;
     QTimer::singleShot(0, m_window, [&] {
-        listed = view()->topLevelItemCount();
+        listed = rows();
         handed = m_window->cardCodes().size();
     });
     m_window->FillList();
     QVERIFY(listed >= 0 && listed < n);
     QCOMPARE(handed, qsizetype(n));
+}
+
+void tst_list2::largeResultShowsEarlyAndHandsEveryCard_data()
+{
+    labelsGetTheListedCards_data();
+}
+
+void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
+{
+    QFETCH(bool, hand);
+    // Far more than a screen, and long enough to read that the first rows show before the end.
+    const int n = 40000 + 3;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (code, επωνυμο) SELECT i, printf('Κ%05d', i) FROM k"),
+        {n}));
+    CardQuery q;
+    if (hand)
+        q.handEdited = QStringLiteral("Select επωνυμο from Cards");
+    else
+        q = built({QStringLiteral("επωνυμο")});
+    // Watched as the user would: between the chunks of the fill.
+    int early = -1;
+    qsizetype handedEarly = -1;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+        if (early >= 0 || !m_window || !view()->model() || rows() == 0 || rows() == n)
+            return;
+        early = rows();
+        handedEarly = m_window->cardCodes().size();
+    });
+    poll.start();
+    frmList2::showQuery(q);
+    QTRY_VERIFY(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    m_window = qobject_cast<frmList2 *>(WindowFixture::topLevel(QStringLiteral("frmList2")));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), n, 20000);
+    poll.stop();
+    QVERIFY2(early > 0 && early < n, qPrintable(QString::number(early)));
+    // Labels or a merge asked for then got every card, not the rows shown so far.
+    QCOMPARE(handedEarly, qsizetype(n));
+
+    // Every card once, in the list's own order.
+    const QList<qint64> codes = m_window->cardCodes();
+    QCOMPARE(codes.size(), qsizetype(n));
+    QList<qint64> listed;
+    for (int i = 0; i < rows(); ++i)
+        listed << view()->model()->index(i, 0).data(RecordsModel::CodeRole).toLongLong();
+    QCOMPARE(codes, listed);
+    QCOMPARE(QSet<qint64>(codes.cbegin(), codes.cend()).size(), qsizetype(n));
+    QCOMPARE(column(0).value(3), QStringLiteral("Κ00004"));
+    QCOMPARE(m_home->ui().messages().size(), 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(tst_list2)

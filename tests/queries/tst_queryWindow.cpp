@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using QueryOperators::Op;
@@ -124,9 +125,10 @@ frmList2 *tst_queryWindow::list() const
 QStringList tst_queryWindow::listed() const
 {
     QStringList out;
-    auto *view = Support::child<QTreeWidget>(list(), QStringLiteral("ListView1"));
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        out << view->topLevelItem(i)->text(0);
+    const QAbstractItemModel *rows =
+        Support::child<QTreeView>(list(), QStringLiteral("ListView1"))->model();
+    for (int i = 0; rows && i < rows->rowCount(); ++i)
+        out << rows->index(i, 0).data().toString();
     return out;
 }
 
