@@ -89,7 +89,7 @@ frmDatesShow::frmDatesShow()
 frmDatesShow::~frmDatesShow()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->reset(0);
+    model()->release(m_rows);
 }
 
 frmDatesShow *frmDatesShow::bringForward()
@@ -140,8 +140,7 @@ void frmDatesShow::fill()
 
 void frmDatesShow::load()
 {
-    model()->reset(0);
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    model()->release(m_rows);
     m_shown.reset();
     if (!period()->valid()) {
         failed(badDate);
@@ -179,8 +178,7 @@ void frmDatesShow::load()
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->reset(0);
-        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        model()->release(m_rows);
         failed(error);
         return;
     }

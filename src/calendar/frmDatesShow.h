@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ThreadedFill.h"
 #include "data/Dates.h"
 #include "history/PeriodListWindow.h"
 
@@ -40,5 +41,5 @@ private:
     // The period of the rows shown (a print after the boxes changed prints these).
     std::optional<std::pair<QDate, QDate>> m_shown;
     // The rows shown, without their notes.
-    QList<Dates::Record> m_rows;
+    ThreadedFill::Rows<Dates::Record> m_rows;
 };

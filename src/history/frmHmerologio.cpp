@@ -77,9 +77,7 @@ frmHmerologio::frmHmerologio()
 frmHmerologio::~frmHmerologio()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->reset(0);
-    // A long list's memory goes back to the system, not only to the heap.
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    model()->release(m_rows);
 }
 
 frmHmerologio *frmHmerologio::bringForward()
@@ -165,8 +163,7 @@ void frmHmerologio::fill()
 
 void frmHmerologio::load()
 {
-    model()->reset(0);
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    model()->release(m_rows);
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
@@ -209,8 +206,7 @@ void frmHmerologio::load()
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->reset(0);
-        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        model()->release(m_rows);
         failed(error);
         return;
     }

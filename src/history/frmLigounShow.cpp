@@ -58,9 +58,7 @@ frmLigounShow::frmLigounShow()
 frmLigounShow::~frmLigounShow()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->reset(0);
-    // A long list's memory goes back to the system, not only to the heap.
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    model()->release(m_rows);
 }
 
 frmLigounShow *frmLigounShow::bringForward()
@@ -100,8 +98,7 @@ void frmLigounShow::fill()
 
 void frmLigounShow::load()
 {
-    model()->reset(0);
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    model()->release(m_rows);
     // A total of earlier rows must not stand beside a fill that failed.
     m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
@@ -126,8 +123,7 @@ void frmLigounShow::load()
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->reset(0);
-        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        model()->release(m_rows);
         failed(error);
         return;
     }

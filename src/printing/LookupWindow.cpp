@@ -77,7 +77,7 @@ LookupWindow::LookupWindow(const Layout &layout)
 LookupWindow::~LookupWindow()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
-    m_model->reset(0);
+    m_model->release(m_rows);
 }
 
 qint64 LookupWindow::rowCode(const QModelIndex &index)
@@ -103,8 +103,7 @@ void LookupWindow::FillList(const QString &what)
 void LookupWindow::load(const QString &what)
 {
     const WaitCursor wait;
-    m_model->reset(0);
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    m_model->release(m_rows);
     QString error;
     const auto outcome = ThreadedFill::run<LookupStore::Row>(
         MainMod::gConn(), m_fill,
@@ -123,8 +122,7 @@ void LookupWindow::load(const QString &what)
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
-        m_model->reset(0);
-        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        m_model->release(m_rows);
         ErrorBox::show(ErrorBox::Situation::Read, error);
     }
 }

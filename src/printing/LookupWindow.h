@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FillGuard.h"
+#include "core/ThreadedFill.h"
 #include "printing/LookupStore.h"
 
 #include <QList>
@@ -59,7 +60,7 @@ private:
     QLineEdit *m_text1 = nullptr;
     QTreeView *m_list = nullptr;
     RecordsModel *m_model = nullptr;
-    QList<LookupStore::Row> m_rows;
+    ThreadedFill::Rows<LookupStore::Row> m_rows;
     int m_sortColumn = 0;
     FillGuard m_fill;
     // The text of a refill asked for while a fill ran.

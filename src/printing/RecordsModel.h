@@ -42,6 +42,13 @@ public:
     // allocator would otherwise keep for the life of the program.
     static void giveBackFreed();
 
+    // Empties the list and lets the window's rows go (releaseLater).
+    template<typename Rows> void release(Rows &rows)
+    {
+        reset(0);
+        releaseLater(std::exchange(rows, {}));
+    }
+
     template<typename Rows> static void releaseLater(Rows rows)
     {
         if (rows.isEmpty())

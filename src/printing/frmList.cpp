@@ -167,9 +167,7 @@ frmList::frmList()
 frmList::~frmList()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
-    m_model->reset(0);
-    // A long list's memory goes back to the system, not only to the heap.
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    m_model->release(m_rows);
 }
 
 frmList *frmList::bringForward()
@@ -361,8 +359,7 @@ void frmList::FillList()
         });
     const bool complete = outcome != ThreadedFill::Outcome::Stopped;
     if (outcome == ThreadedFill::Outcome::Failed) {
-        m_rows.clear();
-        m_model->reset(0);
+        m_model->release(m_rows);
         ErrorBox::show(ErrorBox::Situation::Process, error);
     }
     const QString lastCategory = m_rows.isEmpty() ? QString() : m_rows.constLast().category;

@@ -107,7 +107,7 @@ frmList2::~frmList2()
 {
     // The list is a child and outlives the rows: it must not ask for them while it closes.
     if (m_model)
-        m_model->reset(0);
+        m_model->release(m_rows);
 }
 
 void frmList2::showQuery(const CardQuery &query)
@@ -211,8 +211,7 @@ void frmList2::FillList()
     m_cancelled = false;
     m_whole = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_model->reset(0);
-    RecordsModel::releaseLater(std::exchange(m_rows, {}));
+    m_model->release(m_rows);
 
     // How far the reading thread has come; it ends before run() returns.
     std::atomic<int> read = 0;
@@ -250,8 +249,7 @@ void frmList2::FillList()
     // A read cut short by a stop may still end without a failure.
     const bool stopped = m_stopRead || outcome == ThreadedFill::Outcome::Stopped;
     if (outcome == ThreadedFill::Outcome::Failed || m_cancelled) {
-        m_model->reset(0);
-        RecordsModel::releaseLater(std::exchange(m_rows, {}));
+        m_model->release(m_rows);
         QApplication::restoreOverrideCursor();
         // A stopped query leaves the list empty without a message: the user asked for it.
         if (!stopped && m_query.isHandEdited())
@@ -298,8 +296,8 @@ QList<qint64> frmList2::cardCodes()
         return readCodes();
     QList<qint64> codes;
     codes.reserve(m_rows.size());
-    for (const QueryStore::ResultRow &r : std::as_const(m_rows))
-        codes << r.code;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        codes << m_rows.at(i).code;
     return codes;
 }
 

@@ -69,7 +69,7 @@ private:
     QTreeView *m_list = nullptr;
     RecordsModel *m_model = nullptr;
     MergePanel *m_merge = nullptr;
-    QList<QueryStore::ResultRow> m_rows;
+    ThreadedFill::Rows<QueryStore::ResultRow> m_rows;
     // The rows hold the whole result: the last fill read it to its end (or the user stopped a
     // statement, and the list is empty by choice).
     bool m_whole = false;
