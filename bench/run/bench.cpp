@@ -1134,7 +1134,9 @@ int main(int argc, char *argv[])
                 double opened = 0, openLongest = 0, total = 0, progressAt = -1, longest = 0,
                        heard = -1;
                 long openPeakKb = 0, openKb = 0, peakKb = 0;
-                int pages = 0; // as the progress window counted them
+                double last = 0;      // from the last turn to the job's end
+                QString longestAfter; // the progress heading before the longest wait
+                int pages = 0;        // as the progress window counted them
                 bool left = false;
             };
             const auto job = [&](const QString &pressAt) {
@@ -1153,6 +1155,8 @@ int main(int argc, char *argv[])
                 turns.setInterval(0);
                 QObject::connect(&turns, &QTimer::timeout, [&] {
                     const double now = t.nsecsElapsed() / 1e6;
+                    if (now - lastTurn > *longest)
+                        j.longestAfter = heading;
                     *longest = std::max(*longest, now - lastTurn);
                     lastTurn = now;
                     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -1178,8 +1182,8 @@ int main(int argc, char *argv[])
                 j.openPeakKb = peak->stop();
                 j.openKb = rssKb();
                 peak = std::make_unique<RssPeak>();
-                auto *print = frmPrint::instance()->findChild<QPushButton *>(
-                    QStringLiteral("cmdPrint"));
+                auto *print =
+                    frmPrint::instance()->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                 // The list's own pass showed a progress window too.
                 j.progressAt = -1;
                 longest = &j.longest;
@@ -1189,7 +1193,8 @@ int main(int argc, char *argv[])
                 const double end = t.nsecsElapsed() / 1e6;
                 turns.stop();
                 j.total = end;
-                j.longest = std::max(j.longest, end - lastTurn);
+                j.last = end - lastTurn;
+                j.longest = std::max(j.longest, j.last);
                 if (pressedAt >= 0)
                     j.heard = end - pressedAt;
                 j.peakKb = peak->stop();
@@ -1217,8 +1222,8 @@ int main(int argc, char *argv[])
                     out << "print window: " << j.opened << " ms, longest " << j.openLongest
                         << " ms, peak " << j.openPeakKb / 1024 << " MB, then " << j.openKb / 1024
                         << " MB; print: " << j.total << " ms, " << pdfPagesSeen
-                        << " pages, longest " << j.longest << " ms, peak " << j.peakKb / 1024
-                        << " MB\n";
+                        << " pages, longest " << j.longest << " ms after \"" << j.longestAfter
+                        << "\", last " << j.last << " ms, peak " << j.peakKb / 1024 << " MB\n";
                 for (const auto &[pressAt, row] :
                      {std::pair{QStringLiteral("Σελίδα 3 "), &heardDrawing},
                       std::pair{QStringLiteral("Στον εκτυπωτή: σελίδα 3 "), &heardPrinting}}) {
