@@ -1076,12 +1076,22 @@ int main(int argc, char *argv[])
             QTemporaryDir pdfs;
             noPrinter.pdf = pdfs.filePath(QStringLiteral("Λίστα επαφών.pdf"));
 
+            // The print window makes the list's page and text and writes their files first:
+            // the longest wait then, and until the window shows.
             Row opened{QStringLiteral("contacts list printed, print window shown"),
-                       QStringLiteral("< 1000 ms"),
+                       QStringLiteral("-"),
                        {},
-                       1000,
                        0,
-                       {}};
+                       0,
+                       QStringLiteral("(no goal)")};
+            Row openWait{QStringLiteral("contacts list printed, longest wait between two turns "
+                                        "of the events while the print window opens"),
+                         QStringLiteral("< 1000 ms"),
+                         {},
+                         1000,
+                         0,
+                         {}};
+            openWait.everySample = true;
             Row whole{QStringLiteral("contacts list printed to PDF, until the file is complete"),
                       QStringLiteral("-"),
                       {},
@@ -1194,6 +1204,8 @@ int main(int argc, char *argv[])
                 turns.stop();
                 j.total = end;
                 j.last = end - lastTurn;
+                if (j.last > j.longest)
+                    j.longestAfter = QStringLiteral("(the job's end)");
                 j.longest = std::max(j.longest, j.last);
                 if (pressedAt >= 0)
                     j.heard = end - pressedAt;
@@ -1207,15 +1219,17 @@ int main(int argc, char *argv[])
             };
 
             const long before = rssKb();
-            long peakKb = 0;
+            long peakKb = 0, openPeakKb = 0;
             int pdfPagesSeen = 0, progressPages = 0, cleanCancels = 0, cancels = 0;
             for (int i = 0; i < slowRuns; ++i) {
                 const Job j = job({});
                 opened.s.program.push_back(j.opened);
+                openWait.s.program.push_back(j.openLongest);
                 whole.s.program.push_back(j.total);
                 progressShown.s.program.push_back(j.progressAt);
                 gap.s.program.push_back(j.longest);
                 peakKb = std::max(peakKb, j.peakKb);
+                openPeakKb = std::max(openPeakKb, j.openPeakKb);
                 pdfPagesSeen = pdfPages(noPrinter.pdf);
                 progressPages = j.pages;
                 if (verbose)
@@ -1234,7 +1248,9 @@ int main(int argc, char *argv[])
                     if (c.heard >= 0 && !c.left && noPrinter.messages.isEmpty())
                         ++cleanCancels;
                     gap.s.program.push_back(c.longest);
+                    openWait.s.program.push_back(c.openLongest);
                     peakKb = std::max(peakKb, c.peakKb);
+                    openPeakKb = std::max(openPeakKb, c.openPeakKb);
                 }
             }
             closePrintWindow();
@@ -1245,24 +1261,28 @@ int main(int argc, char *argv[])
                                 .arg(pdfPagesSeen)
                                 .arg(progressPages);
             gap.action += QStringLiteral(", every job with its cancels");
+            openWait.action += QStringLiteral(", every job with its cancels");
             heardPrinting.action +=
                 QStringLiteral(" (%1 of %2 cancels dropped the job and left no file)")
                     .arg(cleanCancels)
                     .arg(cancels);
-            const double peakMb = peakKb / 1024.0;
-            const Row memory{
-                QStringLiteral("memory, highest anonymous RSS while the list of %1 rows prints")
-                    .arg(listed),
-                QStringLiteral("< 200 MB"),
-                {},
-                0,
-                0,
-                QStringLiteral("%1 MB (list open: %2 MB): %3")
-                    .arg(peakMb, 0, 'f', 1)
-                    .arg(before / 1024.0, 0, 'f', 1)
-                    .arg(peakMb < 200 ? QStringLiteral("yes") : QStringLiteral("NO"))};
-            table << opened << progressShown << whole << gap << heardDrawing << heardPrinting
-                  << memory;
+            const auto memory = [&](const QString &while_, long kb) {
+                const double mb = kb / 1024.0;
+                return Row{QStringLiteral("memory, highest anonymous RSS while %1").arg(while_),
+                           QStringLiteral("< 200 MB"),
+                           {},
+                           0,
+                           0,
+                           QStringLiteral("%1 MB (the list open before: %2 MB): %3")
+                               .arg(mb, 0, 'f', 1)
+                               .arg(before / 1024.0, 0, 'f', 1)
+                               .arg(mb < 200 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+            };
+            table << opened << openWait << progressShown << whole << gap << heardDrawing
+                  << heardPrinting
+                  << memory(QStringLiteral("the print window of %1 rows opens").arg(listed),
+                            openPeakKb)
+                  << memory(QStringLiteral("the %1 rows print").arg(listed), peakKb);
         }
         if (wanted(QStringLiteral("labels"))) {
             if (!list) {

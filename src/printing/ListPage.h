@@ -24,8 +24,9 @@ struct ListTexts
     int previewRows = 0;
 };
 
-// Rows a preview lays out; the widget's table layout is far too slow for long lists.
-inline constexpr int previewRowLimit = 1000;
+// Rows a preview lays out; the widget's table layout is far too slow for long lists (a
+// thousand rows kept the program waiting some 400 ms).
+inline constexpr int previewRowLimit = 250;
 
 // The letterhead block that opens the page, from the owner's details in the settings.
 [[nodiscard]] QString HtmlLetterhead();

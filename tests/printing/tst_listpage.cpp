@@ -145,7 +145,10 @@ void tst_listpage::previewStopsAtItsRowsAndSaysSo()
     const QString preview = PrintGrid::previewPage(texts, int(rows.size()));
     QVERIFY(preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit)));
     QVERIFY(!preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit + 1)));
-    QVERIFY(preview.contains(QStringLiteral("1.005")));
+    QVERIFY2(preview.contains(QStringLiteral("πρώτες %1 από %2 γραμμές")
+                                  .arg(PrintGrid::previewRowLimit)
+                                  .arg(rows.size())),
+             qPrintable(preview.right(200)));
     QVERIFY(QString::fromUtf8(texts.page).contains(QStringLiteral("γραμμή %1<").arg(rows.size())));
     // A short list is previewed whole.
     const auto shortTexts = PrintGrid::listTexts(listOf({QStringLiteral("Α")}, rows.mid(0, 3)),
