@@ -23,8 +23,10 @@
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
+#include "platform/UiServices.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
+#include "printing/frmPrint.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -49,11 +52,16 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +93,101 @@ long rssKb()
         if (line.startsWith("RssAnon:"))
             return line.mid(8).trimmed().split(' ').first().toLong();
     }
+    return 0;
+}
+
+// The highest anonymous RSS while it runs, read on a thread of its own every 5 ms, so a peak
+// inside a step that keeps the events waiting is seen too.
+class RssPeak
+{
+public:
+    RssPeak()
+        : m_thread([this] {
+            while (!m_stop.load()) {
+                const long kb = rssKb();
+                if (kb > m_peak.load())
+                    m_peak.store(kb);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~RssPeak() { stop(); }
+    long stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_peak.load();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_peak{0};
+    std::thread m_thread;
+};
+
+// The desktop as a user with no printer answers it: the print dialog's choice is its PDF
+// printer, writing the file named here, and a message box is noted rather than left waiting
+// for a click. Everything else is the desktop's own.
+class NoPrinterUi final : public UiServices
+{
+public:
+    explicit NoPrinterUi(UiServices &desktop)
+        : m_desktop(desktop)
+    {
+    }
+    QString pdf;
+    QStringList messages;
+
+    MsgAnswer message(const QString &text, MsgButtons, MsgIcon, const QString &) override
+    {
+        messages << text;
+        return MsgAnswer::Ok;
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &def) override
+    {
+        return m_desktop.input(prompt, title, def);
+    }
+    QString openFile(const FileDialogOptions &opts) override { return m_desktop.openFile(opts); }
+    QString saveFile(const FileDialogOptions &opts) override { return m_desktop.saveFile(opts); }
+    QString folder(const QString &title, const QString &start) override
+    {
+        return m_desktop.folder(title, start);
+    }
+    std::optional<QFont> font(const QFont &initial) override { return m_desktop.font(initial); }
+    std::optional<QColor> colour(const QColor &initial) override
+    {
+        return m_desktop.colour(initial);
+    }
+    bool printDialog(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    }
+    void beep() override { m_desktop.beep(); }
+    bool openUrl(const QUrl &url) override { return m_desktop.openUrl(url); }
+    bool startProgram(const QString &program, const QStringList &args) override
+    {
+        return m_desktop.startProgram(program, args);
+    }
+    void playSound(const QString &file) override { m_desktop.playSound(file); }
+    QDateTime now() override { return m_desktop.now(); }
+
+private:
+    UiServices &m_desktop;
+};
+
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
     return 0;
 }
 
@@ -719,7 +822,8 @@ int main(int argc, char *argv[])
     // The contacts list: opened until every row is in and painted; then a category, a city and
     // a header chosen through the window as the user does. And the labels of a listed category
     // printed to PDF, one file for the run with a page a sheet, until it is written.
-    if (wanted(QStringLiteral("list")) || wanted(QStringLiteral("labels"))) {
+    if (wanted(QStringLiteral("list")) || wanted(QStringLiteral("print")) ||
+        wanted(QStringLiteral("labels"))) {
         // The stored filter of an earlier run would change what the window lists first.
         for (const QString &section : {QStringLiteral("QueryList"), QStringLiteral("PrintList")})
             for (const QString &key :
@@ -949,6 +1053,236 @@ int main(int argc, char *argv[])
                                   .arg(listRuns);
             table << first << stopped;
             close();
+        }
+        // The whole list printed with no printer: the list's print button, then "Εκτύπωση" in
+        // the print window, whose dialog the user answers with the PDF printer. Until the file
+        // is complete; until the progress window shows; the longest time the events waited
+        // between two turns (a click answered at the worst moment); the highest anonymous RSS.
+        // Then Cancel pressed on the progress window after its first pages, while they are
+        // drawn and while they go to the printer: until the job is dropped, and no file left.
+        if (wanted(QStringLiteral("print"))) {
+            if (!list) {
+                open();
+                untilFilled();
+            }
+            // Every card: what an earlier action chose is cleared through the window's button.
+            QTest::mouseClick(list->findChild<QToolButton *>(QStringLiteral("lblClick_0")),
+                              Qt::LeftButton);
+            untilFilled();
+            const int listed = view->model()->rowCount();
+            auto *printButton = list->findChild<QToolButton *>(QStringLiteral("lblClick_2"));
+            NoPrinterUi noPrinter(ui());
+            setUi(&noPrinter);
+            QTemporaryDir pdfs;
+            noPrinter.pdf = pdfs.filePath(QStringLiteral("Λίστα επαφών.pdf"));
+
+            // The print window makes the list's page and text and writes their files first:
+            // the longest wait then, and until the window shows.
+            Row opened{QStringLiteral("contacts list printed, print window shown"),
+                       QStringLiteral("-"),
+                       {},
+                       0,
+                       0,
+                       QStringLiteral("(no goal)")};
+            Row openWait{QStringLiteral("contacts list printed, longest wait between two turns "
+                                        "of the events while the print window opens"),
+                         QStringLiteral("< 1000 ms"),
+                         {},
+                         1000,
+                         0,
+                         {}};
+            openWait.everySample = true;
+            Row whole{QStringLiteral("contacts list printed to PDF, until the file is complete"),
+                      QStringLiteral("-"),
+                      {},
+                      0,
+                      0,
+                      QStringLiteral("(no goal)")};
+            Row progressShown{QStringLiteral("contacts list printed, progress window shown"),
+                              QStringLiteral("< 500 ms"),
+                              {},
+                              500,
+                              0,
+                              {}};
+            Row gap{QStringLiteral("contacts list printed, longest wait between two turns of "
+                                   "the events"),
+                    QStringLiteral("< 100 ms"),
+                    {},
+                    100,
+                    0,
+                    {}};
+            gap.everySample = true;
+            Row heardDrawing{QStringLiteral("contacts list printed, Cancel after page 3 drawn, "
+                                            "until the job is dropped"),
+                             QStringLiteral("< 500 ms"),
+                             {},
+                             500,
+                             0,
+                             {}};
+            Row heardPrinting{QStringLiteral("contacts list printed, Cancel after page 3 sent "
+                                             "to the printer, until the job is dropped"),
+                              QStringLiteral("< 500 ms"),
+                              {},
+                              500,
+                              0,
+                              {}};
+            heardDrawing.everySample = heardPrinting.everySample = true;
+
+            // The window deletes itself on close.
+            const auto closePrintWindow = [] {
+                QPointer<frmPrint> gone(frmPrint::instance());
+                if (gone) {
+                    gone->close();
+                    settle();
+                    delete gone.data();
+                }
+            };
+            // One job: the print window opened from the list, "Εκτύπωση" clicked, and Cancel
+            // pressed once the progress window's heading starts with pressAt (never if empty).
+            struct Job
+            {
+                double opened = 0, openLongest = 0, total = 0, progressAt = -1, longest = 0,
+                       heard = -1;
+                long openPeakKb = 0, openKb = 0, peakKb = 0;
+                double last = 0;      // from the last turn to the job's end
+                QString longestAfter; // the progress heading before the longest wait
+                int pages = 0;        // as the progress window counted them
+                bool left = false;
+            };
+            const auto job = [&](const QString &pressAt) {
+                Job j;
+                closePrintWindow();
+                QFile::remove(noPrinter.pdf);
+                noPrinter.messages.clear();
+                settle();
+                bench.dropCaches();
+                auto peak = std::make_unique<RssPeak>();
+                QElapsedTimer t;
+                double lastTurn = 0, pressedAt = -1;
+                double *longest = &j.openLongest;
+                QString heading;
+                QTimer turns;
+                turns.setInterval(0);
+                QObject::connect(&turns, &QTimer::timeout, [&] {
+                    const double now = t.nsecsElapsed() / 1e6;
+                    if (now - lastTurn > *longest)
+                        j.longestAfter = heading;
+                    *longest = std::max(*longest, now - lastTurn);
+                    lastTurn = now;
+                    for (QWidget *w : QApplication::topLevelWidgets()) {
+                        if (w->objectName() != QLatin1String("frmPGB") || !w->isVisible())
+                            continue;
+                        if (j.progressAt < 0)
+                            j.progressAt = now;
+                        heading = w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text();
+                        if (!pressAt.isEmpty() && pressedAt < 0 && heading.startsWith(pressAt)) {
+                            QTest::mouseClick(
+                                w->findChild<QPushButton *>(QStringLiteral("cmdCancel")),
+                                Qt::LeftButton);
+                            pressedAt = t.nsecsElapsed() / 1e6;
+                        }
+                    }
+                });
+                t.start();
+                turns.start();
+                QTest::mouseClick(printButton, Qt::LeftButton);
+                settle();
+                j.opened = t.nsecsElapsed() / 1e6;
+                j.openLongest = std::max(j.openLongest, j.opened - lastTurn);
+                j.openPeakKb = peak->stop();
+                j.openKb = rssKb();
+                peak = std::make_unique<RssPeak>();
+                auto *print =
+                    frmPrint::instance()->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+                // The list's own pass showed a progress window too.
+                j.progressAt = -1;
+                longest = &j.longest;
+                t.restart();
+                lastTurn = 0;
+                QTest::mouseClick(print, Qt::LeftButton);
+                const double end = t.nsecsElapsed() / 1e6;
+                turns.stop();
+                j.total = end;
+                j.last = end - lastTurn;
+                if (j.last > j.longest)
+                    j.longestAfter = QStringLiteral("(the job's end)");
+                j.longest = std::max(j.longest, j.last);
+                if (pressedAt >= 0)
+                    j.heard = end - pressedAt;
+                j.peakKb = peak->stop();
+                j.pages = heading.section(QStringLiteral(" από "), 1).toInt();
+                j.left = !QDir(pdfs.path()).entryList(QDir::Files).isEmpty();
+                for (const QString &m : noPrinter.messages)
+                    out << "message: " << m << "\n";
+                bench.forgetStatements();
+                return j;
+            };
+
+            const long before = rssKb();
+            long peakKb = 0, openPeakKb = 0;
+            int pdfPagesSeen = 0, progressPages = 0, cleanCancels = 0, cancels = 0;
+            for (int i = 0; i < slowRuns; ++i) {
+                const Job j = job({});
+                opened.s.program.push_back(j.opened);
+                openWait.s.program.push_back(j.openLongest);
+                whole.s.program.push_back(j.total);
+                progressShown.s.program.push_back(j.progressAt);
+                gap.s.program.push_back(j.longest);
+                peakKb = std::max(peakKb, j.peakKb);
+                openPeakKb = std::max(openPeakKb, j.openPeakKb);
+                pdfPagesSeen = pdfPages(noPrinter.pdf);
+                progressPages = j.pages;
+                if (verbose)
+                    out << "print window: " << j.opened << " ms, longest " << j.openLongest
+                        << " ms, peak " << j.openPeakKb / 1024 << " MB, then " << j.openKb / 1024
+                        << " MB; print: " << j.total << " ms, " << pdfPagesSeen
+                        << " pages, longest " << j.longest << " ms after \"" << j.longestAfter
+                        << "\", last " << j.last << " ms, peak " << j.peakKb / 1024 << " MB\n";
+                for (const auto &[pressAt, row] :
+                     {std::pair{QStringLiteral("Σελίδα 3 "), &heardDrawing},
+                      std::pair{QStringLiteral("Στον εκτυπωτή: σελίδα 3 "), &heardPrinting}}) {
+                    const Job c = job(pressAt);
+                    ++cancels;
+                    if (c.heard >= 0)
+                        row->s.program.push_back(c.heard);
+                    if (c.heard >= 0 && !c.left && noPrinter.messages.isEmpty())
+                        ++cleanCancels;
+                    gap.s.program.push_back(c.longest);
+                    openWait.s.program.push_back(c.openLongest);
+                    peakKb = std::max(peakKb, c.peakKb);
+                    openPeakKb = std::max(openPeakKb, c.openPeakKb);
+                }
+            }
+            closePrintWindow();
+            setUi(nullptr);
+            whole.action += QStringLiteral(" (%1 rows, %2 pages in the PDF, %3 counted by the "
+                                           "progress window)")
+                                .arg(listed)
+                                .arg(pdfPagesSeen)
+                                .arg(progressPages);
+            gap.action += QStringLiteral(", every job with its cancels");
+            openWait.action += QStringLiteral(", every job with its cancels");
+            heardPrinting.action +=
+                QStringLiteral(" (%1 of %2 cancels dropped the job and left no file)")
+                    .arg(cleanCancels)
+                    .arg(cancels);
+            const auto memory = [&](const QString &while_, long kb) {
+                const double mb = kb / 1024.0;
+                return Row{QStringLiteral("memory, highest anonymous RSS while %1").arg(while_),
+                           QStringLiteral("< 200 MB"),
+                           {},
+                           0,
+                           0,
+                           QStringLiteral("%1 MB (the list open before: %2 MB): %3")
+                               .arg(mb, 0, 'f', 1)
+                               .arg(before / 1024.0, 0, 'f', 1)
+                               .arg(mb < 200 ? QStringLiteral("yes") : QStringLiteral("NO"))};
+            };
+            table << opened << openWait << progressShown << whole << gap << heardDrawing
+                  << heardPrinting
+                  << memory(QStringLiteral("the print window of %1 rows opens").arg(listed),
+                            openPeakKb)
+                  << memory(QStringLiteral("the %1 rows print").arg(listed), peakKb);
         }
         if (wanted(QStringLiteral("labels"))) {
             if (!list) {

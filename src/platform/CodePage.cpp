@@ -1,17 +1,18 @@
 #include "platform/CodePage.h"
 
-#include <QHash>
-
 #include <array>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
-// One page: the character of every byte (0 where the page has none) and the way back.
+// One page: the character of every byte (0 where the page has none) and the way back, the
+// byte of every character of the basic plane (-1 where the page has none): a list of a hundred
+// thousand rows is a read of one table a character, with no copy of the text.
 struct Table
 {
     std::array<char32_t, 256> toUnicode{};
-    QHash<char32_t, char> fromUnicode;
+    std::vector<qint16> fromUnicode = std::vector<qint16>(0x10000, -1);
 };
 
 Table build(const char *page)
@@ -32,8 +33,8 @@ Table build(const char *page)
             if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && outLeft == 0)
                 t.toUnicode[b] = out;
         }
-        if (t.toUnicode[b] != 0 || b == 0)
-            t.fromUnicode.insert(t.toUnicode[b], char(b));
+        if ((t.toUnicode[b] != 0 || b == 0) && t.toUnicode[b] < 0x10000)
+            t.fromUnicode[t.toUnicode[b]] = qint16(b);
     }
     if (cd != iconv_t(-1))
         iconv_close(cd);
@@ -52,22 +53,35 @@ const Table &win1253()
     return t;
 }
 
+// Tells each(byte) every character of the text in turn, -1 where the page lacks it. A pair of
+// surrogates is one character (no page has one), a lone surrogate too.
+template<typename Each> void eachByte(const Table &t, const QString &text, Each each)
+{
+    const auto *c = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = c + text.size();
+    while (c < end) {
+        if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            c += 2;
+            each(qint16(-1));
+            continue;
+        }
+        each(t.fromUnicode[*c++]);
+    }
+}
+
 QByteArray encode(const Table &t, const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const auto it = t.fromUnicode.constFind(c);
-        out.append(it == t.fromUnicode.cend() ? '?' : *it);
-    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    eachByte(t, text, [&to](qint16 b) { *to++ = b < 0 ? '?' : char(b); });
+    out.truncate(to - out.constData());
     return out;
 }
 
 qsizetype missing(const Table &t, const QString &text)
 {
     qsizetype n = 0;
-    for (const char32_t c : text.toUcs4())
-        n += t.fromUnicode.contains(c) ? 0 : 1;
+    eachByte(t, text, [&n](qint16 b) { n += b < 0 ? 1 : 0; });
     return n;
 }
 

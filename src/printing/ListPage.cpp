@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace PrintGrid {
 
 QString gListCsv;
@@ -60,12 +62,14 @@ ListTexts listTexts(const List &list, const QString &title, const QString &lette
                     const std::function<void(int, int)> &progress)
 {
     ListTexts out;
-    QString &page = out.page;
     QString &csv = out.csv;
     const int n = int(list.rows.size());
     const int columns = int(list.columns.size());
-    page.reserve(1024 + qsizetype(n + 1) * columns * 48);
+    // Room the pages of a long list never need is never touched, so it costs no memory.
+    out.page.reserve(1024 + qsizetype(n + 1) * columns * 64);
     csv.reserve(qsizetype(n + 1) * columns * 16);
+    // A row at a time, added to the page in UTF-8: the page is never held twice.
+    QString page;
 
     page +=
         letterhead + crlf + QStringLiteral("<hr><br>") + crlf +
@@ -108,13 +112,16 @@ ListTexts listTexts(const List &list, const QString &title, const QString &lette
         }
         page += crlf + QStringLiteral("</TR>");
         csv += crlf;
+        out.page += page.toUtf8();
+        page.clear();
         if (r == std::min(n, previewRowLimit)) {
-            out.previewEnd = page.size();
+            out.previewEnd = out.page.size();
             out.previewRows = r;
         }
     }
     csv += crlf;
     page += crlf + QStringLiteral("</TABLE></FONT>") + crlf + QStringLiteral("<br><hr>");
+    out.page += page.toUtf8();
     return out;
 }
 
@@ -149,9 +156,10 @@ ListTexts ListViewToHtml(const List &list, const QString &title)
 QString previewPage(const ListTexts &texts, int allRows)
 {
     if (texts.previewEnd <= 0 || texts.previewRows >= allRows)
-        return texts.page;
+        return QString::fromUtf8(texts.page);
     const QLocale greek(QLocale::Greek, QLocale::Greece);
-    return texts.page.left(texts.previewEnd) + crlf + QStringLiteral("</TABLE></FONT>") + crlf +
+    return QString::fromUtf8(texts.page.left(texts.previewEnd)) + crlf +
+           QStringLiteral("</TABLE></FONT>") + crlf +
            QStringLiteral("<p><i>Η προεπισκόπηση δείχνει τις πρώτες %1 από %2 γραμμές· η "
                           "εκτύπωση και τα αρχεία έχουν όλη τη λίστα.</i></p>")
                .arg(greek.toString(texts.previewRows), greek.toString(allRows));
@@ -162,11 +170,12 @@ QString forTextDocument(QString page)
     return page.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
 }
 
-QByteArray htmlFileBytes(const QString &page)
+QByteArray htmlFileBytes(QByteArray page)
 {
-    return QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">")
-               .toUtf8() +
-           (crlf + page + crlf).toUtf8();
+    QByteArray bytes = std::move(page);
+    bytes.prepend("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n");
+    bytes.append("\r\n");
+    return bytes;
 }
 
 QByteArray csvFileBytes(const QString &csv, TextEncoding encoding)

@@ -16,15 +16,17 @@ extern QString gListCsv;
 
 struct ListTexts
 {
-    QString page;
+    // In UTF-8, as its file holds it: a list of 100,000 rows makes a page of some 50 MB.
+    QByteArray page;
     QString csv;
-    // Length of the page up to the end of the rows a preview shows.
+    // Bytes of the page up to the end of the rows a preview shows.
     qsizetype previewEnd = 0;
     int previewRows = 0;
 };
 
-// Rows a preview lays out; the widget's table layout is far too slow for long lists.
-inline constexpr int previewRowLimit = 1000;
+// Rows a preview lays out; the widget's table layout is far too slow for long lists (a
+// thousand rows kept the program waiting some 400 ms).
+inline constexpr int previewRowLimit = 250;
 
 // The letterhead block that opens the page, from the owner's details in the settings.
 [[nodiscard]] QString HtmlLetterhead();
@@ -46,8 +48,9 @@ inline constexpr int previewRowLimit = 1000;
 // The page as Qt's rich text reads it: the letterhead's "</br>", a line break to a browser, is
 // nothing to Qt's text document, so it gets the start tag.
 [[nodiscard]] QString forTextDocument(QString page);
-// The page as a file: UTF-8, with its character set declared, ending in CR LF.
-[[nodiscard]] QByteArray htmlFileBytes(const QString &page);
+// The page as a file: UTF-8, with its character set declared, ending in CR LF. Moving the
+// page in spares a copy of it.
+[[nodiscard]] QByteArray htmlFileBytes(QByteArray page);
 // How the text is written: Windows-1253 with no byte-order mark, characters it lacks as "?",
 // or UTF-8 with a byte-order mark (so editors on the old system still read it right).
 enum class TextEncoding { Win1253, Utf8 };

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTreeView>
+#include <utility>
 
 namespace {
 
@@ -110,23 +111,25 @@ QString frmPrint::scratchFolder()
 
 void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
 {
-    const ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(gridX, sHeader);
+    ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(gridX, sHeader);
     // A second list sent while the first is still being made waits for the user to send it
     // again.
     if (texts.page.isEmpty())
         return;
+    const int rows = int(gridX.rows.size());
+    // A long list's page is large: it becomes its file's bytes in place, and the window keeps
+    // the list alone (a save as a page makes the page again).
+    const QString preview = ::PrintGrid::previewPage(texts, rows);
+    const QByteArray pageBytes = ::PrintGrid::htmlFileBytes(std::move(texts.page));
     const QByteArray csvBytes = ::PrintGrid::csvFileBytes(texts.csv);
-    const QByteArray pageBytes = ::PrintGrid::htmlFileBytes(texts.page);
 
     if (!theWindow)
         theWindow = new frmPrint;
-    const int rows = int(gridX.rows.size());
     // A job still printing keeps the list it started with.
     theWindow->m_list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
     theWindow->m_title = sHeader;
-    theWindow->m_pageBytes = pageBytes;
     theWindow->m_csv = texts.csv;
-    theWindow->show(::PrintGrid::previewPage(texts, rows));
+    theWindow->show(preview);
 
     // The preview and the saves work from memory; the files are for whoever wants them.
     const QString folder = scratchFolder();
@@ -227,7 +230,12 @@ void frmPrint::cmdPrintToFile_Click()
         printList([&path] { return PrintJobs::openPdf(path); });
         return;
     }
-    const QString error = FileWrite::write(path, m_pageBytes);
+    if (!m_list)
+        return;
+    ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(*m_list, m_title);
+    if (texts.page.isEmpty())
+        return;
+    const QString error = FileWrite::write(path, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }

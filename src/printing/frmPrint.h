@@ -2,7 +2,6 @@
 
 #include "printing/PrintGrid.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -46,11 +45,10 @@ private:
     void setBusy(bool busy);
 
     PagePreview *m_browse = nullptr;
-    // What the window shows, kept for its buttons: the list and its title for paper and PDF,
-    // the page's file bytes, the comma-separated text.
+    // What the window shows, kept for its buttons: the list and its title for paper, PDF and
+    // the page, the comma-separated text.
     std::shared_ptr<const ::PrintGrid::List> m_list;
     QString m_title;
-    QByteArray m_pageBytes;
     QString m_csv;
     bool m_busy = false;
 };

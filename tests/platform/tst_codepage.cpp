@@ -88,6 +88,10 @@ void tst_codepage::missingCharactersBecomeQuestionMarks()
 {
     QCOMPARE(CodePage::toCp737(QStringLiteral("ΐ€x😀")), QByteArray("??x?"));
     QCOMPARE(CodePage::toWin1253(QStringLiteral("Ж€")), QByteArray("?\x80"));
+    // A character beyond the basic plane is one "?", and so is half of one left alone.
+    const QString astral = QStringLiteral("Ω😀x") + QChar(0xD83D) + QStringLiteral("ω");
+    QCOMPARE(CodePage::toWin1253(astral), QByteArray("\xD9?x?\xF9"));
+    QCOMPARE(CodePage::missingInWin1253(astral), 2);
     // Bytes the page leaves undefined read back as "?".
     QCOMPARE(CodePage::fromWin1253(QByteArray("\xAA\xD2\xFF")), QStringLiteral("???"));
 }

@@ -201,6 +201,9 @@ void tst_frmPrint::pageSavesAsHtmlOrPdf()
     const QByteArray bytes = fileBytes(html);
     QVERIFY(bytes.contains("charset=utf-8"));
     QVERIFY(bytes.contains(QStringLiteral("&lt;Ήτα&gt; &amp; Θήτα").toUtf8()));
+    // The window keeps the list alone: the page saved is made again, the same as the one
+    // written when the list came.
+    QCOMPARE(bytes, fileBytes(scratch("test.html")));
 
     const QString pdf = m_out->filePath(QStringLiteral("page.pdf"));
     m_home->ui().pushFile(pdf);

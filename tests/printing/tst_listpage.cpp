@@ -88,12 +88,13 @@ void tst_listpage::texts()
     const List list = listOf(headers, rows);
     const auto texts = PrintGrid::listTexts(list, QStringLiteral("Τίτλος <1>"), QString());
     QCOMPARE(texts.csv, csv);
+    const QString page = QString::fromUtf8(texts.page);
     for (const QString &piece : pageHas)
-        QVERIFY2(texts.page.contains(piece), qPrintable(piece));
-    QVERIFY(texts.page.contains(crlf + QStringLiteral("Τίτλος &lt;1&gt;</FONT>")));
-    QVERIFY(texts.page.endsWith(QStringLiteral("</TABLE></FONT>\r\n<br><hr>")));
+        QVERIFY2(page.contains(piece), qPrintable(piece));
+    QVERIFY(page.contains(crlf + QStringLiteral("Τίτλος &lt;1&gt;</FONT>")));
+    QVERIFY(page.endsWith(QStringLiteral("</TABLE></FONT>\r\n<br><hr>")));
     // One table row per list row, the header included.
-    QCOMPARE(texts.page.count(QStringLiteral("\r\n</TR>")), rows.size() + 1);
+    QCOMPARE(page.count(QStringLiteral("\r\n</TR>")), rows.size() + 1);
 }
 
 void tst_listpage::letterheadWithoutOwnerKeepsItsTags()
@@ -123,8 +124,8 @@ void tst_listpage::secondPassKeepsOnlyTheSecondList()
     const auto second = PrintGrid::ListViewToHtml(
         listOf({QStringLiteral("Β")}, {{QStringLiteral("δεύτερη")}}), QStringLiteral("2"));
     QCOMPARE(PrintGrid::gListCsv, QStringLiteral("\"Β\"\r\n\"δεύτερη\"\r\n\r\n"));
-    QVERIFY(second.page.contains(QStringLiteral("δεύτερη")));
-    QVERIFY(!second.page.contains(QStringLiteral("πρώτη")));
+    QVERIFY(QString::fromUtf8(second.page).contains(QStringLiteral("δεύτερη")));
+    QVERIFY(!QString::fromUtf8(second.page).contains(QStringLiteral("πρώτη")));
 }
 
 void tst_listpage::csvFileIsGreekCodePageWithCrLf()
@@ -144,12 +145,15 @@ void tst_listpage::previewStopsAtItsRowsAndSaysSo()
     const QString preview = PrintGrid::previewPage(texts, int(rows.size()));
     QVERIFY(preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit)));
     QVERIFY(!preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit + 1)));
-    QVERIFY(preview.contains(QStringLiteral("1.005")));
-    QVERIFY(texts.page.contains(QStringLiteral("γραμμή %1<").arg(rows.size())));
+    QVERIFY2(preview.contains(QStringLiteral("πρώτες %1 από %2 γραμμές")
+                                  .arg(PrintGrid::previewRowLimit)
+                                  .arg(rows.size())),
+             qPrintable(preview.right(200)));
+    QVERIFY(QString::fromUtf8(texts.page).contains(QStringLiteral("γραμμή %1<").arg(rows.size())));
     // A short list is previewed whole.
     const auto shortTexts = PrintGrid::listTexts(listOf({QStringLiteral("Α")}, rows.mid(0, 3)),
                                                  QStringLiteral("Τ"), QString());
-    QCOMPARE(PrintGrid::previewPage(shortTexts, 3), shortTexts.page);
+    QCOMPARE(PrintGrid::previewPage(shortTexts, 3), QString::fromUtf8(shortTexts.page));
 }
 
 QTEST_MAIN(tst_listpage)
