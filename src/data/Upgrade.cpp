@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -61,9 +62,24 @@ bool addListIndexes(QSqlQuery &q)
     return true;
 }
 
+// 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
+bool stampUsers(QSqlQuery &)
+{
+    return true;
+}
+
+using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-bool (*const steps[])(QSqlQuery &) = {addListIndexes};
-static_assert(std::size(steps) == Upgrade::Current, "one step for each shape");
+const Step mainSteps[] = {addListIndexes};
+const Step usersSteps[] = {stampUsers};
+static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
+static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");
+
+std::span<const Step> steps(Upgrade::File kind)
+{
+    return kind == Upgrade::File::Main ? std::span<const Step>(mainSteps)
+                                       : std::span<const Step>(usersSteps);
+}
 
 bool fail(QString *error, const QString &text)
 {
@@ -82,8 +98,9 @@ int version(const QSqlDatabase &db)
     return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
 }
 
-bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *error)
+bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, QString *error)
 {
+    const int Current = current(kind);
     const QString name = QDir::toNativeSeparators(file);
     const auto newer = [&](int found) {
         return fail(error, QStringLiteral("Το αρχείο %1 είναι από νεότερη έκδοση του προγράμματος "
@@ -108,7 +125,7 @@ bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *er
     found = version(db);
     bool ok = found >= 0 && found <= Current;
     for (int v = found; ok && v < Current; ++v)
-        ok = steps[v](q);
+        ok = steps(kind)[size_t(v)](q);
     if (ok && found < Current)
         ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Current));
     const QString why = q.lastError().text();
