@@ -4,6 +4,7 @@
 #include "cards/FoundCardsModel.h"
 #include "core/ChildWindow.h"
 #include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"

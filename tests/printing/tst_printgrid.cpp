@@ -581,7 +581,8 @@ void tst_printgrid::pdfCellsStayInTheirColumns()
     int cut = 0;
     for (const QStringList &row : rows) {
         for (int i = 0; i < row.size(); ++i) {
-            // A cell's word: the whole text, or a head of it with dots.
+            // A cell's word: the whole text, or a head of it with dots; a cell that runs into
+            // the next one is read as one word with it, and not found.
             const Support::PdfWord *found = nullptr;
             for (const Support::PdfWord &w : words) {
                 const bool head = w.text.endsWith(QStringLiteral("...")) && w.text.size() > 3 &&
