@@ -100,7 +100,7 @@ int version(const QSqlDatabase &db)
 
 bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, QString *error)
 {
-    const int Current = current(kind);
+    const int last = current(kind);
     const QString name = QDir::toNativeSeparators(file);
     const auto newer = [&](int found) {
         return fail(error, QStringLiteral("Το αρχείο %1 είναι από νεότερη έκδοση του προγράμματος "
@@ -108,14 +108,14 @@ bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, 
                                           "%3). Ανοίξτε το με τη νεότερη έκδοση.")
                                .arg(name)
                                .arg(found)
-                               .arg(Current));
+                               .arg(last));
     };
     int found = version(db);
     if (found < 0)
         return fail(error, db.lastError().text());
-    if (found > Current)
+    if (found > last)
         return newer(found);
-    if (found == Current || !writable)
+    if (found == last || !writable)
         return true;
     QSqlQuery q(db);
     // Another copy may be taking the same steps: whoever comes second finds them done.
@@ -123,16 +123,16 @@ bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, 
         return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
                                .arg(name, q.lastError().text()));
     found = version(db);
-    bool ok = found >= 0 && found <= Current;
-    for (int v = found; ok && v < Current; ++v)
+    bool ok = found >= 0 && found <= last;
+    for (int v = found; ok && v < last; ++v)
         ok = steps(kind)[size_t(v)](q);
-    if (ok && found < Current)
-        ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Current));
+    if (ok && found < last)
+        ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(last));
     const QString why = q.lastError().text();
     if (ok && q.exec(QStringLiteral("COMMIT")))
         return true;
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    if (found > Current)
+    if (found > last)
         return newer(found);
     return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
                            .arg(name, why.isEmpty() ? q.lastError().text() : why));
