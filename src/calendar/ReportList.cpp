@@ -1,7 +1,6 @@
 #include "calendar/ReportList.h"
 
 #include "core/FormKit.h"
-#include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
@@ -19,19 +18,8 @@ constexpr int KeyRole = Qt::UserRole + 1;
 QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int width, int height,
                   const QList<Column> &columns)
 {
-    auto *list = FormKit::place(new QTreeWidget(parent), name, left, top, width, height);
-    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border: 1px solid #d9d9d9; border-top: none; border-left: none; }"
-        // A styled item loses the selection colours unless they are named again: without them
-        // the selected row of a list without the focus shows white on white.
-        "QTreeView::item:selected { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
+    auto *list = FormKit::list(parent, name, left, top, width, height,
+                               {.lines = FormKit::ListLook::Lines::Grid});
     list->header()->setSectionsMovable(true);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
@@ -72,12 +60,6 @@ void setRowKey(QTreeWidgetItem *item, qint64 key)
 qint64 rowKey(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, KeyRole).toLongLong() : 0;
-}
-
-QTreeWidgetItem *chosenRow(const QTreeWidget *list)
-{
-    QTreeWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? item : nullptr;
 }
 
 } // namespace ReportList

@@ -28,9 +28,8 @@ QTreeWidget *make(QWidget *parent, const QString &name, int left, int top, int w
 // Stores the widths of the first `count` columns (all when -1), wherever they were dragged.
 void saveWidths(const QTreeWidget *list, const QList<Column> &columns, int count = -1);
 
-// The key or code a row keeps; that of the chosen row (0 when no row is chosen).
+// The key or code a row keeps (0 for no row).
 void setRowKey(QTreeWidgetItem *item, qint64 key);
 [[nodiscard]] qint64 rowKey(const QTreeWidgetItem *item);
-[[nodiscard]] QTreeWidgetItem *chosenRow(const QTreeWidget *list);
 
 } // namespace ReportList

@@ -124,8 +124,8 @@ frmCalend::frmCalend(QWidget *parent)
         place(new DayView(m_frame2), QStringLiteral("MSFlexGrid2"), 0, 0, kFrameWidth + 1450, 6520);
     connect(m_day, &DayView::slotDoubleClicked, this, &frmCalend::newAtSlot);
 
-    m_list = place(new QTreeWidget(this), QStringLiteral("ListView1"), frameLeft,
-                   kFrameTop + kFrameHeight + 10, clockLeft + kClockTwips - frameLeft + 40, 4300);
+    m_list = list(this, QStringLiteral("ListView1"), frameLeft, kFrameTop + kFrameHeight + 10,
+                  clockLeft + kClockTwips - frameLeft + 40, 4300, CardLists::Look);
     QList<CardLists::Column> columns{{QStringLiteral("Έναρξη"), QStringLiteral("Start"), 800},
                                      {QStringLiteral("Τέλος"), QStringLiteral("End"), 800},
                                      {QStringLiteral("Επαφή"), QStringLiteral("Επαφή"), 1300},
@@ -330,7 +330,7 @@ void frmCalend::newAtSlot(int slot)
 
 void frmCalend::editSelected()
 {
-    QTreeWidgetItem *row = CardLists::highlightedRow(m_list);
+    QTreeWidgetItem *row = FormKit::chosenRow(m_list);
     if (!row)
         return;
     if (!frmDate::openEdit(CardLists::rowKey(row)))

@@ -196,7 +196,7 @@ void frmThinksToDoShow::waitForEditor()
 
 void frmThinksToDoShow::editToDo()
 {
-    QTreeWidgetItem *item = ReportList::chosenRow(m_list);
+    QTreeWidgetItem *item = FormKit::chosenRow(m_list);
     if (!item)
         return;
     if (!frmThink::openEdit(ReportList::rowKey(item))) {
@@ -209,7 +209,7 @@ void frmThinksToDoShow::editToDo()
 
 void frmThinksToDoShow::deleteToDo()
 {
-    QTreeWidgetItem *item = ReportList::chosenRow(m_list);
+    QTreeWidgetItem *item = FormKit::chosenRow(m_list);
     if (!item)
         return;
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Εργασίας;"), MsgButtons::YesNo) ==

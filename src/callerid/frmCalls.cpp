@@ -103,13 +103,7 @@ QFrame *frame(QWidget *parent, const QString &name, int left, int top, int width
 QTreeWidget *reportList(QWidget *parent, const QString &name, int left, int top, int width,
                         int height)
 {
-    auto *l = FormKit::place(new QTreeWidget(parent), name, left, top, width, height);
-    l->setRootIsDecorated(false);
-    l->setUniformRowHeights(true);
-    l->setAllColumnsShowFocus(true);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    auto *l = FormKit::list(parent, name, left, top, width, height);
     l->header()->setSectionsMovable(true);
     l->header()->setStretchLastSection(false);
     return l;

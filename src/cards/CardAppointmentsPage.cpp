@@ -45,7 +45,7 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
         FitText::shrinkToWidth(b, QStringLiteral("  %1  ").arg(b->text()));
         m_buttons[static_cast<size_t>(i)] = b;
     }
-    m_list = place(new QTreeWidget(this), QStringLiteral("ListView3"), 120, 720, 10575, 3975);
+    m_list = list(this, QStringLiteral("ListView3"), 120, 720, 10575, 3975, CardLists::Look);
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { newAppointment(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { deleteAppointment(); });
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { editAppointment(); });
@@ -107,7 +107,7 @@ void CardAppointmentsPage::newAppointment()
 
 void CardAppointmentsPage::editAppointment()
 {
-    if (QTreeWidgetItem *row = CardLists::highlightedRow(m_list))
+    if (QTreeWidgetItem *row = FormKit::chosenRow(m_list))
         Hooks::editAppointment(CardLists::rowKey(row));
 }
 

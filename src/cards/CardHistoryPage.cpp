@@ -109,7 +109,7 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
     m_cmdShow =
         button(this, QStringLiteral("CmdShow"), QStringLiteral("Εμφάνισε"), 5280, 1320, 1455, 285);
     m_cmdShow->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-    m_list = place(new QTreeWidget(this), QStringLiteral("ListView1"), 120, 1680, 10575, 3015);
+    m_list = list(this, QStringLiteral("ListView1"), 120, 1680, 10575, 3015, CardLists::Look);
     bindControls();
 
     connect(m_cmdToday, &QPushButton::clicked, this, [txtLast] { txtLast->setDate(ui().today()); });

@@ -39,12 +39,12 @@ CardLinksPage::CardLinksPage(QWidget *parent, std::function<QString()> nowCode,
         b->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
         m_buttons[static_cast<size_t>(i)] = b;
     }
-    m_list = place(new QTreeWidget(this), QStringLiteral("ListView2"), 120, 720, 10575, 3975);
+    m_list = list(this, QStringLiteral("ListView2"), 120, 720, 10575, 3975, CardLists::Look);
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { newLink(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { deleteLink(); });
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { editLink(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (QTreeWidgetItem *row = CardLists::highlightedRow(m_list))
+        if (QTreeWidgetItem *row = FormKit::chosenRow(m_list))
             LinkFiles::open(row->text(1));
     });
     CardLists::setup(m_list, kSection,
@@ -99,7 +99,7 @@ void CardLinksPage::editLink()
 {
     if (m_list->topLevelItemCount() == 0)
         return;
-    QTreeWidgetItem *row = CardLists::highlightedRow(m_list);
+    QTreeWidgetItem *row = FormKit::chosenRow(m_list);
     if (!row)
         return;
     frmLink editor(parentWidget());
@@ -114,7 +114,7 @@ void CardLinksPage::deleteLink()
     if (m_list->topLevelItemCount() == 0)
         return;
     m_list->setFocus();
-    QTreeWidgetItem *row = CardLists::highlightedRow(m_list);
+    QTreeWidgetItem *row = FormKit::chosenRow(m_list);
     if (!row)
         return;
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της σύνδεσης;"), MsgButtons::YesNo) !=

@@ -1,11 +1,9 @@
 #include "cards/CardLists.h"
 
 #include "core/FormKit.h"
-#include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -29,7 +27,6 @@ void setup(QTreeWidget *list, const QString &section, const QList<Column> &colum
     for (const Column &c : columns)
         captions << c.caption;
     list->setHeaderLabels(captions);
-    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     const QFontMetrics fm(list->font());
     QList<int> widths;
     int taken = 0;
@@ -48,26 +45,8 @@ void setup(QTreeWidget *list, const QString &section, const QList<Column> &colum
                              std::min(width, Twips::fromPx(room - taken)));
         list->setColumnWidth(i, Twips::toPx(Settings::getInt(section, columns[i].key, width)));
     }
-    list->setFrameShape(QFrame::Box);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setAllColumnsShowFocus(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->header()->setSectionsMovable(true);
     list->header()->setStretchLastSection(false);
-    list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
-        // A styled item loses the selection colours unless they are named again.
-        "QTreeView::item:selected { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
-}
-
-QTreeWidgetItem *highlightedRow(const QTreeWidget *list)
-{
-    QTreeWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? item : nullptr;
 }
 
 qint64 rowKey(const QTreeWidgetItem *item)

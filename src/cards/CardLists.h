@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FormKit.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,9 +30,11 @@ struct Column
 [[nodiscard]] QString widestDate();
 [[nodiscard]] QString widestAmount();
 
+// The look of every card list: grid lines in a box (made with FormKit::list).
+inline constexpr FormKit::ListLook Look{.lines = FormKit::ListLook::Lines::Grid, .box = true};
+
+// The list's columns at their stored widths.
 void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns);
-// The row the user picked and that still shows as picked.
-[[nodiscard]] QTreeWidgetItem *highlightedRow(const QTreeWidget *list);
 // The key a row keeps in its first column.
 [[nodiscard]] qint64 rowKey(const QTreeWidgetItem *item);
 

@@ -4,6 +4,7 @@
 #include "cards/FoundCardsModel.h"
 #include "core/ChildWindow.h"
 #include "core/FitText.h"
+#include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
@@ -104,16 +105,9 @@ frmFind::frmFind(QWidget *parent)
     m_exit->setAutoDefault(false);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
 
-    m_list = new QTreeView(this);
+    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 0, 480, 6975, 4095,
+                           {.points = 9, .box = true});
     m_found = new FoundCardsModel(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setGeometry(Twips::rect(0, 480, 6975, 4095));
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setFrameShape(QFrame::Box);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setSectionsMovable(false);
     m_list->header()->setStretchLastSection(false);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { pickCurrent(); });

@@ -85,23 +85,45 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
     return b;
 }
 
-QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height)
+QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                  const ListLook &look)
 {
     auto *l = new QTreeWidget(parent);
-    list(static_cast<QTreeView *>(l), name, left, top, width, height);
+    list(static_cast<QTreeView *>(l), name, left, top, width, height, look);
     return l;
 }
 
-QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height)
+QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height,
+                const ListLook &look)
 {
     auto *l = place(view, name, left, top, width, height);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
+    l->setFont(Fonts::font(QStringLiteral("Tahoma"), look.points, look.bold));
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setAllColumnsShowFocus(true);
+    if (look.box)
+        l->setFrameShape(QFrame::Box);
+    if (look.lines == ListLook::Lines::None)
+        return l;
+    const QString border = look.lines == ListLook::Lines::Grid
+                               ? QStringLiteral("border-right: 1px solid #d4d4d4; ")
+                               : QString();
+    l->setStyleSheet(QStringLiteral("QTreeView::item { ") + border +
+                     QStringLiteral("border-bottom: 1px solid #d4d4d4; }"
+                                    // A styled item loses the selection colours unless they
+                                    // are named again: without them the selected row of a
+                                    // list without the focus shows white on white.
+                                    "QTreeView::item:selected { background: palette(highlight);"
+                                    " color: palette(highlighted-text); }"));
     return l;
+}
+
+QTreeWidgetItem *chosenRow(const QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
 }
 
 QString widestDate()

@@ -16,6 +16,7 @@ class QPushButton;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // Building a window in code: one line per control, at its place in twips, under the object
 // name other windows and the tests find it by.
@@ -63,11 +64,26 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
                           QStyle::StandardPixmap fallback, int left, int top, int width,
                           int height);
 
-// A list in report view: Tahoma 8.25, whole rows selected, one column of items and no
-// in-place editing.
-QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height);
+// What a list changes of the plain look; a list names only what it changes.
+struct ListLook
+{
+    double points = 8.25; // Tahoma
+    bool bold = false;
+    // Thin lines under each row, or under and right of each cell as a grid.
+    enum class Lines { None, Rows, Grid } lines = Lines::None;
+    bool box = false; // a one-line box frame
+};
+
+// A list in report view: Tahoma 8.25, whole rows selected, one column of items, rows of one
+// height and no in-place editing.
+QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                  const ListLook &look = {});
 // The same look for a view over a model, made by the caller (with its parent).
-QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height);
+QTreeView *list(QTreeView *view, const QString &name, int left, int top, int width, int height,
+                const ListLook &look = {});
+
+// The row the user picked and that still shows as picked.
+[[nodiscard]] QTreeWidgetItem *chosenRow(const QTreeWidget *list);
 
 // The widest values a list's first screen shows in a date and in an amount column.
 [[nodiscard]] QString widestDate();

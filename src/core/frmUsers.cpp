@@ -38,17 +38,12 @@ frmUsers::frmUsers(QWidget *parent)
     setWindowTitle(QStringLiteral("Χρήστες και Δικαιώματα"));
     setFixedSize(Twips::toPx(5895), Twips::toPx(4575));
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setGeometry(Twips::rect(120, 120, 5655, 2655));
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 10, true));
+    m_list = FormKit::list(this, QStringLiteral("ListView1"), 120, 120, 5655, 2655,
+                           {.points = 10, .bold = true});
     m_list->setColumnCount(3);
     m_list->setHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("aa")});
     m_list->setHeaderHidden(true);
-    m_list->setRootIsDecorated(false);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setIconSize(QSize(32, 32));
     m_list->setColumnWidth(ColName, Twips::toPx(3000));
     m_list->setColumnWidth(ColGroup, Twips::toPx(2200));

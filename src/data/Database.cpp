@@ -79,6 +79,21 @@ bool copyTemplate(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+// Opens a data file and brings it to its current shape; a file that cannot be is left closed.
+bool openAtCurrent(const QString &connectionName, Upgrade::File kind, const QString &file,
+                   QString *error)
+{
+    if (!Database::open(connectionName, file, Database::OpenMode::Existing, error))
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (Upgrade::toCurrent(db, kind, file, !Database::isReadOnly(file), error))
+            return true;
+    }
+    Database::close(connectionName);
+    return false;
+}
+
 } // namespace
 
 namespace Database {
@@ -95,19 +110,12 @@ QSqlDatabase users()
 
 bool openMain(const QString &file, QString *error)
 {
-    if (!open(MainConnectionName, file, OpenMode::Existing, error))
-        return false;
-    QSqlDatabase db = main();
-    if (Upgrade::toCurrent(db, file, !isReadOnly(file), error))
-        return true;
-    db = {};
-    closeMain();
-    return false;
+    return openAtCurrent(MainConnectionName, Upgrade::File::Main, file, error);
 }
 
 bool openUsers(const QString &file, QString *error)
 {
-    return open(UsersConnectionName, file, OpenMode::Existing, error);
+    return openAtCurrent(UsersConnectionName, Upgrade::File::Users, file, error);
 }
 
 void closeMain()

@@ -40,9 +40,11 @@ bool writeOne(const QString &folder, const QString &fileName, const QString &adm
             }
             sql += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
         }
-        // A new main file has every step's shape already.
-        if (fileName == Database::MainFileName)
-            sql += QStringLiteral("PRAGMA user_version = %1;\n").arg(Upgrade::Current);
+        // A new file has every step's shape already.
+        sql +=
+            QStringLiteral("PRAGMA user_version = %1;\n")
+                .arg(Upgrade::current(fileName == Database::UsersFileName ? Upgrade::File::Users
+                                                                          : Upgrade::File::Main));
         sql += QStringLiteral("COMMIT;\n");
         ok = ok && Database::execScript(db, sql, error);
         if (ok && fileName == Database::UsersFileName && !adminHash.isEmpty()) {

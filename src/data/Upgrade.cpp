@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -96,9 +97,24 @@ bool coverLookups(QSqlQuery &q)
     return true;
 }
 
+// 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
+bool stampUsers(QSqlQuery &)
+{
+    return true;
+}
+
+using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-bool (*const steps[])(QSqlQuery &) = {addListIndexes, coverLookups};
-static_assert(std::size(steps) == Upgrade::Current, "one step for each shape");
+const Step mainSteps[] = {addListIndexes, coverLookups};
+const Step usersSteps[] = {stampUsers};
+static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
+static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");
+
+std::span<const Step> steps(Upgrade::File kind)
+{
+    return kind == Upgrade::File::Main ? std::span<const Step>(mainSteps)
+                                       : std::span<const Step>(usersSteps);
+}
 
 bool fail(QString *error, const QString &text)
 {
@@ -117,8 +133,9 @@ int version(const QSqlDatabase &db)
     return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
 }
 
-bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *error)
+bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, QString *error)
 {
+    const int last = current(kind);
     const QString name = QDir::toNativeSeparators(file);
     const auto newer = [&](int found) {
         return fail(error, QStringLiteral("Το αρχείο %1 είναι από νεότερη έκδοση του προγράμματος "
@@ -126,14 +143,14 @@ bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *er
                                           "%3). Ανοίξτε το με τη νεότερη έκδοση.")
                                .arg(name)
                                .arg(found)
-                               .arg(Current));
+                               .arg(last));
     };
     int found = version(db);
     if (found < 0)
         return fail(error, db.lastError().text());
-    if (found > Current)
+    if (found > last)
         return newer(found);
-    if (found == Current || !writable)
+    if (found == last || !writable)
         return true;
     QSqlQuery q(db);
     // Another copy may be taking the same steps: whoever comes second finds them done.
@@ -141,16 +158,16 @@ bool toCurrent(QSqlDatabase &db, const QString &file, bool writable, QString *er
         return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
                                .arg(name, q.lastError().text()));
     found = version(db);
-    bool ok = found >= 0 && found <= Current;
-    for (int v = found; ok && v < Current; ++v)
-        ok = steps[v](q);
-    if (ok && found < Current)
-        ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Current));
+    bool ok = found >= 0 && found <= last;
+    for (int v = found; ok && v < last; ++v)
+        ok = steps(kind)[size_t(v)](q);
+    if (ok && found < last)
+        ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(last));
     const QString why = q.lastError().text();
     if (ok && q.exec(QStringLiteral("COMMIT")))
         return true;
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    if (found > Current)
+    if (found > last)
         return newer(found);
     return fail(error, QStringLiteral("Δεν ήταν δυνατή η ενημέρωση του αρχείου %1: %2")
                            .arg(name, why.isEmpty() ? q.lastError().text() : why));

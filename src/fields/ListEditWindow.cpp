@@ -86,23 +86,15 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     m_exit->setPixmap(st->standardIcon(QStyle::SP_DialogCloseButton).pixmap(32, 32));
     connect(m_exit, &ToolbarLabel::clicked, this, [this] { ChildWindow::close(this); });
 
-    m_list =
-        FormKit::place(new QTreeWidget(this), QStringLiteral("ListView1"), 240, 1200, 6770, 4020);
+    m_list = FormKit::list(this, QStringLiteral("ListView1"), 240, 1200, 6770, 4020,
+                           {.points = double(texts.listPointSize),
+                            .bold = true,
+                            .lines = FormKit::ListLook::Lines::Rows});
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
-    m_list->setRootIsDecorated(false);
     m_list->setColumnWidth(0, Twips::toPx(5000));
     m_list->setColumnHidden(1, true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::NoContextMenu);
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), texts.listPointSize, true));
-    m_list->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d0d0; }"
-                       // A styled item loses the selection colours unless they are named again.
-                       "QTreeWidget::item:selected { background: palette(highlight);"
-                       " color: palette(highlighted-text); }"));
     m_list->setMouseTracking(true); // hover selection
     connect(m_list, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item) {
         if (m_list->isEnabled())
@@ -178,6 +170,16 @@ std::optional<qint64> ListEditWindow::selectedCode() const
     return sel.first()->data(0, Qt::UserRole).toLongLong();
 }
 
+std::optional<ListStore::Entry> ListEditWindow::entryToChange() const
+{
+    if (m_pending.open || !mayChange())
+        return std::nullopt;
+    const auto code = selectedCode();
+    if (!code)
+        return std::nullopt;
+    return ListStore::find(FieldsSupport::db(), m_table, *code).value;
+}
+
 void ListEditWindow::newEntry()
 {
     if (m_pending.open || !mayChange())
@@ -190,12 +192,7 @@ void ListEditWindow::newEntry()
 
 void ListEditWindow::editEntry()
 {
-    if (m_pending.open || !mayChange())
-        return;
-    const auto code = selectedCode();
-    if (!code)
-        return;
-    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code).value;
+    const auto entry = entryToChange();
     if (!entry)
         return;
     m_text->setText(entry->description);
@@ -206,12 +203,7 @@ void ListEditWindow::editEntry()
 
 void ListEditWindow::deleteEntry()
 {
-    if (m_pending.open || !mayChange())
-        return;
-    const auto code = selectedCode();
-    if (!code)
-        return;
-    const auto entry = ListStore::find(FieldsSupport::db(), m_table, *code).value;
+    const auto entry = entryToChange();
     if (!entry)
         return;
     const MsgAnswer answer =

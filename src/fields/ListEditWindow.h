@@ -68,6 +68,8 @@ private:
     void showPopup(const QPoint &globalPos);
     [[nodiscard]] QMenu *popupMenu();
     [[nodiscard]] std::optional<qint64> selectedCode() const;
+    // The chosen entry as stored, when no entry is open and the user may change the list.
+    [[nodiscard]] std::optional<ListStore::Entry> entryToChange() const;
 
     ListStore::Table m_table;
     Texts m_texts;

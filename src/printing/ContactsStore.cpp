@@ -27,12 +27,28 @@ Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &colum
 
 } // namespace
 
+std::span<const Column> columns()
+{
+    static const Column list[] = {{"Επώνυμο", Cards::Surname, &Contact::surname},
+                                  {"Όνομα", Cards::FirstName, &Contact::firstName},
+                                  {"Κατηγορία", Cards::Category, &Contact::category},
+                                  {"Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone},
+                                  {"Πόλη", Cards::City, &Contact::city},
+                                  {"Περιοχή", Cards::Area, &Contact::area},
+                                  {"Επάγγελμα", Cards::Profession, &Contact::profession},
+                                  {"Εταιρία", Cards::Company, &Contact::company}};
+    return list;
+}
+
 const QStringList &sortColumns()
 {
-    static const QStringList columns{Cards::Surname,    Cards::FirstName, Cards::Category,
-                                     Cards::Phone1,     Cards::City,      Cards::Area,
-                                     Cards::Profession, Cards::Company};
-    return columns;
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Column &c : columns())
+            n << c.column;
+        return n;
+    }();
+    return names;
 }
 
 QString checkedOrder(const QString &stored)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
@@ -41,7 +42,16 @@ struct Filter
     QString order; // one of sortColumns()
 };
 
-// The eight columns of the list in order; each is also its sort column and its width key.
+// The list's columns in order, in one place: the header's caption, the card column that is
+// the sort order and the width's settings key, and the cell's value.
+struct Column
+{
+    const char *caption;
+    const QString &column;
+    QString Contact::*value;
+};
+[[nodiscard]] std::span<const Column> columns();
+// The card columns of columns(), in order.
 [[nodiscard]] const QStringList &sortColumns();
 // The stored sort column when it is one of the eight, else the first name.
 [[nodiscard]] QString checkedOrder(const QString &stored);

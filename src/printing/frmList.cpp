@@ -7,7 +7,6 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
-#include "data/Cards.h"
 #include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -36,24 +35,8 @@ const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
 const QString WidthsSection = QStringLiteral("lvList");
 const QString All = QStringLiteral("ΟΛΕΣ");
-
-// The list's columns in order, in one place: the header's caption, the card column that is the
-// sort order and the width's settings key, and the cell's value.
-struct ListColumn
-{
-    const char *caption;
-    const QString &column;
-    QString ContactsStore::Contact::*value;
-};
-const ListColumn Columns[] = {{"Επώνυμο", Cards::Surname, &ContactsStore::Contact::surname},
-                              {"Όνομα", Cards::FirstName, &ContactsStore::Contact::firstName},
-                              {"Κατηγορία", Cards::Category, &ContactsStore::Contact::category},
-                              {"Τηλέφωνο Οικίας", Cards::Phone1, &ContactsStore::Contact::phone},
-                              {"Πόλη", Cards::City, &ContactsStore::Contact::city},
-                              {"Περιοχή", Cards::Area, &ContactsStore::Contact::area},
-                              {"Επάγγελμα", Cards::Profession, &ContactsStore::Contact::profession},
-                              {"Εταιρία", Cards::Company, &ContactsStore::Contact::company}};
-constexpr int ColumnCount = int(std::size(Columns));
+const std::span<const ContactsStore::Column> Columns = ContactsStore::columns();
+const int ColumnCount = int(Columns.size());
 } // namespace
 
 frmList::frmList()
@@ -106,25 +89,14 @@ frmList::frmList()
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
     QList<RecordsModel::Column> headers;
-    for (const ListColumn &c : Columns)
+    for (const ContactsStore::Column &c : Columns)
         headers.append({QString::fromUtf8(c.caption)});
     m_model = new RecordsModel(
         headers, [this](int row, int column) { return cell(row, column); },
         [this](int row) { return m_rows.at(row).code; }, this);
-    m_list =
-        FormKit::place(new QTreeView(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460);
+    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460,
+                           {.lines = FormKit::ListLook::Lines::Grid, .box = true});
     m_list->setModel(m_model);
-    m_list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setFrameShape(QFrame::Box);
-    m_list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
-        "QTreeView::item:selected { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);

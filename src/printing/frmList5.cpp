@@ -11,12 +11,9 @@ namespace {
 // The contacts list's columns; both windows keep their widths under the same keys.
 QList<LookupWindow::Column> columns()
 {
-    static const char *captions[8] = {"Επώνυμο", "Όνομα",   "Κατηγορία", "Τηλέφωνο Οικίας",
-                                      "Πόλη",    "Περιοχή", "Επάγγελμα", "Εταιρία"};
     QList<LookupWindow::Column> list;
-    const QStringList &fields = ContactsStore::sortColumns();
-    for (int i = 0; i < fields.size(); ++i)
-        list << LookupWindow::Column{QString::fromUtf8(captions[i]), fields.at(i), 1000};
+    for (const ContactsStore::Column &c : ContactsStore::columns())
+        list << LookupWindow::Column{QString::fromUtf8(c.caption), c.column, 1000};
     return list;
 }
 

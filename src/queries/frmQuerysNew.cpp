@@ -40,20 +40,11 @@ const QString DeleteItem = QStringLiteral("mnuDeleteQuery");
 QTreeWidget *reportList(QWidget *parent, const QString &name, int left, int top, int width,
                         int height)
 {
-    auto *list = FormKit::place(new QTreeWidget(parent), name, left, top, width, height);
-    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8, true));
-    list->setRootIsDecorated(false);
+    auto *list = FormKit::list(
+        parent, name, left, top, width, height,
+        {.points = 8, .bold = true, .lines = FormKit::ListLook::Lines::Grid, .box = true});
     list->setHeaderHidden(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
     list->setMouseTracking(true);
-    list->setFrameShape(QFrame::Box);
-    list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
-        // A styled item loses the selection colours unless they are named again.
-        "QTreeView::item:selected { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
     return list;
 }
 

@@ -57,15 +57,13 @@ QString fieldsCount(int n)
 
 QTreeWidget *tableList(QWidget *parent, const QString &name)
 {
-    auto *list = FormKit::place(new QTreeWidget(parent), name, 120, 240, 3615, 3975);
-    list->setFont(Fonts::font(QStringLiteral("Tahoma"), 8, true));
+    auto *list = FormKit::list(parent, name, 120, 240, 3615, 3975, {.points = 8, .bold = true});
     list->setHeaderLabels({QStringLiteral("ΠΙΝΑΚΕΣ")});
-    list->setRootIsDecorated(false);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setColumnWidth(0, Twips::toPx(2000));
     return list;
 }
 
+// Not a FormKit::list: a headerless grid of cells whose rows the drop arithmetic counts.
 QTableWidget *grid(QWidget *parent, const QString &name, int width, int columns)
 {
     auto *g = FormKit::place(new QTableWidget(1, columns, parent), name, 120, 240, width, 3855);

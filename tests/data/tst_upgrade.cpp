@@ -1,4 +1,4 @@
-// The main file's shape (PRAGMA user_version): a file of each earlier shape, made here from the
+// Each data file's shape (PRAGMA user_version): a file of each earlier shape, made here from the
 // schema as it was, ends at the template's shape with its rows intact; a read-only one opens as
 // it is; a file of a later shape is refused, untouched.
 #include "support/TestData.h"
@@ -7,6 +7,7 @@
 #include "data/Upgrade.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ namespace {
 // Each earlier shape as the schema stood then, made from a current file.
 struct Shape
 {
+    Upgrade::File kind;
     int version;
     // What the schema did not have yet.
     QStringList missingIndexes;
@@ -25,12 +27,14 @@ struct Shape
 };
 
 const Shape Shapes[] = {
-    {0,
+    {Upgrade::File::Main,
+     0,
      {QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
       QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
       QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
       QStringLiteral("Cards_search"), QStringLiteral("Cards_due")}},
-    {1,
+    {Upgrade::File::Main,
+     1,
      {QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
       QStringLiteral("Cards_due")},
      {QStringLiteral(
@@ -39,19 +43,51 @@ const Shape Shapes[] = {
           "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
                      "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")}},
+    // The users file as the first files had it, with no shape of its own written in it.
+    {Upgrade::File::Users, 0, {}},
 };
 
-bool makeShape(TestData &data, const Shape &shape)
+QSqlDatabase db(const TestData &data, Upgrade::File kind)
+{
+    return kind == Upgrade::File::Main ? data.main() : data.users();
+}
+
+QString fileOf(const TestData &data, Upgrade::File kind)
+{
+    return kind == Upgrade::File::Main ? data.mainFile() : data.usersFile();
+}
+
+bool run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+bool makeShape(const QSqlDatabase &db, const Shape &shape)
 {
     for (const QString &name : shape.missingIndexes) {
-        if (!data.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoted(name))))
+        if (!run(db, QStringLiteral("DROP INDEX %1").arg(Database::quoted(name))))
             return false;
     }
     for (const QString &sql : shape.olderForms) {
-        if (!data.exec(sql))
+        if (!run(db, sql))
             return false;
     }
-    return data.exec(QStringLiteral("PRAGMA user_version = %1").arg(shape.version));
+    return run(db, QStringLiteral("PRAGMA user_version = %1").arg(shape.version));
+}
+
+// Closes the file's connection and opens it again as the program does.
+bool reopen(const TestData &data, Upgrade::File kind, QString *error)
+{
+    if (kind == Upgrade::File::Main) {
+        Database::closeMain();
+        return Database::openMain(data.mainFile(), error);
+    }
+    Database::closeUsers();
+    return Database::openUsers(data.usersFile(), error);
 }
 
 // Tables, indexes and each index's columns, collations and order: what a statement sees.
@@ -81,10 +117,35 @@ QStringList shapeOf(const QSqlDatabase &db)
     return out;
 }
 
-QStringList rows(TestData &data)
+// Rows the test wrote into each file before its shape was taken back.
+bool addRows(const QSqlDatabase &db, Upgrade::File kind)
+{
+    if (kind == Upgrade::File::Users)
+        return run(db,
+                   QStringLiteral("INSERT INTO \"users\" (\"UserName\", \"Group\") VALUES (?, ?)"),
+                   {QStringLiteral("Μαρία"), 2});
+    for (const char *name : {"Ωμέγα", "άλφα", "Βήτα"})
+        if (!run(db,
+                 QStringLiteral(
+                     "INSERT INTO \"Cards\" (\"επωνυμο\", \"ονομα\", \"πολη\") VALUES (?, ?, ?)"),
+                 {QString::fromUtf8(name), QStringLiteral("Όνομα"), QStringLiteral("Αθήνα")}))
+            return false;
+    return run(db, QStringLiteral("INSERT INTO \"History\" (\"codecards\", \"ΗΜΕΡΟΜΗΝΙΑ\") "
+                                  "VALUES (1, '2024-01-02')"));
+}
+
+QStringList rows(const QSqlDatabase &db, Upgrade::File kind)
 {
     QStringList out;
-    QSqlQuery q(data.main());
+    QSqlQuery q(db);
+    if (kind == Upgrade::File::Users) {
+        q.exec(QStringLiteral("SELECT \"aa\", \"UserName\", \"Group\" FROM \"users\" "
+                              "ORDER BY \"aa\""));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() +
+                       QLatin1Char('|') + q.value(2).toString();
+        return out;
+    }
     q.exec(QStringLiteral("SELECT \"code\", \"επωνυμο\", \"ονομα\", \"πολη\" FROM \"Cards\" "
                           "ORDER BY \"code\""));
     while (q.next())
@@ -105,6 +166,7 @@ private slots:
     void templateIsCurrent();
     void earlierShapes_data();
     void earlierShapes();
+    void laterShapeIsRefused_data();
     void laterShapeIsRefused();
 };
 
@@ -113,8 +175,7 @@ void tst_upgrade::templateIsCurrent()
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
     QCOMPARE(Upgrade::version(data.main()), Upgrade::Current);
-    // The users file has a schema of its own, not versioned.
-    QCOMPARE(Upgrade::version(data.users()), 0);
+    QCOMPARE(Upgrade::version(data.users()), Upgrade::UsersCurrent);
 }
 
 void tst_upgrade::earlierShapes_data()
@@ -122,7 +183,9 @@ void tst_upgrade::earlierShapes_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("readOnly");
     for (int i = 0; i < int(std::size(Shapes)); ++i) {
-        const QByteArray name = "shape " + QByteArray::number(Shapes[i].version);
+        const QByteArray name =
+            QByteArray(Shapes[i].kind == Upgrade::File::Main ? "main" : "users") + " shape " +
+            QByteArray::number(Shapes[i].version);
         QTest::newRow(name) << i << false;
         QTest::newRow(name + " read-only") << i << true;
     }
@@ -132,58 +195,65 @@ void tst_upgrade::earlierShapes()
 {
     QFETCH(int, shape);
     QFETCH(bool, readOnly);
+    const Shape &made = Shapes[shape];
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
-    const QStringList current = shapeOf(data.main());
-    for (const char *name : {"Ωμέγα", "άλφα", "Βήτα"})
-        QVERIFY(data.exec(
-            QStringLiteral(
-                "INSERT INTO \"Cards\" (\"επωνυμο\", \"ονομα\", \"πολη\") VALUES (?, ?, ?)"),
-            {QString::fromUtf8(name), QStringLiteral("Όνομα"), QStringLiteral("Αθήνα")}));
-    QVERIFY(data.exec(QStringLiteral("INSERT INTO \"History\" (\"codecards\", \"ΗΜΕΡΟΜΗΝΙΑ\") "
-                                     "VALUES (1, '2024-01-02')")));
-    const QStringList before = rows(data);
-    QVERIFY(makeShape(data, Shapes[shape]));
-    const QStringList old = shapeOf(data.main());
-    QVERIFY(old != current);
-    Database::closeMain();
+    const QStringList current = shapeOf(db(data, made.kind));
+    QVERIFY(addRows(db(data, made.kind), made.kind));
+    const QStringList before = rows(db(data, made.kind), made.kind);
+    QVERIFY(makeShape(db(data, made.kind), made));
+    const QStringList old = shapeOf(db(data, made.kind));
+    QCOMPARE(old == current, made.missingIndexes.isEmpty());
 
-    QFile file(data.mainFile());
+    QFile file(fileOf(data, made.kind));
     const auto permissions = file.permissions();
     if (readOnly)
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QString error;
-    const bool opened = Database::openMain(data.mainFile(), &error);
+    const bool opened = reopen(data, made.kind, &error);
     file.setPermissions(permissions);
     QVERIFY2(opened, qPrintable(error));
-    QCOMPARE(rows(data), before);
+    QCOMPARE(rows(db(data, made.kind), made.kind), before);
     if (readOnly) {
         // Viewing only: nothing was written.
-        QCOMPARE(Upgrade::version(data.main()), Shapes[shape].version);
-        QCOMPARE(shapeOf(data.main()), old);
+        QCOMPARE(Upgrade::version(db(data, made.kind)), made.version);
+        QCOMPARE(shapeOf(db(data, made.kind)), old);
     } else {
-        QCOMPARE(Upgrade::version(data.main()), Upgrade::Current);
-        QCOMPARE(shapeOf(data.main()), current);
-        QCOMPARE(data.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-                 QStringLiteral("ok"));
+        QCOMPARE(Upgrade::version(db(data, made.kind)), Upgrade::current(made.kind));
+        QCOMPARE(shapeOf(db(data, made.kind)), current);
+        QSqlQuery check(db(data, made.kind));
+        QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
     }
+}
+
+void tst_upgrade::laterShapeIsRefused_data()
+{
+    QTest::addColumn<int>("kindNumber");
+    QTest::newRow("main") << int(Upgrade::File::Main);
+    QTest::newRow("users") << int(Upgrade::File::Users);
 }
 
 void tst_upgrade::laterShapeIsRefused()
 {
+    QFETCH(int, kindNumber);
+    const auto kind = Upgrade::File(kindNumber);
     TestData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
-    QVERIFY(data.exec(QStringLiteral("PRAGMA user_version = %1").arg(Upgrade::Current + 1)));
+    const int later = Upgrade::current(kind) + 1;
+    QVERIFY(run(db(data, kind), QStringLiteral("PRAGMA user_version = %1").arg(later)));
     Database::closeMain();
-    QFile file(data.mainFile());
+    Database::closeUsers();
+    QFile file(fileOf(data, kind));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     file.close();
     QString error;
-    QVERIFY(!Database::openMain(data.mainFile(), &error));
+    QVERIFY(!reopen(data, kind, &error));
     QVERIFY2(error.contains(QStringLiteral("νεότερη έκδοση του προγράμματος")), qPrintable(error));
-    QVERIFY2(error.contains(QString::number(Upgrade::Current + 1)), qPrintable(error));
-    QVERIFY(!Database::main().isOpen());
+    QVERIFY2(error.contains(QString::number(later)), qPrintable(error));
+    QVERIFY2(error.contains(QFileInfo(file.fileName()).fileName()), qPrintable(error));
+    QVERIFY(!db(data, kind).isOpen());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
 }

@@ -5,6 +5,8 @@
 #include "support/Support.h"
 #include "support/TestHome.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -68,6 +70,7 @@ private slots:
     void successShowsNothing();
     void listOfTreeView();
     void pdfOfATwoPageList();
+    void pdfCellsStayInTheirColumns();
     void completionNamesThePdfWithoutAPrinter_data();
     void completionNamesThePdfWithoutAPrinter();
 
@@ -519,6 +522,92 @@ void tst_printgrid::pdfOfATwoPageList()
         const QString row = QStringLiteral("Επίσκεψη %1").arg(i, 3, 10, QLatin1Char('0'));
         QVERIFY2(text.count(row) == 1, qPrintable(row));
     }
+}
+
+// A list printed through the real print path, read back from the PDF: in the real font's
+// widths, every cell stays inside its column and the page's printable border, and a text too
+// long for its column is cut with dots instead of running into the next one.
+void tst_printgrid::pdfCellsStayInTheirColumns()
+{
+    const QString pdf = m_home->file(QStringLiteral("columns.pdf"));
+    PrintJobs::setFactory([&](const QString &) { return PrintJobs::openPdf(pdf); });
+    QTreeWidget tree;
+    tree.setHeaderLabels({QStringLiteral("Κωδ."), QStringLiteral("Επωνυμία"),
+                          QStringLiteral("Πόλη"), QStringLiteral("Υπόλοιπο")});
+    const int widths[] = {40, 120, 60, 70}; // pixels, as the user left them
+    for (int i = 0; i < 4; ++i)
+        tree.setColumnWidth(i, widths[i]);
+    tree.headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    // Wide capitals and long words: a cut computed on other widths than the font's would
+    // cross into the next column.
+    const QStringList rows[] = {
+        {QStringLiteral("WWWWWWWWWW"),
+         QStringLiteral("ΜΕΓΑΛΗΕΠΩΝΥΜΙΑΕΤΑΙΡΙΑΣΜΕΜΑΚΡΥΟΝΟΜΑΚΑΙΑΛΛΟΜΑΚΡΥΤΕΡΟ"),
+         QStringLiteral("Θεσσαλονίκη"), QStringLiteral("-9.999.999,99")},
+        {QStringLiteral("7"), QStringLiteral("Παππάς"), QStringLiteral("Άρτα"),
+         QStringLiteral("12,50")},
+        {QStringLiteral("ΩΩΩΩΩΩΩΩ"), QStringLiteral("mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"),
+         QStringLiteral("ΑλεξανδρούποληΚαβάλαΚομοτηνήΞάνθη"), QStringLiteral("1.234.567.890,00")}};
+    for (const QStringList &row : rows) {
+        auto *item = new QTreeWidgetItem(&tree, row);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QVERIFY(PrintGrid::gPrintListViewPlain(tree, QStringLiteral("Υπόλοιπα πελατών")));
+    QVERIFY(m_home->ui().messages().isEmpty());
+
+    // In points from the page's corner: A4, the printable area a quarter inch in; the table
+    // takes nine tenths of the page's width from a twentieth of its margin, in the columns'
+    // proportions.
+    const double pageWidth = 11906 / 20.0, pageHeight = 16838 / 20.0, border = 18;
+    const QRectF printable(border, border, pageWidth - 2 * border, pageHeight - 2 * border);
+    double total = 0;
+    for (int w : widths)
+        total += w;
+    QList<QPair<double, double>> columns;
+    double left = border + pageWidth * 0.025;
+    for (int w : widths) {
+        const double right = left + pageWidth * 0.9 * w / total;
+        columns.append({left, right});
+        left = right;
+    }
+
+    const QList<Support::PdfWord> words = Support::pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    for (const Support::PdfWord &w : words) {
+        QCOMPARE(w.page, 1);
+        QVERIFY2(printable.contains(w.box),
+                 qPrintable(w.text + QStringLiteral(" leaves the page")));
+    }
+    int cut = 0;
+    for (const QStringList &row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            // A cell's word: the whole text, or a head of it with dots; a cell that runs into
+            // the next one is read as one word with it, and not found.
+            const Support::PdfWord *found = nullptr;
+            for (const Support::PdfWord &w : words) {
+                const bool head = w.text.endsWith(QStringLiteral("...")) && w.text.size() > 3 &&
+                                  row.at(i).startsWith(w.text.chopped(3));
+                if (w.text == row.at(i) || head)
+                    found = &w;
+            }
+            QVERIFY2(found, qPrintable(row.at(i)));
+            if (found->text != row.at(i))
+                ++cut;
+            const auto [from, to] = columns.at(i);
+            QVERIFY2(found->box.left() >= from - 0.5 && found->box.right() <= to + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3 leaves its column %4..%5")
+                                    .arg(found->text)
+                                    .arg(found->box.left())
+                                    .arg(found->box.right())
+                                    .arg(from)
+                                    .arg(to)));
+        }
+    }
+    // The short cells show whole; the long ones of the first and last rows are cut.
+    QVERIFY(words.end() != std::find_if(words.begin(), words.end(), [](const auto &w) {
+                return w.text == QStringLiteral("Παππάς");
+            }));
+    QVERIFY2(cut >= 4, qPrintable(QString::number(cut)));
 }
 
 QTEST_MAIN(tst_printgrid)
