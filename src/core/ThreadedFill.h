@@ -223,17 +223,30 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         bool first = true;
         for (bool done = false; !done;) {
             QList<Row> arrived;
+            // Short of a screenful when the time is up (a read slow to its first rows): the
+            // window repaints and hears its buttons meanwhile, and takes nothing yet.
+            bool waitOn = false;
             {
                 QMutexLocker lock(&feed.mutex);
                 while (!feed.done && (have + feed.rows.size() < RowsPerYield ||
-                                      sinceShown.elapsed() < MsPerYield))
+                                      sinceShown.elapsed() < MsPerYield)) {
+                    if (sinceShown.elapsed() >= MsPerYield) {
+                        waitOn = true;
+                        break;
+                    }
                     feed.arrived.wait(&feed.mutex,
-                                      sinceShown.elapsed() < MsPerYield
-                                          ? QDeadlineTimer(MsPerYield - sinceShown.elapsed())
-                                          : QDeadlineTimer(QDeadlineTimer::Forever));
-                arrived = std::exchange(feed.rows, {});
-                done = feed.done;
-                failure = feed.error;
+                                      QDeadlineTimer(MsPerYield - sinceShown.elapsed()));
+                }
+                if (!waitOn) {
+                    arrived = std::exchange(feed.rows, {});
+                    done = feed.done;
+                    failure = feed.error;
+                }
+            }
+            if (waitOn) {
+                QCoreApplication::processEvents();
+                sinceShown.restart();
+                continue;
             }
             if (first && guard.stopAsked() && have + arrived.size() >= RowsPerYield) {
                 arrived.resize(RowsPerYield - have);

@@ -56,9 +56,8 @@ LookupWindow::LookupWindow(const Layout &layout)
         captions, [this](int row, int column) { return cell(row, column); },
         [this](int row) { return m_rows.at(row).code; }, this);
     m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), layout.listLeft, 1200,
-                           layout.listWidth, 4815);
+                           layout.listWidth, 4815, {.box = true});
     m_list->setModel(m_model);
-    m_list->setFrameShape(QFrame::Box);
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);

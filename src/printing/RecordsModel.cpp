@@ -1,5 +1,6 @@
 #include "printing/RecordsModel.h"
 
+#include <mutex>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -8,7 +9,12 @@
 
 void RecordsModel::giveBackFreed()
 {
-#if defined(__GLIBC__)
+    // glibc's heap only; under the address checker the heap is the checker's own, and glibc's,
+    // never used, would be set up by several threads at once.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // One trim at a time: lists closed together would otherwise trim side by side.
+    static std::mutex trimming;
+    const std::lock_guard lock(trimming);
     malloc_trim(0);
 #endif
 }

@@ -87,13 +87,8 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list =
-        FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240);
-    m_list->setFrameShape(QFrame::Box);
-    m_list->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
-        "QTreeView::item:selected { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
+    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785,
+                           6240, {.lines = FormKit::ListLook::Lines::Grid, .box = true});
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);

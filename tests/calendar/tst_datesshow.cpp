@@ -304,7 +304,9 @@ void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
     };
     // Another period asked for while the list fills: that fill stops and the new one follows.
     int shown = -1;
-    QTimer::singleShot(0, m_window, [&] {
+    // Once the fill shows its first rows (it hears events before them too).
+    const auto rowsShow = [this] { return view()->model()->rowCount() > 0; };
+    Support::onceReady(m_window, rowsShow, [&] {
         shown = view()->model()->rowCount();
         setDay(QStringLiteral("18/03/2026"));
         refresh();
@@ -317,7 +319,7 @@ void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
     setDay(QStringLiteral("16/03/2026"));
     const QPointer<frmDatesShow> window = m_window;
     shown = -1;
-    QTimer::singleShot(0, m_window, [&] {
+    Support::onceReady(m_window, rowsShow, [&] {
         shown = view()->model()->rowCount();
         QVERIFY(!window->close());
     });

@@ -447,7 +447,9 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     // Another name asked for while the log fills: that fill stops and the new one follows.
     auto *name = in<QLineEdit>(w, "Text1");
     int shown = -1;
-    QTimer::singleShot(0, w, [&] {
+    // Once the fill shows its first rows (it hears events before them too).
+    const auto rowsShow = [&] { return log(w)->topLevelItemCount() > 0; };
+    Support::onceReady(w, rowsShow, [&] {
         shown = log(w)->topLevelItemCount();
         name->setText(QStringLiteral("Άλλ"));
         in<QPushButton>(w, "cmdGo")->click();
@@ -460,7 +462,7 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     // Closed while it fills: it closes once the fill has stopped.
     name->clear();
     shown = -1;
-    QTimer::singleShot(0, w, [&] {
+    Support::onceReady(w, rowsShow, [&] {
         shown = log(w)->topLevelItemCount();
         QVERIFY(!w->close());
     });

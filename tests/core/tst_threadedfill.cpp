@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -33,6 +34,7 @@ private slots:
     void writerIsNotKeptWaitingBetweenChunks();
     void sharedTextsKeepOneCopy();
     void replacedFileIsReadAnew();
+    void slowFirstRowsKeepTheWindowAlive();
     void rowsKeepTheirOrderAcrossBlocks_data();
     void rowsKeepTheirOrderAcrossBlocks();
 
@@ -235,6 +237,34 @@ void tst_threadedfill::replacedFileIsReadAnew()
     QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) ==
             0);
     QCOMPARE(fill(), 3);
+}
+
+void tst_threadedfill::slowFirstRowsKeepTheWindowAlive()
+{
+    // A read that takes long to its first row (a sort, a hand-written statement): the window's
+    // events run meanwhile, and the rows still arrive whole.
+    seed(10);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    tick.start(10);
+    QList<int> got;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard,
+        [](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+            QThread::msleep(400);
+            return codes()(db, each);
+        },
+        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+    tick.stop();
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QCOMPARE(got.size(), 10);
+    // Events run at each yield (every 40 ms); before, none ran until the rows were in.
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
 }
 
 void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks_data()

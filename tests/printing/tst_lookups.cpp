@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -224,9 +226,15 @@ void tst_lookups::longListFillsWholeAndYieldsToSearchAndClose()
     QCOMPARE(text(w, n - 1, 0), QStringLiteral("Φ%1").arg(n));
     QCOMPARE(text(w, n - 1, 3), QStringLiteral("Ουσία"));
 
+    // Once the fill shows its first rows (it hears events before them too), do this.
+    const auto onceRowsShow = [&](const std::function<void()> &action) {
+        Support::onceReady(
+            w, [&] { return view(w)->model()->rowCount() > 0; }, action);
+    };
+
     // Another search while the list fills: that fill stops and the newest text follows it.
     int shown = -1;
-    QTimer::singleShot(0, w, [&] {
+    onceRowsShow([&] {
         shown = view(w)->model()->rowCount();
         box->setText(QStringLiteral("Depon"));
         QTest::keyClick(box, Qt::Key_Return);
@@ -239,7 +247,7 @@ void tst_lookups::longListFillsWholeAndYieldsToSearchAndClose()
     // Closed while it fills: it closes once the fill has stopped.
     const QPointer<LookupWindow> window = w;
     shown = -1;
-    QTimer::singleShot(0, w, [&] {
+    onceRowsShow([&] {
         shown = view(w)->model()->rowCount();
         QVERIFY(!window->close());
     });

@@ -37,6 +37,20 @@ void onNextModal(std::function<void(QWidget *)> act, int timeoutMs)
     timer->start();
 }
 
+void onceReady(QObject *context, std::function<bool()> ready, std::function<void()> act)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, ready, act] {
+        if (!ready())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
+}
+
 QString pdfText(const QString &path)
 {
     QProcess p;

@@ -29,6 +29,10 @@ template<class T> T *child(const QObject *parent, const QString &name)
 // once it is shown; fails the test if none appears within `timeoutMs`.
 void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
 
+// Runs `act` once, as soon as `ready` holds, from the event loop of whatever runs meanwhile (a
+// fill that yields to events); nothing if `context` goes first.
+void onceReady(QObject *context, std::function<bool()> ready, std::function<void()> act);
+
 // Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
 [[nodiscard]] QString pdfText(const QString &path);
 
