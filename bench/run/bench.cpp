@@ -729,7 +729,8 @@ int main(int argc, char *argv[])
                 .arg(closed / 1024.0, 0, 'f', 1)
                 .arg(backMb < 20 ? QStringLiteral("yes") : QStringLiteral("NO"))};
     };
-    const auto afterClosing = [&] {
+    // RSS once what the program frees a moment later (a closed or refilled list's rows) has gone.
+    const auto settled = [&] {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 1500)
@@ -794,7 +795,7 @@ int main(int argc, char *argv[])
     const QDate monthStart = QDate(latest.year(), latest.month(), 1).addMonths(-1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     if (wanted(QStringLiteral("journal")) && latest.isValid()) {
-        const long before = afterClosing();
+        const long before = settled();
         auto *journal = new frmHmerologio;
         timePeriod(journal,
                    QStringLiteral("journal, one month %1").arg(monthStart.toString(Qt::ISODate)),
@@ -803,9 +804,10 @@ int main(int argc, char *argv[])
                    QStringLiteral("journal, one year to %1").arg(monthEnd.toString(Qt::ISODate)),
                    monthEnd.addYears(-1).addDays(1), monthEnd, 2000, 2000);
         bench.forgetStatements();
-        const long open = rssKb();
+        // With the list open, once the rows of the earlier fills have gone.
+        const long open = settled();
         delete journal;
-        memoryRows(QStringLiteral("the journal of a year"), before, open, afterClosing());
+        memoryRows(QStringLiteral("the journal of a year"), before, open, settled());
     }
     // The week starting the day after the latest last movement: cards are falling due then.
     if (wanted(QStringLiteral("due")) && latest.isValid()) {
@@ -899,13 +901,13 @@ int main(int argc, char *argv[])
             table << r;
             {
                 close();
-                const long before = afterClosing();
+                const long before = settled();
                 open();
                 untilFilled();
                 bench.forgetStatements();
-                const long opened = rssKb();
+                const long opened = settled();
                 close();
-                memoryRows(QStringLiteral("the contacts list"), before, opened, afterClosing());
+                memoryRows(QStringLiteral("the contacts list"), before, opened, settled());
                 open();
                 untilFilled();
             }
@@ -1218,7 +1220,7 @@ int main(int argc, char *argv[])
                 return j;
             };
 
-            const long before = rssKb();
+            const long before = settled();
             long peakKb = 0, openPeakKb = 0;
             int pdfPagesSeen = 0, progressPages = 0, cleanCancels = 0, cancels = 0;
             for (int i = 0; i < slowRuns; ++i) {

@@ -180,9 +180,12 @@ QByteArray htmlFileBytes(QByteArray page)
 
 QByteArray csvFileBytes(const QString &csv, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8)
-        return QByteArrayLiteral("\xEF\xBB\xBF") + (csv + crlf).toUtf8();
-    return CodePage::toWin1253(csv + crlf);
+    // The line end is added to the bytes: a long list's text is not copied whole for it.
+    QByteArray bytes = encoding == TextEncoding::Utf8
+                           ? QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8()
+                           : CodePage::toWin1253(csv);
+    bytes.append("\r\n");
+    return bytes;
 }
 
 QByteArray csvFileBytes(const QString &csv)

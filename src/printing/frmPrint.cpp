@@ -120,8 +120,6 @@ void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
     // A long list's page is large: it becomes its file's bytes in place, and the window keeps
     // the list alone (a save as a page makes the page again).
     const QString preview = ::PrintGrid::previewPage(texts, rows);
-    const QByteArray pageBytes = ::PrintGrid::htmlFileBytes(std::move(texts.page));
-    const QByteArray csvBytes = ::PrintGrid::csvFileBytes(texts.csv);
 
     if (!theWindow)
         theWindow = new frmPrint;
@@ -140,9 +138,13 @@ void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
     if (!QDir().mkpath(folder)) {
         failedPath = folder;
         error = QStringLiteral("Cannot create folder");
-    } else if (error = FileWrite::write(listPath, csvBytes); !error.isEmpty()) {
+    } else if (error = FileWrite::write(listPath, ::PrintGrid::csvFileBytes(texts.csv));
+               !error.isEmpty()) {
+        // Each file's bytes are made as it is written and go with it: a long list's page and
+        // text are never held twice over at once.
         failedPath = listPath;
-    } else if (error = FileWrite::write(pagePath, pageBytes); !error.isEmpty()) {
+    } else if (error = FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
+               !error.isEmpty()) {
         failedPath = pagePath;
     }
     if (!failedPath.isEmpty()) {
