@@ -131,11 +131,7 @@ QString frmDatesShow::cell(int row, int column) const
 
 void frmDatesShow::fill()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!fillGuard().begin())
-        return;
-    load();
-    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+    fillUnderGuard([this] { load(); });
 }
 
 void frmDatesShow::load()

@@ -4,6 +4,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -120,6 +121,14 @@ void PeriodListWindow::saveWidths()
     for (int i = 0; i < m_columns.size(); ++i)
         Settings::set(m_widthsSection, m_columns.at(i).widthKey(),
                       Twips::fromPx(m_view->columnWidth(i)));
+}
+
+void PeriodListWindow::fillUnderGuard(const std::function<void()> &load)
+{
+    if (!m_fill.begin())
+        return;
+    load();
+    ThreadedFill::follow(m_fill, this, [this] { fill(); });
 }
 
 void PeriodListWindow::closeEvent(QCloseEvent *event)

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+
 #include <array>
+#include <functional>
 
 class PeriodBoxes;
 class QToolButton;
@@ -65,6 +67,9 @@ protected:
     // A window over its own rows fills through ThreadedFill under this guard: the window is
     // never closed under a running fill, and a refill asked meanwhile follows it.
     [[nodiscard]] FillGuard &fillGuard() { return m_fill; }
+    // Runs load under the guard: a refill asked for during a fill stops that one and follows it
+    // (fill() again), a close asked meanwhile closes the window once it has ended.
+    void fillUnderGuard(const std::function<void()> &load);
 
     void closeEvent(QCloseEvent *event) override;
 

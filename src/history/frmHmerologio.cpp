@@ -154,11 +154,7 @@ qint64 frmHmerologio::code(int row) const
 
 void frmHmerologio::fill()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!fillGuard().begin())
-        return;
-    load();
-    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+    fillUnderGuard([this] { load(); });
 }
 
 void frmHmerologio::load()

@@ -89,11 +89,7 @@ QString frmLigounShow::cell(int row, int column) const
 
 void frmLigounShow::fill()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!fillGuard().begin())
-        return;
-    load();
-    ThreadedFill::follow(fillGuard(), this, [this] { fill(); });
+    fillUnderGuard([this] { load(); });
 }
 
 void frmLigounShow::load()
