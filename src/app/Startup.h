@@ -5,12 +5,19 @@
 #include "platform/FrameStyle.h"
 #include "platform/GreekLocale.h"
 
-// What the program sets up before its first window: the Greek locale, the font substitutions,
-// the one-line box frames and every subsystem's commands. The benchmark starts the same way.
-inline void startTheProgram()
+// The program's look, before its first window: the Greek locale, the font substitutions and
+// the one-line box frames.
+inline void installTheLook()
 {
     GreekLocale::install();
     Fonts::installSubstitutions();
     FrameStyle::install();
+}
+
+// What the program sets up before its first window: its look and every subsystem's commands.
+// The benchmark starts the same way.
+inline void startTheProgram()
+{
+    installTheLook();
     Commands::registerAll();
 }

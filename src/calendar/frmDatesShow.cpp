@@ -82,8 +82,6 @@ frmDatesShow::frmDatesShow()
     }
     connect(view(), &QTreeView::doubleClicked, this,
             [this](const QModelIndex &index) { openAppointment(index.row()); });
-    // The first fill once the window is up, so it paints before its rows arrive.
-    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 frmDatesShow::~frmDatesShow()
@@ -129,11 +127,6 @@ QString frmDatesShow::cell(int row, int column) const
     }
 }
 
-void frmDatesShow::fill()
-{
-    fillUnderGuard([this] { load(); });
-}
-
 void frmDatesShow::load()
 {
     model()->release(m_rows);
@@ -169,8 +162,7 @@ void frmDatesShow::load()
             });
         },
         [this](QList<Dates::Record> &&rows) {
-            m_rows.append(std::move(rows));
-            model()->grow(int(m_rows.size()));
+            model()->append(m_rows, std::move(rows));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {

@@ -28,12 +28,10 @@ public:
     [[nodiscard]] qint64 rowKey(int row) const;
 
 protected:
-    void fill() override;
+    void load() override;
     void print() override;
 
 private:
-    // The fill itself, under the guard.
-    void load();
     [[nodiscard]] QString cell(int row, int column) const;
     void openAppointment(int row);
 

@@ -59,7 +59,7 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
         m_list, QStringLiteral("lvDates"),
         {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
          {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
-         {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, CardLists::widestDate()},
+         {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, FormKit::widestDate()},
          {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
          {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
          {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});

@@ -134,10 +134,10 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
         m_list, QStringLiteral("lvHistory"),
         {{QStringLiteral("Ημερομηνία"), QStringLiteral("Ημερομηνία"), 1100},
          {QStringLiteral("Αιτιολογία"), QStringLiteral("Αιτιολογία"), 6000, {}, true},
-         {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000, CardLists::widestAmount()},
-         {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000, CardLists::widestAmount()},
+         {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000, FormKit::widestAmount()},
+         {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000, FormKit::widestAmount()},
          {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000,
-          CardLists::widestAmount()}});
+          FormKit::widestAmount()}});
 }
 
 void CardHistoryPage::startPeriod()

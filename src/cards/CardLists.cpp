@@ -11,16 +11,6 @@
 
 namespace CardLists {
 
-QString widestDate()
-{
-    return FormKit::widestDate();
-}
-
-QString widestAmount()
-{
-    return FormKit::widestAmount();
-}
-
 void setup(QTreeWidget *list, const QString &section, const QList<Column> &columns)
 {
     QStringList captions;

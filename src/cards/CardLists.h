@@ -26,10 +26,6 @@ struct Column
     bool yields = false;
 };
 
-// The widest texts of a date and of an amount column.
-[[nodiscard]] QString widestDate();
-[[nodiscard]] QString widestAmount();
-
 // The look of every card list: grid lines in a box (made with FormKit::list).
 inline constexpr FormKit::ListLook Look{.lines = FormKit::ListLook::Lines::Grid, .box = true};
 

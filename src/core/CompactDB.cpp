@@ -423,14 +423,6 @@ Report WriteBackup(const QString &path)
     return ok ? Report{true, QString(), QString(), false} : failureReport(f);
 }
 
-bool BackUp(const QString &path)
-{
-    const Report report = WriteBackup(path);
-    if (!report.ok)
-        Show(report);
-    return report.ok;
-}
-
 Report Compact(const QString &path, Backup backup)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -39,8 +39,6 @@ void Show(const Report &report);
 
 // Writes the verified backup copy alone; the report is empty text on success.
 [[nodiscard]] Report WriteBackup(const QString &path);
-// WriteBackup() with a failure shown.
-[[nodiscard]] bool BackUp(const QString &path);
 
 // Removes the copy an interrupted compaction left beside the file; only while the folder's
 // lock is held, when no other copy can be compacting.

@@ -415,9 +415,10 @@ bool MDIMain::Load(StartUpWindows when)
     menuItem(QStringLiteral("mnuPizza"))->setVisible(MainMod::gPizzaOn);
     MainMod::gCardOpen = false;
     // The icons are seen only in an opened menu: at the program's start they wait for the paint.
-    m_iconsPending = true;
     if (when == StartUpWindows::WithLoad)
         applyIcons();
+    else
+        m_iconsPending = true;
 
     if (Settings::get(kSettings, QStringLiteral("Agree"), QString()) != QStringLiteral("OK")) {
         frmAgreement agreement;
@@ -449,11 +450,12 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
-    if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmTodayShowStart"), 1) == 1)
-        runHook(QStringLiteral("frmTodayShow"));
-    if (Settings::getInt(QStringLiteral("Options"), QStringLiteral("frmNameDayStart"), 1) == 1)
-        runHook(QStringLiteral("frmNameDay"));
-    runHook(QStringLiteral("frmAlarm"));
+    // Each as its "<name>Start" option says; the reminder window always (it loads hidden).
+    for (const QString &name : kStartupCommands) {
+        if (name == QLatin1String("frmAlarm") ||
+            Settings::getInt(QStringLiteral("Options"), name + QStringLiteral("Start"), 1) == 1)
+            runHook(name);
+    }
 }
 
 bool MDIMain::eventFilter(QObject *watched, QEvent *event)

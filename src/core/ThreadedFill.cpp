@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -165,11 +164,6 @@ void giveBack(std::unique_ptr<Reader> reader)
     }
 }
 
-QString fileOf(const QSqlDatabase &db)
-{
-    const QUrl url(db.databaseName());
-    return url.isLocalFile() ? url.toLocalFile() : db.databaseName();
-}
 
 void follow(FillGuard &guard, QWidget *window, const std::function<void()> &refill)
 {

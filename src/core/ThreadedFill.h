@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FillGuard.h"
+#include "data/Database.h"
 #include "data/Store.h"
 
 #include <QCoreApplication>
@@ -90,8 +91,6 @@ private:
 [[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file);
 void giveBack(std::unique_ptr<Reader> reader);
 
-// The file a connection is open on.
-[[nodiscard]] QString fileOf(const QSqlDatabase &db);
 
 // The texts that repeat down a long list (a card's names on each of its movements, a city),
 // kept once and shared by every row that holds them; one for a fill, on the reading thread.
@@ -188,7 +187,7 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         std::atomic<bool> stop = false;
     } feed;
 
-    std::unique_ptr<Reader> reader = takeReader(fileOf(db));
+    std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db));
     reader->start([&feed, &read](const QSqlDatabase &own, const QString &openError) {
         QString failure = openError;
         if (failure.isEmpty()) {

@@ -225,6 +225,13 @@ void close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+QString fileOf(const QSqlDatabase &db)
+{
+    // Opened as a file: URI (see open).
+    const QUrl url(db.databaseName());
+    return url.isLocalFile() ? url.toLocalFile() : db.databaseName();
+}
+
 bool configure(QSqlDatabase &db, QString *error)
 {
     sqlite3 *h = handleOf(db);
@@ -250,8 +257,7 @@ bool configure(QSqlDatabase &db, QString *error)
     // reads pages in place of copying them, but only on a local disk: over a network file
     // system another machine's writes may not reach the map.
     QStringList tuning{QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKiB)};
-    const QUrl url(db.databaseName());
-    if (onLocalDisk(url.isLocalFile() ? url.toLocalFile() : db.databaseName()))
+    if (onLocalDisk(fileOf(db)))
         tuning << QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes);
     for (const QString &sql : std::as_const(tuning)) {
         if (!q.exec(sql)) {

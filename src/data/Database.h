@@ -48,6 +48,8 @@ enum class OpenMode { Existing, Create };
 void close(const QString &connectionName);
 // Registers the collation and functions and sets the pragmas on an already open connection.
 [[nodiscard]] bool configure(QSqlDatabase &db, QString *error = nullptr);
+// The file a connection is open on.
+[[nodiscard]] QString fileOf(const QSqlDatabase &db);
 
 // Runs a script of several statements (schema, seed rows).
 [[nodiscard]] bool execScript(QSqlDatabase &db, const QString &sql, QString *error = nullptr);

@@ -79,12 +79,6 @@ DueCard dueCard(const QSqlQuery &query)
 
 } // namespace
 
-Store::Result<QVector<Movement>> movements(const QSqlDatabase &db, const Filter &filter)
-{
-    const auto [sql, values] = movementsStatement(filter);
-    return Store::rows<Movement>(db, sql, values, movement);
-}
-
 Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
                                         const std::function<bool(Movement &&)> &each)
 {

@@ -36,10 +36,8 @@ struct Filter
 };
 
 // The movements dated from..to (both included, in either order) of cards that still exist, by
-// date; rows of one date as the database gives them.
-[[nodiscard]] Store::Result<QVector<Movement>> movements(const QSqlDatabase &db,
-                                                         const Filter &filter);
-// The same rows handed over one by one as they are read; each returns false to stop the read.
+// date (rows of one date as the database gives them), handed over one by one as they are read;
+// each returns false to stop the read.
 [[nodiscard]] Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
                                                       const std::function<bool(Movement &&)> &each);
 

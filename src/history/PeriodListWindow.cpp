@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -24,25 +24,6 @@ namespace {
 constexpr int CodeRole = RecordsModel::CodeRole;
 
 } // namespace
-
-PeriodListWindow::PeriodListWindow(const QString &name, const QString &caption,
-                                   const QString &widthsSection, const QList<Column> &columns)
-    : m_widthsSection(widthsSection)
-    , m_columns(columns)
-{
-    m_list = new QTreeWidget(this);
-    QStringList captions;
-    for (const Column &c : columns)
-        captions << c.caption;
-    m_list->setHeaderLabels(captions);
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).right)
-            m_list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    build(name, caption, m_list);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { openCode(rowCode(item)); });
-}
 
 PeriodListWindow::PeriodListWindow(const QString &name, const QString &caption,
                                    const QString &widthsSection, const QList<Column> &columns,
@@ -59,6 +40,7 @@ PeriodListWindow::PeriodListWindow(const QString &name, const QString &caption,
     build(name, caption, view);
     connect(view, &QTreeView::doubleClicked, this,
             [this](const QModelIndex &index) { openCode(rowCode(index)); });
+    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 void PeriodListWindow::build(const QString &name, const QString &caption, QTreeView *view)
@@ -93,19 +75,9 @@ void PeriodListWindow::build(const QString &name, const QString &caption, QTreeV
 
 PeriodListWindow::~PeriodListWindow() = default;
 
-qint64 PeriodListWindow::rowCode(const QTreeWidgetItem *item)
-{
-    return item ? item->data(0, CodeRole).toLongLong() : 0;
-}
-
 qint64 PeriodListWindow::rowCode(const QModelIndex &index)
 {
     return index.isValid() ? index.siblingAtColumn(0).data(CodeRole).toLongLong() : 0;
-}
-
-void PeriodListWindow::setRowCode(QTreeWidgetItem *item, qint64 code)
-{
-    item->setData(0, CodeRole, code);
 }
 
 void PeriodListWindow::openCode(qint64 code)
@@ -123,7 +95,7 @@ void PeriodListWindow::saveWidths()
                       Twips::fromPx(m_view->columnWidth(i)));
 }
 
-void PeriodListWindow::fillUnderGuard(const std::function<void()> &load)
+void PeriodListWindow::fill()
 {
     if (!m_fill.begin())
         return;

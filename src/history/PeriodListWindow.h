@@ -8,21 +8,17 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class PeriodBoxes;
 class QToolButton;
 class QModelIndex;
 class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // What the journal and the due list share: the period boxes, the three actions ("Εμφάνιση
 // Λίστας", "Εκτύπωση Λίστας", "Έξοδος"), a list whose rows keep their card's code and whose
 // column widths live in a settings section under each column's key, and a double-click
-// that shows the row's card in the card window. The list is either a list of items the window
-// fills, or a view over rows the window keeps (for long lists: texts are made only for the rows
-// on screen).
+// that shows the row's card in the card window. The list is a view over rows the window keeps
+// (texts are made only for the rows on screen), filled on a thread (ThreadedFill).
 class PeriodListWindow : public QWidget
 {
     Q_OBJECT
@@ -39,37 +35,30 @@ public:
     };
 
     [[nodiscard]] PeriodBoxes *period() const { return m_period; }
-    // The list of items; none when the window shows its rows through a model.
-    [[nodiscard]] QTreeWidget *list() const { return m_list; }
-    // The list either way.
     [[nodiscard]] QTreeView *view() const { return m_view; }
-    // The rows' model; none for a list of items.
     [[nodiscard]] RecordsModel *model() const { return m_model; }
 
     // The card code a row keeps; 0 for the blank and totals rows.
-    [[nodiscard]] static qint64 rowCode(const QTreeWidgetItem *item);
     [[nodiscard]] static qint64 rowCode(const QModelIndex &index);
-    static void setRowCode(QTreeWidgetItem *item, qint64 code);
 
 protected:
-    // The window's name, caption, list settings section and columns; the list at 360, 1245.
-    PeriodListWindow(const QString &name, const QString &caption, const QString &widthsSection,
-                     const QList<Column> &columns);
-    // The same over the window's own rows: a cell's text and a row's card code on demand.
+    // The window's name, caption, list settings section and columns, the list at 360, 1245
+    // over the window's own rows: a cell's text and a row's card code on demand. The first fill
+    // is queued, so the window paints before its rows arrive.
     PeriodListWindow(const QString &name, const QString &caption, const QString &widthsSection,
                      const QList<Column> &columns, RecordsModel::Text text,
                      RecordsModel::Code code);
     ~PeriodListWindow() override;
 
-    virtual void fill() = 0;
+    // Fills under the guard: a refill asked for during a fill stops that one and follows it, a
+    // close asked meanwhile closes the window once it has ended; the window is never closed
+    // under a running fill.
+    void fill();
+    // The fill itself, through ThreadedFill under fillGuard().
+    virtual void load() = 0;
     virtual void print() = 0;
 
-    // A window over its own rows fills through ThreadedFill under this guard: the window is
-    // never closed under a running fill, and a refill asked meanwhile follows it.
     [[nodiscard]] FillGuard &fillGuard() { return m_fill; }
-    // Runs load under the guard: a refill asked for during a fill stops that one and follows it
-    // (fill() again), a close asked meanwhile closes the window once it has ended.
-    void fillUnderGuard(const std::function<void()> &load);
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -81,7 +70,6 @@ private:
     QString m_widthsSection;
     QList<Column> m_columns;
     PeriodBoxes *m_period = nullptr;
-    QTreeWidget *m_list = nullptr;
     QTreeView *m_view = nullptr;
     RecordsModel *m_model = nullptr;
     std::array<QToolButton *, 3> m_lblClick{};

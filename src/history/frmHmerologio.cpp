@@ -70,8 +70,6 @@ frmHmerologio::frmHmerologio()
     const QDate today = ui().today();
     period()->setPeriod(QDate(today.year(), today.month(), 1), today);
     FillCombo();
-    // The first fill once the window is up, so it paints before its rows arrive.
-    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 frmHmerologio::~frmHmerologio()
@@ -152,11 +150,6 @@ qint64 frmHmerologio::code(int row) const
     return row < m_rows.size() ? m_rows.at(row).code : 0;
 }
 
-void frmHmerologio::fill()
-{
-    fillUnderGuard([this] { load(); });
-}
-
 void frmHmerologio::load()
 {
     model()->release(m_rows);
@@ -197,8 +190,7 @@ void frmHmerologio::load()
                 debit += m.debit;
                 credit += m.credit;
             }
-            m_rows.append(std::move(rows));
-            model()->grow(int(m_rows.size()));
+            model()->append(m_rows, std::move(rows));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {

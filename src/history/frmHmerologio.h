@@ -26,12 +26,10 @@ public:
     void FillCombo();
 
 protected:
-    void fill() override;
+    void load() override;
     void print() override;
 
 private:
-    // The fill itself, under the guard.
-    void load();
     void failed(const QString &detail);
     [[nodiscard]] QString cell(int row, int column) const;
     [[nodiscard]] qint64 code(int row) const;

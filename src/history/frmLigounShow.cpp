@@ -51,8 +51,6 @@ frmLigounShow::frmLigounShow()
 
     const QDate today = ui().today();
     period()->setPeriod(today, today.addDays(7));
-    // The first fill once the window is up, so it paints before its rows arrive.
-    QTimer::singleShot(0, this, [this] { fill(); });
 }
 
 frmLigounShow::~frmLigounShow()
@@ -87,11 +85,6 @@ QString frmLigounShow::cell(int row, int column) const
     }
 }
 
-void frmLigounShow::fill()
-{
-    fillUnderGuard([this] { load(); });
-}
-
 void frmLigounShow::load()
 {
     model()->release(m_rows);
@@ -114,8 +107,7 @@ void frmLigounShow::load()
         [this, &total](QList<JournalStore::DueCard> &&rows) {
             for (const JournalStore::DueCard &c : std::as_const(rows))
                 total += c.amount;
-            m_rows.append(std::move(rows));
-            model()->grow(int(m_rows.size()));
+            model()->append(m_rows, std::move(rows));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {

@@ -20,12 +20,10 @@ public:
     static frmLigounShow *bringForward();
 
 protected:
-    void fill() override;
+    void load() override;
     void print() override;
 
 private:
-    // The fill itself, under the guard.
-    void load();
     [[nodiscard]] QString cell(int row, int column) const;
 
     QLabel *m_total = nullptr;

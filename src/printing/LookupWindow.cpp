@@ -116,8 +116,7 @@ void LookupWindow::load(const QString &what)
             });
         },
         [this](QList<LookupStore::Row> &&rows) {
-            m_rows.append(std::move(rows));
-            m_model->grow(int(m_rows.size()));
+            m_model->append(m_rows, std::move(rows));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {

@@ -34,13 +34,12 @@ public:
     void reset(int rows);
     // More rows arrived after those shown.
     void grow(int rows);
-
-    // Frees rows a window no longer shows on another thread, a moment later: a long list
-    // takes tens of milliseconds to free, which the next list's first paint should not wait
-    // for.
-    // Hands the heap's free pages back to the system: a long list's rows leave holes that the
-    // allocator would otherwise keep for the life of the program.
-    static void giveBackFreed();
+    // Adds what a fill has brought to the window's rows and shows them.
+    template<typename Rows, typename Row> void append(Rows &rows, QList<Row> &&arrived)
+    {
+        rows.append(std::move(arrived));
+        grow(int(rows.size()));
+    }
 
     // Empties the list and lets the window's rows go (releaseLater).
     template<typename Rows> void release(Rows &rows)
@@ -49,6 +48,9 @@ public:
         releaseLater(std::exchange(rows, {}));
     }
 
+    // Frees rows a window no longer shows on another thread, a moment later: a long list
+    // takes tens of milliseconds to free, which the next list's first paint should not wait
+    // for.
     template<typename Rows> static void releaseLater(Rows rows)
     {
         if (rows.isEmpty())
@@ -68,6 +70,10 @@ public:
                                       int role) const override;
 
 private:
+    // Hands the heap's free pages back to the system: a long list's rows leave holes that the
+    // allocator would otherwise keep for the life of the program.
+    static void giveBackFreed();
+
     QList<Column> m_columns;
     Text m_text;
     Code m_code;

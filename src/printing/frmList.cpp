@@ -7,7 +7,6 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
-#include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -316,8 +315,7 @@ void frmList::FillList()
             });
         },
         [this](QList<ContactsStore::Contact> &&rows) {
-            m_rows.append(std::move(rows));
-            m_model->grow(int(m_rows.size()));
+            m_model->append(m_rows, std::move(rows));
         },
         &error,
         [this, &db] {

@@ -177,7 +177,9 @@ qsizetype fieldsStart(const QString &sql)
     return m.hasMatch() ? m.capturedEnd() : -1;
 }
 
-// The statement with the card's code as its first column.
+// The statement with the card's code as its first column. The statement is the user's own,
+// which this connection exists to run: it can only read (read-only file, the authorizer), and
+// nothing but fixed text and a column's place is ever added to it.
 QString listedStatement(const QString &statement, qsizetype fields)
 {
     return QStringLiteral("Select code, ") + statement.mid(fields);

@@ -233,8 +233,7 @@ void frmList2::FillList()
             return result;
         },
         [this](QList<QueryStore::ResultRow> &&rows) {
-            m_rows.append(std::move(rows));
-            m_model->grow(int(m_rows.size()));
+            m_model->append(m_rows, std::move(rows));
         },
         &error,
         [this, &read, &ended] {

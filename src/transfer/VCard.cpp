@@ -1,5 +1,7 @@
 #include "transfer/VCard.h"
 
+#include "platform/CodePage.h"
+
 #include <QStringDecoder>
 
 #include <cctype>
@@ -152,10 +154,7 @@ QString decodeText(const QByteArray &bytes, const QString &charset)
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder greek("windows-1253");
-    if (greek.isValid())
-        return greek.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return CodePage::fromWin1253(bytes);
 }
 
 bool isUriProperty(const QString &name)

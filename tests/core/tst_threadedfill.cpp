@@ -159,7 +159,7 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     seed(30 * ThreadedFill::RowsPerYield);
     const QString other = QStringLiteral("otherCopy");
     QString error;
-    QVERIFY2(Database::open(other, ThreadedFill::fileOf(MainMod::gConn()),
+    QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()),
                             Database::OpenMode::Existing, &error),
              qPrintable(error));
     FillGuard guard;
@@ -222,7 +222,7 @@ void tst_threadedfill::replacedFileIsReadAnew()
     QCOMPARE(fill(), 10);
     QCOMPARE(fill(), 10);
 
-    const QString file = ThreadedFill::fileOf(MainMod::gConn());
+    const QString file = Database::fileOf(MainMod::gConn());
     const QString copy = QFileInfo(file).dir().filePath(QStringLiteral("replacement.mdb"));
     QVERIFY(m_data->exec(QStringLiteral("VACUUM INTO ?"), {copy}));
     {
