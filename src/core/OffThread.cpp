@@ -1,6 +1,10 @@
 #include "core/OffThread.h"
 
+#include "core/frmPGB.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <thread>
 
@@ -11,7 +15,30 @@ void Job::toWindow(std::function<void()> step) const
     QMetaObject::invokeMethod(m_window, std::move(step), Qt::QueuedConnection);
 }
 
-bool run(const std::function<void(Job &)> &work, const Stop &stop)
+void Job::progress(qint64 done, qint64 total, const QString &heading)
+{
+    const std::lock_guard lock(m_reportLock);
+    m_report.done = done;
+    m_report.total = total;
+    if (!heading.isEmpty())
+        m_report.heading = heading;
+    m_reported = true;
+}
+
+bool Job::takeReport(Report &out)
+{
+    const std::lock_guard lock(m_reportLock);
+    if (!m_reported)
+        return false;
+    out = m_report;
+    m_reported = false;
+    return true;
+}
+
+namespace {
+
+bool runWatched(const std::function<void(Job &)> &work, const Stop &stop,
+                const std::function<void(Job &)> &tick)
 {
     // Lives on this thread: whatever the work hands over is queued to it.
     QObject window;
@@ -20,6 +47,8 @@ bool run(const std::function<void(Job &)> &work, const Stop &stop)
     QTimer check;
     check.setInterval(StopCheckMs);
     QObject::connect(&check, &QTimer::timeout, &window, [&] {
+        if (tick)
+            tick(job);
         if (job.stopAsked() || !stop.asked || !stop.asked())
             return;
         job.stop();
@@ -36,6 +65,39 @@ bool run(const std::function<void(Job &)> &work, const Stop &stop)
     check.stop();
     worker.join();
     return !job.stopAsked();
+}
+
+} // namespace
+
+bool run(const std::function<void(Job &)> &work, const Stop &stop)
+{
+    return runWatched(work, stop, {});
+}
+
+bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
+{
+    // Shown before the work starts: it is application-modal, so nothing else can be started
+    // meanwhile, and the user sees at once that the click was heard.
+    QPointer<frmPGB> window = new frmPGB;
+    window->setWindowModality(Qt::ApplicationModal);
+    if (shown.cancellable)
+        window->setCancellable();
+    window->Progress(0, 0, shown.heading);
+    window->show();
+    Job::Report last{0, 0, shown.heading};
+    const auto tick = [&](Job &job) {
+        if (window && job.takeReport(last))
+            window->Progress(last.done, last.total, last.heading);
+    };
+    const Stop stop{[&] { return !window || window->cancelled(); }, shown.breakOff};
+    const bool done = runWatched(work, stop, tick);
+    delete window;
+    return done;
+}
+
+void betweenSlices()
+{
+    QCoreApplication::processEvents();
 }
 
 } // namespace OffThread

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
-// The one way work that may wait on the network, a device or a big file runs while a window
-// stays alive: the work runs on a thread of its own, this thread keeps its events turning (the
-// window repaints, its Cancel is heard), and what the work hands over reaches the window on
-// this thread, in order. The work reads and writes nothing of the window's and no connection of
-// this thread's. Example: the mail merge's send (src/queries/MergeMail.cpp).
+// The one way work that may run long on a big file, or wait on the network or a device, runs
+// while a window stays alive: the work runs on a thread of its own, this thread keeps its events
+// turning (the window repaints, its Cancel is heard), and what the work hands over reaches the
+// window on this thread, in order. The work reads and writes nothing of the window's and no
+// connection of this thread's. Examples: the mail merge's send (src/queries/MergeMail.cpp) with
+// its own progress window; `withProgress` below for every other job.
 namespace OffThread {
 
 // How often the window's Cancel is asked while the work runs.
@@ -32,9 +35,27 @@ public:
     void toWindow(std::function<void()> step) const;
     void stop() { m_stop = true; }
 
+    // How far the work has come, for the progress window: the latest report wins, so a loop may
+    // report every row. An empty heading keeps the one before.
+    void progress(qint64 done, qint64 total, const QString &heading = {});
+    // Names the step that now runs, its count unknown.
+    void step(const QString &heading) { progress(0, 0, heading); }
+
+    struct Report
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+        QString heading;
+    };
+    // The last report not yet taken, if any; on the window's thread.
+    [[nodiscard]] bool takeReport(Report &out);
+
 private:
     QObject *m_window;
     std::atomic<bool> m_stop = false;
+    std::mutex m_reportLock;
+    Report m_report;
+    bool m_reported = false;
 };
 
 struct Stop
@@ -49,5 +70,22 @@ struct Stop
 // Runs `work` on a thread of its own and returns once it has returned and everything it handed
 // over has reached the window. False when a stop was asked.
 bool run(const std::function<void(Job &)> &work, const Stop &stop = {});
+
+struct Shown
+{
+    QString heading;                // the progress window's first heading
+    bool cancellable = true;        // offers "Ακύρωση"
+    std::function<void()> breakOff; // as Stop::breakOff
+};
+
+// The house form of a long job: `work` runs as `run` runs it, while the application-modal
+// progress window (frmPGB) shows what `Job::progress` last reported and offers "Ακύρωση",
+// which sets `stopAsked`. The work leaves everything as it was when it stops. False when the
+// user stopped it.
+bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
+
+// The sliced form, for work that must draw or read on the window's thread: called between
+// slices, it lets the window repaint and hear its Cancel.
+void betweenSlices();
 
 } // namespace OffThread

@@ -1,8 +1,9 @@
 #include "printing/ListPage.h"
 
+#include "core/OffThread.h"
+#include "core/frmPGB.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
-#include "printing/frmPGB.h"
 
 #include <QPointer>
 
@@ -133,6 +134,7 @@ ListTexts ListViewToHtml(const List &list, const QString &title)
     gListCsv.clear();
     QPointer<frmPGB> progressWindow = new frmPGB;
     progressWindow->show();
+    OffThread::betweenSlices();
     // The window lets events run at each report; a hundred reports are plenty to watch, and a
     // long list is not slowed by one round of events a row.
     int lastPercent = -1;
@@ -142,6 +144,7 @@ ListTexts ListViewToHtml(const List &list, const QString &title)
             return;
         lastPercent = percent;
         progressWindow->Progress(value, maximum, QStringLiteral("Δημιουργία HTML !!!"), 0);
+        OffThread::betweenSlices();
     };
     ListTexts texts = listTexts(list, title, HtmlLetterhead(), progress);
     gListCsv = texts.csv;

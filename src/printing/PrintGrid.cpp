@@ -6,8 +6,9 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
+#include "core/OffThread.h"
+#include "core/frmPGB.h"
 #include "platform/WaitCursor.h"
-#include "printing/frmPGB.h"
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QGuiApplication>
@@ -403,11 +404,13 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
     QPointer<frmPGB> window = new frmPGB;
     window->setCancellable();
     window->show();
+    OffThread::betweenSlices();
     const auto reporter = [&](const char *heading) {
         return [&window, heading](int page, int pages) {
             if (!window || window->cancelled())
                 return false;
             window->Progress(page, pages, QString::fromUtf8(heading).arg(page).arg(pages));
+            OffThread::betweenSlices();
             return window && !window->cancelled();
         };
     };

@@ -7,7 +7,7 @@
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
-#include "printing/frmPGB.h"
+#include "core/frmPGB.h"
 #include "queries/MergeLetters.h"
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"

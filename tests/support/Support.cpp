@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -49,6 +51,64 @@ void onceReady(QObject *context, std::function<bool()> ready, std::function<void
         act();
     });
     timer->start();
+}
+
+struct EventGap::State
+{
+    QTimer timer;
+    QElapsedTimer since;
+    qint64 longest = 0;
+};
+
+EventGap::EventGap()
+    : m_state(std::make_unique<State>())
+{
+    m_state->timer.setInterval(0);
+    m_state->since.start();
+    QObject::connect(&m_state->timer, &QTimer::timeout, this, [s = m_state.get()] {
+        s->longest = std::max(s->longest, s->since.restart());
+    });
+    m_state->timer.start();
+}
+
+EventGap::~EventGap() = default;
+
+qint64 EventGap::longestMs() const
+{
+    return std::max(m_state->longest, m_state->since.elapsed());
+}
+
+double rssAnonMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void cancelWhenProgressShows(QObject *context, int afterMs)
+{
+    auto shown = std::make_shared<QElapsedTimer>();
+    onceReady(
+        context,
+        [shown, afterMs] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmPGB") && w->isVisible()) {
+                    if (!shown->isValid())
+                        shown->start();
+                    return shown->elapsed() >= afterMs;
+                }
+            return false;
+        },
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmPGB"))
+                    if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                        cancel->click();
+        });
 }
 
 QString pdfText(const QString &path)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -32,6 +33,28 @@ void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
 // Runs `act` once, as soon as `ready` holds, from the event loop of whatever runs meanwhile (a
 // fill that yields to events); nothing if `context` goes first.
 void onceReady(QObject *context, std::function<bool()> ready, std::function<void()> act);
+
+// Watches that the window stays live while a job runs: a 0 ms timer ticks at every turn of the
+// events, and the longest gap between two ticks is what a click would have waited.
+class EventGap : public QObject
+{
+public:
+    EventGap();
+    ~EventGap() override;
+    // The longest wait between two turns of the events so far, in ms.
+    [[nodiscard]] qint64 longestMs() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// The process's anonymous resident memory (RssAnon of /proc/self/status) in MB.
+[[nodiscard]] double rssAnonMb();
+
+// Clicks the progress window's "Ακύρωση" once it has shown for `afterMs`, from the events the
+// job keeps turning; nothing when none shows.
+void cancelWhenProgressShows(QObject *context, int afterMs = 0);
 
 // Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
 [[nodiscard]] QString pdfText(const QString &path);

@@ -1,5 +1,5 @@
 #include "platform/UiServices.h"
-#include "printing/frmPGB.h"
+#include "core/frmPGB.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"

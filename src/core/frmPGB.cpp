@@ -1,4 +1,4 @@
-#include "printing/frmPGB.h"
+#include "core/frmPGB.h"
 
 #include "core/FormKit.h"
 #include "platform/Fonts.h"
@@ -22,16 +22,10 @@ QLabel *picture(QWidget *parent, const char *name, QStyle::StandardPixmap icon, 
     return l;
 }
 
-void letEventsRun()
-{
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 frmPGB::frmPGB()
 {
-    letEventsRun();
     setObjectName(QStringLiteral("frmPGB"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -79,13 +73,11 @@ frmPGB::frmPGB()
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &frmPGB::animate);
     m_timer->start();
-    letEventsRun();
 }
 
 void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int color)
 {
     Q_UNUSED(color)
-    letEventsRun();
     // By value: the caller's maximum stays as it was.
     if (maxValue == 0)
         maxValue = 1;
@@ -104,11 +96,8 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
                             .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
                             .arg(secs % 60, 2, 10, QLatin1Char('0')));
     }
-    letEventsRun();
-    letEventsRun();
     m_perc->setText(QString::number(p) + QStringLiteral("% Completed"));
     m_strip->resize(m_frame->width() * p / 100, m_strip->height());
-    letEventsRun();
 }
 
 void frmPGB::setCancellable()
