@@ -331,7 +331,8 @@ void frmCalls::saveSettings()
 void frmCalls::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
-    if (!m_fill.mayClose()) {
+    const bool logDone = m_fill.mayClose();
+    if (!m_searchFill.mayClose() || !logDone) {
         event->ignore();
         return;
     }
@@ -595,27 +596,47 @@ void frmCalls::SearchCustomer()
 {
     if (MainMod::gFindText.isEmpty())
         return;
-    WaitCursor wait;
+    // A search asked for during a search stops that one and follows it.
+    if (!m_searchFill.begin())
+        return;
+    fillFound();
+    ThreadedFill::follow(m_searchFill, this, [this] { SearchCustomer(); });
+}
+
+void frmCalls::fillFound()
+{
     m_found->clear();
-    const auto cards = CallsStore::searchCards(MainMod::gConn(), MainMod::gFindText);
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, cards.error);
-        return;
-    }
-    if (cards.value->isEmpty()) {
+    QString error;
+    // The items hold the cards' texts; the read hands over only those.
+    using Texts = std::pair<qint64, QStringList>;
+    const auto outcome = ThreadedFill::run<Texts>(
+        MainMod::gConn(), m_searchFill,
+        [text = MainMod::gFindText,
+         pizza = MainMod::gPizzaOn](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
+            ThreadedFill::SharedTexts shared;
+            return CallsStore::eachFoundCard(db, text, [&](CallsStore::FoundCard &&c) {
+                return each({c.code,
+                             {c.surname, c.firstName, c.phone1, shared(c.area),
+                              pizza ? c.address : c.email}});
+            });
+        },
+        [this](QList<Texts> &&rows) {
+            QList<QTreeWidgetItem *> items;
+            items.reserve(rows.size());
+            for (Texts &r : rows) {
+                auto *item = new QTreeWidgetItem(std::move(r.second));
+                item->setData(0, Qt::UserRole, r.first);
+                items << item;
+            }
+            m_found->addTopLevelItems(items);
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        m_found->clear();
+        ErrorBox::show(ErrorBox::Situation::Read, error);
+    } else if (outcome == ThreadedFill::Outcome::Complete && m_found->topLevelItemCount() == 0) {
         ui().beep();
-        return;
     }
-    const bool pizza = MainMod::gPizzaOn;
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(cards.value->size());
-    for (const CallsStore::FoundCard &c : *cards.value) {
-        auto *item = new QTreeWidgetItem(
-            QStringList{c.surname, c.firstName, c.phone1, c.area, pizza ? c.address : c.email});
-        item->setData(0, Qt::UserRole, c.code);
-        rows << item;
-    }
-    m_found->addTopLevelItems(rows);
 }
 
 void frmCalls::pickCard(QTreeWidgetItem *item)
