@@ -13,6 +13,7 @@
 #include "platform/UiServices.h"
 #include "transfer/ContactSync.h"
 #include "transfer/DeleteAllCards.h"
+#include "transfer/ImportMapping.h"
 
 #include <QDir>
 #include <QLabel>
@@ -120,10 +121,7 @@ QString frmImport::contactsFolder()
 
 void frmImport::ShowProgress(int percent)
 {
-    if (percent == 0)
-        m_progressBar->setValue(m_progressBar->value() > 99 ? 100 : m_progressBar->value() + 1);
-    else
-        m_progressBar->setValue(percent > 100 ? 100 : percent);
+    m_progressBar->setValue(ImportMapping::progressValue(m_progressBar->value(), percent));
     m_panel1->setText(QStringLiteral("Ποσοστό:"));
     m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
 }
@@ -132,6 +130,7 @@ std::optional<ContactSync::Result> frmImport::runJob(const QString &heading, con
 {
     const QString file = Database::fileOf(MainMod::gConn());
     ContactSync::Result result;
+    ImportMapping::Bar bar(m_progressBar->value());
     const QPointer<frmImport> self(this);
     const bool whole = OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
         const ThreadedFill::OwnConnection own(file);
@@ -139,20 +138,17 @@ std::optional<ContactSync::Result> frmImport::runJob(const QString &heading, con
             result = Store::failure<ContactSync::Counts>(own.error());
             return;
         }
-        int shown = -1;
         result = run(own.db(), [&](qint64 done, qint64 total, const QString &step) {
             job.progress(done, total,
                          total > 0 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
                                    : step);
-            // This window's figure follows the counted steps; 0 is one step further.
-            if (const int p = ContactSync::percent(done, total);
-                total > 0 && (p != shown || p == 0)) {
-                shown = p;
-                job.toWindow([self, p] {
+            // This window's figure follows the counted steps.
+            if (const auto value =
+                    total > 0 ? bar.next(ContactSync::percent(done, total)) : std::nullopt)
+                job.toWindow([self, v = *value] {
                     if (self)
-                        self->ShowProgress(p);
+                        self->ShowProgress(v);
                 });
-            }
             return !job.stopAsked();
         });
     });
