@@ -116,6 +116,22 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, i
     return c;
 }
 
+// A row of the log or the search as its item holds it: the key and the texts shown.
+using Texts = std::pair<qint64, QStringList>;
+
+// Rows of a fill, appended as items.
+void addRows(QTreeWidget *list, QList<Texts> &&rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (Texts &r : rows) {
+        auto *item = new QTreeWidgetItem(std::move(r.second));
+        item->setData(0, Qt::UserRole, r.first);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
 } // namespace
 
 frmCalls::frmCalls(int fromId, QWidget *parent)
@@ -455,7 +471,6 @@ void frmCalls::fillLog()
     m_log->clear();
     QString error;
     // The log's items hold the rows' texts; the read hands over only those.
-    using Texts = std::pair<qint64, QStringList>;
     const auto outcome = ThreadedFill::run<Texts>(
         MainMod::gConn(), m_fill,
         [filter](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
@@ -468,17 +483,7 @@ void frmCalls::fillLog()
                       shared(c.name), shared(c.phone)}});
             });
         },
-        [this](QList<Texts> &&rows) {
-            QList<QTreeWidgetItem *> items;
-            items.reserve(rows.size());
-            for (Texts &r : rows) {
-                auto *item = new QTreeWidgetItem(std::move(r.second));
-                item->setData(0, Qt::UserRole, r.first);
-                items << item;
-            }
-            m_log->addTopLevelItems(items);
-        },
-        &error);
+        [this](QList<Texts> &&rows) { addRows(m_log, std::move(rows)); }, &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         m_log->clear();
         ErrorBox::show(ErrorBox::Situation::Read, error);
@@ -608,7 +613,6 @@ void frmCalls::fillFound()
     m_found->clear();
     QString error;
     // The items hold the cards' texts; the read hands over only those.
-    using Texts = std::pair<qint64, QStringList>;
     const auto outcome = ThreadedFill::run<Texts>(
         MainMod::gConn(), m_searchFill,
         [text = MainMod::gFindText,
@@ -620,17 +624,7 @@ void frmCalls::fillFound()
                               pizza ? c.address : c.email}});
             });
         },
-        [this](QList<Texts> &&rows) {
-            QList<QTreeWidgetItem *> items;
-            items.reserve(rows.size());
-            for (Texts &r : rows) {
-                auto *item = new QTreeWidgetItem(std::move(r.second));
-                item->setData(0, Qt::UserRole, r.first);
-                items << item;
-            }
-            m_found->addTopLevelItems(items);
-        },
-        &error);
+        [this](QList<Texts> &&rows) { addRows(m_found, std::move(rows)); }, &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         m_found->clear();
         ErrorBox::show(ErrorBox::Situation::Read, error);

@@ -211,14 +211,6 @@ QByteArray bytesOf(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString progressHeading()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
-            return w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text();
-    return {};
-}
-
 } // namespace
 
 void tst_frmImport::longRunIsAJobAndCancelLeavesAll_data()
@@ -280,20 +272,11 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     QCoreApplication::processEvents();
     m_home->ui().pushAnswer(MsgAnswer::Yes);
     // Stopped in the step under test, once the progress window shows it.
-    bool cancelled = false;
-    Support::onceReady(
-        w, [&] { return progressHeading().startsWith(step); },
-        [&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->objectName() == QLatin1String("frmPGB"))
-                    top->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-            cancelled = true;
-        });
+    Support::cancelWhenProgressReads(w, step);
     const Support::EventGap gap;
     click(w, button.toLatin1().constData());
     const qint64 longest = gap.longestMs();
 
-    QVERIFY(cancelled);
     QCOMPARE(m_home->ui().lastMessage().text, stopped);
     QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
     QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));

@@ -581,29 +581,12 @@ void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
     QCoreApplication::processEvents();
 
     // Stopped while it writes, once the progress window counts the rows.
-    bool cancelled = false;
-    Support::onceReady(
-        w,
-        [] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->objectName() == QLatin1String("frmPGB") && top->isVisible())
-                    return top->findChild<QLabel *>(QStringLiteral("lblHeader"))
-                        ->text()
-                        .startsWith(QStringLiteral("Εγγραφή "));
-            return false;
-        },
-        [&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->objectName() == QLatin1String("frmPGB"))
-                    top->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-            cancelled = true;
-        });
+    Support::cancelWhenProgressReads(w, QStringLiteral("Εγγραφή "));
     const Support::EventGap gap;
     auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
     start->click();
     const qint64 longest = gap.longestMs();
 
-    QVERIFY(cancelled);
     QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
     QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
     QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));
