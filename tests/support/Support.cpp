@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -89,6 +90,18 @@ double rssAnonMb()
     return 0;
 }
 
+namespace {
+
+void clickProgressCancel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPGB"))
+            if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                cancel->click();
+}
+
+} // namespace
+
 void cancelWhenProgressShows(QObject *context, int afterMs)
 {
     auto shown = std::make_shared<QElapsedTimer>();
@@ -103,12 +116,21 @@ void cancelWhenProgressShows(QObject *context, int afterMs)
                 }
             return false;
         },
-        [] {
+        clickProgressCancel);
+}
+
+void cancelWhenProgressReads(QObject *context, const QString &heading)
+{
+    onceReady(
+        context,
+        [heading] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmPGB"))
-                    if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
-                        cancel->click();
-        });
+                if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                    if (auto *l = w->findChild<QLabel *>(QStringLiteral("lblHeader")))
+                        return l->text().startsWith(heading);
+            return false;
+        },
+        clickProgressCancel);
 }
 
 QString pdfText(const QString &path)

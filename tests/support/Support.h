@@ -55,6 +55,8 @@ private:
 // Clicks the progress window's "Ακύρωση" once it has shown for `afterMs`, from the events the
 // job keeps turning; nothing when none shows.
 void cancelWhenProgressShows(QObject *context, int afterMs = 0);
+// The same, once the progress window's heading begins with `heading` (a step of the job).
+void cancelWhenProgressReads(QObject *context, const QString &heading);
 
 // Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
 [[nodiscard]] QString pdfText(const QString &path);
