@@ -108,20 +108,6 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(bytes), bytes.size());
     }
-    // The pixels and shown size of each picture of the document.
-    static QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument &doc)
-    {
-        QList<std::pair<QImage, QSizeF>> out;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                    const QTextImageFormat image = f.toImageFormat();
-                    const QVariant data = doc.resource(QTextDocument::ImageResource, image.name());
-                    out.append({QImage::fromData(data.toByteArray()),
-                                QSizeF(image.width(), image.height())});
-                }
-        return out;
-    }
 
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -229,7 +215,7 @@ void tst_frmWordPad::pictureKeptThroughASave()
     frmWordPad *w = frmWordPad::openNew();
     m_ui->pushFile(path("photo.rtf"));
     action(w, "mnuFileOpen")->trigger();
-    const auto shown = pictures(*box(w)->document());
+    const auto shown = Support::pictures(*box(w)->document());
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().first.pixel(2, 1), qRgb(250, 0, 0));
     QCOMPARE(shown.first().second, QSizeF(60, 30));
@@ -245,7 +231,7 @@ void tst_frmWordPad::pictureKeptThroughASave()
     action(other, "mnuFileOpen")->trigger();
     QCOMPARE(box(other)->toPlainText(),
              QStringLiteral("α ") + QChar(QChar::ObjectReplacementCharacter) + QStringLiteral("b"));
-    QCOMPARE(pictures(*box(other)->document()), shown);
+    QCOMPARE(Support::pictures(*box(other)->document()), shown);
 
     // And printed with its text.
     m_ui->pushPrintToPdf(path("photo.pdf"));
@@ -280,7 +266,7 @@ void tst_frmWordPad::whatCannotBeKeptIsAskedAbout()
     m_ui->pushFile(path("pictures.rtf"));
     action(w, "mnuFileOpen")->trigger();
     QVERIFY(m_ui->messages().isEmpty());
-    QCOMPARE(pictures(*box(w)->document()).size(), 1);
+    QCOMPARE(Support::pictures(*box(w)->document()).size(), 1);
     typeKeys(w, QStringLiteral("New "));
 
     m_ui->pushAnswer(answer);

@@ -1,5 +1,6 @@
 #include "accessories/RtfReader.h"
 #include "accessories/RtfWriter.h"
+#include "support/Support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,22 +84,6 @@ QByteArray fileBytes(const QString &name)
 {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/rtf/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The document's pictures in order: each one's pixels and the size it is shown at.
-QList<std::pair<QImage, QSizeF>> picturesOf(const QTextDocument &doc)
-{
-    QList<std::pair<QImage, QSizeF>> out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QTextImageFormat image = f.toImageFormat();
-                const QVariant data = doc.resource(QTextDocument::ImageResource, image.name());
-                out.append(
-                    {QImage::fromData(data.toByteArray()).convertToFormat(QImage::Format_RGB32),
-                     QSizeF(image.width(), image.height())});
-            }
-    return out;
 }
 
 QByteArray imageBytes(const char *format)
@@ -400,7 +385,7 @@ void tst_rtf::pictures()
     QCOMPARE(doc.toPlainText(), QStringLiteral("before ") +
                                     QChar(QChar::ObjectReplacementCharacter) +
                                     QStringLiteral(" after"));
-    const auto read = picturesOf(doc);
+    const auto read = Support::pictures(doc);
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().first, QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(read.first().second, QSizeF(50, 80)); // 750 by 1200 twips
@@ -413,7 +398,7 @@ void tst_rtf::pictures()
     QVERIFY(saved.contains(bytes.toHex().left(128)));
     QTextDocument again;
     readInto(again, saved);
-    QCOMPARE(picturesOf(again), read);
+    QCOMPARE(Support::pictures(again), read);
     QCOMPARE(again.toPlainText(), doc.toPlainText());
 }
 
