@@ -517,15 +517,15 @@ private:
 
     CodePage::Page &page(int number)
     {
-        // A file naming many pages gets a converter for the first few; the rest read as 1252.
+        // A file naming many pages gets a converter for the first few; a page unknown or past
+        // those reads as 1252.
         constexpr std::size_t mostPages = 16;
         auto known = m_pages.find(number);
-        if (known == m_pages.end() && m_pages.size() < mostPages) {
-            auto made = std::make_unique<CodePage::Page>(number);
-            if (made->isValid())
-                known = m_pages.emplace(number, std::move(made)).first;
-        }
-        return *(known != m_pages.end() ? known : m_pages.find(1252))->second;
+        if (known == m_pages.end() && m_pages.size() < mostPages)
+            known = m_pages.emplace(number, std::make_unique<CodePage::Page>(number)).first;
+        if (known == m_pages.end() || !known->second->isValid())
+            known = m_pages.find(1252);
+        return *known->second;
     }
 
     // The code page of the text now: the font's, or the document's when its set names none.
