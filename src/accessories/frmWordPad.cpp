@@ -565,16 +565,19 @@ bool frmWordPad::mayDrop()
 
 bool frmWordPad::write(const QString &path)
 {
+    const bool rich = isRichTextName(path);
     // A plain-text file keeps no formatting at all, so only rich text asks.
-    if (isRichTextName(path) && !mayDrop())
+    if (rich && !mayDrop())
         return false;
     const QByteArray bytes =
-        isRichTextName(path) ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
+        rich ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
     if (const QString error = FileWrite::write(path, bytes); !error.isEmpty()) {
         saveFailed(path, error);
         return false;
     }
-    m_dropped.clear();
+    // Left out once with the user's consent, they are not asked about again.
+    if (rich)
+        m_dropped.clear();
     return true;
 }
 
