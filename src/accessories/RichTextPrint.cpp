@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <memory>
 
 namespace RichTextPrint {
@@ -72,6 +74,22 @@ void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, i
     doc->setPageSize(body.size());
     // Every page takes some of the text, so the page count is final.
     const int pages = qMax(1, doc->pageCount());
+    // Each line on the page its top falls on. The layout's own drawing takes a line above its
+    // clip too, which would put a page's last line, hidden, on the next one as well.
+    struct Line
+    {
+        QTextLayout *layout;
+        int line;
+    };
+    QList<QList<Line>> onPage(pages);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            // Half a device pixel over rounding: a line starting a page is on that page.
+            const double top = layout->position().y() + layout->lineAt(i).y() + 0.5;
+            onPage[qBound(0, int(top / body.height()), pages - 1)].append({layout, i});
+        }
+    }
 
     for (int copy = 0; copy < copies; ++copy) {
         for (int page = 0; page < pages; ++page) {
@@ -83,11 +101,9 @@ void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, i
             }
             painter.save();
             painter.translate(body.left(), body.top() - page * body.height());
-            const QRectF clip(0, page * body.height(), body.width(), body.height());
-            painter.setClipRect(clip);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = clip;
-            doc->documentLayout()->draw(&painter, ctx);
+            painter.setPen(Qt::black);
+            for (const Line &line : onPage.at(page))
+                line.layout->lineAt(line.line).draw(&painter, line.layout->position());
             painter.restore();
         }
     }

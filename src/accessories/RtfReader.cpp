@@ -1,21 +1,28 @@
 #include "accessories/RtfReader.h"
 
 #include "platform/CodePage.h"
+#include "platform/Twips.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QHash>
+#include <QImageReader>
 #include <QList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColourTable };
+enum class Dest { Text, Skip, FontTable, ColourTable, Picture };
 
 struct GroupState
 {
@@ -37,77 +44,91 @@ struct Font
     int codePage = 0; // 0: the document's
 };
 
+// A picture as its group gives it: the kind, the size shown and the data.
+struct Picture
+{
+    enum class Kind { Unknown, Png, Jpeg, Emf, Wmf, Bitmap, Mac, Os2 };
+    Kind kind = Kind::Unknown;
+    int goalWidth = 0; // twips
+    int goalHeight = 0;
+    int scaleX = 100; // per cent
+    int scaleY = 100;
+    QByteArray data;
+    int highNibble = -1;
+};
+
+// The names of what the editor cannot keep, as the question before a save lists them.
+QString droppedName(Picture::Kind kind)
+{
+    switch (kind) {
+    case Picture::Kind::Png:
+        return QStringLiteral("εικόνες PNG που δεν διαβάζονται");
+    case Picture::Kind::Jpeg:
+        return QStringLiteral("εικόνες JPEG που δεν διαβάζονται");
+    case Picture::Kind::Emf:
+        return QStringLiteral("εικόνες EMF");
+    case Picture::Kind::Wmf:
+        return QStringLiteral("εικόνες WMF");
+    case Picture::Kind::Bitmap:
+        return QStringLiteral("εικόνες BMP");
+    case Picture::Kind::Mac:
+        return QStringLiteral("εικόνες PICT");
+    case Picture::Kind::Os2:
+        return QStringLiteral("εικόνες OS/2");
+    case Picture::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("εικόνες άγνωστης μορφής");
+}
+
+// Font character sets and their Windows code pages.
+constexpr std::pair<int, int> charsets[] = {
+    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+    {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+    {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
+
+// Picture names are unique in the process, so pictures of several files never meet under one.
+std::atomic<quint64> pictureCount{0};
+
 // Groups whose text is not part of the document even without "\*".
 bool skippedDestination(const QByteArray &word)
 {
-    static const QList<QByteArray> names = {"stylesheet",
-                                            "info",
-                                            "pict",
-                                            "header",
-                                            "headerl",
-                                            "headerr",
-                                            "headerf",
-                                            "footer",
-                                            "footerl",
-                                            "footerr",
-                                            "footerf",
-                                            "footnote",
-                                            "filetbl",
-                                            "revtbl",
-                                            "object",
-                                            "objdata",
-                                            "nonshppict",
-                                            "shp",
-                                            "shpinst",
-                                            "annotation",
-                                            "atnauthor",
-                                            "ftnsep",
-                                            "ftnsepc",
-                                            "ftncn",
-                                            "aftnsep",
-                                            "aftnsepc",
-                                            "aftncn",
-                                            "xe",
-                                            "tc",
-                                            "txe",
-                                            "fldinst",
-                                            "bkmkstart",
-                                            "bkmkend",
-                                            "listtable",
-                                            "listoverridetable",
-                                            "rsidtbl",
-                                            "generator",
-                                            "themedata",
-                                            "colorschememapping",
-                                            "latentstyles",
-                                            "datastore",
-                                            "xmlnstbl",
-                                            "mmathPr",
-                                            "pgdsctbl",
-                                            "private",
-                                            "userprops"};
+    static const QList<QByteArray> names = {
+        "stylesheet",   "info",      "header",     "headerl",
+        "headerr",      "headerf",   "footer",     "footerl",
+        "footerr",      "footerf",   "footnote",   "filetbl",
+        "revtbl",       "objdata",   "nonshppict", "shpinst",
+        "annotation",   "atnauthor", "ftnsep",     "ftnsepc",
+        "ftncn",        "aftnsep",   "aftnsepc",   "aftncn",
+        "xe",           "tc",        "txe",        "fldinst",
+        "bkmkstart",    "bkmkend",   "listtable",  "listoverridetable",
+        "rsidtbl",      "generator", "themedata",  "colorschememapping",
+        "latentstyles", "datastore", "xmlnstbl",   "mmathPr",
+        "pgdsctbl",     "private",   "userprops"};
     return names.contains(word);
 }
 
-int codePageOfCharset(int charset)
+// The group words of what the editor cannot keep, with the names the question gives them.
+std::optional<QString> droppedDestination(const QByteArray &word)
 {
-    switch (charset) {
-    case 161:
-        return 1253;
-    case 0:
-        return 0;
-    default:
-        return 1252;
-    }
+    if (word == "object")
+        return QStringLiteral("αντικείμενα");
+    if (word == "shp" || word == "shpgrp")
+        return QStringLiteral("σχήματα");
+    return std::nullopt;
 }
 
 class Parser
 {
 public:
-    Parser(const QByteArray &in, QTextDocument &doc)
+    Parser(const QByteArray &in, QTextDocument &doc, QStringList &dropped,
+           QList<std::pair<QUrl, QByteArray>> &pictures)
         : m_in(in)
         , m_cursor(&doc)
+        , m_dropped(dropped)
+        , m_pictures(pictures)
     {
+        m_pages.emplace(1252, std::make_unique<CodePage::Page>(1252));
     }
 
     std::optional<QString> run()
@@ -146,6 +167,8 @@ public:
         }
         flush();
         finishParagraph();
+        for (const auto &[name, count] : m_droppedCounts)
+            m_dropped << QStringLiteral("%1 (%2)").arg(name).arg(count);
         return std::nullopt;
     }
 
@@ -155,8 +178,10 @@ private:
     void endGroup()
     {
         const GroupState closing = m_stack.takeLast();
-        if (closing.dest == Dest::FontTable && m_fontIndex >= 0 && !m_fontName.isEmpty())
-            storeFontName();
+        if (closing.dest == Dest::FontTable)
+            endFontName();
+        if (closing.dest == Dest::Picture && st().dest != Dest::Picture)
+            endPicture();
     }
 
     qsizetype controlWord(qsizetype i)
@@ -196,7 +221,10 @@ private:
         const int p = static_cast<int>(std::clamp<qint64>(param, -2147483647, 2147483647));
         if (word == "bin" && hasParam) {
             flush();
-            return qMin(n, j + qMax(0, p));
+            const qsizetype end = qMin(n, j + qMax(0, p));
+            if (st().dest == Dest::Picture)
+                m_picture.data += m_in.mid(j, end - j);
+            return end;
         }
         apply(word, hasParam, p);
         return j;
@@ -257,6 +285,24 @@ private:
                 return;
             }
         }
+        if (w == "shppict" && m_stack.size() >= 2) {
+            // The picture as newer word processors give it (beside an older form, skipped).
+            s.dest = m_stack.at(m_stack.size() - 2).dest;
+            return;
+        }
+        if (w == "pict") {
+            flush();
+            s.dest = s.dest == Dest::Text ? Dest::Picture : Dest::Skip;
+            m_picture = Picture();
+            return;
+        }
+        if (const std::optional<QString> name = droppedDestination(w)) {
+            flush();
+            if (s.dest == Dest::Text)
+                drop(*name);
+            s.dest = Dest::Skip;
+            return;
+        }
         if (skippedDestination(w)) {
             flush();
             s.dest = Dest::Skip;
@@ -264,15 +310,20 @@ private:
         }
         if (s.dest == Dest::Skip)
             return;
+        if (s.dest == Dest::Picture) {
+            pictureWord(w, hasParam, p);
+            return;
+        }
         if (s.dest == Dest::FontTable) {
             if (w == "f" && hasParam) {
-                if (m_fontIndex >= 0 && !m_fontName.isEmpty())
-                    storeFontName();
+                endFontName();
                 m_fontIndex = p;
                 m_fontName.clear();
                 m_fonts.insert(p, Font());
             } else if (w == "fcharset" && hasParam && m_fontIndex >= 0) {
-                m_fonts[m_fontIndex].codePage = codePageOfCharset(p);
+                m_fonts[m_fontIndex].codePage = RtfReader::codePageOfCharset(p);
+            } else if (w == "cpg" && hasParam && p > 0 && m_fontIndex >= 0) {
+                m_fonts[m_fontIndex].codePage = p;
             }
             return;
         }
@@ -316,8 +367,12 @@ private:
             textChar(QChar(0x2022));
         } else if (w == "uc") {
             s.ucSkip = qBound(0, p, 10);
-        } else if (w == "ansicpg") {
+        } else if (w == "ansicpg" && hasParam && p > 0) {
+            flush();
             m_codePage = p;
+        } else if (w == "ansi" || w == "mac" || w == "pc" || w == "pca") {
+            flush();
+            m_codePage = w == "ansi" ? 1252 : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
         } else if (w == "b") {
             flush();
             s.bold = on;
@@ -366,21 +421,119 @@ private:
         }
     }
 
-    void storeFontName()
+    // The name of the font being defined ends; an empty one leaves the font without a name.
+    void endFontName()
     {
-        QString name = m_fontName.trimmed();
-        if (name.endsWith(QLatin1Char(';')))
-            name.chop(1);
-        m_fonts[m_fontIndex].name = name.trimmed();
+        decodeBytes();
+        if (m_fontIndex < 0 || m_fontName.trimmed().isEmpty())
+            return;
+        m_fonts[m_fontIndex].name = m_fontName.trimmed();
         m_fontName.clear();
     }
 
-    int codePageNow() const
+    void drop(const QString &name)
     {
-        const auto f = m_fonts.constFind(m_stack.last().font);
-        if (f != m_fonts.cend() && f->codePage != 0)
-            return f->codePage;
-        return m_codePage;
+        const auto known = std::find_if(m_droppedCounts.begin(), m_droppedCounts.end(),
+                                        [&name](const auto &d) { return d.first == name; });
+        if (known == m_droppedCounts.end())
+            m_droppedCounts.append({name, 1});
+        else
+            ++known->second;
+    }
+
+    void pictureWord(const QByteArray &w, bool hasParam, int p)
+    {
+        using Kind = Picture::Kind;
+        static const QHash<QByteArray, Kind> kinds = {
+            {"pngblip", Kind::Png},   {"jpegblip", Kind::Jpeg},   {"emfblip", Kind::Emf},
+            {"wmetafile", Kind::Wmf}, {"dibitmap", Kind::Bitmap}, {"wbitmap", Kind::Bitmap},
+            {"macpict", Kind::Mac},   {"pmmetafile", Kind::Os2}};
+        if (const auto kind = kinds.constFind(w); kind != kinds.cend())
+            m_picture.kind = *kind;
+        else if (w == "picwgoal" && hasParam)
+            m_picture.goalWidth = qBound(0, p, 31680);
+        else if (w == "pichgoal" && hasParam)
+            m_picture.goalHeight = qBound(0, p, 31680);
+        else if (w == "picscalex" && hasParam)
+            m_picture.scaleX = qBound(1, p, 1000);
+        else if (w == "picscaley" && hasParam)
+            m_picture.scaleY = qBound(1, p, 1000);
+    }
+
+    void pictureByte(unsigned char b)
+    {
+        const int nibble = b >= '0' && b <= '9'   ? b - '0'
+                           : b >= 'a' && b <= 'f' ? b - 'a' + 10
+                           : b >= 'A' && b <= 'F' ? b - 'A' + 10
+                                                  : -1;
+        if (nibble < 0)
+            return;
+        if (m_picture.highNibble < 0) {
+            m_picture.highNibble = nibble;
+            return;
+        }
+        m_picture.data += char(m_picture.highNibble << 4 | nibble);
+        m_picture.highNibble = -1;
+    }
+
+    // A PNG or JPEG picture the image reader knows goes into the text; any other is named.
+    void endPicture()
+    {
+        const Picture picture = std::exchange(m_picture, Picture());
+        using Kind = Picture::Kind;
+        if (picture.kind == Kind::Png || picture.kind == Kind::Jpeg) {
+            QByteArray data = picture.data;
+            QBuffer buffer(&data);
+            QImageReader image(&buffer, picture.kind == Kind::Png ? "png" : "jpeg");
+            const QSize size = image.size();
+            if (size.isValid() && !size.isEmpty()) {
+                insertPicture(picture);
+                return;
+            }
+        }
+        drop(droppedName(picture.kind));
+    }
+
+    void insertPicture(const Picture &picture)
+    {
+        const QUrl name(QStringLiteral("rtfpict:%1").arg(++pictureCount));
+        m_cursor.document()->addResource(QTextDocument::ImageResource, name, picture.data);
+        m_pictures.append({name, picture.data});
+        QTextImageFormat f;
+        f.setName(name.toString());
+        if (picture.goalWidth > 0 && picture.goalHeight > 0) {
+            f.setWidth(qMax(1, Twips::toPx(picture.goalWidth * picture.scaleX / 100)));
+            f.setHeight(qMax(1, Twips::toPx(picture.goalHeight * picture.scaleY / 100)));
+        }
+        flush();
+        if (m_pendingBlock) {
+            m_cursor.insertBlock();
+            m_pendingBlock = false;
+        }
+        m_cursor.insertImage(f);
+        m_align = st().align;
+        m_hasText = true;
+    }
+
+    CodePage::Page &page(int number)
+    {
+        // A file naming many pages gets a converter for the first few; a page unknown or past
+        // those reads as 1252.
+        constexpr std::size_t mostPages = 16;
+        auto known = m_pages.find(number);
+        if (known == m_pages.end() && m_pages.size() < mostPages)
+            known = m_pages.emplace(number, std::make_unique<CodePage::Page>(number)).first;
+        if (known == m_pages.end() || !known->second->isValid())
+            known = m_pages.find(1252);
+        return *known->second;
+    }
+
+    // The code page of the text now: the font's, or the document's when its set names none.
+    int codePageNow()
+    {
+        const int font = st().dest == Dest::FontTable ? m_fontIndex : st().font;
+        const auto f = m_fonts.constFind(font);
+        return page(f != m_fonts.cend() && f->codePage != 0 ? f->codePage : m_codePage).number();
     }
 
     void textByte(unsigned char b)
@@ -392,6 +545,10 @@ private:
         const Dest d = st().dest;
         if (d == Dest::Skip)
             return;
+        if (d == Dest::Picture) {
+            pictureByte(b);
+            return;
+        }
         if (d == Dest::ColourTable) {
             if (b == ';') {
                 m_colours.append(m_colourStarted ? m_colour : QColor());
@@ -400,24 +557,35 @@ private:
             }
             return;
         }
-        QChar ch;
-        if (b < 0x80)
-            ch = QLatin1Char(static_cast<char>(b));
-        else if (codePageNow() == 1253)
-            ch = CodePage::fromWin1253(QByteArray(1, static_cast<char>(b))).at(0);
-        else
-            ch = QLatin1Char(static_cast<char>(b));
-        if (d == Dest::FontTable) {
-            if (m_fontIndex >= 0 && m_fontName.size() < 200)
-                m_fontName.append(ch);
-            if (b == ';' && m_fontIndex >= 0)
-                storeFontName();
+        if (d == Dest::FontTable && b == ';') {
+            endFontName();
             return;
         }
-        put(ch);
+        // Bytes wait until the run ends: a character of a double-byte page takes two.
+        const int codePage = codePageNow();
+        if (!m_bytes.isEmpty() && codePage != m_bytesPage)
+            decodeBytes();
+        m_bytesPage = codePage;
+        m_bytes += char(b);
+    }
+
+    void decodeBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        const QString text = page(m_bytesPage).decode(m_bytes);
+        m_bytes.clear();
+        for (const QChar ch : text)
+            route(ch);
     }
 
     void textChar(QChar ch)
+    {
+        decodeBytes();
+        route(ch);
+    }
+
+    void route(QChar ch)
     {
         const Dest d = st().dest;
         if (d == Dest::Text)
@@ -441,7 +609,7 @@ private:
         m_hasText = true;
     }
 
-    QTextCharFormat format() const
+    QTextCharFormat format()
     {
         const GroupState &s = m_stack.last();
         QTextCharFormat f;
@@ -455,11 +623,13 @@ private:
         f.setFontStrikeOut(s.strike);
         if (s.colour > 0 && s.colour < m_colours.size() && m_colours.at(s.colour).isValid())
             f.setForeground(m_colours.at(s.colour));
+        f.setProperty(RtfReader::CodePageProperty, codePageNow());
         return f;
     }
 
     void flush()
     {
+        decodeBytes();
         if (m_text.isEmpty())
             return;
         m_cursor.insertText(m_text, m_textFormat);
@@ -498,13 +668,20 @@ private:
     QTextCursor m_cursor;
     QList<GroupState> m_stack;
     QHash<int, Font> m_fonts;
+    QStringList &m_dropped;
+    QList<std::pair<QUrl, QByteArray>> &m_pictures;
+    QList<std::pair<QString, int>> m_droppedCounts;
+    std::map<int, std::unique_ptr<CodePage::Page>> m_pages;
+    QByteArray m_bytes;
+    int m_bytesPage = 1252;
+    Picture m_picture;
     QList<QColor> m_colours;
     QColor m_colour = QColor(0, 0, 0);
     bool m_colourStarted = false;
     int m_fontIndex = -1;
     QString m_fontName;
     int m_defaultFont = -1;
-    int m_codePage = 1253;
+    int m_codePage = 1252;
     int m_skip = 0;
     bool m_groupStart = false;
     bool m_pendingBlock = false;
@@ -524,6 +701,8 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 bool RtfReader::read(const QByteArray &rtf, QTextDocument &document)
 {
     m_error.clear();
+    m_dropped.clear();
+    m_pictures.clear();
     document.clear();
     if (rtf.size() > MaxInput) {
         m_error = QStringLiteral("file too large");
@@ -534,10 +713,12 @@ bool RtfReader::read(const QByteArray &rtf, QTextDocument &document)
         return false;
     }
     const QByteArray body = rtf.trimmed();
-    Parser parser(body, document);
+    Parser parser(body, document, m_dropped, m_pictures);
     if (const auto failed = parser.run()) {
         document.clear();
         m_error = *failed;
+        m_dropped.clear();
+        m_pictures.clear();
         return false;
     }
     return true;
@@ -550,4 +731,18 @@ QString RtfReader::plainText(const QByteArray &rtf)
     if (!reader.read(rtf, doc))
         return QString();
     return doc.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+int RtfReader::codePageOfCharset(int charset)
+{
+    const auto *known = std::find_if(std::begin(charsets), std::end(charsets),
+                                     [charset](const auto &c) { return c.first == charset; });
+    return known == std::end(charsets) ? 0 : known->second;
+}
+
+int RtfReader::charsetOfCodePage(int codePage)
+{
+    const auto *known = std::find_if(std::begin(charsets), std::end(charsets),
+                                     [codePage](const auto &c) { return c.second == codePage; });
+    return known == std::end(charsets) ? -1 : known->first;
 }

@@ -1,31 +1,55 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTextFormat>
+#include <QUrl>
+
+#include <utility>
 
 class QTextDocument;
 
-// Reads rich text (RTF) into a text document: paragraphs with their alignment, and the
-// character formats the editor and common word processors use (font, size, colour, bold,
-// italic, underline, strike). Whatever it does not know it skips. Input is bounded in size
-// and nesting, so a damaged or hostile file fails cleanly. The letters read their bodies
-// with it too.
+// Reads rich text (RTF) into a text document: paragraphs with their alignment, the character
+// formats the editor and common word processors use (font, size, colour, bold, italic,
+// underline, strike), text in the code page of the document and of each font, and PNG and JPEG
+// pictures. Whatever it does not know it skips; the pictures and objects it cannot keep it
+// names in dropped(). Input is bounded in size and nesting, so a damaged or hostile file fails
+// cleanly. The letters read their bodies with it too.
 class RtfReader
 {
 public:
     static constexpr qsizetype MaxInput = 32 * 1024 * 1024;
     static constexpr int MaxDepth = 200;
+    // The Windows code page a run of text was read in, kept on its character format so that a
+    // save writes it back in the same character set.
+    static constexpr int CodePageProperty = QTextFormat::UserProperty + 1;
 
     // Replaces the document's content; false (document emptied) when the bytes are not rich
     // text or break its limits; error() says why.
     bool read(const QByteArray &rtf, QTextDocument &document);
     [[nodiscard]] const QString &error() const { return m_error; }
+    // What the file held that the document does not, one line a kind with its count ("εικόνες
+    // WMF (2)"); empty when nothing was left out.
+    [[nodiscard]] const QStringList &dropped() const { return m_dropped; }
+    // The pictures read, by the name their image format gives; the document holds them as its
+    // image resources, another document that takes its text needs them too.
+    [[nodiscard]] const QList<std::pair<QUrl, QByteArray>> &pictures() const { return m_pictures; }
 
     // Whether the bytes start as rich text does.
     [[nodiscard]] static bool looksLikeRtf(const QByteArray &bytes);
     // The text alone, paragraphs separated by "\n"; empty when it cannot be read.
     [[nodiscard]] static QString plainText(const QByteArray &rtf);
 
+    // The Windows code page of a font character set (\fcharset); 0 when the set names none, so
+    // the document's holds.
+    [[nodiscard]] static int codePageOfCharset(int charset);
+    // The font character set of a code page; -1 when no set stands for it.
+    [[nodiscard]] static int charsetOfCodePage(int codePage);
+
 private:
     QString m_error;
+    QStringList m_dropped;
+    QList<std::pair<QUrl, QByteArray>> m_pictures;
 };

@@ -484,6 +484,7 @@ void frmWordPad::mnuFileNew_Click()
     m_box->document()->setDefaultFont(m_lastFont);
     m_loading = false;
     m_changed = false;
+    m_dropped.clear();
     m_fileName.clear();
     m_docName = kUnnamed;
     setWindowTitle(MainMod::AppName + QStringLiteral(" Κειμενογράφος ") + m_docName);
@@ -524,8 +525,8 @@ bool frmWordPad::load(const QString &path)
     }
     QTextDocument read;
     read.setDefaultFont(m_lastFont);
+    RtfReader reader;
     if (isRichTextName(path)) {
-        RtfReader reader;
         if (!reader.read(bytes, read)) {
             Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path +
                         QStringLiteral("\nΔεν είναι έγγραφο RTF που διαβάζεται."),
@@ -543,20 +544,40 @@ bool frmWordPad::load(const QString &path)
     m_loading = true;
     m_box->clear();
     m_box->document()->setDefaultFont(m_lastFont);
+    for (const auto &[name, bytes] : reader.pictures())
+        m_box->document()->addResource(QTextDocument::ImageResource, name, bytes);
     QTextCursor(m_box->document()).insertFragment(QTextDocumentFragment(&read));
     m_box->moveCursor(QTextCursor::Start);
     m_loading = false;
+    m_dropped = reader.dropped();
     return true;
+}
+
+bool frmWordPad::mayDrop()
+{
+    if (m_dropped.isEmpty())
+        return true;
+    return Ui::msg(QStringLiteral("Το έγγραφο έχει στοιχεία που ο Κειμενογράφος δεν κρατά:\n") +
+                       m_dropped.join(QLatin1Char('\n')) +
+                       QStringLiteral("\n\nΑν αποθηκευτεί, θα χαθούν. Να αποθηκευτεί χωρίς αυτά;"),
+                   MsgButtons::YesNo, MsgIcon::Exclamation, windowTitle()) == MsgAnswer::Yes;
 }
 
 bool frmWordPad::write(const QString &path)
 {
+    const bool rich = isRichTextName(path);
+    // A plain-text file keeps no formatting at all, so only rich text asks.
+    if (rich && !mayDrop())
+        return false;
     const QByteArray bytes =
-        isRichTextName(path) ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
+        rich ? RtfWriter::write(*m_box->document()) : m_box->toPlainText().toUtf8();
     if (const QString error = FileWrite::write(path, bytes); !error.isEmpty()) {
         saveFailed(path, error);
         return false;
     }
+    // Left out once with the user's consent, they are not asked about again.
+    if (rich)
+        m_dropped.clear();
     return true;
 }
 

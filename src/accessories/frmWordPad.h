@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -82,6 +83,8 @@ private:
     void mnuHelpAbout_Click();
 
     [[nodiscard]] bool load(const QString &path);
+    // Asks before a save that would leave out what the file held and the editor cannot keep.
+    [[nodiscard]] bool mayDrop();
     [[nodiscard]] bool write(const QString &path);
     void saveFailed(const QString &path, const QString &reason);
 
@@ -101,6 +104,8 @@ private:
     QColor m_lastColour;
     QString m_docName;
     QString m_fileName;
+    // What the open file held that the editor cannot keep, until a save leaves it out.
+    QStringList m_dropped;
     bool m_changed = false;
     bool m_loading = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/CodePage.h"
 
+#include <QByteArrayList>
+
 #include <array>
+#include <cerrno>
 #include <iconv.h>
 #include <vector>
 
@@ -122,6 +125,129 @@ QString fromWin1253(const QByteArray &bytes)
 qsizetype missingInWin1253(const QString &text)
 {
     return missing(win1253(), text);
+}
+
+} // namespace CodePage
+
+namespace {
+
+// The names Qt's converters (ICU on Debian) know a numbered page by, tried in turn.
+QByteArrayList qtNames(int number)
+{
+    const QByteArray n = QByteArray::number(number);
+    return {"windows-" + n, "IBM" + n, "cp" + n};
+}
+
+constexpr const char *utf16 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-16LE" : "UTF-16BE";
+
+iconv_t handle(void *h)
+{
+    return static_cast<iconv_t>(h);
+}
+
+} // namespace
+
+namespace CodePage {
+
+Page::Page(int number)
+    : m_number(number)
+    , m_toUnicode(iconv_t(-1))
+    , m_fromUnicode(iconv_t(-1))
+{
+    for (const QByteArray &name : qtNames(number)) {
+        QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+        QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
+        if (decoder.isValid() && encoder.isValid()) {
+            m_decoder = std::move(decoder);
+            m_encoder = std::move(encoder);
+            return;
+        }
+    }
+    const QByteArray name = "CP" + QByteArray::number(number);
+    iconv_t to = iconv_open(utf16, name.constData());
+    iconv_t from = iconv_open(name.constData(), utf16);
+    if (to == iconv_t(-1) || from == iconv_t(-1)) {
+        if (to != iconv_t(-1))
+            iconv_close(to);
+        if (from != iconv_t(-1))
+            iconv_close(from);
+        return;
+    }
+    m_toUnicode = to;
+    m_fromUnicode = from;
+}
+
+Page::~Page()
+{
+    if (handle(m_toUnicode) != iconv_t(-1))
+        iconv_close(handle(m_toUnicode));
+    if (handle(m_fromUnicode) != iconv_t(-1))
+        iconv_close(handle(m_fromUnicode));
+}
+
+bool Page::isValid() const
+{
+    return m_decoder.isValid() || handle(m_toUnicode) != iconv_t(-1);
+}
+
+QString Page::decode(QByteArrayView bytes)
+{
+    if (m_decoder.isValid()) {
+        m_decoder.resetState();
+        return m_decoder.decode(bytes);
+    }
+    QString out;
+    if (!isValid())
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+    iconv_t cd = handle(m_toUnicode);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        std::array<char16_t, 256> chunk;
+        char *to = reinterpret_cast<char *>(chunk.data());
+        size_t toLeft = sizeof chunk;
+        const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
+        const int error = errno;
+        out.append(QStringView(chunk.data(), qsizetype((sizeof chunk - toLeft) / 2)));
+        if (done != size_t(-1) || error == E2BIG)
+            continue;
+        out.append(QChar::ReplacementCharacter);
+        if (error != EILSEQ)
+            break; // cut short at the end
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+QByteArray Page::encode(QStringView character)
+{
+    QByteArray out;
+    if (m_encoder.isValid()) {
+        m_encoder.resetState();
+        out = m_encoder.encode(character);
+        if (m_encoder.hasError())
+            return QByteArray();
+    } else if (isValid()) {
+        iconv_t cd = handle(m_fromUnicode);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char *in = reinterpret_cast<char *>(const_cast<QChar *>(character.data()));
+        size_t inLeft = size_t(character.size()) * 2;
+        std::array<char, 16> bytes;
+        char *to = bytes.data();
+        size_t toLeft = bytes.size();
+        if (iconv(cd, &in, &inLeft, &to, &toLeft) == size_t(-1) ||
+            iconv(cd, nullptr, nullptr, &to, &toLeft) == size_t(-1))
+            return QByteArray();
+        out = QByteArray(bytes.data(), qsizetype(bytes.size() - toLeft));
+    }
+    // A page that puts a look-alike or a substitute in place of a character it lacks does not
+    // hold that character.
+    if (out.isEmpty() || decode(out) != character)
+        return QByteArray();
+    return out;
 }
 
 } // namespace CodePage

@@ -142,6 +142,10 @@ bool MergePanel::readBody(const QString &path)
             text = CodePage::fromWin1253(bytes);
         read.setPlainText(text);
     }
+    // A letter is its text: pictures would only stand as empty boxes in it.
+    const QString picture(QChar::ObjectReplacementCharacter);
+    for (QTextCursor c = read.find(picture); !c.isNull(); c = read.find(picture, c))
+        c.removeSelectedText();
     m_body->clear();
     QTextCursor(m_body->document()).insertFragment(QTextDocumentFragment(&read));
     m_body->moveCursor(QTextCursor::Start);

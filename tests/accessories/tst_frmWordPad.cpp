@@ -10,18 +10,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextImageFormat>
 #include <QToolBar>
 #include <memory>
 
@@ -53,6 +58,9 @@ private slots:
     void opensAtItsPlace();
     void savesRtfAndReopensFormatting();
     void plainTextFile();
+    void pictureKeptThroughASave();
+    void whatCannotBeKeptIsAskedAbout_data();
+    void whatCannotBeKeptIsAskedAbout();
     void closeWithChanges_data();
     void closeWithChanges();
     void newInANamedWindow();
@@ -63,6 +71,7 @@ private slots:
     void pasteKeepsFormatting();
     void find();
     void printsPagedToPdf();
+    void printsEachLineOnce();
     void printCancelledPrintsNothing();
     void printOffersAWritablePdfName();
     void lineWidth_data();
@@ -79,6 +88,26 @@ private:
     }
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
     static void type(QTextEdit *box, const QString &text) { box->textCursor().insertText(text); }
+    // Keys as the user presses them, into whatever has the focus.
+    static void typeKeys(frmWordPad *w, const QString &text)
+    {
+        QWidget *top = w->window();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    QByteArray fileBytes(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString &file, const QByteArray &bytes) const
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
 
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -168,6 +197,102 @@ void tst_frmWordPad::plainTextFile()
     QFile f(path("notes.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("!{\\rtf1 not read as rich} Καλημέρα"));
+}
+
+void tst_frmWordPad::pictureKeptThroughASave()
+{
+    QImage image(6, 3, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    image.setPixel(2, 1, qRgb(250, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    writeFile(path("photo.rtf"),
+              "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'e1 "
+              "{\\pict\\pngblip\\picw6\\pich3\\picwgoal900\\pichgoal450 " +
+                  png.toHex() + "}\\par}");
+
+    frmWordPad *w = frmWordPad::openNew();
+    m_ui->pushFile(path("photo.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    const auto shown = Support::pictures(*box(w)->document());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first.pixel(2, 1), qRgb(250, 0, 0));
+    QCOMPARE(shown.first().second, QSizeF(60, 30));
+    box(w)->moveCursor(QTextCursor::End);
+    typeKeys(w, QStringLiteral("b"));
+    action(w, "mnuFileSave")->trigger();
+    QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->lastMessage().text));
+    QVERIFY(!w->docChanged());
+    QVERIFY(fileBytes(path("photo.rtf")).contains(png.toHex().left(128)));
+
+    frmWordPad *other = frmWordPad::openNew();
+    m_ui->pushFile(path("photo.rtf"));
+    action(other, "mnuFileOpen")->trigger();
+    QCOMPARE(box(other)->toPlainText(),
+             QStringLiteral("α ") + QChar(QChar::ObjectReplacementCharacter) + QStringLiteral("b"));
+    QCOMPARE(Support::pictures(*box(other)->document()), shown);
+
+    // And printed with its text.
+    m_ui->pushPrintToPdf(path("photo.pdf"));
+    action(other, "mnuFilePrint")->trigger();
+    QVERIFY(Support::pdfText(path("photo.pdf")).contains(QStringLiteral("α")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("photo.pdf")});
+    QVERIFY(images.waitForFinished(30000));
+    // A heading of two lines, then a line for each picture.
+    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput())
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                 .size(),
+             3);
+}
+
+void tst_frmWordPad::whatCannotBeKeptIsAskedAbout_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Ναι saves without them") << MsgAnswer::Yes;
+    QTest::newRow("Όχι leaves the file") << MsgAnswer::No;
+}
+
+void tst_frmWordPad::whatCannotBeKeptIsAskedAbout()
+{
+    QFETCH(MsgAnswer, answer);
+    // A picture the editor keeps, one in WMF and an object it cannot.
+    const QByteArray original =
+        fileBytes(QStringLiteral(QT_TESTCASE_SOURCEDIR "/rtf/pictures.rtf"));
+    QVERIFY(!original.isEmpty());
+    writeFile(path("pictures.rtf"), original);
+    frmWordPad *w = frmWordPad::openNew();
+    m_ui->pushFile(path("pictures.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    QVERIFY(m_ui->messages().isEmpty());
+    QCOMPARE(Support::pictures(*box(w)->document()).size(), 1);
+    typeKeys(w, QStringLiteral("New "));
+
+    m_ui->pushAnswer(answer);
+    action(w, "mnuFileSave")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->lastMessage().text,
+             QStringLiteral("Το έγγραφο έχει στοιχεία που ο Κειμενογράφος δεν κρατά:\n"
+                            "εικόνες WMF (1)\nαντικείμενα (1)\n\n"
+                            "Αν αποθηκευτεί, θα χαθούν. Να αποθηκευτεί χωρίς αυτά;"));
+    QCOMPARE(m_ui->lastMessage().buttons, MsgButtons::YesNo);
+    if (answer == MsgAnswer::No) {
+        QCOMPARE(fileBytes(path("pictures.rtf")), original);
+        QVERIFY(w->docChanged());
+        return;
+    }
+    const QByteArray saved = fileBytes(path("pictures.rtf"));
+    QVERIFY(!w->docChanged());
+    QVERIFY(saved.contains("\\pngblip"));
+    QVERIFY(!saved.contains("\\wmetafile") && !saved.contains("\\object"));
+    QVERIFY(RtfReader::plainText(saved).startsWith(QStringLiteral("New Εικόνα")));
+
+    // What is gone is not asked about again.
+    typeKeys(w, QStringLiteral("x"));
+    action(w, "mnuFileSave")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(!w->docChanged());
 }
 
 void tst_frmWordPad::closeWithChanges_data()
@@ -430,6 +555,29 @@ void tst_frmWordPad::printsPagedToPdf()
     QVERIFY(all.contains(QStringLiteral("Γραμμή 1\n")) ||
             all.contains(QStringLiteral("Γραμμή 1 ")));
     QVERIFY(all.contains(QStringLiteral("Γραμμή 150")));
+}
+
+void tst_frmWordPad::printsEachLineOnce()
+{
+    // Short paragraphs and one long paragraph, both running over page ends.
+    frmWordPad *w = frmWordPad::openNew();
+    QTextCursor c = box(w)->textCursor();
+    for (int line = 1; line <= 120; ++line)
+        c.insertText(QStringLiteral("Γραμμή L%1\n").arg(line, 3, 10, QLatin1Char('0')));
+    for (int word = 1; word <= 900; ++word)
+        c.insertText(QStringLiteral("w%1 ").arg(word, 3, 10, QLatin1Char('0')));
+    m_ui->pushPrintToPdf(path("lines.pdf"));
+    action(w, "mnuFilePrint")->trigger();
+    const QString text = Support::pdfText(path("lines.pdf"));
+    QVERIFY(text.count(QLatin1Char('\f')) >= 3);
+    QHash<QString, int> seen;
+    const QRegularExpression token(QStringLiteral("\\b[Lw]\\d{3}\\b"));
+    for (auto it = token.globalMatch(text); it.hasNext();)
+        ++seen[it.next().captured()];
+    QCOMPARE(seen.size(), 120 + 900);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1,
+                 qPrintable(it.key() + QStringLiteral(" printed %1 times").arg(it.value())));
 }
 
 void tst_frmWordPad::printCancelledPrintsNothing()

@@ -1,13 +1,20 @@
 #include "accessories/RtfReader.h"
 #include "accessories/RtfWriter.h"
+#include "support/Support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <functional>
 
 // Rich text written and read by our own codec, and files shaped as word processors write them.
@@ -21,6 +28,15 @@ private slots:
     void wordProcessorFile();
     void unicodeAndCodePage();
     void unknownGroupsAndFlatFontTable();
+    void codePages_data();
+    void codePages();
+    void mixedCodePagesSavedAndReadAgain();
+    void writtenInTheFontsCodePage_data();
+    void writtenInTheFontsCodePage();
+    void pictures_data();
+    void pictures();
+    void whatCannotBeKept_data();
+    void whatCannotBeKept();
     void malformedNeverCrashes_data();
     void malformedNeverCrashes();
     void shortFuzzRun();
@@ -68,6 +84,19 @@ QByteArray fileBytes(const QString &name)
 {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/rtf/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray imageBytes(const char *format)
+{
+    QImage image(5, 4, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 * x, 60 * y, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 100);
+    return bytes;
 }
 
 QTextDocument *readInto(QTextDocument &doc, const QByteArray &rtf)
@@ -204,6 +233,218 @@ void tst_rtf::unknownGroupsAndFlatFontTable()
     QVERIFY2(d.contains(QStringLiteral("mono |----|Courier New|9|")),
              qPrintable(d.join(QLatin1Char('\n'))));
     QVERIFY(d.contains(QStringLiteral("sans|----|Arial|9|")));
+}
+
+void tst_rtf::codePages_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ansi alone is Western")
+        << QByteArray("{\\rtf1\\ansi Caf\\'e9 Stra\\'dfe \\'93x\\'94 \\'96 \\'80 \\'85}")
+        << QStringLiteral("Café Straße “x” – € …");
+    QTest::newRow("central European page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'8akoda Gy\\'f5r}")
+        << QStringLiteral("Škoda Győr");
+    QTest::newRow("Cyrillic page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c6\\'e8\\'e7\\'ed\\'fc}")
+        << QStringLiteral("Жизнь");
+    QTest::newRow("Turkish font set")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset162 Arial Tur;}}\\f0 Ba\\'fe}")
+        << QStringLiteral("Baş");
+    QTest::newRow("a Western font in a Greek document")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 "
+               "Arial Greek;}}\\f0 Caf\\'e9 \\f1\\'dc}")
+        << QStringLiteral("Café ά");
+    QTest::newRow("a font with no set takes the document's")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil Times;}}\\f0\\'c6}")
+        << QStringLiteral("Ж");
+    QTest::newRow("font's own code page")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1251 Arial;}}\\f0\\'c6}")
+        << QStringLiteral("Ж");
+    QTest::newRow("double-byte Japanese, trail byte a backslash")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 "
+                      "Mincho;}}\\f0\\'95\\\\\\'8c\\'ea}")
+        << QStringLiteral("表語");
+    QTest::newRow("Korean Johab, which Qt does not know")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset130 Gulim;}}\\f0\\'88\\'61}")
+        << QStringLiteral("가");
+    QTest::newRow("Unicode with a double-byte fallback")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932\\uc2 \\u34920\\'95\\'5cx}")
+        << QStringLiteral("表x");
+    QTest::newRow("Macintosh") << QByteArray("{\\rtf1\\mac caf\\'8e}") << QStringLiteral("café");
+    QTest::newRow("unknown page reads as Western")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}") << QStringLiteral("café");
+    QTest::newRow("this program's older files")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1253\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset161 "
+               "Arial;}}\n{\\colortbl ;}\n\\viewkind4\n\\pard\\ql {\\f0\\fs20 \\u913 \\'c1\\u940 "
+               "\\'dc\\u8364 \\'80\\u1046 ?}\\par\n}")
+        << QStringLiteral("Αά€Ж");
+}
+
+void tst_rtf::codePages()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(RtfReader::plainText(rtf), text);
+}
+
+void tst_rtf::mixedCodePagesSavedAndReadAgain()
+{
+    const QStringList lines{QStringLiteral("Price € 12, “quoted” – Šibenik"),
+                            QStringLiteral("Győr Škoda, česky"), QStringLiteral("Жизнь в Москве"),
+                            QStringLiteral("Αθήνα άρτος"), QStringLiteral("Café Straße")};
+    QTextDocument doc;
+    readInto(doc, fileBytes(QStringLiteral("codepages.rtf")));
+    QCOMPARE(doc.toPlainText().split(QLatin1Char('\n')), lines);
+
+    const QByteArray saved = RtfWriter::write(doc);
+    // Each font keeps its character set, its text is written in it.
+    for (const char *part :
+         {"\\fcharset0 Arial;", "\\fcharset238 Arial CE;", "\\fcharset204 Arial CYR;",
+          "\\fcharset161 Arial Greek;", "\\u8364\\'80", "\\u337\\'f5", "\\u1046\\'c6",
+          "\\u940\\'dc", "\\u233\\'e9"})
+        QVERIFY2(saved.contains(part), part);
+    QTextDocument again;
+    readInto(again, saved);
+    QCOMPARE(again.toPlainText(), doc.toPlainText());
+    QCOMPARE(describe(again), describe(doc));
+    QCOMPARE(RtfWriter::write(again), saved);
+
+    // Another program reads the saved file the same.
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        QSKIP("pandoc is not installed (scripts/packages.txt lists it)");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("saved.rtf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+    QProcess p;
+    p.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                     QStringLiteral("plain"), QStringLiteral("--wrap=none"), file.fileName()});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString read = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(read.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+}
+
+void tst_rtf::writtenInTheFontsCodePage_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("typed here: Greek") << 0 << QStringLiteral("ά") << QByteArray("\\u940\\'dc");
+    QTest::newRow("typed here: not in Greek") << 0 << QStringLiteral("Ж") << QByteArray("\\u1046?");
+    QTest::newRow("Western") << 1252 << QStringLiteral("“") << QByteArray("\\u8220\\'93");
+    QTest::newRow("Western lacks Greek") << 1252 << QStringLiteral("ά") << QByteArray("\\u940?");
+    QTest::newRow("Japanese, two bytes")
+        << 932 << QStringLiteral("表") << QByteArray("\\uc2 \\u-30616\\'95\\'5c");
+    QTest::newRow("outside the basic plane")
+        << 1253 << QStringLiteral("😀") << QByteArray("\\u-10179?\\u-8704?");
+}
+
+void tst_rtf::writtenInTheFontsCodePage()
+{
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QTextDocument doc;
+    QTextCharFormat f = plain();
+    if (codePage != 0)
+        f.setProperty(RtfReader::CodePageProperty, codePage);
+    QTextCursor(&doc).insertText(text, f);
+    const QByteArray rtf = RtfWriter::write(doc);
+    QVERIFY2(rtf.contains(written), rtf.constData());
+    QCOMPARE(RtfReader::plainText(rtf), text);
+}
+
+void tst_rtf::pictures_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("word");
+    QTest::newRow("PNG") << QByteArray("PNG") << QByteArray("\\pngblip");
+    QTest::newRow("JPEG") << QByteArray("JPEG") << QByteArray("\\jpegblip");
+}
+
+void tst_rtf::pictures()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, word);
+    const QByteArray bytes = imageBytes(format.constData());
+    // As a word processor writes a picture: scaled, the newer form beside an older one.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi before {\\*\\shppict{\\pict" + word +
+        "\\picw5\\pich4\\picwgoal1500\\pichgoal600\\picscalex50\\picscaley200\n" + bytes.toHex() +
+        "}}{\\nonshppict{\\pict\\wmetafile8 0100}} after\\par}";
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY(reader.read(rtf, doc));
+    QVERIFY2(reader.dropped().isEmpty(), qPrintable(reader.dropped().join(QLatin1Char(','))));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("before ") +
+                                    QChar(QChar::ObjectReplacementCharacter) +
+                                    QStringLiteral(" after"));
+    const auto read = Support::pictures(doc);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().first, QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(read.first().second, QSizeF(50, 80)); // 750 by 1200 twips
+    QCOMPARE(reader.pictures().size(), 1);
+    QCOMPARE(reader.pictures().first().second, bytes);
+
+    // Saved as they came, at the size shown, and read back the same.
+    const QByteArray saved = RtfWriter::write(doc);
+    QVERIFY(saved.contains("{\\pict" + word + "\\picw5\\pich4\\picwgoal750\\pichgoal1200\n"));
+    QVERIFY(saved.contains(bytes.toHex().left(128)));
+    QTextDocument again;
+    readInto(again, saved);
+    QCOMPARE(Support::pictures(again), read);
+    QCOMPARE(again.toPlainText(), doc.toPlainText());
+}
+
+void tst_rtf::whatCannotBeKept_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("WMF pictures")
+        << QByteArray(
+               "{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0100090000}b{\\pict\\wmetafile8 01}}")
+        << QStringList{QStringLiteral("εικόνες WMF (2)")} << QStringLiteral("ab");
+    QTest::newRow("EMF picture") << QByteArray("{\\rtf1 a{\\pict\\emfblip 0100}}")
+                                 << QStringList{QStringLiteral("εικόνες EMF (1)")}
+                                 << QStringLiteral("a");
+    QTest::newRow("object with its picture")
+        << QByteArray("{\\rtf1 a{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\emfblip "
+                      "01}}}b}")
+        << QStringList{QStringLiteral("αντικείμενα (1)")} << QStringLiteral("ab");
+    QTest::newRow("drawing shape")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv{\\pict\\pngblip 00}}}}}}")
+        << QStringList{QStringLiteral("σχήματα (1)")} << QStringLiteral("a");
+    QTest::newRow("damaged PNG") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e4700}}")
+                                 << QStringList{QStringLiteral(
+                                        "εικόνες PNG που δεν διαβάζονται (1)")}
+                                 << QStringLiteral("a");
+    QTest::newRow("several kinds, in order")
+        << fileBytes(QStringLiteral("pictures.rtf"))
+        << QStringList{QStringLiteral("εικόνες WMF (1)"), QStringLiteral("αντικείμενα (1)")}
+        << QStringLiteral("Εικόνα ") + QChar(QChar::ObjectReplacementCharacter) +
+               QStringLiteral(" \n\n\nend");
+    QTest::newRow("pictures of parts not shown ask nothing")
+        << QByteArray("{\\rtf1{\\header{\\pict\\wmetafile8 01}}{\\*\\do{\\object 01}}a}")
+        << QStringList() << QStringLiteral("a");
+}
+
+void tst_rtf::whatCannotBeKept()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, dropped);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY(reader.read(rtf, doc));
+    QCOMPARE(reader.dropped(), dropped);
+    QCOMPARE(doc.toPlainText(), text);
 }
 
 void tst_rtf::malformedNeverCrashes_data()

@@ -9,6 +9,9 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +40,7 @@ private slots:
     void firstFailureOffersToStop_data();
     void firstFailureOffersToStop();
     void emptyBodyPrintsNothing();
+    void richTextBodyIsItsText();
 
 private:
     qint64 addCard(const QString &surname, const QVariant &firstName)
@@ -424,6 +428,30 @@ void tst_mergeLetters::emptyBodyPrintsNothing()
              QStringList{QStringLiteral("Η επιστολή δεν μπορεί να είναι κενή!")});
     QCOMPARE(jobs, 0);
     QVERIFY(panel.isVisible());
+}
+
+void tst_mergeLetters::richTextBodyIsItsText()
+{
+    // A letter written elsewhere: Central European text and a picture, which a letter leaves out.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const QString file = m_home->file(QStringLiteral("letter.rtf"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi\\ansicpg1250 Dear \\'8akoda,{\\pict\\pngblip " + png.toHex() +
+            "}\\par Gy\\'f5r\\par}");
+    f.close();
+    QWidget host;
+    MergePanel &panel = *new MergePanel([] { return QList<qint64>{1}; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    m_home->ui().pushFile(file);
+    Support::child<QPushButton>(&panel, "cmdOpen")->click();
+    QCOMPARE(panel.body(), QStringLiteral("Dear Škoda,\nGyőr"));
+    QCOMPARE(panel.bodyFile(), file);
 }
 
 QTEST_MAIN(tst_mergeLetters)

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -188,6 +191,21 @@ int pdfPages(const QString &path)
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return 0;
+}
+
+QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument &document)
+{
+    QList<std::pair<QImage, QSizeF>> out;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
+                const QTextImageFormat image = f.toImageFormat();
+                const QVariant data = document.resource(QTextDocument::ImageResource, image.name());
+                out.append(
+                    {QImage::fromData(data.toByteArray()).convertToFormat(QImage::Format_RGB32),
+                     QSizeF(image.width(), image.height())});
+            }
+    return out;
 }
 
 } // namespace Support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QTextDocument;
 class QWidget;
 
 namespace Support {
@@ -72,5 +74,9 @@ struct PdfWord
 [[nodiscard]] QList<PdfWord> pdfWords(const QString &path);
 // The number of pages `pdfinfo` reports; 0 when it cannot be read.
 [[nodiscard]] int pdfPages(const QString &path);
+
+// Each picture of a rich-text document in order: its pixels (as RGB32) and the size it is shown
+// at (0 by 0 when its own).
+[[nodiscard]] QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument &document);
 
 } // namespace Support

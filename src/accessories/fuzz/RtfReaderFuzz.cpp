@@ -1,4 +1,5 @@
 #include "accessories/RtfReader.h"
+#include "accessories/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -19,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Q_UNUSED(app);
     QTextDocument doc;
     RtfReader reader;
-    reader.read(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)),
-                doc);
+    if (!reader.read(
+            QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), doc))
+        return 0;
+    // What was read is saved as the editor saves it, and that is read again.
+    QTextDocument again;
+    if (!reader.read(RtfWriter::write(doc), again))
+        __builtin_trap();
     return 0;
 }
