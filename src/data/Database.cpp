@@ -163,6 +163,12 @@ bool isReadOnly(const QString &file)
            ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0;
 }
 
+bool isReadOnly(const QSqlDatabase &db)
+{
+    sqlite3 *h = handleOf(db);
+    return h && sqlite3_db_readonly(h, "main") == 1;
+}
+
 FileCheck examine(const QString &file, const QStringList &tables)
 {
     FileCheck c;

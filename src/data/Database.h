@@ -39,6 +39,8 @@ struct FileCheck
 // A file lacking one of the tables named is Foreign: a database of another program.
 [[nodiscard]] FileCheck examine(const QString &file, const QStringList &tables);
 [[nodiscard]] bool isReadOnly(const QString &file);
+// The connection was opened read-only (the file is, or the run may not write).
+[[nodiscard]] bool isReadOnly(const QSqlDatabase &db);
 
 // Existing opens a read-only file read-only, so a save fails instead of writing into it;
 // ReadOnly opens any file so.

@@ -11,6 +11,8 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -730,6 +733,7 @@ void tst_frmAddress::readOnlyFileTurnsWritesOffWithTheReason()
 {
     addCard(*m_data, QStringLiteral("Αλεξίου"));
     QVERIFY(QFile::setPermissions(m_data->mainFile(), QFile::ReadOwner | QFile::ReadGroup));
+    settledUser();
     Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), m_data->folder());
     QVERIFY(MainMod::Main());
     const QString reason = MainMod::gReadOnly;
@@ -762,7 +766,7 @@ void tst_frmAddress::readOnlyFileTurnsWritesOffWithTheReason()
     QCOMPARE(ui.messages().last().text,
              reason + QStringLiteral("\r\nΔεν μπορούν να γίνουν αλλαγές."));
     if (QWidget *focus = QApplication::focusWidget())
-        QTest::keyClicks(focus, QStringLiteral("Νέα"));
+        QTest::keyClicks(focus, QStringLiteral("New"));
     auto *surname = child<QLineEdit>(w, QStringLiteral("Text7_0"));
     QVERIFY(surname->isReadOnly());
     QCOMPARE(surname->text(), QStringLiteral("Αλεξίου"));
