@@ -56,13 +56,14 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     MainMod::keepWritesOff({m_buttons[0], m_buttons[1], m_buttons[2]});
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
-    CardLists::setup(m_list, QStringLiteral("lvDates"),
-                     {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
-                      {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
-                      {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, FormKit::widestDate()},
-                      {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
-                      {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
-                      {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});
+    CardLists::setup(
+        m_list, QStringLiteral("lvDates"),
+        {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
+         {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
+         {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, FormKit::widestDate()},
+         {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
+         {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
+         {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});
 }
 
 void CardAppointmentsPage::load(const CardStore::Card &)

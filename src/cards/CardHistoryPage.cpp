@@ -136,7 +136,8 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
          {QStringLiteral("Αιτιολογία"), QStringLiteral("Αιτιολογία"), 6000, {}, true},
          {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000, FormKit::widestAmount()},
          {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000, FormKit::widestAmount()},
-         {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000, FormKit::widestAmount()}});
+         {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000,
+          FormKit::widestAmount()}});
 }
 
 void CardHistoryPage::startPeriod()

@@ -32,8 +32,10 @@ bool FileLock::openFile()
     const QByteArray name = QFile::encodeName(m_path);
     m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0 && errno == ENOENT) {
-        // Made private first, then given its rights, so no umask decides who may lock.
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Made private first, then given the data file's rights, so no umask decides who may
+        // lock.
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                      m_model.isEmpty() ? 0666 : 0600);
         if (m_fd < 0 && errno == EEXIST)
             m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     }
@@ -85,8 +87,11 @@ bool FileLock::lockShared()
             m_state = State::Shared;
             return true;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system that keeps no locks.
+            m_error = SystemMessage::greek(QString::fromLocal8Bit(std::strerror(errno)));
             break;
+        }
         m_busy = errno == EWOULDBLOCK;
         QThread::msleep(20);
     }

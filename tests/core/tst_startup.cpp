@@ -32,26 +32,60 @@ constexpr gid_t Office = 4242;
 constexpr uid_t FirstUser = 4001;
 constexpr uid_t SecondUser = 4002;
 
-// Runs `body` in a child process as `user` of the office group; its result is the exit code.
-pid_t asUser(uid_t user, const std::function<int()> &body)
+// A copy of the program run by another office user, in a child process: it starts (the
+// check's verdict is what started() reads) and keeps running until the test ends it.
+class OtherCopy
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const bool dropped = ::setgroups(1, &Office) == 0 &&
-                             ::setresgid(Office, Office, Office) == 0 &&
-                             ::setresuid(user, user, user) == 0;
-        ::umask(077);
-        ::_exit(dropped ? body() : 99);
+public:
+    OtherCopy(uid_t user, const std::function<bool()> &start)
+    {
+        if (::pipe(m_go) != 0 || ::pipe(m_ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const bool dropped = ::setgroups(1, &Office) == 0 &&
+                                 ::setresgid(Office, Office, Office) == 0 &&
+                                 ::setresuid(user, user, user) == 0;
+            ::umask(077);
+            char c = dropped && start() ? 'y' : 'n';
+            (void)::write(m_ready[1], &c, 1);
+            (void)::read(m_go[0], &c, 1);
+            ::_exit(0);
+        }
     }
-    return pid;
-}
+    ~OtherCopy()
+    {
+        if (m_pid > 0)
+            (void)end();
+        for (int fd : {m_go[0], m_go[1], m_ready[0], m_ready[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    OtherCopy(const OtherCopy &) = delete;
+    OtherCopy &operator=(const OtherCopy &) = delete;
 
-int exitOf(pid_t pid)
-{
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+    bool started()
+    {
+        char c = 0;
+        return m_pid > 0 && ::read(m_ready[0], &c, 1) == 1 && c == 'y';
+    }
+    // Its exit code.
+    int end()
+    {
+        if (m_pid <= 0)
+            return -1;
+        (void)::write(m_go[1], "x", 1);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    int m_go[2] = {-1, -1};
+    int m_ready[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
 
 int cardCount()
 {
@@ -94,6 +128,7 @@ private:
     // The office folder: the "good" folder given to the office group, each file readable and
     // writable by the group, the home passable, so other users reach it.
     QString officeFolder();
+    void emptyingIsRefused(const QString &data);
     void makeFolders();
     QString folder(const QString &name) const
     {
@@ -499,6 +534,24 @@ QString tst_startup::officeFolder()
     return data;
 }
 
+// While this copy runs as root, emptying the folder is refused: a card added stays.
+void tst_startup::emptyingIsRefused(const QString &data)
+{
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
+    QVERIFY(MainMod::Main());
+    QVERIFY(MainMod::gReadOnly.isEmpty());
+    QVERIFY(QSqlQuery(MainMod::gConn())
+                .exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Παπαδάκη')")));
+    const int cards = cardCount();
+    ScriptedUi &ui = m_home->ui();
+    ui.pushAnswer(MsgAnswer::Yes);
+    Maintenance::mnuEmptyDB_Click();
+    QCOMPARE(cardCount(), cards);
+    QVERIFY(ui.messages().size() >= 2);
+    QVERIFY2(ui.messages().at(1).text.contains(QStringLiteral("ανοιχτό και σε άλλον")),
+             qPrintable(ui.messages().at(1).text));
+}
+
 // The first user's copy makes the lock file under umask 077; the second user of the group
 // still holds it shared, and emptying the folder is refused while that copy runs.
 void tst_startup::everyUserOfTheGroupHoldsTheLock()
@@ -507,10 +560,10 @@ void tst_startup::everyUserOfTheGroupHoldsTheLock()
         QSKIP("acting as two users needs root");
     const QString data = officeFolder();
     QVERIFY(!data.isEmpty());
-    QCOMPARE(exitOf(asUser(
-                 FirstUser,
-                 [&] { return DataFolderLock::hold(data) == DataFolderLock::Hold::Held ? 0 : 1; })),
-             0);
+    OtherCopy first(FirstUser,
+                    [&] { return DataFolderLock::hold(data) == DataFolderLock::Hold::Held; });
+    QVERIFY(first.started());
+    QCOMPARE(first.end(), 0);
     struct stat lock
     {
     };
@@ -519,35 +572,11 @@ void tst_startup::everyUserOfTheGroupHoldsTheLock()
     QCOMPARE(lock.st_gid, Office);
     QCOMPARE(lock.st_mode & 0777, mode_t(0660));
 
-    int go[2], ready[2];
-    QVERIFY(::pipe(go) == 0 && ::pipe(ready) == 0);
-    const pid_t second = asUser(SecondUser, [&] {
-        const bool held = DataFolderLock::hold(data) == DataFolderLock::Hold::Held;
-        char c = held ? 'y' : 'n';
-        (void)::write(ready[1], &c, 1);
-        (void)::read(go[0], &c, 1); // runs until the test lets it end
-        return 0;
-    });
-    char c = 0;
-    QCOMPARE(::read(ready[0], &c, 1), 1);
-    QCOMPARE(c, 'y');
-
-    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
-    QVERIFY(MainMod::Main());
-    QVERIFY(QSqlQuery(MainMod::gConn())
-                .exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Παπαδάκη')")));
-    const int cards = cardCount();
-    ScriptedUi &ui = m_home->ui();
-    ui.pushAnswer(MsgAnswer::Yes);
-    Maintenance::mnuEmptyDB_Click();
-    (void)::write(go[1], "x", 1);
-    QCOMPARE(exitOf(second), 0);
-    QCOMPARE(cardCount(), cards);
-    QVERIFY(ui.messages().size() >= 2);
-    QVERIFY2(ui.messages().at(1).text.contains(QStringLiteral("ανοιχτό και σε άλλον")),
-             qPrintable(ui.messages().at(1).text));
-    for (int fd : {go[0], go[1], ready[0], ready[1]})
-        ::close(fd);
+    OtherCopy second(SecondUser,
+                     [&] { return DataFolderLock::hold(data) == DataFolderLock::Hold::Held; });
+    QVERIFY(second.started());
+    emptyingIsRefused(data);
+    QCOMPARE(second.end(), 0);
 }
 
 // A lock file an earlier version made private to the first user: the second user's copy says
@@ -559,20 +588,16 @@ void tst_startup::aCopyWithoutTheLockOpensReadOnly()
     const QString data = officeFolder();
     QVERIFY(!data.isEmpty());
     const QByteArray lockPath = QFile::encodeName(DataFolderLock::lockFile(data));
-    QCOMPARE(exitOf(asUser(FirstUser,
-                           [&] {
-                               const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0666);
-                               return fd >= 0 ? 0 : 1;
-                           })),
-             0);
+    OtherCopy earlier(FirstUser,
+                      [&] { return ::open(lockPath.constData(), O_RDWR | O_CREAT, 0666) >= 0; });
+    QVERIFY(earlier.started());
+    QCOMPARE(earlier.end(), 0);
     // The second user's own settings.
     const QString own = m_home->file(QStringLiteral("second"));
     QVERIFY(QDir().mkpath(own));
     QCOMPARE(::chown(QFile::encodeName(own).constData(), SecondUser, Office), 0);
 
-    int go[2], ready[2];
-    QVERIFY(::pipe(go) == 0 && ::pipe(ready) == 0);
-    const pid_t second = asUser(SecondUser, [&] {
+    OtherCopy second(SecondUser, [&] {
         Settings::setFiles(QDir(own).filePath(QStringLiteral("Kordalin.conf")),
                            m_home->systemSettingsFile());
         settledUser();
@@ -587,31 +612,11 @@ void tst_startup::aCopyWithoutTheLockOpensReadOnly()
                                          QDir(data).filePath(QStringLiteral("kordalin.mdb"))) &&
             told.first().text.contains(QString::fromLocal8Bit(lockPath)) &&
             told.first().text.contains(QStringLiteral("Δεν έχετε δικαίωμα πρόσβασης"));
-        char c = started && said && !wrote && !MainMod::gReadOnly.isEmpty() ? 'y' : 'n';
-        (void)::write(ready[1], &c, 1);
-        (void)::read(go[0], &c, 1);
-        return 0;
+        return started && said && !wrote && !MainMod::gReadOnly.isEmpty();
     });
-    char c = 0;
-    QCOMPARE(::read(ready[0], &c, 1), 1);
-    QCOMPARE(c, 'y');
-
-    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
-    QVERIFY(MainMod::Main());
-    QVERIFY(MainMod::gReadOnly.isEmpty());
-    QVERIFY(QSqlQuery(MainMod::gConn())
-                .exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Παπαδάκη')")));
-    const int cards = cardCount();
-    ScriptedUi &ui = m_home->ui();
-    ui.pushAnswer(MsgAnswer::Yes);
-    Maintenance::mnuEmptyDB_Click();
-    QCOMPARE(cardCount(), cards);
-    QVERIFY2(ui.messages().at(1).text.contains(QStringLiteral("ανοιχτό και σε άλλον")),
-             qPrintable(ui.messages().at(1).text));
-    (void)::write(go[1], "x", 1);
-    QCOMPARE(exitOf(second), 0);
-    for (int fd : {go[0], go[1], ready[0], ready[1]})
-        ::close(fd);
+    QVERIFY(second.started());
+    emptyingIsRefused(data);
+    QCOMPARE(second.end(), 0);
 }
 
 QTEST_MAIN(tst_startup)
