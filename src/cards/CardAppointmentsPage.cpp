@@ -53,6 +53,7 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     // Without the calendar there is nowhere to make or change an appointment.
     m_buttons[0]->setEnabled(Hooks::showCalendar.isSet() || Hooks::newAppointment.isSet());
     m_buttons[2]->setEnabled(Hooks::editAppointment.isSet());
+    MainMod::keepWritesOff({m_buttons[0], m_buttons[1], m_buttons[2]});
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
     CardLists::setup(
@@ -96,6 +97,8 @@ void CardAppointmentsPage::fill()
 
 void CardAppointmentsPage::newAppointment()
 {
+    if (MainMod::refusedReadOnly())
+        return;
     MainMod::gDateCardCode = m_nowCode().toLongLong();
     MainMod::gDateContact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
@@ -107,6 +110,8 @@ void CardAppointmentsPage::newAppointment()
 
 void CardAppointmentsPage::editAppointment()
 {
+    if (MainMod::refusedReadOnly())
+        return;
     if (QTreeWidgetItem *row = FormKit::chosenRow(m_list))
         Hooks::editAppointment(CardLists::rowKey(row));
 }
@@ -114,7 +119,7 @@ void CardAppointmentsPage::editAppointment()
 void CardAppointmentsPage::deleteAppointment()
 {
     QTreeWidgetItem *row = m_list->currentItem();
-    if (!row)
+    if (!row || MainMod::refusedReadOnly())
         return;
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
         MsgAnswer::Yes)

@@ -169,6 +169,7 @@ void CardHistoryPage::setLocked(bool locked)
     // would show the card again over what is being typed.
     for (QPushButton *b : m_buttons)
         b->setEnabled(locked);
+    MainMod::keepWritesOff({m_buttons[0], m_buttons[1], m_buttons[2]});
 }
 
 void CardHistoryPage::fill()
@@ -218,7 +219,8 @@ bool CardHistoryPage::movementCommandsOn() const
 void CardHistoryPage::addMovement()
 {
     // With no card on show a movement would belong to no card.
-    if (!movementCommandsOn() || m_nowCode().trimmed().toLongLong() <= 0)
+    if (!movementCommandsOn() || m_nowCode().trimmed().toLongLong() <= 0 ||
+        MainMod::refusedReadOnly())
         return;
     frmHistory editor;
     editor.NowCode = m_nowCode();
@@ -228,7 +230,7 @@ void CardHistoryPage::addMovement()
 void CardHistoryPage::editMovement()
 {
     const qint64 aa = selectedMovement();
-    if (aa == 0 || !movementCommandsOn())
+    if (aa == 0 || !movementCommandsOn() || MainMod::refusedReadOnly())
         return;
     frmHistory editor;
     editor.EditDate = true;
@@ -239,7 +241,7 @@ void CardHistoryPage::editMovement()
 void CardHistoryPage::deleteMovement()
 {
     const qint64 aa = selectedMovement();
-    if (aa == 0 || !movementCommandsOn())
+    if (aa == 0 || !movementCommandsOn() || MainMod::refusedReadOnly())
         return;
     m_list->setFocus();
     if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της κίνησης;"), MsgButtons::YesNo) !=

@@ -160,8 +160,9 @@ Store::Result<Ledger> fill(const QSqlDatabase &db, qint64 code, const QDate &fro
     }
     Store::Result<Ledger> f = Store::success(build(*s.value, listed, from, to));
     // The balance belongs to the card the fill started with, whatever is shown meanwhile. An
-    // unchanged total is not written: a write locks the whole file for every other user.
-    if (!s.value->totalCurrent) {
+    // unchanged total is not written: a write locks the whole file for every other user. A
+    // read-only file keeps its stored total.
+    if (!s.value->totalCurrent && !Database::isReadOnly(db)) {
         if (const auto total = writeTotal(db, code, f.value->balance); !total.ok())
             f.error = total.error;
     }

@@ -61,6 +61,7 @@ void CardLinksPage::clear() {}
 void CardLinksPage::setLocked(bool locked)
 {
     setEnabled(locked);
+    MainMod::keepWritesOff({m_buttons[0], m_buttons[1], m_buttons[2]});
 }
 
 void CardLinksPage::fill()
@@ -89,6 +90,8 @@ void CardLinksPage::saveColumnWidths() const
 
 void CardLinksPage::newLink()
 {
+    if (MainMod::refusedReadOnly())
+        return;
     frmLink editor(parentWidget());
     editor.NowCode = m_nowCode();
     if (editor.exec() == QDialog::Accepted)
@@ -97,7 +100,7 @@ void CardLinksPage::newLink()
 
 void CardLinksPage::editLink()
 {
-    if (m_list->topLevelItemCount() == 0)
+    if (m_list->topLevelItemCount() == 0 || MainMod::refusedReadOnly())
         return;
     QTreeWidgetItem *row = FormKit::chosenRow(m_list);
     if (!row)
@@ -111,7 +114,7 @@ void CardLinksPage::editLink()
 
 void CardLinksPage::deleteLink()
 {
-    if (m_list->topLevelItemCount() == 0)
+    if (m_list->topLevelItemCount() == 0 || MainMod::refusedReadOnly())
         return;
     m_list->setFocus();
     QTreeWidgetItem *row = FormKit::chosenRow(m_list);

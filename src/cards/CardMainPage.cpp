@@ -112,6 +112,7 @@ CardMainPage::CardMainPage(QWidget *parent)
         button(this, QStringLiteral("Command2"), QStringLiteral("\u2026"), 10160, 3600, 540, 370);
     m_command2->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     m_command2->setEnabled(!MainMod::restrictedUser());
+    MainMod::keepWritesOff({m_command2});
 
     connect(m_command5, &QPushButton::clicked, this, [this] {
         const QString address = shownText(Cards::Email);

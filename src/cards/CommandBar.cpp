@@ -206,6 +206,12 @@ bool CommandBar::shown(int index) const
     return p && !p->isHidden();
 }
 
+void CommandBar::setTip(int k, const QString &tip)
+{
+    if (k >= 0 && k <= 12)
+        m_labels[static_cast<size_t>(k)]->setToolTip(tip);
+}
+
 void CommandBar::setEnabled(int k, bool enabled)
 {
     if (k < 0 || k > 12)

@@ -23,6 +23,8 @@ public:
     // Enables or disables command k (1..11), showing its greyed picture while disabled.
     void setEnabled(int k, bool enabled);
     [[nodiscard]] bool isEnabled(int k) const;
+    // The tip command k shows when pointed at (why it is off, for one).
+    void setTip(int k, const QString &tip);
     // Adding or editing: only save (9) and cancel (10) work.
     void editState();
     // Every hover, pressed and greyed picture hidden (the labels keep their state).

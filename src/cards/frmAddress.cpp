@@ -182,6 +182,10 @@ void frmAddress::registerCommands()
 void frmAddress::buildCommandBar()
 {
     m_commandBar = CommandBar::build(this);
+    if (!MainMod::gReadOnly.isEmpty()) {
+        for (int k : {5, 6, 7})
+            m_commandBar->setTip(k, MainMod::gReadOnly);
+    }
     connect(m_commandBar, &CommandBar::clicked, this, [this](int k) {
         // The exit label runs command 12; the print label has no command number.
         if (k == 11)
@@ -288,7 +292,7 @@ void frmAddress::ClearCard()
         l->clear();
     whitenFields();
     m_commandBar->hideAll();
-    if (MainMod::restrictedUser()) {
+    if (MainMod::restrictedUser() || !MainMod::gReadOnly.isEmpty()) {
         for (int k : {5, 6, 7})
             m_commandBar->setEnabled(k, false);
     }

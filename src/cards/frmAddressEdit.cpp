@@ -165,7 +165,7 @@ void frmAddress::lockFields(bool locked)
 void frmAddress::viewToolbar()
 {
     // Each command is set once to its state, so one already there is not repainted.
-    const bool restricted = MainMod::restrictedUser();
+    const bool restricted = MainMod::restrictedUser() || !MainMod::gReadOnly.isEmpty();
     for (int k = 1; k <= 11; ++k) {
         const bool off = k == 9 || k == 10 || (restricted && (k == 5 || k == 6 || k == 7));
         m_commandBar->setEnabled(k, !off);
@@ -176,7 +176,7 @@ bool frmAddress::refused()
 {
     // Rights are checked here, not only by greying the commands: other windows call in too.
     if (!MainMod::restrictedUser())
-        return false;
+        return MainMod::refusedReadOnly();
     ui().beep();
     return true;
 }

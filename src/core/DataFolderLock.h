@@ -4,7 +4,8 @@
 
 // Every running copy of the program holds the lock file of its data folder shared; the
 // commands that must have the main file to themselves (compaction, emptying) take it alone,
-// without waiting, and are refused while another copy is open.
+// without waiting, and are refused while another copy is open, or might be open without the
+// lock (a lock file some reader of the data cannot open).
 namespace DataFolderLock {
 
 inline const QString FileName = QStringLiteral("kordalin.lock");
@@ -13,11 +14,12 @@ inline const QString FileName = QStringLiteral("kordalin.lock");
 
 enum class Hold {
     Held,
+    NoData,     // the folder holds no data file: nothing to guard, and no lock file is made
     Busy,       // another copy has the folder alone (compaction, emptying): wait for it
-    Unavailable // no lock file can be had (a read-only folder): the program runs without it
+    Unavailable // no lock file can be had: the run must not write (the reason in *why)
 };
 // Holds the folder's lock shared for the run (start-up); the folder held before is let go.
-[[nodiscard]] Hold hold(const QString &folder);
+[[nodiscard]] Hold hold(const QString &folder, QString *why = nullptr);
 void release();
 
 // The folder's lock alone while it lives: the run's own lock raised, or a lock of its own
@@ -30,7 +32,7 @@ public:
     Alone(const Alone &) = delete;
     Alone &operator=(const Alone &) = delete;
 
-    // False while another copy of the program has the folder open.
+    // False while another copy of the program has the folder open, or might have.
     [[nodiscard]] bool ok() const { return m_ok; }
 
 private:

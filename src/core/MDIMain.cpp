@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +118,15 @@ const QStringList kOwnItems = {
     QStringLiteral("mnuUsers"),  QStringLiteral("mnuCompact"), QStringLiteral("mnuFixFile"),
     QStringLiteral("mnuEmptyDB")};
 
+// Commands that write into the data files: off in a read-only run.
+const QStringList kWriteItems = {
+    QStringLiteral("mnuImport"),     QStringLiteral("mnuImportDBF"),
+    QStringLiteral("mnuOwner"),      QStringLiteral("mnuPass"),
+    QStringLiteral("mnuUsers"),      QStringLiteral("mnuCategory"),
+    QStringLiteral("mnuFieldsCard"), QStringLiteral("mnuFieldsHistory"),
+    QStringLiteral("mnuPizza"),      QStringLiteral("mnuCompact"),
+    QStringLiteral("mnuFixFile"),    QStringLiteral("mnuEmptyDB")};
+
 // Commands run at load, not from a menu: the day's list, the name days, the reminder window.
 const QStringList kStartupCommands = {QStringLiteral("frmTodayShow"), QStringLiteral("frmNameDay"),
                                       QStringLiteral("frmAlarm")};
@@ -159,6 +168,14 @@ MDIMain::MDIMain()
     buildMenus();
     buildStatusBar();
     hookCommands();
+    if (!MainMod::gReadOnly.isEmpty()) {
+        for (const QString &name : kWriteItems) {
+            QAction *a = menuItem(name);
+            a->setEnabled(false);
+            a->setStatusTip(MainMod::gReadOnly);
+            a->setToolTip(MainMod::gReadOnly);
+        }
+    }
 }
 
 MDIMain::~MDIMain()

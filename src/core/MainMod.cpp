@@ -24,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace MainMod {
 
@@ -46,10 +47,30 @@ bool gNotAgreed = false;
 qint64 gDateCardCode = 0;
 QString gDateContact;
 bool gEnded = false;
+QString gReadOnly;
 
 bool restrictedUser()
 {
     return gUsersOn && gUserGroup == 3;
+}
+
+bool refusedReadOnly()
+{
+    if (gReadOnly.isEmpty())
+        return false;
+    Ui::msg(gReadOnly + QStringLiteral("\r\nΔεν μπορούν να γίνουν αλλαγές."), MsgButtons::Ok,
+            MsgIcon::Exclamation, AppName);
+    return true;
+}
+
+void keepWritesOff(std::initializer_list<QWidget *> commands)
+{
+    if (gReadOnly.isEmpty())
+        return;
+    for (QWidget *w : commands) {
+        w->setEnabled(false);
+        w->setToolTip(gReadOnly);
+    }
 }
 
 QString Version()
@@ -107,8 +128,8 @@ const QStringList kUsersTables = {Users::Table};
 
 // Opens one data file after its check; false (and the failure in code and text) when it
 // cannot be used.
-bool openChecked(const Database::FileCheck &check, bool users, const QString &file, int &code,
-                 QString &text)
+bool openChecked(const Database::FileCheck &check, bool users, const QString &file, bool readOnly,
+                 int &code, QString &text)
 {
     if (check.verdict != Database::FileCheck::Verdict::Good) {
         code = check.code;
@@ -116,20 +137,31 @@ bool openChecked(const Database::FileCheck &check, bool users, const QString &fi
         return false;
     }
     code = 14; // what SQLite reports for a file it cannot open
-    return users ? Database::openUsers(file, &text) : Database::openMain(file, &text);
+    return users ? Database::openUsers(file, &text, readOnly)
+                 : Database::openMain(file, &text, readOnly);
 }
 
 // Takes the folder's shared lock; while another copy has the folder alone the user is told
-// and may wait for it or quit. False when the user quits.
-bool holdFolder(const QString &folder)
+// and may wait for it or quit. False when the user quits. A lock this copy cannot have leaves
+// in *unlocked why, and the run then writes nothing.
+bool holdFolder(const QString &folder, QString *unlocked)
 {
+    unlocked->clear();
     for (;;) {
-        switch (DataFolderLock::hold(folder)) {
+        QString why;
+        switch (DataFolderLock::hold(folder, &why)) {
         case DataFolderLock::Hold::Held:
             // Nobody can be compacting now: a copy an interrupted compaction left is stale.
             CompactDB::RemoveLeftOver(gDbFile);
             return true;
+        case DataFolderLock::Hold::NoData:
+            return true;
         case DataFolderLock::Hold::Unavailable:
+            *unlocked = QStringLiteral("Το κλείδωμα του φακέλου δεδομένων (%1) δεν είναι "
+                                       "δυνατό: %2\r\nΆλλο αντίγραφο του προγράμματος δεν θα "
+                                       "ξέρει ότι δουλεύετε, γι' αυτό τα αρχεία ανοίγουν μόνο "
+                                       "για ανάγνωση.")
+                            .arg(QDir::toNativeSeparators(DataFolderLock::lockFile(folder)), why);
             return true;
         case DataFolderLock::Hold::Busy:
             break;
@@ -158,13 +190,18 @@ bool Main()
     gPizzaOn = Settings::get(QStringLiteral("Options"), QStringLiteral("PizzaOn"), QString()) ==
                QStringLiteral("1");
 
-    bool askAgain = false;
+    gReadOnly.clear();
+    // A settings file that cannot be read says nothing of the folder: the user is told and
+    // asked, rather than given the default folder in place of theirs.
+    bool askAgain = !Settings::readable();
     for (;;) {
         const QString defaultFolder = defaultDataFolder();
         gDataPath = Settings::get(kStartUp, kPath, defaultFolder);
-        // The default folder starts as a copy of the templates that come with the program.
+        // The default folder starts as a copy of the templates that come with the program;
+        // one an interrupted first start left half made is completed.
         if (!askAgain && QDir::cleanPath(gDataPath) == QDir::cleanPath(defaultFolder) &&
-            Database::findFile(gDataPath, Database::MainFileName).isEmpty()) {
+            (Database::findFile(gDataPath, Database::MainFileName).isEmpty() ||
+             Database::findFile(gDataPath, Database::UsersFileName).isEmpty())) {
             // Said before the folder question, so the user knows why it is asked.
             if (QString error; !Database::seedFolder(gDataPath, &error))
                 critical(error + QStringLiteral("\r\nΕπιλέξτε τον φάκελο με τα αρχεία του "
@@ -192,7 +229,8 @@ bool Main()
         }
         // Shared with every other running copy, before any file is opened: a copy doing
         // maintenance has the folder alone, and this one waits for it rather than run beside it.
-        if (!holdFolder(gDataPath)) {
+        QString unlocked;
+        if (!holdFolder(gDataPath, &unlocked)) {
             Database::closeMain();
             return false;
         }
@@ -211,9 +249,10 @@ bool Main()
 
         int mainCode = 0, usersCode = 0;
         QString mainError, usersError;
-        const bool mainOpen = openChecked(mainCheck, false, gDbFile, mainCode, mainError);
-        const bool usersOpen =
-            mainOpen && openChecked(usersCheck, true, gUsersDbFile, usersCode, usersError);
+        const bool lockless = !unlocked.isEmpty();
+        const bool mainOpen = openChecked(mainCheck, false, gDbFile, lockless, mainCode, mainError);
+        const bool usersOpen = mainOpen && openChecked(usersCheck, true, gUsersDbFile, lockless,
+                                                       usersCode, usersError);
         if (!mainOpen)
             critical(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb)") +
                      errorText(mainCode, mainError));
@@ -244,13 +283,16 @@ bool Main()
         QStringList readOnly;
         for (const auto &[file, check] :
              {std::pair{gDbFile, mainCheck}, {gUsersDbFile, usersCheck}})
-            if (check.readOnly)
+            if (check.readOnly || lockless)
                 readOnly << QDir::toNativeSeparators(file);
-        if (!readOnly.isEmpty())
-            Ui::msg(QStringLiteral("Μόνο για ανάγνωση: ") + readOnly.join(QStringLiteral(", ")) +
-                        QStringLiteral("\r\nΜπορείτε να δείτε τα στοιχεία, αλλά οι αλλαγές δεν "
-                                       "θα αποθηκεύονται."),
+        if (!readOnly.isEmpty()) {
+            gReadOnly = QStringLiteral("Μόνο για ανάγνωση: ") +
+                        readOnly.join(QStringLiteral(", ")) +
+                        (lockless ? QStringLiteral("\r\n") + unlocked : QString());
+            Ui::msg(gReadOnly + QStringLiteral("\r\nΜπορείτε να δείτε τα στοιχεία, αλλά οι "
+                                               "αλλαγές δεν θα αποθηκεύονται."),
                     MsgButtons::Ok, MsgIcon::Exclamation, AppName);
+        }
         Settings::set(kStartUp, kPath, gDataPath);
 
         auto *login = new frmLogin;

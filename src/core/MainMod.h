@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <initializer_list>
+
+class QWidget;
 
 // Shared state and routines of the main module: the data folder and its two databases, the
 // log-in of the run, and the few values that windows hand to each other.
@@ -39,6 +42,14 @@ extern bool gUsersOn;
 // A restricted user (group 3 in user log-in mode) may not add, edit or delete cards, nor change
 // card categories, through any window.
 [[nodiscard]] bool restrictedUser();
+// Why the data files are open read-only in this run (a read-only file, or a folder lock this
+// copy cannot hold); empty when they may be written. Every command that writes is off then.
+extern QString gReadOnly;
+// True, after telling the user why, when the data may not be written in this run: for the
+// commands that write, before any typing starts.
+[[nodiscard]] bool refusedReadOnly();
+// Greys the commands that write while the data is read-only, each telling why when pointed at.
+void keepWritesOff(std::initializer_list<QWidget *> commands);
 // Order-taking mode.
 extern bool gPizzaOn;
 

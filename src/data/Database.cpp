@@ -2,6 +2,8 @@
 
 #include "data/GreekSql.h"
 #include "data/Upgrade.h"
+#include "platform/FileWrite.h"
+#include "platform/SystemMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +18,10 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,27 +71,17 @@ bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
     return false;
 }
 
-bool copyTemplate(const QString &from, const QString &to, QString *error)
-{
-    if (!QFile::copy(from, to)) {
-        setError(error, QStringLiteral("Δεν ήταν δυνατή η αντιγραφή του %1 στο %2")
-                            .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
-        return false;
-    }
-    // An installed template is read-only; the user's copy must not be.
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
-    return true;
-}
-
 // Opens a data file and brings it to its current shape; a file that cannot be is left closed.
 bool openAtCurrent(const QString &connectionName, Upgrade::File kind, const QString &file,
-                   QString *error)
+                   bool readOnly, QString *error)
 {
-    if (!Database::open(connectionName, file, Database::OpenMode::Existing, error))
+    if (!Database::open(connectionName, file,
+                        readOnly ? Database::OpenMode::ReadOnly : Database::OpenMode::Existing,
+                        error))
         return false;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (Upgrade::toCurrent(db, kind, file, !Database::isReadOnly(file), error))
+        if (Upgrade::toCurrent(db, kind, file, !readOnly && !Database::isReadOnly(file), error))
             return true;
     }
     Database::close(connectionName);
@@ -108,14 +102,14 @@ QSqlDatabase users()
     return QSqlDatabase::database(UsersConnectionName, false);
 }
 
-bool openMain(const QString &file, QString *error)
+bool openMain(const QString &file, QString *error, bool readOnly)
 {
-    return openAtCurrent(MainConnectionName, Upgrade::File::Main, file, error);
+    return openAtCurrent(MainConnectionName, Upgrade::File::Main, file, readOnly, error);
 }
 
-bool openUsers(const QString &file, QString *error)
+bool openUsers(const QString &file, QString *error, bool readOnly)
 {
-    return openAtCurrent(UsersConnectionName, Upgrade::File::Users, file, error);
+    return openAtCurrent(UsersConnectionName, Upgrade::File::Users, file, readOnly, error);
 }
 
 void closeMain()
@@ -131,7 +125,7 @@ void closeUsers()
 bool open(const QString &connectionName, const QString &file, OpenMode mode, QString *error)
 {
     close(connectionName);
-    if (mode == OpenMode::Existing && !QFileInfo(file).isFile()) {
+    if (mode != OpenMode::Create && !QFileInfo(file).isFile()) {
         setError(error,
                  QStringLiteral("Δεν υπάρχει το αρχείο %1").arg(QDir::toNativeSeparators(file)));
         return false;
@@ -145,7 +139,8 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
         if (mode == OpenMode::Create)
             uri += QStringLiteral("?mode=rwc");
         else
-            uri += isReadOnly(file) ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
+            uri += mode == OpenMode::ReadOnly || isReadOnly(file) ? QStringLiteral("?mode=ro")
+                                                                  : QStringLiteral("?mode=rw");
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
@@ -166,6 +161,12 @@ bool isReadOnly(const QString &file)
            (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)) ==
                0 ||
            ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0;
+}
+
+bool isReadOnly(const QSqlDatabase &db)
+{
+    sqlite3 *h = handleOf(db);
+    return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
 FileCheck examine(const QString &file, const QStringList &tables)
@@ -321,11 +322,34 @@ bool seedFolder(const QString &folder, QString *error)
                             .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    // Both copies are written whole before either takes its name.
+    std::vector<std::unique_ptr<FileWrite::Staged>> copies;
     for (const QString &name : {MainFileName, UsersFileName}) {
         if (!findFile(folder, name).isEmpty())
             continue;
-        if (!copyTemplate(findFile(from, name), QDir(folder).filePath(name), error))
+        const QString source = findFile(from, name);
+        const QString target = QDir(folder).filePath(name);
+        QFile in(source);
+        QString failure;
+        if (!in.open(QIODevice::ReadOnly)) {
+            failure = SystemMessage::greek(in.errorString());
+        } else {
+            copies.push_back(std::make_unique<FileWrite::Staged>(target));
+            failure = copies.back()->write(in.readAll());
+        }
+        if (!failure.isEmpty()) {
+            setError(error, QStringLiteral("Δεν ήταν δυνατή η αντιγραφή του %1 στο %2\r\n%3")
+                                .arg(QDir::toNativeSeparators(source),
+                                     QDir::toNativeSeparators(target), failure));
             return false;
+        }
+    }
+    for (const auto &copy : copies) {
+        if (const QString failure = copy->commit(); !failure.isEmpty()) {
+            setError(error, QStringLiteral("Δεν ήταν δυνατή η αντιγραφή στο %1\r\n%2")
+                                .arg(QDir::toNativeSeparators(copy->target()), failure));
+            return false;
+        }
     }
     return true;
 }

@@ -18,10 +18,10 @@ inline const QString UsersFileName = QStringLiteral("kordalinU.mdb");
 [[nodiscard]] QSqlDatabase main();
 [[nodiscard]] QSqlDatabase users();
 
-// Open an existing file (never creates one). A missing or damaged file is a failure, with a
-// description in *error.
-[[nodiscard]] bool openMain(const QString &file, QString *error = nullptr);
-[[nodiscard]] bool openUsers(const QString &file, QString *error = nullptr);
+// Open an existing file (never creates one), read-only when asked or when the file is. A
+// missing or damaged file is a failure, with a description in *error.
+[[nodiscard]] bool openMain(const QString &file, QString *error = nullptr, bool readOnly = false);
+[[nodiscard]] bool openUsers(const QString &file, QString *error = nullptr, bool readOnly = false);
 void closeMain();
 void closeUsers();
 
@@ -39,9 +39,12 @@ struct FileCheck
 // A file lacking one of the tables named is Foreign: a database of another program.
 [[nodiscard]] FileCheck examine(const QString &file, const QStringList &tables);
 [[nodiscard]] bool isReadOnly(const QString &file);
+// The connection was opened read-only (the file is, or the run may not write).
+[[nodiscard]] bool isReadOnly(const QSqlDatabase &db);
 
-// Existing opens a read-only file read-only, so a save fails instead of writing into it.
-enum class OpenMode { Existing, Create };
+// Existing opens a read-only file read-only, so a save fails instead of writing into it;
+// ReadOnly opens any file so.
+enum class OpenMode { Existing, ReadOnly, Create };
 // Opens any named connection the same way (other tools, checks of a copied file).
 [[nodiscard]] bool open(const QString &connectionName, const QString &file, OpenMode mode,
                         QString *error = nullptr);
@@ -57,8 +60,9 @@ void close(const QString &connectionName);
 // Where the template data files are: beside an installed program (share/kordalin), in the
 // build tree, or the build's share folder fixed at compile time. Empty when none is found.
 [[nodiscard]] QString templateFolder();
-// Copies the two templates into folder (created when missing). A data file that is already
-// there is kept, never overwritten.
+// Copies the two templates into folder (created when missing): both are written whole under
+// temporary names first and only then take their names, so a full disk leaves no half set.
+// A data file that is already there is kept, never overwritten; the one missing is added.
 [[nodiscard]] bool seedFolder(const QString &folder, QString *error = nullptr);
 // Full path of the file called name in folder, matching without regard to case; empty when
 // there is none.

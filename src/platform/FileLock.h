@@ -8,7 +8,10 @@
 class FileLock
 {
 public:
-    explicit FileLock(QString path);
+    // A lock file this user makes (or made before with fewer rights) takes the group of its
+    // folder and the read and write rights of `model` (the data file it guards), so whoever
+    // may open the data may open the lock, whatever the maker's umask.
+    explicit FileLock(QString path, QString model = {});
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
@@ -23,6 +26,8 @@ public:
     // After a refused lockShared(): true when another holder has the lock alone (the file
     // itself could be opened).
     [[nodiscard]] bool busy() const { return m_busy; }
+    // After a refused lock that was not busy: why the file could not be opened, in Greek.
+    [[nodiscard]] const QString &error() const { return m_error; }
 
     [[nodiscard]] bool isShared() const { return m_state == State::Shared; }
     [[nodiscard]] bool isExclusive() const { return m_state == State::Exclusive; }
@@ -31,8 +36,11 @@ public:
 private:
     enum class State { None, Shared, Exclusive };
     bool openFile();
+    void shareLikeModel();
 
     QString m_path;
+    QString m_model;
+    QString m_error;
     int m_fd = -1;
     State m_state = State::None;
     bool m_busy = false;

@@ -84,9 +84,9 @@ QString moveIntoPlace(const QString &temp, const QString &target)
 
 namespace FileWrite {
 
-QString write(const QString &path, const QByteArray &bytes)
+QString write(const QString &path, const QByteArray &bytes, NewFile rights)
 {
-    Staged staged(path);
+    Staged staged(path, rights);
     if (const QString error = staged.write(bytes); !error.isEmpty())
         return error;
     return staged.commit();
@@ -108,8 +108,8 @@ QString makeFolder(const QString &path)
 
 QString Staged::write(const QByteArray &bytes)
 {
-    const int fd =
-        ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          m_rights == NewFile::Private ? 0600 : 0666);
     if (fd < 0)
         return systemReason(errno);
     const char *data = bytes.constData();
@@ -136,9 +136,10 @@ QString Staged::write(const QByteArray &bytes)
     return QString();
 }
 
-Staged::Staged(QString target)
+Staged::Staged(QString target, NewFile rights)
     : m_target(std::move(target))
     , m_temp(tempBeside(m_target))
+    , m_rights(rights)
 {
 }
 

@@ -11,7 +11,12 @@
 // keeps its own rights and group.
 namespace FileWrite {
 
-[[nodiscard]] QString write(const QString &path, const QByteArray &bytes);
+// Who may read a file the writer makes new: whoever the user's umask lets, or the user alone
+// (settings).
+enum class NewFile { Usual, Private };
+
+[[nodiscard]] QString write(const QString &path, const QByteArray &bytes,
+                            NewFile rights = NewFile::Usual);
 
 // For writers that make the file themselves (a PDF printer): they write into tempPath(), then
 // commit() checks the file is complete, syncs it and moves it into place. A job that is not
@@ -30,7 +35,7 @@ public:
     // Tells whether the finished temporary file is whole; empty text when it is.
     using Check = std::function<QString(const QString &tempPath)>;
 
-    explicit Staged(QString target);
+    explicit Staged(QString target, NewFile rights = NewFile::Usual);
     ~Staged();
     Staged(const Staged &) = delete;
     Staged &operator=(const Staged &) = delete;
@@ -53,6 +58,7 @@ private:
     QString m_target;
     QString m_temp;
     qint64 m_written = -1; // bytes given to write(); -1 when the file was made otherwise
+    NewFile m_rights;
     bool m_done = false;
 };
 

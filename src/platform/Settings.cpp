@@ -1,14 +1,26 @@
 #include "platform/Settings.h"
 
+#include "platform/FileWrite.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-#include <memory>
+#include <QThread>
 #include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,13 +32,68 @@ QString fold(const QString &s)
     return f;
 }
 
+// A settings file as read: its sections in order, each with its keys in order, under the
+// names QSettings gives them. Keys before any section (QSettings' "General") have the empty
+// section name.
+struct Section
+{
+    QString name;
+    QList<std::pair<QString, QVariant>> keys;
+};
+using Tree = QList<Section>;
+
+// What identifies the file on disk, so a change by another copy of the program is noticed.
+struct Identity
+{
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const QString &file)
+{
+    struct stat st
+    {
+    };
+    Identity id;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+// A change of this run not yet in the file: a value, or a removal.
+struct Change
+{
+    QString section;
+    QString key;
+    std::optional<QString> value;
+};
+
+struct File
+{
+    QString name;
+    bool loaded = false;
+    Tree tree;
+    Identity identity;
+    // Why the file could not be read; it is then never written over.
+    QString unreadable;
+};
+
 struct Store
 {
     QMutex mutex;
-    QString userName;
-    QString systemName;
-    std::unique_ptr<QSettings> user;
-    std::unique_ptr<QSettings> system;
+    File user;
+    File system;
+    QList<Change> pending;
+    bool told = false;
 };
 
 Store &store()
@@ -46,23 +113,58 @@ QString defaultSystemFile()
     return QStringLiteral("/etc/xdg/Kordalin/Kordalin.conf");
 }
 
-QSettings &open(std::unique_ptr<QSettings> &st, const QString &name, const QString &def)
+// QSettings reads the file, so files written by earlier versions read as they always did.
+void load(File &f)
 {
-    if (!st) {
-        st = std::make_unique<QSettings>(name.isEmpty() ? def : name, QSettings::IniFormat);
-        st->setFallbacksEnabled(false);
+    f.loaded = true;
+    f.tree.clear();
+    f.unreadable.clear();
+    f.identity = identityOf(f.name);
+    if (!f.identity.exists)
+        return;
+    if (QFileInfo(f.name).isDir()) {
+        f.unreadable = QStringLiteral("Στη θέση του αρχείου υπάρχει φάκελος.");
+        return;
     }
-    return *st;
+    const int fd = ::open(QFile::encodeName(f.name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        f.unreadable = SystemMessage::greek(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    ::close(fd);
+    QSettings st(f.name, QSettings::IniFormat);
+    st.setFallbacksEnabled(false);
+    for (const QString &path : st.allKeys()) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : path.left(slash);
+        const QString key = slash < 0 ? path : path.mid(slash + 1);
+        auto it = std::find_if(f.tree.begin(), f.tree.end(),
+                               [&](const Section &s) { return s.name == section; });
+        if (it == f.tree.end())
+            it = f.tree.insert(f.tree.end(), Section{section, {}});
+        it->keys.append({key, st.value(path)});
+    }
+    if (st.status() != QSettings::NoError)
+        f.unreadable = QStringLiteral("Η μορφή του αρχείου δεν αναγνωρίζεται.");
 }
 
-QSettings &userSettings(Store &s)
+File &opened(File &f, const QString &def)
 {
-    return open(s.user, s.userName, defaultUserFile());
+    if (f.name.isEmpty())
+        f.name = def;
+    if (!f.loaded)
+        load(f);
+    return f;
 }
 
-QSettings &systemSettings(Store &s)
+File &userFile(Store &s)
 {
-    return open(s.system, s.systemName, defaultSystemFile());
+    return opened(s.user, defaultUserFile());
+}
+
+File &systemFile(Store &s)
+{
+    return opened(s.system, defaultSystemFile());
 }
 
 // QSettings takes "/" and "\\" in a name as a subsection; column captions such as "Α/Α"
@@ -83,44 +185,295 @@ QString unescapeName(QString name)
     return name;
 }
 
-// The stored (escaped) name among `names` that matches `wanted`, or empty.
-QString findFolded(const QStringList &names, const QString &wanted)
+// The index of the stored (escaped) name among `names` that matches `wanted`, or -1. Names
+// of deeper subsections (hand-written) are never matched, as QSettings' child keys are not.
+template<typename List, typename Name>
+qsizetype findFolded(const List &list, const QString &wanted, Name name)
 {
     const QString exact = escapeName(wanted);
-    if (names.contains(exact))
-        return exact;
-    const QString f = fold(wanted);
-    for (const QString &n : names) {
-        if (fold(unescapeName(n)) == f)
-            return n;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (name(list.at(i)) == exact)
+            return i;
     }
-    return {};
+    const QString f = fold(wanted);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString n = name(list.at(i));
+        if (!n.contains(QLatin1Char('/')) && fold(unescapeName(n)) == f)
+            return i;
+    }
+    return -1;
 }
 
-// The stored spelling of section/key, or empty when the file has no such key.
-QString storedPath(QSettings &st, const QString &section, const QString &key)
+qsizetype findSection(const Tree &tree, const QString &section)
 {
-    const QString group = findFolded(st.childGroups(), section);
-    if (group.isEmpty())
-        return {};
-    st.beginGroup(group);
-    const QString k = findFolded(st.childKeys(), key);
-    st.endGroup();
-    if (k.isEmpty())
-        return {};
-    return group + QLatin1Char('/') + k;
+    return findFolded(tree, section, [](const Section &s) { return s.name; });
 }
 
-std::optional<QString> read(QSettings &st, const QString &section, const QString &key)
+qsizetype findKey(const Section &s, const QString &key)
 {
-    const QString path = storedPath(st, section, key);
-    if (path.isEmpty())
+    return findFolded(s.keys, key, [](const std::pair<QString, QVariant> &k) { return k.first; });
+}
+
+std::optional<QString> read(const File &f, const QString &section, const QString &key)
+{
+    const qsizetype si = findSection(f.tree, section);
+    if (si < 0 || f.tree.at(si).name.isEmpty())
         return std::nullopt;
-    const QVariant v = st.value(path);
+    const Section &s = f.tree.at(si);
+    const qsizetype ki = findKey(s, key);
+    if (ki < 0)
+        return std::nullopt;
+    const QVariant &v = s.keys.at(ki).second;
     // A hand-written value with commas comes back as a list.
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
+}
+
+void apply(Tree &tree, const Change &c)
+{
+    qsizetype si = findSection(tree, c.section);
+    if (si >= 0 && tree.at(si).name.isEmpty())
+        si = -1;
+    if (si < 0) {
+        if (!c.value)
+            return;
+        tree.append(Section{escapeName(c.section), {}});
+        si = tree.size() - 1;
+    }
+    Section &s = tree[si];
+    const qsizetype ki = findKey(s, c.key);
+    if (!c.value) {
+        if (ki >= 0)
+            s.keys.removeAt(ki);
+        return;
+    }
+    // A new key keeps the section's existing spelling; an existing one its own.
+    if (ki >= 0)
+        s.keys[ki].second = *c.value;
+    else
+        s.keys.append({escapeName(c.key), *c.value});
+}
+
+// ---- the file's text, as QSettings writes its INI format -----------------------------------
+
+bool isHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+QByteArray iniKey(const QString &key)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c == u'/') {
+            out += '\\';
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'.') {
+            out += char(c);
+        } else if (c <= 0xFF) {
+            out += '%';
+            out += hex[c / 16];
+            out += hex[c % 16];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(c >> shift) & 0xF];
+        }
+    }
+    return out;
+}
+
+QByteArray iniString(const QString &text)
+{
+    // Marked values are bytes, written as they are.
+    const bool utf8 = !(text.startsWith(QLatin1String("@ByteArray(")) ||
+                        text.startsWith(QLatin1String("@Variant(")));
+    QByteArray out;
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u';' || c == u',' || c == u'=')
+            needsQuotes = true;
+        if (escapeNextIfDigit && isHexDigit(c)) {
+            out += "\\x" + QByteArray::number(uint(c), 16);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (c) {
+        case u'\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
+        case u'"':
+        case u'\\':
+            out += '\\';
+            out += char(c);
+            break;
+        default:
+            if (c <= 0x1F || (c >= 0x7F && !utf8)) {
+                out += "\\x" + QByteArray::number(uint(c), 16);
+                escapeNextIfDigit = true;
+            } else if (utf8) {
+                out += QString(qc).toUtf8();
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    if (needsQuotes || out.startsWith(' ') || out.endsWith(' '))
+        out = '"' + out + '"';
+    return out;
+}
+
+QString markedText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("@ByteArray(") + QString::fromLatin1(v.toByteArray()) +
+               QLatin1Char(')');
+    QString s = v.toString();
+    if (s.contains(QChar(0)))
+        return QStringLiteral("@String(") + s + QLatin1Char(')');
+    if (s.startsWith(QLatin1Char('@')))
+        s.prepend(QLatin1Char('@'));
+    return s;
+}
+
+QByteArray iniValue(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QStringList)
+        return iniString(markedText(v));
+    const QStringList list = v.toStringList();
+    if (list.isEmpty())
+        return "@Invalid()";
+    QByteArray out;
+    for (const QString &item : list) {
+        if (!out.isEmpty())
+            out += ", ";
+        out += iniString(markedText(item));
+    }
+    return out;
+}
+
+QByteArray iniText(const Tree &tree)
+{
+    QList<const Section *> order;
+    for (const Section &s : tree) {
+        if (s.keys.isEmpty())
+            continue;
+        if (s.name.isEmpty())
+            order.prepend(&s);
+        else
+            order.append(&s);
+    }
+    QByteArray out;
+    for (const Section *s : std::as_const(order)) {
+        if (!out.isEmpty())
+            out += '\n';
+        if (s->name.isEmpty())
+            out += "[General]";
+        else if (s->name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+            out += "[%General]";
+        else
+            out += '[' + iniKey(s->name) + ']';
+        out += '\n';
+        for (const auto &[key, value] : s->keys)
+            out += iniKey(key) + '=' + iniValue(value) + '\n';
+    }
+    return out;
+}
+
+// ---- writing and telling -----------------------------------------------------------------
+
+QString notSaved(const QString &file, const QString &reason)
+{
+    return QStringLiteral("Οι ρυθμίσεις του προγράμματος δεν αποθηκεύτηκαν στο αρχείο %1.\r\n%2"
+                          "\r\nΤο αρχείο έμεινε όπως ήταν· οι αλλαγές ισχύουν μέχρι να κλείσει το "
+                          "πρόγραμμα.")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
+QString unreadableText(const File &f)
+{
+    return QStringLiteral("Το αρχείο ρυθμίσεων %1 δεν διαβάζεται.\r\n%2\r\nΔεν θα αντικατασταθεί· "
+                          "οι ρυθμίσεις δεν θα αποθηκεύονται σε αυτή την εκτέλεση.")
+        .arg(QDir::toNativeSeparators(f.name), f.unreadable);
+}
+
+// Said once a run (again after a write succeeds); on the window's thread, never while the
+// store is locked, since the message's own event loop may save settings.
+void tell(const QString &text)
+{
+    auto show = [text] {
+        Ui::msg(text, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Kordalin"));
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}
+
+// Applies a change and writes the whole file through the house's writer. Returns what the
+// user must be told, if anything.
+QString change(Change c)
+{
+    Store &s = store();
+    QMutexLocker lock(&s.mutex);
+    File &f = userFile(s);
+    // Another copy of the program wrote the file meanwhile: its values are kept.
+    if (f.unreadable.isEmpty() && identityOf(f.name) != f.identity) {
+        load(f);
+        for (const Change &p : std::as_const(s.pending))
+            apply(f.tree, p);
+    }
+    apply(f.tree, c);
+    s.pending.append(std::move(c));
+    QString error;
+    if (!f.unreadable.isEmpty()) {
+        error = unreadableText(f);
+    } else {
+        QDir().mkpath(QFileInfo(f.name).absolutePath());
+        const QString reason =
+            FileWrite::write(f.name, iniText(f.tree), FileWrite::NewFile::Private);
+        if (reason.isEmpty()) {
+            s.pending.clear();
+            f.identity = identityOf(f.name);
+            s.told = false;
+            return {};
+        }
+        error = notSaved(f.name, reason);
+    }
+    if (s.told)
+        return {};
+    s.told = true;
+    return error;
 }
 
 bool isLocked(const QString &section, const QString &key)
@@ -140,12 +493,12 @@ QString get(const QString &section, const QString &key, const QString &def)
     Store &s = store();
     QMutexLocker lock(&s.mutex);
     if (isLocked(section, key)) {
-        if (auto v = read(systemSettings(s), section, key))
+        if (auto v = read(systemFile(s), section, key))
             return *v;
     }
-    if (auto v = read(userSettings(s), section, key))
+    if (auto v = read(userFile(s), section, key))
         return *v;
-    if (auto v = read(systemSettings(s), section, key))
+    if (auto v = read(systemFile(s), section, key))
         return *v;
     return def;
 }
@@ -156,7 +509,7 @@ std::optional<QString> lockedValue(const QString &section, const QString &key)
         return std::nullopt;
     Store &s = store();
     QMutexLocker lock(&s.mutex);
-    return read(systemSettings(s), section, key);
+    return read(systemFile(s), section, key);
 }
 
 int getInt(const QString &section, const QString &key, int def)
@@ -181,19 +534,8 @@ int getInt(const QString &section, const QString &key, int def)
 
 void set(const QString &section, const QString &key, const QString &value)
 {
-    Store &s = store();
-    QMutexLocker lock(&s.mutex);
-    QSettings &st = userSettings(s);
-    QString path = storedPath(st, section, key);
-    if (path.isEmpty()) {
-        // Keep the section's existing spelling for a new key.
-        QString group = findFolded(st.childGroups(), section);
-        if (group.isEmpty())
-            group = escapeName(section);
-        path = group + QLatin1Char('/') + escapeName(key);
-    }
-    st.setValue(path, value);
-    st.sync();
+    if (const QString text = change({section, key, value}); !text.isEmpty())
+        tell(text);
 }
 
 void set(const QString &section, const QString &key, int value)
@@ -203,40 +545,59 @@ void set(const QString &section, const QString &key, int value)
 
 void remove(const QString &section, const QString &key)
 {
-    Store &s = store();
-    QMutexLocker lock(&s.mutex);
-    QSettings &st = userSettings(s);
-    const QString path = storedPath(st, section, key);
-    if (path.isEmpty())
-        return;
-    st.remove(path);
-    st.sync();
+    {
+        Store &s = store();
+        QMutexLocker lock(&s.mutex);
+        if (!read(userFile(s), section, key))
+            return;
+    }
+    if (const QString text = change({section, key, std::nullopt}); !text.isEmpty())
+        tell(text);
+}
+
+bool readable()
+{
+    QString text;
+    {
+        Store &s = store();
+        QMutexLocker lock(&s.mutex);
+        const File &f = userFile(s);
+        if (f.unreadable.isEmpty())
+            return true;
+        if (!s.told) {
+            s.told = true;
+            text = unreadableText(f);
+        }
+    }
+    if (!text.isEmpty())
+        tell(text);
+    return false;
 }
 
 void setFiles(const QString &userFile, const QString &systemFile)
 {
     Store &s = store();
     QMutexLocker lock(&s.mutex);
-    if (s.user)
-        s.user->sync();
-    s.user.reset();
-    s.system.reset();
-    s.userName = userFile;
-    s.systemName = systemFile;
+    s.user = File();
+    s.user.name = userFile;
+    s.system = File();
+    s.system.name = systemFile;
+    s.pending.clear();
+    s.told = false;
 }
 
 QString userFile()
 {
     Store &s = store();
     QMutexLocker lock(&s.mutex);
-    return userSettings(s).fileName();
+    return userFile(s).name;
 }
 
 QString systemFile()
 {
     Store &s = store();
     QMutexLocker lock(&s.mutex);
-    return systemSettings(s).fileName();
+    return systemFile(s).name;
 }
 
 } // namespace Settings

@@ -6,7 +6,9 @@
 // The per-user settings store: string values under section and key, every read with a
 // default. Section and key match without regard to case (Greek included). A value set in
 // the system-wide file for a locked key ("Options"/"UsersOn", "Options"/"PizzaOn") wins
-// over the user's own file.
+// over the user's own file. The user's file is read as QSettings reads its INI format and
+// written whole through FileWrite: a write that fails (a full disk) leaves the file as it was,
+// keeps the value for the run and tells the user once, in Greek.
 namespace Settings {
 
 [[nodiscard]] QString get(const QString &section, const QString &key, const QString &def);
@@ -17,6 +19,10 @@ void remove(const QString &section, const QString &key);
 
 // The system-wide file sets this locked key for every account: its value, else nothing.
 [[nodiscard]] std::optional<QString> lockedValue(const QString &section, const QString &key);
+
+// False when the user's settings file is there but cannot be read: the user is told once
+// which file and why; it is never written over, so start-up must not take defaults for it.
+[[nodiscard]] bool readable();
 
 // Points the store at other files (tests); empty names restore the defaults
 // (~/.config/Kordalin/Kordalin.conf and /etc/xdg/Kordalin/Kordalin.conf).

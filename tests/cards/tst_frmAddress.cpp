@@ -3,12 +3,16 @@
 
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
+#include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -100,6 +105,7 @@ private slots:
     void placeAndColumnWidthsKeptWhereDue();
     void minimisedWindowStoresNothing();
     void restrictedUserSeesCommandsGreyed();
+    void readOnlyFileTurnsWritesOffWithTheReason();
     void tabStripShowsOnePage();
     void cardOpenFlagFollowsTheWindow();
 
@@ -719,6 +725,54 @@ void tst_frmAddress::restrictedUserSeesCommandsGreyed()
     MainMod::gUserGroup = 2;
     w->ShowCard(true);
     QVERIFY(child<QLabel>(w, "lblClick_6")->isEnabled());
+}
+
+// A read-only data file: adding, editing and deleting are off and say why; a call from another
+// window is refused before any typing starts, so nothing typed can be lost at a save.
+void tst_frmAddress::readOnlyFileTurnsWritesOffWithTheReason()
+{
+    addCard(*m_data, QStringLiteral("Αλεξίου"));
+    QVERIFY(QFile::setPermissions(m_data->mainFile(), QFile::ReadOwner | QFile::ReadGroup));
+    settledUser();
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), m_data->folder());
+    QVERIFY(MainMod::Main());
+    const QString reason = MainMod::gReadOnly;
+    QVERIFY2(reason.startsWith(QStringLiteral("Μόνο για ανάγνωση: ") + m_data->mainFile()),
+             qPrintable(reason));
+    ScriptedUi &ui = m_home->ui();
+    QCOMPARE(ui.messages().size(), 1);
+    for (const char *item : {"mnuImport", "mnuCategory", "mnuEmptyDB", "mnuCompact"}) {
+        QAction *a = MDIMain::instance()->menuItem(QString::fromLatin1(item));
+        QVERIFY2(!a->isEnabled(), item);
+        QCOMPARE(a->statusTip(), reason);
+    }
+
+    frmAddress *w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (int k : {5, 6, 7}) {
+        auto *command = child<QLabel>(w, QStringLiteral("lblClick_%1").arg(k));
+        QVERIFY(!command->isEnabled());
+        QCOMPARE(command->toolTip(), reason);
+    }
+    for (const char *name : {"Command2", "cmdNewAppoiment", "cmdDelAppoiment"}) {
+        auto *b = child<QPushButton>(w, QString::fromLatin1(name));
+        QVERIFY2(!b->isEnabled(), name);
+        QCOMPARE(b->toolTip(), reason);
+    }
+
+    w->CardAddNew();
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(ui.messages().last().text,
+             reason + QStringLiteral("\r\nΔεν μπορούν να γίνουν αλλαγές."));
+    if (QWidget *focus = QApplication::focusWidget())
+        QTest::keyClicks(focus, QStringLiteral("New"));
+    auto *surname = child<QLineEdit>(w, QStringLiteral("Text7_0"));
+    QVERIFY(surname->isReadOnly());
+    QCOMPARE(surname->text(), QStringLiteral("Αλεξίου"));
+    w->CardEdit();
+    QCOMPARE(ui.messages().size(), 3);
+    QVERIFY(surname->isReadOnly());
 }
 
 void tst_frmAddress::tabStripShowsOnePage()

@@ -2,9 +2,11 @@
 #include "core/DataFolderLock.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/Maintenance.h"
 #include "data/Database.h"
 #include "platform/FileLock.h"
 #include "platform/Settings.h"
+#include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
@@ -16,9 +18,83 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Two office users who share the group of the data folder, each with umask 077.
+constexpr gid_t Office = 4242;
+constexpr uid_t FirstUser = 4001;
+constexpr uid_t SecondUser = 4002;
+
+// A copy of the program run by another office user, in a child process: it starts (the
+// check's verdict is what started() reads) and keeps running until the test ends it.
+class OtherCopy
+{
+public:
+    OtherCopy(uid_t user, const std::function<bool()> &start)
+    {
+        if (::pipe(m_go) != 0 || ::pipe(m_ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const bool dropped = ::setgroups(1, &Office) == 0 &&
+                                 ::setresgid(Office, Office, Office) == 0 &&
+                                 ::setresuid(user, user, user) == 0;
+            ::umask(077);
+            char c = dropped && start() ? 'y' : 'n';
+            (void)::write(m_ready[1], &c, 1);
+            (void)::read(m_go[0], &c, 1);
+            ::_exit(0);
+        }
+    }
+    ~OtherCopy()
+    {
+        if (m_pid > 0)
+            (void)end();
+        for (int fd : {m_go[0], m_go[1], m_ready[0], m_ready[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    OtherCopy(const OtherCopy &) = delete;
+    OtherCopy &operator=(const OtherCopy &) = delete;
+
+    bool started()
+    {
+        char c = 0;
+        return m_pid > 0 && ::read(m_ready[0], &c, 1) == 1 && c == 'y';
+    }
+    // Its exit code.
+    int end()
+    {
+        if (m_pid <= 0)
+            return -1;
+        (void)::write(m_go[1], "x", 1);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    int m_go[2] = {-1, -1};
+    int m_ready[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+int cardCount()
+{
+    QSqlQuery q(MainMod::gConn());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM Cards")) && q.next() ? q.value(0).toInt()
+                                                                            : -1;
+}
+
+} // namespace
 
 // Start-up: which folder is used, what the user is told, what is remembered.
 class tst_startup : public QObject, public WindowFixture
@@ -41,8 +117,18 @@ private slots:
     void waitsWhileAnotherCopyHasTheFolderAlone();
     void missingTemplatesAreNamed();
     void storedPlaceOffScreenComesBack();
+    void settingsOnAFullDiskKeepTheFolder();
+    void unreadableSettingsAskForTheFolder();
+    void halfSeededDefaultFolderIsCompleted();
+    void seedingOnAFullDiskLeavesNothingHalfMade();
+    void everyUserOfTheGroupHoldsTheLock();
+    void aCopyWithoutTheLockOpensReadOnly();
 
 private:
+    // The office folder: the "good" folder given to the office group, each file readable and
+    // writable by the group, the home passable, so other users reach it.
+    QString officeFolder();
+    void emptyingIsRefused(const QString &data);
     void makeFolders();
     QString folder(const QString &name) const
     {
@@ -187,6 +273,8 @@ void tst_startup::decisions()
 
     QCOMPARE(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Path"), QString()),
              folder(saved));
+    // A folder merely tried gets no lock file.
+    QVERIFY(!QFileInfo::exists(DataFolderLock::lockFile(folder(QStringLiteral("empty")))));
     QCOMPARE(MDIMain::instance() != nullptr, started);
     if (started) {
         QCOMPARE(MainMod::gDataPath, folder(saved));
@@ -320,6 +408,215 @@ void tst_startup::storedPlaceOffScreenComesBack()
     QVERIFY(screen.contains(main->pos()));
     QVERIFY(main->width() <= screen.width() && main->height() <= screen.height());
     QVERIFY(main->height() > 0);
+}
+
+// A nearly full disk under the settings file: the start's own write fails part-way, the file
+// stays as it was, the user is told, and the next start still finds the user's folder.
+void tst_startup::settingsOnAFullDiskKeepTheFolder()
+{
+    SmallDisk disk(m_home->file(QStringLiteral("config")), 128);
+    if (!disk.skipReason().isEmpty())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = QDir(disk.folder()).filePath(QStringLiteral("Kordalin.conf"));
+    Settings::setFiles(file, m_home->systemSettingsFile());
+    settledUser();
+    const QString good = folder(QStringLiteral("good"));
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), good);
+    // Many column widths and places: a file larger than the room that will be left.
+    for (int i = 0; i < 600; ++i)
+        Settings::set(QStringLiteral("lvFind"), QStringLiteral("Στήλη %1").arg(i), 1500 + i);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QVERIFY(before.size() > 12000);
+    QVERIFY(disk.leaveFree(8192));
+
+    QVERIFY(MainMod::Main());
+    QCOMPARE(MainMod::gDataPath, good);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    const QList<ScriptedUi::Message> told = m_home->ui().messages();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().text.startsWith(QStringLiteral("Οι ρυθμίσεις του προγράμματος δεν "
+                                                         "αποθηκεύτηκαν στο αρχείο ") +
+                                          file),
+             qPrintable(told.first().text));
+
+    // The next start reads the same file: the same folder, nothing seeded in its place.
+    Settings::setFiles(file, m_home->systemSettingsFile());
+    QCOMPARE(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Path"), QString()), good);
+    QVERIFY(Database::findFile(MainMod::defaultDataFolder(), Database::MainFileName).isEmpty());
+}
+
+void tst_startup::unreadableSettingsAskForTheFolder()
+{
+    // The agreement and the owner, as an administrator may set them for every account.
+    m_home->setSystemSetting(QStringLiteral("Settings"), QStringLiteral("Agree"),
+                             QStringLiteral("OK"));
+    m_home->setSystemSetting(QStringLiteral("Settings"), QStringLiteral("Name"),
+                             QStringLiteral("Ιατρείο"));
+    QVERIFY(QFile::remove(m_home->userSettingsFile()));
+    QVERIFY(QDir().mkpath(m_home->userSettingsFile()));
+    Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
+    ScriptedUi &ui = m_home->ui();
+    ui.pushFolder(folder(QStringLiteral("good")));
+    QVERIFY(MainMod::Main());
+    QCOMPARE(MainMod::gDataPath, folder(QStringLiteral("good")));
+    QCOMPARE(ui.folderDialogs().size(), 1);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.startsWith(QStringLiteral("Το αρχείο ρυθμίσεων ") +
+                                                   m_home->userSettingsFile() +
+                                                   QStringLiteral(" δεν διαβάζεται.")),
+             qPrintable(ui.messages().first().text));
+    // Not the default folder in place of the user's.
+    QVERIFY(Database::findFile(MainMod::defaultDataFolder(), Database::MainFileName).isEmpty());
+    QVERIFY(QFileInfo(m_home->userSettingsFile()).isDir());
+}
+
+// A first start stopped after the main file: the next start adds the users file.
+void tst_startup::halfSeededDefaultFolderIsCompleted()
+{
+    const QString data = MainMod::defaultDataFolder();
+    QVERIFY(QFile::copy(Database::findFile(Database::templateFolder(), Database::MainFileName),
+                        QDir(data).filePath(Database::MainFileName)));
+    QVERIFY(MainMod::Main());
+    QCOMPARE(MainMod::gDataPath, data);
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QVERIFY(!Database::findFile(data, Database::UsersFileName).isEmpty());
+    QVERIFY(MainMod::gUsersConn().isOpen());
+}
+
+// Room for the main file but not for both: neither takes its name, and once there is room the
+// next start makes both.
+void tst_startup::seedingOnAFullDiskLeavesNothingHalfMade()
+{
+    const QString data = MainMod::defaultDataFolder();
+    QDir(data).removeRecursively();
+    SmallDisk disk(data, 1024);
+    if (!disk.skipReason().isEmpty())
+        QSKIP(qPrintable(disk.skipReason()));
+    const qint64 mainSize =
+        QFileInfo(Database::findFile(Database::templateFolder(), Database::MainFileName)).size();
+    QVERIFY(disk.leaveFree(mainSize + 8192));
+
+    ScriptedUi &ui = m_home->ui();
+    ui.pushFolder(QString());
+    QVERIFY(!MainMod::Main());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.startsWith(QStringLiteral("Δεν ήταν δυνατή η αντιγραφή")),
+             qPrintable(ui.messages().first().text));
+    QVERIFY2(ui.messages().first().text.contains(QStringLiteral("Ο δίσκος είναι γεμάτος")),
+             qPrintable(ui.messages().first().text));
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral(".filler")});
+
+    disk.makeRoom();
+    QVERIFY(MainMod::Main());
+    QCOMPARE(MainMod::gDataPath, data);
+    QVERIFY(!Database::findFile(data, Database::UsersFileName).isEmpty());
+    QCOMPARE(ui.messages().size(), 1);
+}
+
+QString tst_startup::officeFolder()
+{
+    const QString data = folder(QStringLiteral("good"));
+    if (::chmod(QFile::encodeName(m_home->path()).constData(), 0711) != 0 ||
+        ::chown(QFile::encodeName(data).constData(), 0, Office) != 0 ||
+        ::chmod(QFile::encodeName(data).constData(), 02770) != 0)
+        return {};
+    for (const QString &name : QDir(data).entryList(QDir::Files)) {
+        const QByteArray path = QFile::encodeName(QDir(data).filePath(name));
+        if (::chown(path.constData(), 0, Office) != 0 || ::chmod(path.constData(), 0660) != 0)
+            return {};
+    }
+    return data;
+}
+
+// While this copy runs as root, emptying the folder is refused: a card added stays.
+void tst_startup::emptyingIsRefused(const QString &data)
+{
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
+    QVERIFY(MainMod::Main());
+    QVERIFY(MainMod::gReadOnly.isEmpty());
+    QVERIFY(QSqlQuery(MainMod::gConn())
+                .exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Παπαδάκη')")));
+    const int cards = cardCount();
+    ScriptedUi &ui = m_home->ui();
+    ui.pushAnswer(MsgAnswer::Yes);
+    Maintenance::mnuEmptyDB_Click();
+    QCOMPARE(cardCount(), cards);
+    QVERIFY(ui.messages().size() >= 2);
+    QVERIFY2(ui.messages().at(1).text.contains(QStringLiteral("ανοιχτό και σε άλλον")),
+             qPrintable(ui.messages().at(1).text));
+}
+
+// The first user's copy makes the lock file under umask 077; the second user of the group
+// still holds it shared, and emptying the folder is refused while that copy runs.
+void tst_startup::everyUserOfTheGroupHoldsTheLock()
+{
+    if (::geteuid() != 0)
+        QSKIP("acting as two users needs root");
+    const QString data = officeFolder();
+    QVERIFY(!data.isEmpty());
+    OtherCopy first(FirstUser,
+                    [&] { return DataFolderLock::hold(data) == DataFolderLock::Hold::Held; });
+    QVERIFY(first.started());
+    QCOMPARE(first.end(), 0);
+    struct stat lock
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(DataFolderLock::lockFile(data)).constData(), &lock), 0);
+    QCOMPARE(lock.st_uid, FirstUser);
+    QCOMPARE(lock.st_gid, Office);
+    QCOMPARE(lock.st_mode & 0777, mode_t(0660));
+
+    OtherCopy second(SecondUser,
+                     [&] { return DataFolderLock::hold(data) == DataFolderLock::Hold::Held; });
+    QVERIFY(second.started());
+    emptyingIsRefused(data);
+    QCOMPARE(second.end(), 0);
+}
+
+// A lock file an earlier version made private to the first user: the second user's copy says
+// why it cannot hold it and opens the data read-only, and maintenance is refused meanwhile.
+void tst_startup::aCopyWithoutTheLockOpensReadOnly()
+{
+    if (::geteuid() != 0)
+        QSKIP("acting as two users needs root");
+    const QString data = officeFolder();
+    QVERIFY(!data.isEmpty());
+    const QByteArray lockPath = QFile::encodeName(DataFolderLock::lockFile(data));
+    OtherCopy earlier(FirstUser,
+                      [&] { return ::open(lockPath.constData(), O_RDWR | O_CREAT, 0666) >= 0; });
+    QVERIFY(earlier.started());
+    QCOMPARE(earlier.end(), 0);
+    // The second user's own settings.
+    const QString own = m_home->file(QStringLiteral("second"));
+    QVERIFY(QDir().mkpath(own));
+    QCOMPARE(::chown(QFile::encodeName(own).constData(), SecondUser, Office), 0);
+
+    OtherCopy second(SecondUser, [&] {
+        Settings::setFiles(QDir(own).filePath(QStringLiteral("Kordalin.conf")),
+                           m_home->systemSettingsFile());
+        settledUser();
+        Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
+        const bool started = MainMod::Main();
+        const QList<ScriptedUi::Message> told = m_home->ui().messages();
+        QSqlQuery q(MainMod::gConn());
+        const bool wrote = q.exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Νέα')"));
+        const bool said =
+            told.size() == 1 &&
+            told.first().text.startsWith(QStringLiteral("Μόνο για ανάγνωση: ") +
+                                         QDir(data).filePath(QStringLiteral("kordalin.mdb"))) &&
+            told.first().text.contains(QString::fromLocal8Bit(lockPath)) &&
+            told.first().text.contains(QStringLiteral("Δεν έχετε δικαίωμα πρόσβασης"));
+        return started && said && !wrote && !MainMod::gReadOnly.isEmpty();
+    });
+    QVERIFY(second.started());
+    emptyingIsRefused(data);
+    QCOMPARE(second.end(), 0);
 }
 
 QTEST_MAIN(tst_startup)
