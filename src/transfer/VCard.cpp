@@ -178,11 +178,12 @@ bool mostlyUtf8(const QByteArray &bytes)
     return whole > broken;
 }
 
-// The text in its character set; without one, UTF-8, as 4.0 always is and as most files are
-// now, a damaged byte becoming a replacement character; else the Greek Windows code page older
-// phones and programs use here.
-QString decodeText(const QByteArray &bytes, const QString &charset, Version version)
+// The text in its character set; without one, UTF-8, a damaged byte becoming a replacement
+// character, unless the bytes are not UTF-8 at all: then the Greek Windows code page older phones
+// and programs use here, and codePage says so.
+QString decodeText(const QByteArray &bytes, const QString &charset, bool *codePage)
 {
+    *codePage = false;
     if (!charset.isEmpty()) {
         QStringDecoder named(charset.toLatin1().constData());
         if (named.isValid())
@@ -190,8 +191,9 @@ QString decodeText(const QByteArray &bytes, const QString &charset, Version vers
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError() || version == Version::V40 || mostlyUtf8(bytes))
+    if (!utf8.hasError() || mostlyUtf8(bytes))
         return text;
+    *codePage = true;
     return CodePage::fromWin1253(bytes);
 }
 
@@ -324,6 +326,7 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
         }
     }
     QByteArray bytes = line.mid(colon + 1);
+    bool codePage = false;
     const bool base64 = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
     if (base64) {
         QByteArray data = bytes.simplified();
@@ -335,14 +338,15 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
         const bool qp = encoding == QLatin1String("QUOTED-PRINTABLE");
         if (qp)
             bytes = quotedPrintable(bytes);
-        const QString text = decodeText(bytes, charset, version);
+        const QString text = decodeText(bytes, charset, &codePage);
         if (version == Version::V21)
             p.value = fromVersion21(text, p.name);
         else
             p.value = qp ? newlinesEscaped(text) : text;
     }
-    // A 4.0 line is written back as it came while nothing changes it.
-    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty())
+    // A 4.0 line is written back as it came while nothing changes it; one that was not UTF-8
+    // after all is written as read.
+    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty() && !codePage)
         p.raw = QString::fromUtf8(line);
     if (!types.isEmpty())
         p.params << Param{QStringLiteral("TYPE"), types};

@@ -191,6 +191,11 @@ void tst_vcard::readsWhatOtherProgramsWrite_data()
                       "ADR:;;\xce\x9f\xce\xb4\xcf\x8c\xcf\x82 \xce\x95\xcf\x81\xce\xbc\xce\xbf\xcf "
                       "5;;;;\r\nEND:VCARD\r\n")
         << QStringLiteral("Ξ") << QString() << QStringLiteral("Οδός Ερμο\uFFFD 5") << QString();
+    QTest::newRow("4.0 in Windows-1253 all the same")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\n"
+                      "N:\xc6\xe1\xf7\xe1\xf1\xdf\xef\xf5;\xcd\xdf\xea\xef\xf2;;;\r\n"
+                      "END:VCARD\r\n")
+        << QStringLiteral("Ζαχαρίου") << QStringLiteral("Νίκος") << QString() << QString();
     QTest::newRow("3.0 without a character set in Windows-1253")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\n"
                       "N:\xc6\xe1\xf7\xe1\xf1\xdf\xef\xf5;\xcd\xdf\xea\xef\xf2\r\n"
@@ -374,12 +379,15 @@ void tst_vcard::randomBytesNeverBreakTheReader()
                                    "END:VCARD\r\n",
                                    "VERSION:2.1\r\n",
                                    "VERSION:3.0\r\n",
+                                   "VERSION:4.0\r\n",
                                    "\r\n",
                                    "N",
                                    "TEL",
                                    "ADR",
                                    "ORG",
                                    "EMAIL",
+                                   "FN",
+                                   "URL",
                                    "PHOTO",
                                    "BDAY:--0410",
                                    "UID:",
@@ -405,6 +413,7 @@ void tst_vcard::randomBytesNeverBreakTheReader()
                                    "0D",
                                    "\xce\xa9",
                                    "\xd0",
+                                   "\xff",
                                    "a",
                                    "1"};
     QRandomGenerator rng(32);
