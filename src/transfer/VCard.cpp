@@ -35,7 +35,8 @@ QStringList splitOutsideQuotes(const QString &s, QChar sep)
     return out;
 }
 
-// Splits a structured value at unescaped separators and undoes the escapes.
+// Splits a structured value at unescaped separators and undoes the escapes; a null separator
+// splits nowhere.
 QStringList components(const QString &value, QChar sep)
 {
     QStringList out;
@@ -45,7 +46,7 @@ QStringList components(const QString &value, QChar sep)
         if (c == QLatin1Char('\\') && i + 1 < value.size()) {
             const QChar n = value.at(++i);
             cur += (n == QLatin1Char('n') || n == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : n;
-        } else if (c == sep) {
+        } else if (c == sep && !sep.isNull()) {
             out << cur;
             cur.clear();
         } else {
@@ -58,7 +59,7 @@ QStringList components(const QString &value, QChar sep)
 
 QString unescaped(const QString &value)
 {
-    return components(value, QChar()).join(QString());
+    return components(value, QChar()).constFirst();
 }
 
 QString escaped(const QString &text)

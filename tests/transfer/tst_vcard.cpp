@@ -182,6 +182,10 @@ void tst_vcard::readsWhatOtherProgramsWrite_data()
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Οίκος Α.Ε.\r\n"
                       "ORG:Οίκος Α.Ε.;\r\nEND:VCARD\r\n")
         << QString() << QString() << QString() << QString();
+    QTest::newRow("no name, the company with a null byte: the rewrite's FN names no person")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Οίκος" + QByteArray(1, '\0') +
+                      " Α.Ε.\r\nEND:VCARD\r\n")
+        << QString() << QString() << QString() << QString();
     QTest::newRow("4.0 value with one bad byte")
         << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\nN:Ξ;;;;\r\n"
                       "ADR;TYPE=home:;;Οδ\xff\xcf\x8c\xcf\x82 Ερμού 5;;;;\r\nEND:VCARD\r\n")
