@@ -15,14 +15,15 @@ using Role = VCard::Role;
 enum class Version { V21, V30, V40 };
 enum class Encoding { Plain, QuotedPrintable, Base64 };
 
-// Splits at separators outside double quotes.
+// Splits a line's head at separators outside double quotes. Quotes count only in the
+// parameters, after the first separator: a name holds none, so a stray one there is a letter.
 QStringList splitOutsideQuotes(const QString &s, QChar sep)
 {
     QStringList out;
     QString cur;
     bool quoted = false;
     for (const QChar c : s) {
-        if (c == QLatin1Char('"'))
+        if (c == QLatin1Char('"') && !out.isEmpty())
             quoted = !quoted;
         if (c == sep && !quoted) {
             out << cur;
@@ -271,12 +272,15 @@ QStringList typesOf(const Property &p)
 std::optional<Property> parseProperty(const QByteArray &line, Version version)
 {
     bool quoted = false;
+    bool parameters = false;
     qsizetype colon = -1;
     for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
-        if (line.at(i) == '"')
+        if (line.at(i) == '"' && parameters)
             quoted = !quoted;
         else if (line.at(i) == ':' && !quoted)
             colon = i;
+        else if (line.at(i) == ';' && !quoted)
+            parameters = true;
     }
     if (colon < 0)
         return std::nullopt;
@@ -297,7 +301,15 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
     for (qsizetype i = 1; i < head.size(); ++i) {
         const QString &raw = head.at(i);
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        const QString key = eq < 0 ? QString() : raw.left(eq).trimmed().toUpper();
+        // A name of a parameter is a word; what else a stray quote let into it would break the
+        // line when written.
+        const QString key = eq < 0 ? QString()
+                                   : raw.left(eq)
+                                         .remove(QLatin1Char('"'))
+                                         .remove(QLatin1Char(':'))
+                                         .remove(QLatin1Char(';'))
+                                         .trimmed()
+                                         .toUpper();
         QString value = eq < 0 ? raw.trimmed() : raw.mid(eq + 1);
         value.remove(QLatin1Char('"'));
         const QString upper = value.trimmed().toUpper();

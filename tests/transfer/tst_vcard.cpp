@@ -18,6 +18,7 @@ private slots:
     void rewriteChangesOnlyWhatChanged();
     void changedStreetAndNameTakeTheirPartsWhole();
     void textCutShortKeepsItsWholeContacts();
+    void strayQuotesKeepTheLineTogether();
     void roundTripKeepsEveryField();
     void linesFoldAtSeventyFiveOctetsWithoutSplittingLetters();
     void groupIsNotAContact();
@@ -292,6 +293,22 @@ void tst_vcard::textCutShortKeepsItsWholeContacts()
     QCOMPARE(VCard::parseAll(whole, &error, &none).size(), 2);
     QVERIFY(error.isEmpty());
     QCOMPARE(none.offset, -1);
+}
+
+void tst_vcard::strayQuotesKeepTheLineTogether()
+{
+    // A quote counts only in the parameters; what a stray one let into a parameter's name is
+    // left out, so the line is written as it reads.
+    const QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n"
+                            "it\"em1.TEL;TYPE=HOME:210\"\r\n"
+                            "TEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\nEND:VCARD\r\n";
+    const auto c = VCard::parse(data);
+    QVERIFY(c);
+    QCOMPARE(c->homePhone, QStringLiteral("210\""));
+    QCOMPARE(c->mobile, QStringLiteral("69"));
+    const QByteArray written = c->write();
+    QVERIFY2(VCard::parse(written)->sameMapped(*c), written.constData());
+    QVERIFY(unfolded(written).contains(QStringLiteral("\r\nTEL;TYPE=cell;X-ABC=1:69\r\n")));
 }
 
 void tst_vcard::roundTripKeepsEveryField()
