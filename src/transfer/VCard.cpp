@@ -561,7 +561,8 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
     bool categoriesSeen = false;
     for (const QByteArray &l : lines) {
         auto p = parseProperty(l, version);
-        if (!p || p->name == QLatin1String("BEGIN"))
+        // A BEGIN or END behind a group is no property: written back, it would end the contact.
+        if (!p || p->name == QLatin1String("BEGIN") || p->name == QLatin1String("END"))
             continue;
         p->role = take(c, *p, &categoriesSeen);
         c.properties << *p;

@@ -18,7 +18,8 @@ private slots:
     void rewriteChangesOnlyWhatChanged();
     void changedStreetAndNameTakeTheirPartsWhole();
     void textCutShortKeepsItsWholeContacts();
-    void strayQuotesKeepTheLineTogether();
+    void strayMarksKeepTheContactTogether_data();
+    void strayMarksKeepTheContactTogether();
     void roundTripKeepsEveryField();
     void linesFoldAtSeventyFiveOctetsWithoutSplittingLetters();
     void groupIsNotAContact();
@@ -295,20 +296,36 @@ void tst_vcard::textCutShortKeepsItsWholeContacts()
     QCOMPARE(none.offset, -1);
 }
 
-void tst_vcard::strayQuotesKeepTheLineTogether()
+void tst_vcard::strayMarksKeepTheContactTogether_data()
 {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("homePhone");
+    // A line the rewrite must hold, unfolded.
+    QTest::addColumn<QString>("written");
     // A quote counts only in the parameters; what a stray one let into a parameter's name is
     // left out, so the line is written as it reads.
-    const QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n"
-                            "it\"em1.TEL;TYPE=HOME:210\"\r\n"
-                            "TEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\nEND:VCARD\r\n";
-    const auto c = VCard::parse(data);
+    QTest::newRow("quotes in a group and in a parameter's name")
+        << QByteArray("it\"em1.TEL;TYPE=HOME:210\"\r\nTEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\n")
+        << QStringLiteral("210\"") << QStringLiteral("TEL;TYPE=cell;X-ABC=1:69");
+    QTest::newRow("an END behind an empty group")
+        << QByteArray(".END:VCARD\r\nTEL;TYPE=CELL:69\r\nTEL;TYPE=HOME:210\r\n")
+        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
+}
+
+void tst_vcard::strayMarksKeepTheContactTogether()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, homePhone);
+    QFETCH(QString, written);
+    const auto c =
+        VCard::parse("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n" + lines + "END:VCARD\r\n");
     QVERIFY(c);
-    QCOMPARE(c->homePhone, QStringLiteral("210\""));
+    QCOMPARE(c->homePhone, homePhone);
     QCOMPARE(c->mobile, QStringLiteral("69"));
-    const QByteArray written = c->write();
-    QVERIFY2(VCard::parse(written)->sameMapped(*c), written.constData());
-    QVERIFY(unfolded(written).contains(QStringLiteral("\r\nTEL;TYPE=cell;X-ABC=1:69\r\n")));
+    const QByteArray bytes = c->write();
+    QVERIFY2(VCard::parse(bytes)->sameMapped(*c), bytes.constData());
+    QVERIFY2(unfolded(bytes).contains(QStringLiteral("\r\n") + written + QStringLiteral("\r\n")),
+             bytes.constData());
 }
 
 void tst_vcard::roundTripKeepsEveryField()
