@@ -86,15 +86,25 @@ QString joinEscaped(const QStringList &parts, QChar sep)
     return out.join(sep);
 }
 
-// The encoding a physical line announces, so its continuation lines can be told apart.
+// The encoding a physical line announces in a parameter of its own (ENCODING=, or the bare 2.1
+// word), so its continuation lines can be told apart. Another parameter that only holds the
+// word announces nothing.
 Encoding encodingOf(const QByteArray &line)
 {
     const qsizetype colon = line.indexOf(':');
-    const QByteArray head = (colon < 0 ? line : line.left(colon)).toUpper();
-    if (head.contains("QUOTED-PRINTABLE"))
-        return Encoding::QuotedPrintable;
-    if (head.contains("ENCODING=B") || head.contains(";BASE64"))
-        return Encoding::Base64;
+    const QList<QByteArray> params = (colon < 0 ? line : line.left(colon)).toUpper().split(';');
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QByteArray &param = params.at(i);
+        const qsizetype eq = param.indexOf('=');
+        const QByteArray key = eq < 0 ? QByteArray() : param.left(eq).trimmed();
+        const QByteArray value = param.mid(eq + 1).replace('"', QByteArray()).trimmed();
+        if (!key.isEmpty() && key != "ENCODING")
+            continue;
+        if (value == "QUOTED-PRINTABLE")
+            return Encoding::QuotedPrintable;
+        if (value == "BASE64" || (value == "B" && !key.isEmpty()))
+            return Encoding::Base64;
+    }
     return Encoding::Plain;
 }
 

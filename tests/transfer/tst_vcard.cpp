@@ -307,6 +307,10 @@ void tst_vcard::strayMarksKeepTheContactTogether_data()
     QTest::newRow("quotes in a group and in a parameter's name")
         << QByteArray("it\"em1.TEL;TYPE=HOME:210\"\r\nTEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\n")
         << QStringLiteral("210\"") << QStringLiteral("TEL;TYPE=cell;X-ABC=1:69");
+    QTest::newRow("a parameter named like an encoding starts no base64 block")
+        << QByteArray("TEL;TYPE=HOME;BASE64X=1:210\r\nX-" + QByteArray(90, 'A') +
+                      ":v\r\nTEL;TYPE=CELL:69\r\n")
+        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
     QTest::newRow("an END behind an empty group")
         << QByteArray(".END:VCARD\r\nTEL;TYPE=CELL:69\r\nTEL;TYPE=HOME:210\r\n")
         << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
