@@ -120,8 +120,9 @@ VCard newContact(const SyncStore::Card &card, const std::optional<QString> &cate
 VCard updatedContact(VCard contact, const SyncStore::Card &card,
                      const std::optional<QString> &category)
 {
+    // A value the card holds only as the import cut it is the contact's, unchanged.
     for (const Pair &p : pairs())
-        if (const auto t = textOf(card, p.column))
+        if (const auto t = textOf(card, p.column); t && *t != cut(p.column, contact.*p.field))
             contact.*p.field = *t;
     // A birthday without a year that falls on the card's day stays as the contact has it.
     if (const QDate b = birthdayOf(card);
@@ -173,6 +174,8 @@ void noteProblems(Counts &counts, const ContactsFolder &contacts)
     counts.skipped = contacts.skippedNonContacts();
     for (const ContactsFolder::Problem &p : contacts.problems())
         counts.unreadFiles << QFileInfo(p.path).fileName() + QStringLiteral(": ") + p.why;
+    for (const ContactsFolder::Problem &p : contacts.cutShort())
+        counts.cutShort << QFileInfo(p.path).fileName() + QStringLiteral(": ") + p.why;
 }
 
 // At most a few names, then how many more.
@@ -198,6 +201,11 @@ QString summary(const Counts &c)
         lines << QStringLiteral("Δεν διαβάστηκαν και έμειναν όπως ήταν %1 αρχεία: %2.")
                      .arg(c.unreadFiles.size())
                      .arg(names(c.unreadFiles));
+    if (!c.cutShort.isEmpty())
+        lines << QStringLiteral("Από %1 αρχεία που τελειώνουν στη μέση μιας επαφής διαβάστηκαν οι "
+                                "ολόκληρες επαφές· η κομμένη μένει στο αρχείο όπως ήταν: %2.")
+                     .arg(c.cutShort.size())
+                     .arg(names(c.cutShort));
     if (c.leftAlone > 0)
         lines << QStringLiteral("Δεν εξήχθησαν %1 καρτέλες, γιατί η επαφή τους βρίσκεται σε αρχείο "
                                 "που δεν διαβάστηκε.")

@@ -19,8 +19,9 @@ namespace ContactSync {
 [[nodiscard]] QVariantMap toCard(const VCard &contact, const QVariant &storedBirthDate = {});
 // A new contact from the card: Null texts give empty ones; no second home and work phones.
 [[nodiscard]] VCard newContact(const SyncStore::Card &card, const std::optional<QString> &category);
-// The existing contact with every non-Null column of the card written over it. The birth
-// date's placeholder is no birthday and is never written.
+// The existing contact with every non-Null column of the card written over it, but for a value
+// the card holds only as toCard cut it: the contact keeps that one whole. The birth date's
+// placeholder is no birthday and is never written.
 [[nodiscard]] VCard updatedContact(VCard contact, const SyncStore::Card &card,
                                    const std::optional<QString> &category);
 
@@ -36,6 +37,8 @@ struct Counts
     qint64 skipped = 0;
     // Files left alone, each "name: why".
     QStringList unreadFiles;
+    // Files that end inside a contact, each "name: which one"; their whole contacts were read.
+    QStringList cutShort;
     // Cards not exported because their contact sits in a file that could not be read.
     qint64 leftAlone = 0;
     // Files not rewritten because they would grow past what is read back.

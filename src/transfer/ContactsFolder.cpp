@@ -35,6 +35,15 @@ QString fileKey(const QString &relative)
                QCryptographicHash::hash(relative.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+// The contact a file cut short ends inside, said to the user: its place and what name it has.
+QString cutContact(const VCard::CutShort &cut, qsizetype position)
+{
+    QString out = QStringLiteral("κόβεται η %1η επαφή").arg(position + 1);
+    if (!cut.name.isEmpty())
+        out += QStringLiteral(" (") + cut.name + QLatin1Char(')');
+    return out;
+}
+
 } // namespace
 
 QString ContactsFolder::positionKey(const QString &path, qsizetype position) const
@@ -62,7 +71,7 @@ void ContactsFolder::badFile(const QString &path, const QString &why, bool scanU
     while (!f.atEnd()) {
         const QString l = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
         if (uidLine.match(l).hasMatch())
-            m_badUids << l.mid(l.indexOf(QLatin1Char(':')) + 1).trimmed();
+            m_unreadKeys << l.mid(l.indexOf(QLatin1Char(':')) + 1).trimmed();
     }
 }
 
@@ -77,7 +86,8 @@ Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
     m_files.clear();
     m_folders.clear();
     m_problems.clear();
-    m_badUids.clear();
+    m_cutShort.clear();
+    m_unreadKeys.clear();
     m_badFiles.clear();
     m_unknownFiles = false;
     m_skipped = 0;
@@ -113,14 +123,29 @@ Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
                 badFile(filePath, QStringLiteral("δεν ανοίγει"), false);
                 continue;
             }
-            const QList<VCard> cards = VCard::parseAll(f.read(MaxFileSize));
+            const QByteArray data = f.read(MaxFileSize);
+            VCard::CutShort cut;
+            const QList<VCard> cards = VCard::parseAll(data, nullptr, &cut);
+            const QString cutWhy = cut.offset < 0 ? QString() : cutContact(cut, cards.size());
             if (cards.isEmpty()) {
-                badFile(filePath, QStringLiteral("δεν είναι αρχείο επαφών (vCard)"), true);
+                badFile(filePath,
+                        cutWhy.isEmpty() ? QStringLiteral("δεν είναι αρχείο επαφών (vCard)")
+                                         : cutWhy,
+                        true);
                 continue;
             }
+            if (!cutWhy.isEmpty()) {
+                m_cutShort << Problem{filePath, cutWhy};
+                m_unreadKeys << (cut.uid.isEmpty() ? positionKey(filePath, cards.size()) : cut.uid);
+            }
             const qsizetype fileIndex = m_files.size();
-            m_files << File{filePath, cards,     QList<bool>(cards.size(), false),
-                            {},       fi.size(), false};
+            m_files << File{filePath,
+                            cards,
+                            QList<bool>(cards.size(), false),
+                            {},
+                            cut.offset < 0 ? QByteArray() : data.mid(cut.offset),
+                            fi.size(),
+                            false};
             for (qsizetype i = 0; i < cards.size(); ++i) {
                 const VCard &card = cards.at(i);
                 if (!card.isContact()) {
@@ -164,7 +189,7 @@ const ContactsFolder::Entry *ContactsFolder::find(const QString &key) const
 
 bool ContactsFolder::mayHold(const QString &key) const
 {
-    if (m_unknownFiles || m_badUids.contains(key))
+    if (m_unknownFiles || m_unreadKeys.contains(key))
         return true;
     if (!key.startsWith(QLatin1String("file:")))
         return false;
@@ -177,7 +202,7 @@ void ContactsFolder::prepare(File &file)
         return;
     file.dirty = true;
     file.bytes.clear();
-    file.size = 0;
+    file.size = file.tail.size();
     for (const VCard &card : std::as_const(file.cards)) {
         file.bytes << card.write();
         file.size += file.bytes.last().size();
@@ -216,7 +241,7 @@ QString ContactsFolder::create(VCard card)
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     card.uid = QStringLiteral("urn:uuid:") + id;
     const QString path = QDir(m_root).absoluteFilePath(id + QStringLiteral(".vcf"));
-    File file{path, {card}, {false}, {card.write()}, 0, true};
+    File file{path, {card}, {false}, {card.write()}, {}, 0, true};
     file.size = file.bytes.first().size();
     m_files << file;
     if (m_folders.isEmpty() || m_folders.first().path != QDir(m_root).absolutePath()) {
@@ -275,6 +300,7 @@ Store::Result<Store::Done> ContactsFolder::stage(const Progress &progress)
         for (qsizetype i = 0; i < file.cards.size(); ++i)
             if (!file.removed.at(i))
                 bytes += file.bytes.at(i);
+        bytes += file.tail;
         if (bytes.isEmpty()) {
             m_emptied << file.path;
             continue;

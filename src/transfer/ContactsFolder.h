@@ -58,6 +58,9 @@ public:
     [[nodiscard]] const QList<Folder> &folders() const { return m_folders; }
     [[nodiscard]] int skippedNonContacts() const { return m_skipped; }
     [[nodiscard]] const QList<Problem> &problems() const { return m_problems; }
+    // Files that end inside a contact, and which one: their whole contacts are read, and the
+    // cut one stays at the end of the file as it was, through every rewrite.
+    [[nodiscard]] const QList<Problem> &cutShort() const { return m_cutShort; }
 
     // The contact of that key, or nullptr.
     [[nodiscard]] const Entry *find(const QString &key) const;
@@ -100,6 +103,8 @@ private:
         QList<bool> removed;
         // Each card as it will be written, once the file is to be rewritten.
         QList<QByteArray> bytes;
+        // From the contact a file cut short ends inside to its end, written back as read.
+        QByteArray tail;
         qint64 size = 0;
         bool dirty = false;
     };
@@ -114,7 +119,9 @@ private:
     QList<Folder> m_folders;
     QHash<QString, std::pair<qsizetype, qsizetype>> m_byKey;
     QList<Problem> m_problems;
-    QSet<QString> m_badUids;
+    QList<Problem> m_cutShort;
+    // Keys of contacts in what could not be read.
+    QSet<QString> m_unreadKeys;
     QSet<QString> m_badFiles;
     bool m_unknownFiles = false;
     int m_skipped = 0;

@@ -15,14 +15,15 @@ using Role = VCard::Role;
 enum class Version { V21, V30, V40 };
 enum class Encoding { Plain, QuotedPrintable, Base64 };
 
-// Splits at separators outside double quotes.
+// Splits a line's head at separators outside double quotes. Quotes count only in the
+// parameters, after the first separator: a name holds none, so a stray one there is a letter.
 QStringList splitOutsideQuotes(const QString &s, QChar sep)
 {
     QStringList out;
     QString cur;
     bool quoted = false;
     for (const QChar c : s) {
-        if (c == QLatin1Char('"'))
+        if (c == QLatin1Char('"') && !out.isEmpty())
             quoted = !quoted;
         if (c == sep && !quoted) {
             out << cur;
@@ -35,7 +36,8 @@ QStringList splitOutsideQuotes(const QString &s, QChar sep)
     return out;
 }
 
-// Splits a structured value at unescaped separators and undoes the escapes.
+// Splits a structured value at unescaped separators and undoes the escapes; a null separator
+// splits nowhere.
 QStringList components(const QString &value, QChar sep)
 {
     QStringList out;
@@ -45,7 +47,7 @@ QStringList components(const QString &value, QChar sep)
         if (c == QLatin1Char('\\') && i + 1 < value.size()) {
             const QChar n = value.at(++i);
             cur += (n == QLatin1Char('n') || n == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : n;
-        } else if (c == sep) {
+        } else if (c == sep && !sep.isNull()) {
             out << cur;
             cur.clear();
         } else {
@@ -58,7 +60,7 @@ QStringList components(const QString &value, QChar sep)
 
 QString unescaped(const QString &value)
 {
-    return components(value, QChar()).join(QString());
+    return components(value, QChar()).constFirst();
 }
 
 QString escaped(const QString &text)
@@ -84,40 +86,61 @@ QString joinEscaped(const QStringList &parts, QChar sep)
     return out.join(sep);
 }
 
-// The encoding a physical line announces, so its continuation lines can be told apart.
+// The encoding a physical line announces in a parameter of its own (ENCODING=, or the bare 2.1
+// word), so its continuation lines can be told apart. Another parameter that only holds the
+// word announces nothing.
 Encoding encodingOf(const QByteArray &line)
 {
     const qsizetype colon = line.indexOf(':');
-    const QByteArray head = (colon < 0 ? line : line.left(colon)).toUpper();
-    if (head.contains("QUOTED-PRINTABLE"))
-        return Encoding::QuotedPrintable;
-    if (head.contains("ENCODING=B") || head.contains(";BASE64"))
-        return Encoding::Base64;
+    const QList<QByteArray> params = (colon < 0 ? line : line.left(colon)).toUpper().split(';');
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QByteArray &param = params.at(i);
+        const qsizetype eq = param.indexOf('=');
+        const QByteArray key = eq < 0 ? QByteArray() : param.left(eq).trimmed();
+        const QByteArray value = param.mid(eq + 1).replace('"', QByteArray()).trimmed();
+        if (!key.isEmpty() && key != "ENCODING")
+            continue;
+        if (value == "QUOTED-PRINTABLE")
+            return Encoding::QuotedPrintable;
+        if (value == "BASE64" || (value == "B" && !key.isEmpty()))
+            return Encoding::Base64;
+    }
     return Encoding::Plain;
 }
 
+struct Line
+{
+    QByteArray text;
+    // Where its first physical line begins in the data.
+    qsizetype offset = 0;
+};
+
 // Content lines with folds, quoted-printable soft breaks and 2.1 base64 blocks joined up. Done
 // on bytes, so a character split by a fold joins up again.
-QList<QByteArray> logicalLines(const QByteArray &data)
+QList<Line> logicalLines(const QByteArray &data)
 {
-    QByteArray text = data;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    QList<QByteArray> out;
+    QList<Line> out;
     Encoding open = Encoding::Plain;
-    for (const QByteArray &l : text.split('\n')) {
-        if (!out.isEmpty() && open == Encoding::QuotedPrintable && out.last().endsWith('=')) {
-            out.last().chop(1);
-            out.last() += l;
+    for (qsizetype at = 0; at <= data.size();) {
+        qsizetype end = at;
+        while (end < data.size() && data.at(end) != '\n' && data.at(end) != '\r')
+            ++end;
+        const QByteArray l = data.mid(at, end - at);
+        const qsizetype offset = at;
+        at = end +
+             (end + 1 < data.size() && data.at(end) == '\r' && data.at(end + 1) == '\n' ? 2 : 1);
+        if (!out.isEmpty() && open == Encoding::QuotedPrintable && out.last().text.endsWith('=')) {
+            out.last().text.chop(1);
+            out.last().text += l;
         } else if (!out.isEmpty() && (l.startsWith(' ') || l.startsWith('\t'))) {
-            out.last() += l.mid(1);
+            out.last().text += l.mid(1);
         } else if (!out.isEmpty() && open == Encoding::Base64 && !l.trimmed().isEmpty() &&
                    !l.contains(':')) {
-            out.last() += l.trimmed();
+            out.last().text += l.trimmed();
         } else if (l.trimmed().isEmpty()) {
             open = Encoding::Plain;
         } else {
-            out << l;
+            out << Line{l, offset};
             open = encodingOf(l);
         }
     }
@@ -141,10 +164,38 @@ QByteArray quotedPrintable(const QByteArray &in)
     return out;
 }
 
-// The text in its character set; without one, UTF-8 when the bytes are UTF-8, else the Greek
-// Windows code page older phones and programs use here.
-QString decodeText(const QByteArray &bytes, const QString &charset)
+// Whether bytes that are not wholly UTF-8 are UTF-8 with a few damaged bytes: more whole
+// multi-byte characters than broken ones. Text in a one-byte code page has next to none whole.
+bool mostlyUtf8(const QByteArray &bytes)
 {
+    qsizetype whole = 0;
+    qsizetype broken = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes.at(i));
+        const int length = lead < 0x80                    ? 1
+                           : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        int n = 1;
+        while (n < length && i + n < bytes.size() &&
+               (static_cast<unsigned char>(bytes.at(i + n)) & 0xC0) == 0x80)
+            ++n;
+        if (n != length)
+            ++broken;
+        else if (length > 1)
+            ++whole;
+        i += n;
+    }
+    return whole > broken;
+}
+
+// The text in its character set; without one, UTF-8, a damaged byte becoming a replacement
+// character, unless the bytes are not UTF-8 at all: then the Greek Windows code page older phones
+// and programs use here, and codePage says so.
+QString decodeText(const QByteArray &bytes, const QString &charset, bool *codePage)
+{
+    *codePage = false;
     if (!charset.isEmpty()) {
         QStringDecoder named(charset.toLatin1().constData());
         if (named.isValid())
@@ -152,8 +203,9 @@ QString decodeText(const QByteArray &bytes, const QString &charset)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError() || mostlyUtf8(bytes))
         return text;
+    *codePage = true;
     return CodePage::fromWin1253(bytes);
 }
 
@@ -166,7 +218,7 @@ bool isUriProperty(const QString &name)
 }
 
 // A 2.1 value as 4.0 text: newlines, backslashes and (outside lists and addresses of the
-// web) commas escaped; the 2.1 escaped semicolon stays.
+// web) commas escaped; the escaped semicolon, comma and colon (in addresses of the web) stay.
 QString fromVersion21(const QString &text, const QString &name)
 {
     const bool commas = !isUriProperty(name) && name != QLatin1String("CATEGORIES");
@@ -176,7 +228,7 @@ QString fromVersion21(const QString &text, const QString &name)
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size() &&
             (text.at(i + 1) == QLatin1Char(';') || text.at(i + 1) == QLatin1Char(',') ||
-             text.at(i + 1) == QLatin1Char('\\'))) {
+             text.at(i + 1) == QLatin1Char(':') || text.at(i + 1) == QLatin1Char('\\'))) {
             out += c;
             out += text.at(++i);
         } else if (c == QLatin1Char('\\')) {
@@ -230,12 +282,15 @@ QStringList typesOf(const Property &p)
 std::optional<Property> parseProperty(const QByteArray &line, Version version)
 {
     bool quoted = false;
+    bool parameters = false;
     qsizetype colon = -1;
     for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
-        if (line.at(i) == '"')
+        if (line.at(i) == '"' && parameters)
             quoted = !quoted;
         else if (line.at(i) == ':' && !quoted)
             colon = i;
+        else if (line.at(i) == ';' && !quoted)
+            parameters = true;
     }
     if (colon < 0)
         return std::nullopt;
@@ -256,7 +311,15 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
     for (qsizetype i = 1; i < head.size(); ++i) {
         const QString &raw = head.at(i);
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        const QString key = eq < 0 ? QString() : raw.left(eq).trimmed().toUpper();
+        // A name of a parameter is a word; what else a stray quote let into it would break the
+        // line when written.
+        const QString key = eq < 0 ? QString()
+                                   : raw.left(eq)
+                                         .remove(QLatin1Char('"'))
+                                         .remove(QLatin1Char(':'))
+                                         .remove(QLatin1Char(';'))
+                                         .trimmed()
+                                         .toUpper();
         QString value = eq < 0 ? raw.trimmed() : raw.mid(eq + 1);
         value.remove(QLatin1Char('"'));
         const QString upper = value.trimmed().toUpper();
@@ -286,6 +349,7 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
         }
     }
     QByteArray bytes = line.mid(colon + 1);
+    bool codePage = false;
     const bool base64 = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
     if (base64) {
         QByteArray data = bytes.simplified();
@@ -297,14 +361,15 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
         const bool qp = encoding == QLatin1String("QUOTED-PRINTABLE");
         if (qp)
             bytes = quotedPrintable(bytes);
-        const QString text = decodeText(bytes, charset);
+        const QString text = decodeText(bytes, charset, &codePage);
         if (version == Version::V21)
             p.value = fromVersion21(text, p.name);
         else
             p.value = qp ? newlinesEscaped(text) : text;
     }
-    // A 4.0 line is written back as it came while nothing changes it.
-    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty())
+    // A 4.0 line is written back as it came while nothing changes it; one that was not UTF-8
+    // after all is written as read.
+    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty() && !codePage)
         p.raw = QString::fromUtf8(line);
     if (!types.isEmpty())
         p.params << Param{QStringLiteral("TYPE"), types};
@@ -331,6 +396,33 @@ QDate parseDate(const QString &v, bool *withoutYear)
         return {};
     *withoutYear = true;
     return date;
+}
+
+// An address of the web as its field holds it: the escapes some programs put in (http\://)
+// undone, on one line.
+QString urlText(const QString &value)
+{
+    return unescaped(value).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).trimmed();
+}
+
+// The address as a value: only the backslash is escaped, as a URI needs nothing else.
+QString urlValue(const QString &url)
+{
+    return QString(url)
+        .remove(QLatin1Char('\n'))
+        .remove(QLatin1Char('\r'))
+        .replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+// The street line of an address's parts: the street, then the extended part, where some
+// programs put the flat ("Apt 10") and webmail the whole address.
+QString streetOf(const QStringList &parts)
+{
+    const QString street = parts.value(2);
+    const QString extended = parts.value(1);
+    if (extended.isEmpty())
+        return street;
+    return street.isEmpty() ? extended : street + QStringLiteral(", ") + extended;
 }
 
 QString telNumber(const QString &value)
@@ -389,13 +481,13 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         return Role::Categories;
     }
     if (n == QLatin1String("ADR") && work && c.workStreet.isEmpty()) {
-        c.workStreet = components(p.value, QLatin1Char(';')).value(2);
+        c.workStreet = streetOf(components(p.value, QLatin1Char(';')));
         return Role::WorkAdr;
     }
     if (n == QLatin1String("ADR") && !work && c.homeStreet.isEmpty() && c.homeCity.isEmpty() &&
         c.homePostCode.isEmpty() && c.homeRegion.isEmpty()) {
         const QStringList a = components(p.value, QLatin1Char(';'));
-        c.homeStreet = a.value(2);
+        c.homeStreet = streetOf(a);
         c.homeCity = a.value(3);
         c.homeRegion = a.value(4);
         c.homePostCode = a.value(5);
@@ -428,10 +520,38 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         return c.email.isEmpty() ? Role::None : Role::Email;
     }
     if (n == QLatin1String("URL") && c.url.isEmpty()) {
-        c.url = p.value.trimmed();
+        c.url = urlText(p.value);
         return c.url.isEmpty() ? Role::None : Role::Url;
     }
     return Role::None;
+}
+
+// A contact whose N gives no name takes it from FN: "Surname, First name", or the last word as
+// the surname. An FN that only repeats the company or the e-mail, as a company's contact and our
+// own writer have it, names no person.
+void nameFromFn(VCard &c, const QList<Property> &properties)
+{
+    if (!c.firstName.isEmpty() || !c.lastName.isEmpty())
+        return;
+    for (const Property &p : properties) {
+        if (p.name != QLatin1String("FN"))
+            continue;
+        const QString fn = unescaped(p.value).simplified();
+        if (fn.isEmpty())
+            continue;
+        if (fn == c.org.simplified() || fn == c.email.simplified())
+            return;
+        const qsizetype comma = fn.indexOf(QLatin1Char(','));
+        const qsizetype space = fn.lastIndexOf(QLatin1Char(' '));
+        if (comma > 0) {
+            c.lastName = fn.left(comma).trimmed();
+            c.firstName = fn.mid(comma + 1).trimmed();
+        } else {
+            c.lastName = fn.mid(space + 1);
+            c.firstName = space < 0 ? QString() : fn.left(space);
+        }
+        return;
+    }
 }
 
 std::optional<VCard> parseCard(const QList<QByteArray> &lines)
@@ -451,11 +571,13 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
     bool categoriesSeen = false;
     for (const QByteArray &l : lines) {
         auto p = parseProperty(l, version);
-        if (!p || p->name == QLatin1String("BEGIN"))
+        // A BEGIN or END behind a group is no property: written back, it would end the contact.
+        if (!p || p->name == QLatin1String("BEGIN") || p->name == QLatin1String("END"))
             continue;
         p->role = take(c, *p, &categoriesSeen);
         c.properties << *p;
     }
+    nameFromFn(c, c.properties);
     return c;
 }
 
@@ -530,7 +652,7 @@ QString fieldText(const Property &p)
     if (p.name == QLatin1String("TEL"))
         return telNumber(p.value);
     if (p.name == QLatin1String("URL"))
-        return p.value.trimmed();
+        return urlText(p.value);
     if (p.name == QLatin1String("EMAIL") || p.name == QLatin1String("UID"))
         return unescaped(p.value).trimmed();
     return unescaped(p.value);
@@ -549,18 +671,20 @@ bool VCard::sameMapped(const VCard &o) const
            homeFax == o.homeFax && email == o.email && url == o.url;
 }
 
-QList<VCard> VCard::parseAll(const QByteArray &data, QString *error)
+QList<VCard> VCard::parseAll(const QByteArray &data, QString *error, CutShort *cut)
 {
     QList<VCard> out;
     QList<QByteArray> card;
+    qsizetype cardOffset = 0;
     bool inside = false;
-    for (const QByteArray &l : logicalLines(data)) {
-        const QByteArray upper = l.trimmed().toUpper();
+    for (const Line &l : logicalLines(data)) {
+        const QByteArray upper = l.text.trimmed().toUpper();
         const bool begin = upper.startsWith("BEGIN:") && upper.mid(6).trimmed() == "VCARD";
         if (!inside) {
             if (begin) {
                 inside = true;
                 card.clear();
+                cardOffset = l.offset;
             }
             continue;
         }
@@ -571,18 +695,21 @@ QList<VCard> VCard::parseAll(const QByteArray &data, QString *error)
             continue;
         }
         if (!begin)
-            card << l;
+            card << l.text;
     }
     QString why;
-    if (inside)
+    if (inside) {
         why = QStringLiteral("no END:VCARD");
-    else if (out.isEmpty())
+        if (cut) {
+            const VCard partial = *parseCard(card);
+            *cut = CutShort{cardOffset, partial.uid,
+                            (partial.firstName + QLatin1Char(' ') + partial.lastName).trimmed()};
+        }
+    } else if (out.isEmpty()) {
         why = QStringLiteral("no BEGIN:VCARD");
-    if (!why.isEmpty()) {
-        if (error)
-            *error = why;
-        return {};
     }
+    if (error)
+        *error = why;
     return out;
 }
 
@@ -603,6 +730,7 @@ QByteArray VCard::write() const
         bool seen = false;
         for (const Property &p : properties)
             (void)take(read, p, &seen);
+        nameFromFn(read, properties);
     }
     const bool namesChanged = !fromFile || read.firstName != firstName || read.lastName != lastName;
     QString fn = (firstName + QLatin1Char(' ') + lastName).trimmed();
@@ -640,7 +768,7 @@ QByteArray VCard::write() const
             break;
         case Role::N: {
             QStringList parts = padded(components(p.value, QLatin1Char(';')), 5);
-            if (parts.at(0) != lastName || parts.at(1) != firstName) {
+            if (namesChanged && (parts.at(0) != lastName || parts.at(1) != firstName)) {
                 parts[0] = lastName;
                 parts[1] = firstName;
                 set(p, joinEscaped(parts, QLatin1Char(';')));
@@ -676,10 +804,13 @@ QByteArray VCard::write() const
         case Role::WorkAdr: {
             QStringList parts = padded(components(p.value, QLatin1Char(';')), 7);
             const QStringList before = parts;
-            if (p.role == Role::WorkAdr) {
-                parts[2] = workStreet;
-            } else {
-                parts[2] = homeStreet;
+            // A changed street takes the extended part's place too: it held part of the old one.
+            const QString &street = p.role == Role::WorkAdr ? workStreet : homeStreet;
+            if (streetOf(parts) != street) {
+                parts[1].clear();
+                parts[2] = street;
+            }
+            if (p.role == Role::HomeAdr) {
                 parts[3] = homeCity;
                 parts[4] = homeRegion;
                 parts[5] = homePostCode;
@@ -710,7 +841,7 @@ QByteArray VCard::write() const
             keep = single(p, email, escaped(email));
             break;
         case Role::Url:
-            keep = single(p, url, QString(url).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+            keep = single(p, url, urlValue(url));
             break;
         }
         if (!keep)
@@ -739,7 +870,8 @@ QByteArray VCard::write() const
     for (const Property &p : kept)
         line(lineOf(p));
     add(Role::Fn, QStringLiteral("FN:") + escaped(fn));
-    if (!firstName.isEmpty() || !lastName.isEmpty() || !fromFile)
+    // A name read from FN stays there until the card changes it.
+    if (!fromFile || (namesChanged && (!firstName.isEmpty() || !lastName.isEmpty())))
         add(Role::N, QStringLiteral("N:") + escaped(lastName) + QLatin1Char(';') +
                          escaped(firstName) + QStringLiteral(";;;"));
     if (birthday.isValid() && birthday.year() >= 0 && birthday.year() <= 9999)
@@ -771,8 +903,7 @@ QByteArray VCard::write() const
     tel(Role::HomeFax, "\"home,fax\"", homeFax);
     text(Role::Email, "EMAIL", email);
     if (!url.isEmpty())
-        add(Role::Url, QStringLiteral("URL:") +
-                           QString(url).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+        add(Role::Url, QStringLiteral("URL:") + urlValue(url));
     line(QStringLiteral("END:VCARD"));
     return out;
 }

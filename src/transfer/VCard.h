@@ -86,8 +86,18 @@ struct VCard
     // The same values in every field the cards map.
     [[nodiscard]] bool sameMapped(const VCard &other) const;
 
-    // Every contact of the text; none when it holds no whole vCard, and error names why.
-    [[nodiscard]] static QList<VCard> parseAll(const QByteArray &data, QString *error = nullptr);
+    // A text that ends inside a contact: where that contact begins, and its UID and name as far
+    // as they could be read.
+    struct CutShort
+    {
+        qsizetype offset = -1;
+        QString uid;
+        QString name;
+    };
+    // Every whole contact of the text; none when it holds no whole vCard. Error names what was
+    // wrong, and cut says where a text that ends inside a contact stops holding whole ones.
+    [[nodiscard]] static QList<VCard> parseAll(const QByteArray &data, QString *error = nullptr,
+                                               CutShort *cut = nullptr);
     // The first contact of the text.
     [[nodiscard]] static std::optional<VCard> parse(const QByteArray &data,
                                                     QString *error = nullptr);

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -39,6 +42,10 @@ private slots:
     void unreadableFileIsNamedAndLeftAlone();
     void phoneFilesRoundTrip_data();
     void phoneFilesRoundTrip();
+    void otherProgramsFiles_data();
+    void otherProgramsFiles();
+    void longValuesStayWholeUnlessChangedOnTheCard();
+    void cutContactIsNotMadeAgain();
     void removedContactKeepsTheOthersInItsFile();
     void birthdaysWithoutYearAndThePlaceholder();
     void contactNearTheSizeLimitIsNeverDoubled();
@@ -61,6 +68,9 @@ private:
     [[nodiscard]] QStringList cardNames();
     // The names of every contact in the folder as a packaged vCard parser reads them.
     [[nodiscard]] QStringList peerNames() const;
+    // The first contact of the file as a packaged vCard parser reads it: each property's values.
+    [[nodiscard]] QJsonObject peerContact(const QString &relative) const;
+    [[nodiscard]] QString runPython(const char *script, const QString &argument) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -139,6 +149,19 @@ QStringList tst_contactSync::cardNames()
     return out;
 }
 
+QString tst_contactSync::runPython(const char *script, const QString &argument) const
+{
+    QString python =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        python = QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), argument});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("vobject failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 QStringList tst_contactSync::peerNames() const
 {
     static const char *script =
@@ -155,16 +178,28 @@ QStringList tst_contactSync::peerNames() const
         "                child.value\n"
         "            n = c.n.value\n"
         "            print(n.family + '|' + n.given)\n";
-    QString python =
-        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (python.isEmpty())
-        python = QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), root()});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("vobject failed: ") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return runPython(script, root()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QJsonObject tst_contactSync::peerContact(const QString &relative) const
+{
+    static const char *script = "import json, sys, vobject\n"
+                                "text = open(sys.argv[1], encoding='utf-8', newline='').read()\n"
+                                "c = next(vobject.readComponents(text))\n"
+                                "out = {}\n"
+                                "for child in c.getChildren():\n"
+                                "    v = child.value\n"
+                                "    if isinstance(v, vobject.vcard.Name):\n"
+                                "        v = [v.family, v.given]\n"
+                                "    elif isinstance(v, vobject.vcard.Address):\n"
+                                "        v = [v.extended, v.street, v.city, v.code]\n"
+                                "    elif not isinstance(v, list):\n"
+                                "        v = [v]\n"
+                                "    out.setdefault(child.name.lower(), []).append(v)\n"
+                                "print(json.dumps(out))\n";
+    const QString said = runPython(script, root() + QLatin1Char('/') + relative);
+    const QJsonDocument doc = QJsonDocument::fromJson(said.toUtf8());
+    return doc.isObject() ? doc.object() : QJsonObject{{QStringLiteral("failed"), said}};
 }
 
 void tst_contactSync::intoCard_data()
@@ -495,6 +530,197 @@ void tst_contactSync::phoneFilesRoundTrip()
     const auto again = ContactSync::exportCards(MainMod::gConn(), root(), {});
     QVERIFY(again.ok());
     QCOMPARE(again.value->unchanged, names.size());
+}
+
+void tst_contactSync::otherProgramsFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    // Columns of the first card and what they hold after the import.
+    QTest::addColumn<QVariantMap>("values");
+    // What the closing message says of the file; empty when it says nothing.
+    QTest::addColumn<QString>("said");
+    // What follows the whole contacts, kept at the end of the file through every rewrite.
+    QTest::addColumn<QByteArray>("tail");
+    const QByteArray cut =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=93=CE=B5=CF=89=CF=81=CE=B3=CE=\r\n"
+        "=AF=CE=BF=CF=85;=CE=A3=CE=BF=CF=86=CE=AF=CE=B1;;;\r\nTEL;CELL:6944333333\r\n"
+        "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A3=CE=B7=CE=BC=CE=B5=CE=AF=\r\n"
+        "=CF=89=CF=83=CE=B7 =CE=B3=CE";
+    QTest::newRow("2.1 phone export in quoted-printable Greek, the last contact cut short")
+        << QByteArray(
+               "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+               "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=91=CE=BB=CE=B5=CE=BE=CE=AF=CE=\r\n"
+               "=BF=CF=85;=CE=9C=CE=B1=CF=81=CE=AF=CE=B1;;;\r\n"
+               "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=9C=CE=B1=CF=81=CE=AF=CE=B1 =\r\n"
+               "=CE=91=CE=BB=CE=B5=CE=BE=CE=AF=CE=BF=CF=85\r\nTEL;CELL;PREF:6944111111\r\n"
+               "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;=CE=91=CE=B3=CE=AF=CE=BF=\r\n"
+               "=CF=85 =CE=94=CE=B7=CE=BC=CE=B7=CF=84=CF=81=CE=AF=CE=BF=CF=85 12;=CE=98=CE=\r\n"
+               "=B5=CF=83=CF=83=CE=B1=CE=BB=CE=BF=CE=BD=CE=AF=CE=BA=CE=B7;;54630;\r\n"
+               "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+               "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=92=CE=BB=CE=AC=CF=87=CE=BF=CF=\r\n"
+               "=82;=CE=9A=CF=8E=CF=83=CF=84=CE=B1=CF=82;;;\r\nTEL;CELL:6944222222\r\n"
+               "TEL;HOME:2310222222\r\nEND:VCARD\r\n" +
+               cut)
+        << QStringList{QStringLiteral("Αλεξίου|Μαρία"), QStringLiteral("Βλάχος|Κώστας")}
+        << QVariantMap{{QStringLiteral("διευθυνση"), QStringLiteral("Αγίου Δημητρίου 12")},
+                       {QStringLiteral("πολη"), QStringLiteral("Θεσσαλονίκη")}}
+        << QStringLiteral("phone.vcf: κόβεται η 3η επαφή (Σοφία Γεωργίου)") << cut;
+    QTest::newRow("3.0 webmail: escaped colon, the whole address in the extended part")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ελένη Μαυρίδου\r\nN:Μαυρίδου;Ελένη;;;\r\n"
+                      "EMAIL;TYPE=INTERNET;TYPE=HOME:eleni@example.gr\r\n"
+                      "ADR;TYPE=HOME:;Λεωφόρος Κηφισίας 124\\, Αμπελόκηποι\\, 11526 Αθήνα;;;;;\r\n"
+                      "URL:http\\://www.example.com/eleni\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Μαυρίδου|Ελένη")}
+        << QVariantMap{{QStringLiteral("διευθυνση"),
+                        QStringLiteral("Λεωφόρος Κηφισίας 124, Αμπελόκηποι, 11526 Αθήνα").left(30)},
+                       {QStringLiteral("URL"), QStringLiteral("http://www.example.com/eleni")}}
+        << QString() << QByteArray();
+    QTest::newRow("3.0 FN without N")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Γιώργος Παπαδάκης\r\n"
+                      "TEL;TYPE=CELL:6977000000\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Παπαδάκης|Γιώργος")} << QVariantMap() << QString()
+        << QByteArray();
+    QTest::newRow("4.0 value with one bad byte")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:bad-1\r\nFN:Ξ\r\nN:Ξ;;;;\r\n"
+                      "ADR;TYPE=home:;;Οδ\xff\xcf\x8c\xcf\x82 Ερμού 5;Αθήνα;;;\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("Ξ|")}
+        << QVariantMap{{QStringLiteral("διευθυνση"), QStringLiteral("Οδ\uFFFDός Ερμού 5")},
+                       {QStringLiteral("πολη"), QStringLiteral("Αθήνα")}}
+        << QString() << QByteArray();
+}
+
+void tst_contactSync::otherProgramsFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, said);
+    QFETCH(QByteArray, tail);
+    const QString name = QStringLiteral("phone.vcf");
+    write(name, file);
+    const auto checkImport = [&](const ContactSync::Counts &run) {
+        QCOMPARE(cardNames(), names);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            QCOMPARE(cardValue(it.key()).toString(), it.value().toString());
+        const QString summary = ContactSync::summary(run);
+        if (said.isEmpty())
+            QCOMPARE(summary, QString());
+        else
+            QVERIFY2(summary.contains(said), qPrintable(summary));
+    };
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, names.size());
+    checkImport(*in.value);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing changed on the cards: the file stays byte for byte.
+    const auto same = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(same.ok(), qPrintable(same.error));
+    QCOMPARE(same.value->unchanged, names.size());
+    QCOMPARE(files(), QStringList{name});
+    QCOMPARE(read(name), file);
+
+    // A new mobile on every card: each contact is rewritten, and what the cards hold cut, the
+    // cut contact and the rest stay as they were.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ = '6900000' || code")));
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.value->updated, names.size());
+    QCOMPARE(out.value->added, 0);
+    QCOMPARE(files(), QStringList{name});
+    const QByteArray rewritten = read(name);
+    QVERIFY(rewritten.endsWith(tail));
+    QCOMPARE(unfolded(rewritten.chopped(tail.size())).count(QStringLiteral("TEL;TYPE=cell")),
+             names.size());
+    // Another program reads the rewrite, the new mobile in it.
+    if (tail.isEmpty()) {
+        const QJsonObject peer = peerContact(name);
+        QCOMPARE(peer.value(QStringLiteral("tel")).toArray().at(0).toArray().at(0).toString(),
+                 QStringLiteral("69000001"));
+    }
+    const auto back = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QCOMPARE(back.value->added, 0);
+    checkImport(*back.value);
+}
+
+void tst_contactSync::longValuesStayWholeUnlessChangedOnTheCard()
+{
+    const QString first = QStringLiteral("Αικατερίνη-Μαργαρίτα Ελισάβετ");
+    const QString company = QStringLiteral("Κωνσταντινίδης & Συνεργάτες Δικηγορική Εταιρία");
+    const QString title = QStringLiteral("Διευθύνουσα Σύμβουλος Νομικών Υποθέσεων");
+    const QString street = QStringLiteral("Λεωφόρος Βασιλίσσης Σοφίας 112, Κολωνάκι");
+    const QString work = QStringLiteral("Pembroke Hall, 27 Point Shares Road, Pembroke HM 12345");
+    const QString email = QStringLiteral("aikaterini.papadopoulou-konstantinidou@example.gr");
+    const QString url =
+        QStringLiteral("https://www.example.gr/grafeio/synergates/papadopoulou-konstantinidou/");
+    const auto escaped = [](QString text) {
+        return text.replace(QLatin1Char(','), QStringLiteral("\\,"));
+    };
+    const QString file =
+        QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:long-1\r\n"
+                       "N:Παπαδοπούλου;%1;;;\r\nFN:%1 Παπαδοπούλου\r\nORG:%2;Νομικό\r\n"
+                       "TITLE:%3\r\nADR;TYPE=HOME:;;%4;Αθήνα;;10676;Ελλάδα\r\n"
+                       "ADR;TYPE=WORK:;;%5;;;;Bermuda\r\nEMAIL;TYPE=INTERNET:%6\r\n"
+                       "URL:%7\r\nTEL;TYPE=CELL:+30 697 111 2222\r\nEND:VCARD\r\n")
+            .arg(first, company, title, escaped(street), escaped(work), email, url);
+    write(QStringLiteral("long.vcf"), file.toUtf8());
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    // The card holds each value as its box allows.
+    QCOMPARE(cardValue(QStringLiteral("email")).toString(), email.left(40));
+    QCOMPARE(cardValue(QStringLiteral("ονομα")).toString(), first.left(20));
+
+    const auto same = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(same.ok(), qPrintable(same.error));
+    QCOMPARE(same.value->unchanged, 1);
+    QCOMPARE(read(QStringLiteral("long.vcf")), file.toUtf8());
+
+    const auto whole = [&](const QJsonObject &c, const QString &mobile, const QString &org) {
+        const auto value = [&c](const char *name, int part = 0) {
+            return c.value(QString::fromLatin1(name)).toArray().at(0).toArray().at(part).toString();
+        };
+        QCOMPARE(value("n", 1), first);
+        QCOMPARE(value("org"), org);
+        QCOMPARE(value("title"), title);
+        QCOMPARE(value("adr", 1), street);
+        QCOMPARE(c.value(QStringLiteral("adr")).toArray().at(1).toArray().at(1).toString(), work);
+        QCOMPARE(value("email"), email);
+        QCOMPARE(value("url"), url);
+        QCOMPARE(value("tel"), mobile);
+    };
+    // The mobile changed on the card: it alone is written; every long value stays whole.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ΚΙΝΗΤΟ = '6977000000'")));
+    const auto mobile = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(mobile.ok(), qPrintable(mobile.error));
+    QCOMPARE(mobile.value->updated, 1);
+    whole(peerContact(QStringLiteral("long.vcf")), QStringLiteral("6977000000"), company);
+    if (QTest::currentTestFailed())
+        return;
+    // A value the user did change on the card is written as the card has it.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET εταιρια = 'Νέα Εταιρία'")));
+    QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
+    whole(peerContact(QStringLiteral("long.vcf")), QStringLiteral("6977000000"),
+          QStringLiteral("Νέα Εταιρία"));
+}
+
+void tst_contactSync::cutContactIsNotMadeAgain()
+{
+    // The third contact was whole at an earlier import and has its card; now its file is cut.
+    write(QStringLiteral("all.vcf"), contact("a", "Α") + contact("b", "Β") +
+                                         "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:c\r\nN:Γ;;;;\r\nTEL");
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Cards (επωνυμο, outlookEntryId) VALUES ('Γ', 'c')")));
+    const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->leftAlone, 1);
+    QCOMPARE(run.value->added, 0);
+    QCOMPARE(files(), QStringList{QStringLiteral("all.vcf")});
+    QVERIFY(ContactSync::summary(*run.value)
+                .contains(QStringLiteral("all.vcf: κόβεται η 3η επαφή (Γ)")));
 }
 
 void tst_contactSync::removedContactKeepsTheOthersInItsFile()

@@ -164,7 +164,7 @@ void tst_frmImport::importAsksForTheFolderOnceAndCloses()
     QCOMPARE(m.text, QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε "
                                     "επιτυχώς!!!\nΠαραλείφθηκαν 1 στοιχεία που δεν είναι επαφές "
                                     "(ομάδες, λίστες διανομής).\nΔεν διαβάστηκαν και έμειναν όπως "
-                                    "ήταν 1 αρχεία: b.vcf: δεν είναι αρχείο επαφών (vCard)."));
+                                    "ήταν 1 αρχεία: b.vcf: κόβεται η 1η επαφή."));
     QCOMPARE(m.icon, MsgIcon::Information);
     QCOMPARE(m.title, QStringLiteral("Μήνυμα Ενημέρωσης"));
     QTRY_VERIFY(w.isNull());

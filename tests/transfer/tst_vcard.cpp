@@ -13,7 +13,13 @@ private slots:
     void readsVersionThreeWithFoldsAndEscapes();
     void readsWhatPhonesWrite_data();
     void readsWhatPhonesWrite();
+    void readsWhatOtherProgramsWrite_data();
+    void readsWhatOtherProgramsWrite();
     void rewriteChangesOnlyWhatChanged();
+    void changedStreetAndNameTakeTheirPartsWhole();
+    void textCutShortKeepsItsWholeContacts();
+    void strayMarksKeepTheContactTogether_data();
+    void strayMarksKeepTheContactTogether();
     void roundTripKeepsEveryField();
     void linesFoldAtSeventyFiveOctetsWithoutSplittingLetters();
     void groupIsNotAContact();
@@ -136,6 +142,93 @@ void tst_vcard::readsWhatPhonesWrite()
                  qPrintable(line + QStringLiteral(" in ") + first));
 }
 
+void tst_vcard::readsWhatOtherProgramsWrite_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("3.0 webmail: escaped colon, the whole address in the extended part")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ελένη Μαυρίδου\r\nN:Μαυρίδου;Ελένη;;;\r\n"
+                      "EMAIL;TYPE=INTERNET;TYPE=HOME:eleni@example.gr\r\n"
+                      "ADR;TYPE=HOME:;Λεωφόρος Κηφισίας 124\\, Αμπελόκηποι\\, 11526 Αθήνα;;;;;\r\n"
+                      "URL:http\\://www.example.com/eleni\r\nEND:VCARD\r\n")
+        << QStringLiteral("Μαυρίδου") << QStringLiteral("Ελένη")
+        << QStringLiteral("Λεωφόρος Κηφισίας 124, Αμπελόκηποι, 11526 Αθήνα")
+        << QStringLiteral("http://www.example.com/eleni");
+    QTest::newRow("3.0 desktop: the flat in the extended part, the street after")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ρήγας;Πέτρος;;;\r\nFN:Πέτρος Ρήγας\r\n"
+                      "ADR;TYPE=HOME:;Διαμ. 10;Σταδίου 5;Αθήνα;;10564;Ελλάδα\r\n"
+                      "URL;TYPE=WORK:https\\://example.gr/a\\,b\\;c\r\nEND:VCARD\r\n")
+        << QStringLiteral("Ρήγας") << QStringLiteral("Πέτρος")
+        << QStringLiteral("Σταδίου 5, Διαμ. 10") << QStringLiteral("https://example.gr/a,b;c");
+    QTest::newRow("2.1 escaped colon in the address of the web")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Δήμου;Νίκος\r\n"
+                      "URL;HOME:http\\://example.gr/~nikos\r\nEND:VCARD\r\n")
+        << QStringLiteral("Δήμου") << QStringLiteral("Νίκος") << QString()
+        << QStringLiteral("http://example.gr/~nikos");
+    QTest::newRow("FN without N: the last word is the surname")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Γιώργος Αλέξανδρος Παπαδάκης\r\n"
+                      "TEL;TYPE=CELL:6977000000\r\nEND:VCARD\r\n")
+        << QStringLiteral("Παπαδάκης") << QStringLiteral("Γιώργος Αλέξανδρος") << QString()
+        << QString();
+    QTest::newRow("FN as surname, comma, first name, and an empty N")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Οικονόμου\\, Άννα\r\nN:;;;;\r\n"
+                      "END:VCARD\r\n")
+        << QStringLiteral("Οικονόμου") << QStringLiteral("Άννα") << QString() << QString();
+    QTest::newRow("FN of one word is the surname")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Μαρίνα\r\nEND:VCARD\r\n")
+        << QStringLiteral("Μαρίνα") << QString() << QString() << QString();
+    QTest::newRow("a company's contact: FN repeats the company and names no person")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Οίκος Α.Ε.\r\n"
+                      "ORG:Οίκος Α.Ε.;\r\nEND:VCARD\r\n")
+        << QString() << QString() << QString() << QString();
+    QTest::newRow("no name, the company with a null byte: the rewrite's FN names no person")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Οίκος" + QByteArray(1, '\0') +
+                      " Α.Ε.\r\nEND:VCARD\r\n")
+        << QString() << QString() << QString() << QString();
+    QTest::newRow("4.0 value with one bad byte")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\nN:Ξ;;;;\r\n"
+                      "ADR;TYPE=home:;;Οδ\xff\xcf\x8c\xcf\x82 Ερμού 5;;;;\r\nEND:VCARD\r\n")
+        << QStringLiteral("Ξ") << QString() << QStringLiteral("Οδ\uFFFDός Ερμού 5") << QString();
+    QTest::newRow("3.0 without a character set, one byte of a letter lost")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n"
+                      "ADR:;;\xce\x9f\xce\xb4\xcf\x8c\xcf\x82 \xce\x95\xcf\x81\xce\xbc\xce\xbf\xcf "
+                      "5;;;;\r\nEND:VCARD\r\n")
+        << QStringLiteral("Ξ") << QString() << QStringLiteral("Οδός Ερμο\uFFFD 5") << QString();
+    QTest::newRow("4.0 in Windows-1253 all the same")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:x\r\n"
+                      "N:\xc6\xe1\xf7\xe1\xf1\xdf\xef\xf5;\xcd\xdf\xea\xef\xf2;;;\r\n"
+                      "END:VCARD\r\n")
+        << QStringLiteral("Ζαχαρίου") << QStringLiteral("Νίκος") << QString() << QString();
+    QTest::newRow("3.0 without a character set in Windows-1253")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\n"
+                      "N:\xc6\xe1\xf7\xe1\xf1\xdf\xef\xf5;\xcd\xdf\xea\xef\xf2\r\n"
+                      "ADR:;;\xd3\xf4\xe1\xe4\xdf\xef\xf5 5;;;;\r\nEND:VCARD\r\n")
+        << QStringLiteral("Ζαχαρίου") << QStringLiteral("Νίκος") << QStringLiteral("Σταδίου 5")
+        << QString();
+}
+
+void tst_vcard::readsWhatOtherProgramsWrite()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, lastName);
+    QFETCH(QString, firstName);
+    QFETCH(QString, street);
+    QFETCH(QString, url);
+    const auto c = VCard::parse(data);
+    QVERIFY(c);
+    QCOMPARE(c->lastName, lastName);
+    QCOMPARE(c->firstName, firstName);
+    QCOMPARE(c->homeStreet, street);
+    QCOMPARE(c->url, url);
+    // Written and read again, the same; a name read from FN gets no N made up for it.
+    const QByteArray written = c->write();
+    QVERIFY(VCard::parse(written)->sameMapped(*c));
+    QCOMPARE(written.contains("\r\nN:"), data.contains("\nN:"));
+}
+
 void tst_vcard::rewriteChangesOnlyWhatChanged()
 {
     const QByteArray v4 = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:x\r\nFN:Ελένη Κ\r\n"
@@ -161,6 +254,82 @@ void tst_vcard::rewriteChangesOnlyWhatChanged()
             out.contains(QStringLiteral("\r\n") + QString::fromUtf8(line) + QStringLiteral("\r\n")),
             line);
     QVERIFY(!out.contains(QStringLiteral("a@x.gr")));
+}
+
+void tst_vcard::changedStreetAndNameTakeTheirPartsWhole()
+{
+    VCard c = *VCard::parse("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Γιώργος Παπαδάκης\r\n"
+                            "ADR;TYPE=home:;Διαμ. 10;Σταδίου 5;Αθήνα;;10564;Ελλάδα\r\n"
+                            "END:VCARD\r\n");
+    QCOMPARE(c.homeStreet, QStringLiteral("Σταδίου 5, Διαμ. 10"));
+    c.homeStreet = QStringLiteral("Ερμού 8, Διαμ. 2");
+    c.firstName = QStringLiteral("Γιάννης");
+    const QString out = unfolded(c.write());
+    // The new street holds what the extended part held; the name goes into N as well as FN.
+    for (const char *line : {"ADR;TYPE=home:;;Ερμού 8\\, Διαμ. 2;Αθήνα;;10564;Ελλάδα",
+                             "FN:Γιάννης Παπαδάκης", "N:Παπαδάκης;Γιάννης;;;"})
+        QVERIFY2(
+            out.contains(QStringLiteral("\r\n") + QString::fromUtf8(line) + QStringLiteral("\r\n")),
+            qPrintable(out));
+    QVERIFY(VCard::parse(c.write())->sameMapped(c));
+}
+
+void tst_vcard::textCutShortKeepsItsWholeContacts()
+{
+    const QByteArray whole = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Α;Άννα\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Β;Βασίλης\r\nEND:VCARD\r\n";
+    const QByteArray cut = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:c-3\r\nN:Γ;Γιώργος\r\n"
+                           "TEL;CELL:69";
+    QString error;
+    VCard::CutShort where;
+    const QList<VCard> cards = VCard::parseAll(whole + cut, &error, &where);
+    QCOMPARE(cards.size(), 2);
+    QCOMPARE(cards.at(1).lastName, QStringLiteral("Β"));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(where.offset, whole.size());
+    QCOMPARE(where.uid, QStringLiteral("c-3"));
+    QCOMPARE(where.name, QStringLiteral("Γιώργος Γ"));
+    // A whole text says nothing is cut.
+    VCard::CutShort none;
+    QCOMPARE(VCard::parseAll(whole, &error, &none).size(), 2);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(none.offset, -1);
+}
+
+void tst_vcard::strayMarksKeepTheContactTogether_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("homePhone");
+    // A line the rewrite must hold, unfolded.
+    QTest::addColumn<QString>("written");
+    // A quote counts only in the parameters; what a stray one let into a parameter's name is
+    // left out, so the line is written as it reads.
+    QTest::newRow("quotes in a group and in a parameter's name")
+        << QByteArray("it\"em1.TEL;TYPE=HOME:210\"\r\nTEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\n")
+        << QStringLiteral("210\"") << QStringLiteral("TEL;TYPE=cell;X-ABC=1:69");
+    QTest::newRow("a parameter named like an encoding starts no base64 block")
+        << QByteArray("TEL;TYPE=HOME;BASE64X=1:210\r\nX-" + QByteArray(90, 'A') +
+                      ":v\r\nTEL;TYPE=CELL:69\r\n")
+        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
+    QTest::newRow("an END behind an empty group")
+        << QByteArray(".END:VCARD\r\nTEL;TYPE=CELL:69\r\nTEL;TYPE=HOME:210\r\n")
+        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
+}
+
+void tst_vcard::strayMarksKeepTheContactTogether()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, homePhone);
+    QFETCH(QString, written);
+    const auto c =
+        VCard::parse("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n" + lines + "END:VCARD\r\n");
+    QVERIFY(c);
+    QCOMPARE(c->homePhone, homePhone);
+    QCOMPARE(c->mobile, QStringLiteral("69"));
+    const QByteArray bytes = c->write();
+    QVERIFY2(VCard::parse(bytes)->sameMapped(*c), bytes.constData());
+    QVERIFY2(unfolded(bytes).contains(QStringLiteral("\r\n") + written + QStringLiteral("\r\n")),
+             bytes.constData());
 }
 
 void tst_vcard::roundTripKeepsEveryField()
@@ -252,12 +421,15 @@ void tst_vcard::randomBytesNeverBreakTheReader()
                                    "END:VCARD\r\n",
                                    "VERSION:2.1\r\n",
                                    "VERSION:3.0\r\n",
+                                   "VERSION:4.0\r\n",
                                    "\r\n",
                                    "N",
                                    "TEL",
                                    "ADR",
                                    "ORG",
                                    "EMAIL",
+                                   "FN",
+                                   "URL",
                                    "PHOTO",
                                    "BDAY:--0410",
                                    "UID:",
@@ -283,6 +455,7 @@ void tst_vcard::randomBytesNeverBreakTheReader()
                                    "0D",
                                    "\xce\xa9",
                                    "\xd0",
+                                   "\xff",
                                    "a",
                                    "1"};
     QRandomGenerator rng(32);
