@@ -1,11 +1,13 @@
 #include "core/OffThread.h"
 
 #include "core/frmPGB.h"
+#include "data/Database.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <sqlite3.h>
 #include <thread>
 
 namespace OffThread {
@@ -93,6 +95,25 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     const bool done = runWatched(work, stop, tick);
     delete window;
     return done;
+}
+
+void StatementBreak::hold(const QSqlDatabase &db)
+{
+    const std::lock_guard lock(m_lock);
+    m_handle = Database::handleOf(db);
+}
+
+void StatementBreak::release()
+{
+    const std::lock_guard lock(m_lock);
+    m_handle = nullptr;
+}
+
+void StatementBreak::breakOff()
+{
+    const std::lock_guard lock(m_lock);
+    if (m_handle)
+        sqlite3_interrupt(m_handle);
 }
 
 void betweenSlices()

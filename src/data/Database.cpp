@@ -46,14 +46,6 @@ bool onLocalDisk(const QString &file)
     return local.contains(QStorageInfo(QFileInfo(file).absolutePath()).fileSystemType());
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
 // SQLite takes an empty file for an empty database; for the program it is no data file.
 bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
 {
@@ -97,6 +89,14 @@ bool openAtCurrent(const QString &connectionName, Upgrade::File kind, const QStr
 } // namespace
 
 namespace Database {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
 
 QSqlDatabase main()
 {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 #include <algorithm>
@@ -325,19 +326,22 @@ private slots:
         const int rows = calls();
         const QString path = m_data->mainFile();
         Database::closeMain();
-        const QString other = QStringLiteral("otherCopy");
-        QVERIFY(Database::open(other, path, Database::OpenMode::Existing));
-        bool written = false;
+        // The hook runs on the compaction's own thread: the other copy writes through a
+        // handle of its own.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        std::atomic<bool> tried = false, written = false;
         CompactDB::setStepHook([&](CompactDB::Step s) {
             if (s == CompactDB::Step::Check) {
-                QSqlQuery q(QSqlDatabase::database(other, false));
-                (void)q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-                written = q.exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')"));
+                tried = true;
+                written = sqlite3_exec(other, "INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
             }
             return QString();
         });
         QVERIFY(CompactDB::CompactAndBackup(path));
-        Database::close(other);
+        sqlite3_close(other);
+        QVERIFY(tried);
         QVERIFY(!written);
         QVERIFY(Database::openMain(path));
         QCOMPARE(calls(), rows);
