@@ -87,9 +87,10 @@ struct Shown
 // user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
 
-// Breaks off the statement running on the work's own connection at the Cancel: the engine
-// stops it and rolls back what it had begun. Held by the work once its connection is open,
-// let go before the connection closes and once what runs may no longer be undone.
+// Breaks off the statements of the work's own connection once the Cancel is heard: the engine
+// stops the one running (or the next, should the Cancel come between two) and rolls back what
+// it had begun. Held by the work once its connection is open; let go before the connection
+// closes and once what runs may no longer be undone.
 class StatementBreak
 {
 public:
@@ -100,8 +101,11 @@ public:
     void breakOff();
 
 private:
+    static int asked(void *self);
+
     std::mutex m_lock;
     sqlite3 *m_handle = nullptr;
+    std::atomic<bool> m_stop = false;
 };
 
 // The sliced form, for work that must draw or read on the window's thread: called between

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -89,14 +90,17 @@ double rssAnonMb()
     return 0;
 }
 
-void cancelWhenProgressShows(QObject *context, int afterMs)
+void cancelWhenProgressShows(QObject *context, int afterMs, const QString &heading)
 {
     auto shown = std::make_shared<QElapsedTimer>();
     onceReady(
         context,
-        [shown, afterMs] {
+        [shown, afterMs, heading] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmPGB") && w->isVisible()) {
+                    const auto *header = w->findChild<QLabel *>(QStringLiteral("lblHeader"));
+                    if (!heading.isEmpty() && (!header || header->text() != heading))
+                        return false;
                     if (!shown->isValid())
                         shown->start();
                     return shown->elapsed() >= afterMs;
