@@ -320,15 +320,18 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
     }
     if (ok && plan.change.run) {
         job.step(plan.change.heading);
-        ok = goOn(change(work, plan.change, out, f));
+        ok = change(work, plan.change, out, f);
+        // Once committed it stays, whenever the Cancel came.
         if (ok)
             pastReturn();
+        ok = goOn(ok);
     }
     if (ok) {
         job.step(kCompacting);
-        ok = goOn(allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f));
+        ok = allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f);
         if (ok)
             pastReturn();
+        ok = goOn(ok);
     }
     if (ok) {
         // The compaction copies indexes as they are: those out of order are rebuilt after it.
@@ -347,9 +350,10 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
         QStringList all = Backups(plan.path);
         while (all.size() > BackupsKept)
             QFile::remove(all.takeFirst());
-    } else if (!out.kept.isEmpty()) {
-        // Nothing changed: the folder goes back to what it was.
-        QFile::remove(out.kept);
+    } else {
+        // Nothing changed: the backups folder goes back to what it was.
+        if (!out.kept.isEmpty())
+            QFile::remove(out.kept);
         if (out.madeFolder)
             QDir().rmdir(BackupFolder(plan.path));
     }
@@ -394,7 +398,7 @@ Report failureReport(const Failure &f, const QString &path)
                                       "φάκελο %1:\r\n%2")
                            .arg(folder, backups)) +
                 QStringLiteral("\r\n\r\nΠώς επαναφέρεται ένα αντίγραφο το λέει η Βοήθεια, "
-                               "στη «Συντήρηση της βάσης»."),
+                               "στη «Συντήρηση και αντίγραφα ασφαλείας»."),
             title,
             true,
             false,

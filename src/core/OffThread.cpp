@@ -1,7 +1,7 @@
 #include "core/OffThread.h"
 
 #include "core/frmPGB.h"
-#include "data/Database.h"
+#include "data/EngineHandle.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

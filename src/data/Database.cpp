@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/EngineHandle.h"
 #include "data/GreekSql.h"
 #include "data/Upgrade.h"
 

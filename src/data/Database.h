@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
-
 // The two data files and their connections. Both files are SQLite; every connection opened
 // here has foreign keys off, a rollback journal, a 5 s busy timeout, the GREEK collation and
 // the like/upper/lower functions that fold case and accents (see GreekText.h).
@@ -50,9 +48,6 @@ enum class OpenMode { Existing, Create };
 void close(const QString &connectionName);
 // Registers the collation and functions and sets the pragmas on an already open connection.
 [[nodiscard]] bool configure(QSqlDatabase &db, QString *error = nullptr);
-// The engine's handle of an open connection, for what the driver does not offer (breaking off
-// a statement from another thread); nullptr for none.
-[[nodiscard]] sqlite3 *handleOf(const QSqlDatabase &db);
 // The file a connection is open on.
 [[nodiscard]] QString fileOf(const QSqlDatabase &db);
 
