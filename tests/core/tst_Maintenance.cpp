@@ -6,6 +6,7 @@
 #include "core/Maintenance.h"
 #include "core/UsersStore.h"
 #include "core/frmFixFiles.h"
+#include "core/frmPGB.h"
 #include "data/Database.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -433,7 +434,13 @@ private slots:
         const QMap<QString, QByteArray> before = folderFiles();
         QPointer<frmFixFiles> w = new frmFixFiles;
         w->show();
-        QCoreApplication::processEvents();
+        {
+            // The first progress window of a test process loads its faces and pictures, which
+            // the program has long done when a job starts.
+            frmPGB first;
+            first.show();
+            QCoreApplication::processEvents();
+        }
         const double memory = Support::rssAnonMb();
         if (!cancelAt.isEmpty())
             Support::cancelWhenProgressShows(this, 0, cancelAt);
