@@ -137,7 +137,8 @@ int main(int argc, char *argv[])
             c.kind != ImportConvert::Kind::YesNo)
             paired << c;
     }
-    ImportRun::Plan plan{QStringLiteral("people"), Cards::Table, {}, 1};
+    ImportRun::Plan plan{
+        QStringLiteral("people"), Cards::Table, {}, 1, QDate::currentDate().year()};
     QStringList defs, names, targets;
     for (int f = 0; f < paired.size(); ++f) {
         names << QStringLiteral("f%1").arg(f + 1);

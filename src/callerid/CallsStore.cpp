@@ -104,10 +104,11 @@ Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db, const LogFil
     return Store::success(std::move(out));
 }
 
-Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QString &text)
+Store::Result<Store::Done> eachFoundCard(const QSqlDatabase &db, const QString &text,
+                                         const std::function<bool(FoundCard &&)> &each)
 {
     if (text.isEmpty())
-        return Store::success(QList<FoundCard>{});
+        return Store::success(Store::Done{});
     const FindCards::Range range = FindCards::prefixRange(text);
     QVariantList binds;
     QStringList where;
@@ -122,7 +123,7 @@ Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QStrin
                             .arg(q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
                                  q(Cards::Area), q(Cards::Address), q(Cards::Email), q(Cards::Code),
                                  q(Cards::Table), where.join(QStringLiteral(" OR ")));
-    return Store::rows<FoundCard>(db, sql, binds, [](const QSqlQuery &r) {
+    const auto read = [](const QSqlQuery &r) {
         FoundCard f;
         f.surname = SqlValue::toText(r.value(0));
         f.firstName = SqlValue::toText(r.value(1));
@@ -132,7 +133,20 @@ Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QStrin
         f.email = SqlValue::toText(r.value(5));
         f.code = SqlValue::toInt(r.value(6));
         return f;
+    };
+    return Store::each(db, sql, binds, read, each);
+}
+
+Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QString &text)
+{
+    QList<FoundCard> out;
+    const auto r = eachFoundCard(db, text, [&out](FoundCard &&f) {
+        out.append(std::move(f));
+        return true;
     });
+    if (!r.ok())
+        return Store::failure<QList<FoundCard>>(r.error);
+    return Store::success(std::move(out));
 }
 
 QString storableNumber(const QString &number)

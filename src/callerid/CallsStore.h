@@ -58,7 +58,12 @@ struct FoundCard
 };
 
 // Cards whose surname, first name, company, one of the five telephones or e-mail begins with
-// text, by surname, first name and e-mail.
+// text, by surname, first name and e-mail, handed to each as they are read; false from each
+// ends the read.
+[[nodiscard]] Store::Result<Store::Done>
+eachFoundCard(const QSqlDatabase &db, const QString &text,
+              const std::function<bool(FoundCard &&)> &each);
+// The same cards read whole.
 [[nodiscard]] Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db,
                                                           const QString &text);
 

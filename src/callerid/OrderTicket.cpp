@@ -157,6 +157,9 @@ bool SendPizzaFile(const QStringList &lines, bool raw)
         for (const QString &line : lines)
             surface->print(line);
         surface->endDocument();
+        if (!surface->pdfInstead().isEmpty())
+            Ui::msg(PrintJobs::pdfInsteadNote(surface->pdfInstead()), MsgButtons::Ok,
+                    MsgIcon::Information);
     } catch (const PrintError &e) {
         if (surface)
             surface->abort();

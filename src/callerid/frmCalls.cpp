@@ -116,6 +116,22 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, i
     return c;
 }
 
+// A row of the log or the search as its item holds it: the key and the texts shown.
+using Texts = std::pair<qint64, QStringList>;
+
+// Rows of a fill, appended as items.
+void addRows(QTreeWidget *list, QList<Texts> &&rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (Texts &r : rows) {
+        auto *item = new QTreeWidgetItem(std::move(r.second));
+        item->setData(0, Qt::UserRole, r.first);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
 } // namespace
 
 frmCalls::frmCalls(int fromId, QWidget *parent)
@@ -331,7 +347,8 @@ void frmCalls::saveSettings()
 void frmCalls::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
-    if (!m_fill.mayClose()) {
+    const bool logDone = m_fill.mayClose();
+    if (!m_searchFill.mayClose() || !logDone) {
         event->ignore();
         return;
     }
@@ -454,7 +471,6 @@ void frmCalls::fillLog()
     m_log->clear();
     QString error;
     // The log's items hold the rows' texts; the read hands over only those.
-    using Texts = std::pair<qint64, QStringList>;
     const auto outcome = ThreadedFill::run<Texts>(
         MainMod::gConn(), m_fill,
         [filter](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
@@ -467,17 +483,7 @@ void frmCalls::fillLog()
                       shared(c.name), shared(c.phone)}});
             });
         },
-        [this](QList<Texts> &&rows) {
-            QList<QTreeWidgetItem *> items;
-            items.reserve(rows.size());
-            for (Texts &r : rows) {
-                auto *item = new QTreeWidgetItem(std::move(r.second));
-                item->setData(0, Qt::UserRole, r.first);
-                items << item;
-            }
-            m_log->addTopLevelItems(items);
-        },
-        &error);
+        [this](QList<Texts> &&rows) { addRows(m_log, std::move(rows)); }, &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         m_log->clear();
         ErrorBox::show(ErrorBox::Situation::Read, error);
@@ -595,27 +601,36 @@ void frmCalls::SearchCustomer()
 {
     if (MainMod::gFindText.isEmpty())
         return;
-    WaitCursor wait;
+    // A search asked for during a search stops that one and follows it.
+    if (!m_searchFill.begin())
+        return;
+    fillFound();
+    ThreadedFill::follow(m_searchFill, this, [this] { SearchCustomer(); });
+}
+
+void frmCalls::fillFound()
+{
     m_found->clear();
-    const auto cards = CallsStore::searchCards(MainMod::gConn(), MainMod::gFindText);
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, cards.error);
-        return;
-    }
-    if (cards.value->isEmpty()) {
+    QString error;
+    // The items hold the cards' texts; the read hands over only those.
+    const auto outcome = ThreadedFill::run<Texts>(
+        MainMod::gConn(), m_searchFill,
+        [text = MainMod::gFindText,
+         pizza = MainMod::gPizzaOn](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
+            ThreadedFill::SharedTexts shared;
+            return CallsStore::eachFoundCard(db, text, [&](CallsStore::FoundCard &&c) {
+                return each({c.code,
+                             {c.surname, c.firstName, c.phone1, shared(c.area),
+                              pizza ? c.address : c.email}});
+            });
+        },
+        [this](QList<Texts> &&rows) { addRows(m_found, std::move(rows)); }, &error);
+    if (outcome == ThreadedFill::Outcome::Failed) {
+        m_found->clear();
+        ErrorBox::show(ErrorBox::Situation::Read, error);
+    } else if (outcome == ThreadedFill::Outcome::Complete && m_found->topLevelItemCount() == 0) {
         ui().beep();
-        return;
     }
-    const bool pizza = MainMod::gPizzaOn;
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(cards.value->size());
-    for (const CallsStore::FoundCard &c : *cards.value) {
-        auto *item = new QTreeWidgetItem(
-            QStringList{c.surname, c.firstName, c.phone1, c.area, pizza ? c.address : c.email});
-        item->setData(0, Qt::UserRole, c.code);
-        rows << item;
-    }
-    m_found->addTopLevelItems(rows);
 }
 
 void frmCalls::pickCard(QTreeWidgetItem *item)

@@ -76,6 +76,8 @@ private:
     void setCaller(qint64 code, const QString &name);
     void Check1_Click();
     void SearchCustomer();
+    // The search's fill itself, under its guard.
+    void fillFound();
     void pickCard(QTreeWidgetItem *item);
     void cmdPrint_Click();
     void showPopup(const QPoint &globalPos);
@@ -108,4 +110,7 @@ private:
     QPushButton *m_command1 = nullptr;
     QMenu *m_ownMenu = nullptr;
     FillGuard m_fill;
+    // The card search fills under a guard of its own: a search asked while the log fills does
+    // not stop the log for good.
+    FillGuard m_searchFill;
 };

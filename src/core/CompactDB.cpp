@@ -252,8 +252,8 @@ bool keepCopy(const Plan &plan, Outcome &out, Failure &f)
     const QString copy = BackupPath(plan.path);
     const QString folder = BackupFolder(plan.path);
     out.madeFolder = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) {
-        f = osFailure(errno ? errno : EACCES);
+    if (const QString error = FileWrite::makeFolder(folder); !error.isEmpty()) {
+        f = {QStringLiteral("-1"), error};
         QFile::remove(copy);
         return false;
     }

@@ -100,6 +100,20 @@ QString write(const QString &path, const QByteArray &bytes)
     return staged.commit();
 }
 
+QString makeFolder(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(absolute).isDir())
+        return QString();
+    const QString above = QFileInfo(absolute).absolutePath();
+    if (above != absolute)
+        if (const QString error = makeFolder(above); !error.isEmpty())
+            return error;
+    if (::mkdir(native(absolute).constData(), 0777) != 0 && errno != EEXIST)
+        return systemReason(errno);
+    return QString();
+}
+
 QString Staged::write(const QByteArray &bytes)
 {
     const int fd =
@@ -161,6 +175,35 @@ QString Staged::commit(const Check &check)
     }
     m_done = true;
     return QString();
+}
+
+QString whyUnwritable(const QString &path)
+{
+    const bool existed = QFileInfo::exists(path);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return systemReason(errno);
+    struct stat before
+    {
+    };
+    int error = ::fstat(fd, &before) == 0 ? 0 : errno;
+    if (error == 0 && ::lseek(fd, before.st_size, SEEK_SET) < 0)
+        error = errno;
+    static const char room[64 * 1024] = {};
+    if (error == 0) {
+        ssize_t n = 0;
+        do
+            n = ::write(fd, room, sizeof room);
+        while (n < 0 && errno == EINTR);
+        error = n < 0 ? errno : (n < ssize_t(sizeof room) ? ENOSPC : 0);
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    (void)::ftruncate(fd, before.st_size);
+    ::close(fd);
+    if (!existed)
+        ::unlink(native(path).constData());
+    return error == 0 ? QString() : systemReason(error);
 }
 
 void Staged::discard()

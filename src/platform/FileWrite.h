@@ -16,6 +16,14 @@ namespace FileWrite {
 // For writers that make the file themselves (a PDF printer): they write into tempPath(), then
 // commit() checks the file is complete, syncs it and moves it into place. A job that is not
 // committed leaves nothing behind.
+// Makes the folder and any missing folders above it; empty text or the Greek reason.
+[[nodiscard]] QString makeFolder(const QString &path);
+
+// After a writer failed on a file without saying why (a PDF engine, a data stream): tries to
+// add to the file as the writer did, leaves it as it was and gives the system's reason in
+// Greek; empty when the file takes more.
+[[nodiscard]] QString whyUnwritable(const QString &path);
+
 class Staged
 {
 public:
@@ -36,6 +44,8 @@ public:
     [[nodiscard]] const QString &tempPath() const { return m_temp; }
     // Empty when the file is in place; otherwise the Greek reason, and nothing is left behind.
     [[nodiscard]] QString commit(const Check &check = {});
+    // After a writer failed on the temporary file without saying why (see below).
+    [[nodiscard]] QString whyUnwritable() const { return FileWrite::whyUnwritable(m_temp); }
     // Drops the temporary file; safe at any time.
     void discard();
 

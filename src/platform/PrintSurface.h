@@ -150,6 +150,8 @@ namespace PrintJobs {
 // job becomes a PDF in the user's documents folder, opened with the desktop once it is ended.
 // Throws PrintError when nothing can be opened.
 [[nodiscard]] std::unique_ptr<PrintSurface> openDefault(const QString &jobName);
+// What the user is told when a job went to a PDF file because the machine has no printer.
+[[nodiscard]] QString pdfInsteadNote(const QString &file);
 // The file a print dialog offers for printing the document to PDF: its name in the user's
 // documents folder, never the document's own path joined to another folder.
 void suggestPdf(QPrinter &printer, const QString &document);

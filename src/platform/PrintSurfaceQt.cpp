@@ -1,6 +1,8 @@
 #include "platform/FileWrite.h"
 #include "platform/Fonts.h"
+#include "platform/PrintQueue.h"
 #include "platform/PrintSurface.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include <QDataStream>
@@ -67,6 +69,11 @@ public:
         m_dpiY = m_printer->logicalDpiY();
         if (m_dpiX <= 0 || m_dpiY <= 0 || m_width <= 0 || m_height <= 0)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        // A queue that refuses jobs is said before a page is drawn.
+        if (toQueue())
+            if (const QString refused = PrintQueue::refusal(m_printer->printerName());
+                !refused.isEmpty())
+                throw PrintError(PrintError::PrinterFailure, refused);
     }
 
     int pageWidth() const override { return m_width; }
@@ -132,6 +139,15 @@ protected:
         }
         try {
             paint();
+        } catch (const PrintError &e) {
+            if (!staged)
+                throw;
+            m_printer->setOutputFileName(target);
+            // The PDF engine says only that it failed; the file system says why.
+            const QString why = staged->whyUnwritable();
+            if (why.isEmpty())
+                throw;
+            throw PrintError(e.number(), why);
         } catch (...) {
             if (staged)
                 m_printer->setOutputFileName(target);
@@ -146,8 +162,20 @@ protected:
             ui().openUrl(QUrl::fromLocalFile(target));
     }
 
+    // A job for a printer of the system's queue, not a file.
+    bool toQueue() const
+    {
+        return m_printer->outputFormat() == QPrinter::NativeFormat &&
+               m_printer->outputFileName().isEmpty() && !m_printer->printerName().isEmpty();
+    }
+
     void paint()
     {
+        // The engine hands the job to the queue at the end without a look at the answer; the
+        // queue is asked afterwards whether it has the job.
+        const int before = toQueue() ? PrintQueue::lastJob(m_printer->printerName()) : 0;
+        if (toQueue() && m_printer->docName().isEmpty())
+            m_printer->setDocName(QStringLiteral("Kordalin"));
         QPainter painter;
         if (!painter.begin(m_printer))
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
@@ -184,6 +212,11 @@ protected:
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        if (toQueue())
+            if (const QString lost =
+                    PrintQueue::handedOver(m_printer->printerName(), m_printer->docName(), before);
+                !lost.isEmpty())
+                throw PrintError(PrintError::PrinterFailure, lost);
     }
 
     void discard() override
@@ -222,7 +255,7 @@ private:
             m_spool = std::make_unique<QTemporaryFile>();
             if (!m_spool->open())
                 throw PrintError(PrintError::PrinterFailure,
-                                 QStringLiteral("Cannot create spool file"));
+                                 SystemMessage::greek(m_spool->errorString()));
             m_out.setDevice(m_spool.get());
         }
         m_out << quint32(m_page.size());
@@ -250,8 +283,12 @@ private:
         }
         m_page.clear();
         ++m_spooledPages;
-        if (m_out.status() != QDataStream::Ok)
-            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Cannot write spool file"));
+        if (m_out.status() != QDataStream::Ok) {
+            m_spool->flush();
+            const QString why = FileWrite::whyUnwritable(m_spool->fileName());
+            throw PrintError(PrintError::PrinterFailure,
+                             why.isEmpty() ? SystemMessage::greek(m_spool->errorString()) : why);
+        }
     }
 
     static bool readPage(QDataStream &in, QHash<qint64, QImage> &images, std::vector<Step> &steps)
@@ -437,6 +474,12 @@ QString documentsPdf(const QString &jobName)
 } // namespace
 
 namespace PrintJobs {
+
+QString pdfInsteadNote(const QString &file)
+{
+    return QStringLiteral("Δεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
+           QDir::toNativeSeparators(file);
+}
 
 void suggestPdf(QPrinter &printer, const QString &document)
 {

@@ -343,9 +343,7 @@ QString doneMessage(const QString &text)
 {
     if (g_lastPdf.isEmpty())
         return text;
-    return text +
-           QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
-           QDir::toNativeSeparators(g_lastPdf);
+    return text + QStringLiteral("\r\n\r\n") + PrintJobs::pdfInsteadNote(g_lastPdf);
 }
 
 QString fitted(const PrintSurface &p, const QString &text, double room)

@@ -295,38 +295,48 @@ void frmList::FillList()
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     QCoreApplication::processEvents();
 
-    const QSqlDatabase db = MainMod::gConn();
-    // The city and area menus are read while the reading thread opens its connection.
+    // The city and area menus are read on the reading thread after the rows, so the first rows
+    // come first; a stopped fill leaves menus already built as they are.
+    struct
+    {
+        bool read = false;
+        QStringList cities;
+        QStringList areas;
+    } menus;
     QString error;
     const ThreadedFill::Outcome outcome = ThreadedFill::run<ContactsStore::Contact>(
-        db, m_fill,
-        [filter = m_filter](const QSqlDatabase &own,
-                            const ThreadedFill::Each<ContactsStore::Contact> &each) {
+        MainMod::gConn(), m_fill,
+        [filter = m_filter, built = !m_menus[1]->isEmpty(),
+         &menus](const QSqlDatabase &own, const ThreadedFill::Each<ContactsStore::Contact> &each) {
             ThreadedFill::SharedTexts shared;
-            return ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
-                c.surname = shared(c.surname);
-                c.firstName = shared(c.firstName);
-                c.category = shared(c.category);
-                c.city = shared(c.city);
-                c.area = shared(c.area);
-                c.profession = shared(c.profession);
-                c.company = shared(c.company);
-                return each(std::move(c));
-            });
-        },
-        [this](QList<ContactsStore::Contact> &&rows) {
-            m_model->append(m_rows, std::move(rows));
-        },
-        &error,
-        [this, &db] {
-            const auto cities = ContactsStore::cities(db);
-            const auto areas = ContactsStore::areas(db);
+            bool stopped = false;
+            const auto rows =
+                ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
+                    c.surname = shared(c.surname);
+                    c.firstName = shared(c.firstName);
+                    c.category = shared(c.category);
+                    c.city = shared(c.city);
+                    c.area = shared(c.area);
+                    c.profession = shared(c.profession);
+                    c.company = shared(c.company);
+                    stopped = !each(std::move(c));
+                    return !stopped;
+                });
+            if (!rows.ok() || (stopped && built))
+                return rows;
+            const auto cities = ContactsStore::cities(own);
+            const auto areas = ContactsStore::areas(own);
             if (!cities.ok() || !areas.ok())
-                return !cities.ok() ? cities.error : areas.error;
-            rebuildMenu(m_menus[1], *cities.value, &ContactsStore::Filter::city);
-            rebuildMenu(m_menus[2], *areas.value, &ContactsStore::Filter::area);
-            return QString();
-        });
+                return Store::failure<Store::Done>(!cities.ok() ? cities.error : areas.error);
+            menus = {true, *cities.value, *areas.value};
+            return rows;
+        },
+        [this](QList<ContactsStore::Contact> &&rows) { m_model->append(m_rows, std::move(rows)); },
+        &error);
+    if (menus.read && outcome != ThreadedFill::Outcome::Failed) {
+        rebuildMenu(m_menus[1], menus.cities, &ContactsStore::Filter::city);
+        rebuildMenu(m_menus[2], menus.areas, &ContactsStore::Filter::area);
+    }
     const bool complete = outcome != ThreadedFill::Outcome::Stopped;
     if (outcome == ThreadedFill::Outcome::Failed) {
         m_model->release(m_rows);

@@ -135,15 +135,15 @@ void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
     const QString pagePath = QDir(folder).filePath(QStringLiteral("test.html"));
     QString error;
     QString failedPath;
-    if (!QDir().mkpath(folder)) {
+    if (error = FileWrite::makeFolder(folder); !error.isEmpty()) {
         failedPath = folder;
-        error = QStringLiteral("Cannot create folder");
     } else if (error = FileWrite::write(listPath, ::PrintGrid::csvFileBytes(texts.csv));
                !error.isEmpty()) {
         // Each file's bytes are made as it is written and go with it: a long list's page and
         // text are never held twice over at once.
         failedPath = listPath;
-    } else if (error = FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
+    } else if (error =
+                   FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
                !error.isEmpty()) {
         failedPath = pagePath;
     }
@@ -212,6 +212,8 @@ bool frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &o
 void frmPrint::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The queue shows the job under the list's title.
+    printer.setDocName(m_title);
     if (!ui().printDialog(printer))
         return;
     printList([&printer] { return PrintJobs::openOn(&printer); });

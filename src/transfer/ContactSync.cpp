@@ -148,6 +148,26 @@ int percent(qint64 done, qint64 total)
 
 namespace {
 
+// The folder's files as they are read, under their heading.
+ContactsFolder::Progress reading(const Progress &progress)
+{
+    if (!progress)
+        return {};
+    return [&progress](qint64 done, qint64 total) {
+        return progress(done, total, QStringLiteral("Ανάγνωση του φακέλου των επαφών"));
+    };
+}
+
+bool goOn(const Progress &progress, qint64 done, qint64 total, const QString &heading)
+{
+    return !progress || progress(done, total, heading);
+}
+
+Store::Result<Counts> stopped()
+{
+    return Store::failure<Counts>(ContactsFolder::stoppedText());
+}
+
 void noteProblems(Counts &counts, const ContactsFolder &contacts)
 {
     counts.skipped = contacts.skippedNonContacts();
@@ -194,7 +214,7 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                                      const Progress &progress)
 {
     ContactsFolder contacts(folder);
-    if (const auto scanned = contacts.scan(); !scanned.ok())
+    if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
     Counts counts;
     noteProblems(counts, contacts);
@@ -209,8 +229,8 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
         const qint64 total = f.contacts.size();
         qint64 i = 0;
         for (const ContactsFolder::Entry &e : f.contacts) {
-            if (progress)
-                progress(percent(++i, total));
+            if (!goOn(progress, ++i, total, QStringLiteral("Εισαγωγή των επαφών")))
+                return stopped();
             // A contact without a UID is linked by its file and place.
             const QString link = e.key.left(255);
             if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
@@ -263,8 +283,8 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
             descriptions.insert(key, *looked.value);
         }
         const std::optional<QString> cat = descriptions.value(key);
-        if (progress)
-            progress(percent(++i, total));
+        if (!goOn(progress, ++i, total, QStringLiteral("Εξαγωγή των καρτελών")))
+            return stopped();
         if (const ContactsFolder::Entry *e = contacts.find(card.link)) {
             VCard updated = updatedContact(e->card, card, cat);
             if (updated.sameMapped(e->card)) {
@@ -303,8 +323,9 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
     for (const QString &link : *queued.value) {
         if (contacts.remove(link))
             ++counts.removed;
-        if (progress)
-            progress(percent(++i, queued.value->size()));
+        if (!goOn(progress, ++i, queued.value->size(),
+                  QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών")))
+            return stopped();
     }
     // Contacts without a UID after a removed one in the same file move up a place.
     for (const auto &[from, to] : contacts.movedKeys())
@@ -321,7 +342,7 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
                                   const Progress &progress)
 {
     ContactsFolder contacts(folder);
-    if (const auto scanned = contacts.scan(); !scanned.ok())
+    if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
@@ -332,7 +353,10 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     // Every file is written under a temporary name first; they go into place only once the
     // database has kept the links to them, so a failure or a power cut before that leaves the
     // folder as it was.
-    if (const auto staged = contacts.stage(); !staged.ok())
+    const auto writing = [&progress](qint64 done, qint64 total) {
+        return goOn(progress, done, total, QStringLiteral("Εγγραφή των αρχείων των επαφών"));
+    };
+    if (const auto staged = contacts.stage(writing); !staged.ok())
         return Store::failure<Counts>(staged.error);
     if (!t.commit()) {
         contacts.discard();

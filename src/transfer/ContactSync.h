@@ -46,7 +46,9 @@ struct Counts
 [[nodiscard]] QString summary(const Counts &counts);
 
 using Result = Store::Result<Counts>;
-using Progress = std::function<void(int percent)>;
+// Told how far the run has come: done of total in the step named by heading (total 0 when not
+// known). False stops the run, which then leaves the cards and the folder as they were.
+using Progress = std::function<bool(qint64 done, qint64 total, const QString &heading)>;
 
 // Contacts → cards: a contact's linked card is updated, otherwise a card is added.
 [[nodiscard]] Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,

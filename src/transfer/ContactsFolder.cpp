@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 
 ContactsFolder::ContactsFolder(QString root)
     : m_root(std::move(root))
@@ -65,7 +66,12 @@ void ContactsFolder::badFile(const QString &path, const QString &why, bool scanU
     }
 }
 
-Store::Result<Store::Done> ContactsFolder::scan()
+QString ContactsFolder::stoppedText()
+{
+    return QStringLiteral("Η εργασία διακόπηκε.");
+}
+
+Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 {
     discard();
     m_files.clear();
@@ -83,6 +89,7 @@ Store::Result<Store::Done> ContactsFolder::scan()
                                              QRegularExpression::CaseInsensitiveOption);
     // Depth first, a folder before its subfolders; links are not followed, so no loop.
     QStringList pending{m_root};
+    qint64 read = 0;
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
         QDir dir(path);
@@ -94,6 +101,8 @@ Store::Result<Store::Done> ContactsFolder::scan()
             dir.entryInfoList({QStringLiteral("*.vcf"), QStringLiteral("*.VCF")},
                               QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &fi : files) {
+            if (progress && !progress(++read, 0))
+                return Store::failure<Store::Done>(stoppedText());
             const QString filePath = fi.absoluteFilePath();
             if (fi.size() > MaxFileSize) {
                 badFile(filePath, QStringLiteral("είναι πολύ μεγάλο"), true);
@@ -249,12 +258,19 @@ QList<std::pair<QString, QString>> ContactsFolder::movedKeys() const
     return out;
 }
 
-Store::Result<Store::Done> ContactsFolder::stage()
+Store::Result<Store::Done> ContactsFolder::stage(const Progress &progress)
 {
     discard();
+    const qint64 total =
+        std::count_if(m_files.cbegin(), m_files.cend(), [](const File &f) { return f.dirty; });
+    qint64 done = 0;
     for (const File &file : std::as_const(m_files)) {
         if (!file.dirty)
             continue;
+        if (progress && !progress(++done, total)) {
+            discard();
+            return Store::failure<Store::Done>(stoppedText());
+        }
         QByteArray bytes;
         for (qsizetype i = 0; i < file.cards.size(); ++i)
             if (!file.removed.at(i))

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The contacts store: a folder of vCard files, one or several contacts a file, subfolders as
@@ -40,6 +41,10 @@ public:
         QString why;
     };
 
+    // Told how far a long step has come (done of total; total 0 when not known); false stops
+    // it, which then leaves the folder as it was.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     explicit ContactsFolder(QString root);
     ~ContactsFolder();
     ContactsFolder(const ContactsFolder &) = delete;
@@ -47,8 +52,8 @@ public:
 
     // Reads every folder, a folder before its subfolders, in name order. Files that cannot be
     // read are listed in problems and skipped; groups and other non-contacts are counted.
-    // Temporary files a run killed before its end left behind are removed.
-    [[nodiscard]] Store::Result<Store::Done> scan();
+    // Temporary files a run killed before its end left behind are removed. Told each file read.
+    [[nodiscard]] Store::Result<Store::Done> scan(const Progress &progress = {});
 
     [[nodiscard]] const QList<Folder> &folders() const { return m_folders; }
     [[nodiscard]] int skippedNonContacts() const { return m_skipped; }
@@ -74,8 +79,10 @@ public:
     [[nodiscard]] QList<std::pair<QString, QString>> movedKeys() const;
 
     // Writes every new and changed file under a temporary name beside it; the failure names
-    // the file. Nothing is in place yet.
-    [[nodiscard]] Store::Result<Store::Done> stage();
+    // the file. Nothing is in place yet. Told each file written; a stop drops what was staged.
+    [[nodiscard]] Store::Result<Store::Done> stage(const Progress &progress = {});
+    // The failure of a step its progress stopped.
+    [[nodiscard]] static QString stoppedText();
     // Moves the staged files into place and removes emptied files; the failures, each naming
     // its file.
     [[nodiscard]] QStringList commit();

@@ -53,4 +53,27 @@ inline constexpr int GridHeight = 3855;
 // A record's share of the run, i * 100 / n rounded to the nearest whole, halves to even.
 [[nodiscard]] int percentOf(qint64 i, qint64 n);
 
+// The bar as a run that reports every record moves it: a value only when the bar moves, so a
+// window running the work elsewhere is told at most a couple of hundred times.
+class Bar
+{
+public:
+    explicit Bar(int value)
+        : m_value(value)
+    {
+    }
+    // The bar's new value after a record of that share; no value when it stays.
+    [[nodiscard]] std::optional<int> next(int percent)
+    {
+        const int moved = progressValue(m_value, percent);
+        if (moved == m_value)
+            return std::nullopt;
+        m_value = moved;
+        return moved;
+    }
+
+private:
+    int m_value;
+};
+
 } // namespace ImportMapping

@@ -2,7 +2,6 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
-#include "platform/UiServices.h"
 #include "transfer/ImportConvert.h"
 #include "transfer/ImportSource.h"
 #include "transfer/ImportStore.h"
@@ -106,9 +105,6 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         for (int i = 0; i < targets.size(); ++i)
             targets[i].numbers = votes[i].form();
     }
-    // Two-digit years are read against today's.
-    const int thisYear = ui().today().year();
-
     QSqlQuery read(source);
     if (!Store::exec(read, select))
         return Store::failure<qint64>(read);
@@ -134,7 +130,7 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     while (read.next()) {
         for (int i = 0; i < targets.size(); ++i) {
             const auto v =
-                ImportConvert::convert(targets[i], read.value(fromSelected[i]), thisYear);
+                ImportConvert::convert(targets[i], read.value(fromSelected[i]), plan.thisYear);
             if (!v.error.isEmpty())
                 return Store::failure<qint64>(v.error);
             insert.bindValue(i, v.value);

@@ -26,6 +26,8 @@ struct Plan
     QList<Pair> pairs;
     // Written into the destination's category column, where it has one.
     std::optional<qint64> category;
+    // Two-digit years are read against this one (today's, read before the run).
+    int thisYear = 0;
 };
 
 // Told after each record (done of total); false stops the run.

@@ -4,22 +4,55 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 
 namespace ImportSource {
 
-Store::Result<QSqlDatabase> connect()
+namespace {
+
+void close(const QString &name)
 {
-    if (QSqlDatabase::contains(ConnectionName)) {
-        QSqlDatabase::database(ConnectionName, false).close();
-        QSqlDatabase::removeDatabase(ConnectionName);
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), ConnectionName);
+    if (!QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
+Store::Result<QSqlDatabase> open(const QString &name)
+{
+    close(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     if (!db.isValid())
         return Store::failure<QSqlDatabase>(QStringLiteral("ODBC driver not available"));
     db.setDatabaseName(DataSourceName);
     if (!db.open())
         return Store::failure<QSqlDatabase>(db.lastError().text());
     return Store::success(db);
+}
+
+} // namespace
+
+Store::Result<QSqlDatabase> connect()
+{
+    return open(ConnectionName);
+}
+
+OwnConnection::OwnConnection()
+{
+    static std::atomic<int> next = 0;
+    m_name = ConnectionName + QString::number(++next);
+    if (const auto opened = open(m_name); !opened.ok())
+        m_error = opened.error;
+}
+
+OwnConnection::~OwnConnection()
+{
+    close(m_name);
+}
+
+QSqlDatabase OwnConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
 }
 
 QSqlDatabase connection()

@@ -5,15 +5,19 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "core/ThreadedFill.h"
+#include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "transfer/ContactSync.h"
 #include "transfer/DeleteAllCards.h"
+#include "transfer/ImportMapping.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -117,14 +121,41 @@ QString frmImport::contactsFolder()
 
 void frmImport::ShowProgress(int percent)
 {
-    if (percent == 0)
-        m_progressBar->setValue(m_progressBar->value() > 99 ? 100 : m_progressBar->value() + 1);
-    else
-        m_progressBar->setValue(percent > 100 ? 100 : percent);
+    m_progressBar->setValue(ImportMapping::progressValue(m_progressBar->value(), percent));
     m_panel1->setText(QStringLiteral("Ποσοστό:"));
     m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
-    // The run does not yield, so the figure is drawn at once.
-    m_statusBar->repaint();
+}
+
+std::optional<ContactSync::Result> frmImport::runJob(const QString &heading, const Run &run)
+{
+    const QString file = Database::fileOf(MainMod::gConn());
+    ContactSync::Result result;
+    ImportMapping::Bar bar(m_progressBar->value());
+    const QPointer<frmImport> self(this);
+    const bool whole = OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
+        const ThreadedFill::OwnConnection own(file);
+        if (!own.error().isEmpty()) {
+            result = Store::failure<ContactSync::Counts>(own.error());
+            return;
+        }
+        result = run(own.db(), [&](qint64 done, qint64 total, const QString &step) {
+            job.progress(done, total,
+                         total > 0 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
+                                   : step);
+            // This window's figure follows the counted steps.
+            if (const auto value =
+                    total > 0 ? bar.next(ContactSync::percent(done, total)) : std::nullopt)
+                job.toWindow([self, v = *value] {
+                    if (self)
+                        self->ShowProgress(v);
+                });
+            return !job.stopAsked();
+        });
+    });
+    // A stop that came after the last step leaves the run done.
+    if (!whole && !result.ok())
+        return std::nullopt;
+    return result;
 }
 
 void frmImport::Command3_Click()
@@ -148,19 +179,22 @@ void frmImport::ImportOut()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    ContactSync::Result result;
-    {
-        WaitCursor wait;
-        result = ContactSync::importContacts(MainMod::gConn(), folder,
-                                             [this](int p) { ShowProgress(p); });
+    const auto result = runJob(QStringLiteral("Εισαγωγή των επαφών"),
+                               [&folder](const QSqlDatabase &db, const ContactSync::Progress &p) {
+                                   return ContactSync::importContacts(db, folder, p);
+                               });
+    if (!result) {
+        Ui::msg(QStringLiteral("Η εισαγωγή των επαφών διακόπηκε· οι καρτέλες έμειναν όπως ήταν."),
+                MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
+        return;
     }
-    if (!result.ok()) {
-        ErrorBox::show(FailureLines, result.error);
+    if (!result->ok()) {
+        ErrorBox::show(FailureLines, result->error);
         return;
     }
     refreshCardWindow();
     Ui::msg(QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε επιτυχώς!!!") +
-                skippedLine(*result.value),
+                skippedLine(*result->value),
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
     ChildWindow::close(this);
 }
@@ -173,18 +207,22 @@ void frmImport::ExportOut2()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    ContactSync::Result result;
-    {
-        WaitCursor wait;
-        result =
-            ContactSync::exportCards(MainMod::gConn(), folder, [this](int p) { ShowProgress(p); });
+    const auto result = runJob(QStringLiteral("Εξαγωγή των καρτελών"),
+                               [&folder](const QSqlDatabase &db, const ContactSync::Progress &p) {
+                                   return ContactSync::exportCards(db, folder, p);
+                               });
+    if (!result) {
+        Ui::msg(QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο φάκελος των "
+                               "επαφών έμειναν όπως ήταν."),
+                MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
+        return;
     }
-    if (!result.ok()) {
-        ErrorBox::show(FailureLines, result.error);
+    if (!result->ok()) {
+        ErrorBox::show(FailureLines, result->error);
         return;
     }
     Ui::msg(QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook τελείωσε επιτυχώς!!!") +
-                skippedLine(*result.value),
+                skippedLine(*result->value),
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
     ChildWindow::close(this);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "transfer/ContactSync.h"
+
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -30,6 +34,11 @@ public:
 
 private:
     void Command3_Click();
+    // Runs a synchronisation as a job over a connection of its own; no value when the user
+    // stopped it and it left everything as it was.
+    using Run = std::function<ContactSync::Result(const QSqlDatabase &db,
+                                                  const ContactSync::Progress &progress)>;
+    [[nodiscard]] std::optional<ContactSync::Result> runJob(const QString &heading, const Run &run);
 
     QToolButton *m_command1 = nullptr;
     QToolButton *m_command2 = nullptr;

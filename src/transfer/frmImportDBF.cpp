@@ -5,7 +5,10 @@
 #include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "core/ThreadedFill.h"
 #include "data/Cards.h"
+#include "data/Database.h"
 #include "fields/ListStore.h"
 #include "platform/Fonts.h"
 #include "platform/SystemMessage.h"
@@ -23,7 +26,6 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -430,34 +433,53 @@ void frmImportDBF::Command2_Click()
             plan.pairs.append({from, cell(m_target, r, 2)});
     }
 
+    plan.thisYear = ui().today().year();
+
     setRunning(true);
     m_stop = false;
-    QElapsedTimer sinceYield;
-    sinceYield.start();
-    std::optional<Store::Result<qint64>> result;
-    {
-        WaitCursor wait;
-        result =
-            ImportRun::run(ImportSource::connection(), MainMod::gConn(), plan,
-                           [this, &sinceYield](qint64 done, qint64 total) {
-                               const int before = m_progressBar1->value();
-                               ShowProgress(ImportMapping::percentOf(done, total));
-                               // The window stays live: a close or "Έξοδος" stops the run at the
-                               // next record.
-                               if (before != m_progressBar1->value() || sinceYield.elapsed() > 50) {
-                                   QApplication::processEvents();
-                                   sinceYield.restart();
-                               }
-                               return !m_stop;
-                           });
-    }
+    // The run reads and writes on connections of its own, on a thread of its own: the window
+    // stays live and the progress window's "Ακύρωση" stops it at the next record.
+    const QString file = Database::fileOf(MainMod::gConn());
+    Store::Result<qint64> result;
+    ImportMapping::Bar bar(m_progressBar1->value());
+    const QPointer<frmImportDBF> self(this);
+    const bool whole = OffThread::withProgress(
+        {QStringLiteral("Εισαγωγή των εγγραφών"), true, {}}, [&](OffThread::Job &job) {
+            const ImportSource::OwnConnection source;
+            const ThreadedFill::OwnConnection destination(file);
+            if (const QString error =
+                    !source.error().isEmpty() ? source.error() : destination.error();
+                !error.isEmpty()) {
+                result = Store::failure<qint64>(error);
+                return;
+            }
+            result =
+                ImportRun::run(source.db(), destination.db(), plan, [&](qint64 done, qint64 total) {
+                    job.progress(done, total,
+                                 done == 0
+                                     ? QStringLiteral("Ανάγνωση της πηγής")
+                                     : QStringLiteral("Εγγραφή %1 από %2").arg(done).arg(total));
+                    if (const auto value = bar.next(ImportMapping::percentOf(done, total)))
+                        job.toWindow([self, v = *value] {
+                            if (self)
+                                self->ShowProgress(v);
+                        });
+                    return !job.stopAsked() && !m_stop;
+                });
+        });
     setRunning(false);
     if (m_closeAfterRun) {
         ChildWindow::close(this);
         return;
     }
-    if (!result->ok()) {
-        fail(result->error);
+    if (!result.ok()) {
+        // A stop that came after the last record leaves the run done.
+        if (!whole) {
+            Ui::msg(ImportRun::stoppedText(), MsgButtons::Ok, MsgIcon::Information,
+                    MainMod::AppName);
+            return;
+        }
+        fail(result.error);
         return;
     }
     Ui::msg(QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"), MsgButtons::Ok,

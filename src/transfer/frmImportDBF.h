@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 
 class QComboBox;
 class QGroupBox;
@@ -89,6 +90,7 @@ private:
     int m_dragCol = 0;
     int m_nowRow = -1;
     bool m_running = false;
-    bool m_stop = false;
+    // Set by a close while the run works on its own thread, which asks it at every record.
+    std::atomic<bool> m_stop = false;
     bool m_closeAfterRun = false;
 };

@@ -1,6 +1,7 @@
 #include "accessories/frmWordPad.h"
 #include "platform/FileWrite.h"
 #include "platform/PrintSurface.h"
+#include "platform/SystemMessage.h"
 #include "printing/BandedReport.h"
 #include "printing/frmPrint.h"
 #include "support/ScriptedUi.h"
@@ -81,7 +82,12 @@ private:
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : NotRun;
     }
-    bool told() const { return !m_home->ui().messages().isEmpty(); }
+    // The user was told, and told that the disk is full, in Greek.
+    bool told() const
+    {
+        const QString full = SystemMessage::sentence(SystemMessage::Failure::DiskFull);
+        return m_home->ui().messageTexts().join(u'\n').contains(full);
+    }
     void click(const char *name)
     {
         auto *b = Support::child<QPushButton>(frmPrint::instance(), QString::fromLatin1(name));

@@ -54,6 +54,7 @@ private slots:
     void newContactIsRefusedToTheRestrictedGroup();
     void printSaysDoneOnlyAfterSuccess();
     void longLogFillsWholeAndYieldsToRefillAndClose();
+    void longSearchFillsWholeAndYieldsToASearchAndClose();
 
 private:
     qint64 addCard(const QVariantMap &values);
@@ -470,6 +471,59 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
     QTRY_VERIFY(w.isNull());
     QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
+{
+    // Far more cards than a screen that the search finds, read on the reading thread.
+    const int n = 40000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (επωνυμο, ονομα) SELECT printf('Παπάς%05d', i), 'Άννα' FROM k"),
+        {n}));
+    addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Ράλλης")}});
+    const QPointer<frmCalls> w = frmCalls::showCallLog();
+    w->cmdButton_Click(0);
+    auto *text = in<QLineEdit>(w, "Text1");
+    auto *found = in<QTreeWidget>(w, "ListView2");
+    const auto search = [&](const QString &what) {
+        text->setText(what);
+        QTest::keyClick(text, Qt::Key_Return);
+    };
+    int shown = -1;
+    // Once the search shows its first cards, another search is asked for: this one stops and
+    // the new one follows.
+    const auto rowsShow = [&] { return found->topLevelItemCount() > 0; };
+    Support::onceReady(w, rowsShow, [&] {
+        shown = found->topLevelItemCount();
+        search(QStringLiteral("ράλ"));
+    });
+    search(QStringLiteral("παπ"));
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_COMPARE(found->topLevelItemCount(), 1);
+    QCOMPARE(found->topLevelItem(0)->text(0), QStringLiteral("Ράλλης"));
+
+    // Read whole, in order.
+    search(QStringLiteral("παπ"));
+    QTRY_COMPARE(found->topLevelItemCount(), n);
+    QCOMPARE(found->topLevelItem(0)->text(0), QStringLiteral("Παπάς00001"));
+    QCOMPARE(found->topLevelItem(n - 1)->text(0), QStringLiteral("Παπάς%1").arg(n));
+
+    // Closed while it searches: it closes once the search has stopped.
+    shown = -1;
+    Support::onceReady(
+        w, [&] { return found->topLevelItemCount() > 0; },
+        [&] {
+            shown = found->topLevelItemCount();
+            QVERIFY(!w->close());
+        });
+    found->clear();
+    search(QStringLiteral("παπ"));
+    QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(m_home->ui().beeps(), 0);
 }
 
 QTEST_MAIN(tst_callswindow)

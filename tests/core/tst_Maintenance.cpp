@@ -443,7 +443,7 @@ private slots:
         }
         const double memory = Support::rssAnonMb();
         if (!cancelAt.isEmpty())
-            Support::cancelWhenProgressShows(this, 0, cancelAt);
+            Support::cancelWhenProgressReads(this, cancelAt);
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         const Support::EventGap gap;
         if (job == QLatin1String("compaction"))

@@ -46,6 +46,7 @@ private slots:
     void doubleClickOpensTheCard();
     void labelsTakeTheFilter();
     void anotherCopyWritesWhileTheListFills();
+    void firstRowsComeBeforeTheMenus();
 
 private:
     void card(int code, const QString &surname, const QString &first, const QVariant &category,
@@ -407,6 +408,26 @@ void tst_frmList::anotherCopyWritesWhileTheListFills()
         QCOMPARE(view()->model()->rowCount(), 40000 - 10 + 1 + 5);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void tst_frmList::firstRowsComeBeforeTheMenus()
+{
+    // Long enough for the fill to show rows and yield before it has read them all.
+    QVERIFY(m_data->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO Cards (code, επωνυμο, ονομα, πολη) SELECT i, 'Κ' || i, 'Ο' || i, "
+        "'Πόλη ' || (i % 300) FROM n")));
+    m_window = frmList::bringForward();
+    auto *cities = Support::child<QToolButton>(m_window, QStringLiteral("ΠΟΛΗ"))->menu();
+    qsizetype menuAtFirstRows = -1;
+    Support::onceReady(
+        m_window, [this] { return view()->model()->rowCount() > 0; },
+        [&] { menuAtFirstRows = cities->actions().size(); });
+    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("  ")), 20000);
+    // The menus are read on the reading thread once the rows are in.
+    QCOMPARE(menuAtFirstRows, 0);
+    QCOMPARE(cities->actions().size(), 1 + 300 + 3);
+    QCOMPARE(cities->actions().first()->text(), QStringLiteral("ΟΛΕΣ"));
 }
 
 #include "tst_frmList.moc"

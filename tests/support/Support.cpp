@@ -90,29 +90,47 @@ double rssAnonMb()
     return 0;
 }
 
-void cancelWhenProgressShows(QObject *context, int afterMs, const QString &heading)
+namespace {
+
+void clickProgressCancel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPGB"))
+            if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                cancel->click();
+}
+
+} // namespace
+
+void cancelWhenProgressShows(QObject *context, int afterMs)
 {
     auto shown = std::make_shared<QElapsedTimer>();
     onceReady(
         context,
-        [shown, afterMs, heading] {
+        [shown, afterMs] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmPGB") && w->isVisible()) {
-                    const auto *header = w->findChild<QLabel *>(QStringLiteral("lblHeader"));
-                    if (!heading.isEmpty() && (!header || header->text() != heading))
-                        return false;
                     if (!shown->isValid())
                         shown->start();
                     return shown->elapsed() >= afterMs;
                 }
             return false;
         },
-        [] {
+        clickProgressCancel);
+}
+
+void cancelWhenProgressReads(QObject *context, const QString &heading)
+{
+    onceReady(
+        context,
+        [heading] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("frmPGB"))
-                    if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
-                        cancel->click();
-        });
+                if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                    if (auto *l = w->findChild<QLabel *>(QStringLiteral("lblHeader")))
+                        return l->text().startsWith(heading);
+            return false;
+        },
+        clickProgressCancel);
 }
 
 QString pdfText(const QString &path)

@@ -52,9 +52,11 @@ private:
 // The process's anonymous resident memory (RssAnon of /proc/self/status) in MB.
 [[nodiscard]] double rssAnonMb();
 
-// Clicks the progress window's "Ακύρωση" once it has shown for `afterMs` (with `heading`, when
-// given: the step a job names), from the events the job keeps turning; nothing when none shows.
-void cancelWhenProgressShows(QObject *context, int afterMs = 0, const QString &heading = {});
+// Clicks the progress window's "Ακύρωση" once it has shown for `afterMs`, from the events the
+// job keeps turning; nothing when none shows.
+void cancelWhenProgressShows(QObject *context, int afterMs = 0);
+// The same, once the progress window's heading begins with `heading` (a step of the job).
+void cancelWhenProgressReads(QObject *context, const QString &heading);
 
 // Text of a PDF file through `pdftotext -layout`; empty when it cannot be read.
 [[nodiscard]] QString pdfText(const QString &path);

@@ -8,6 +8,7 @@
 #include "transfer/ContactsFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -45,6 +46,8 @@ private slots:
     void hostileUidStaysInsideTheFolder();
     void failedImportLeavesCardsAsTheyWere();
     void failedExportLeavesCardsAndFolderAsTheyWere();
+    void stoppedRunLeavesAll_data();
+    void stoppedRunLeavesAll();
     void percentRoundsHalvesToEven_data();
     void percentRoundsHalvesToEven();
 
@@ -663,6 +666,65 @@ void tst_contactSync::failedExportLeavesCardsAndFolderAsTheyWere()
     QVERIFY(cardValue(QStringLiteral("outlookEntryId")).toString().isEmpty());
     QVERIFY(files().isEmpty());
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ToBeDeleted")).toInt(), 1);
+}
+
+void tst_contactSync::stoppedRunLeavesAll_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("at");
+    QTest::newRow("import, reading")
+        << false << QStringLiteral("Ανάγνωση του φακέλου των επαφών") << 2;
+    QTest::newRow("import, the contacts") << false << QStringLiteral("Εισαγωγή των επαφών") << 2;
+    QTest::newRow("export, reading")
+        << true << QStringLiteral("Ανάγνωση του φακέλου των επαφών") << 1;
+    QTest::newRow("export, the cards") << true << QStringLiteral("Εξαγωγή των καρτελών") << 3;
+    QTest::newRow("export, the queue")
+        << true << QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών") << 1;
+    QTest::newRow("export, the files")
+        << true << QStringLiteral("Εγγραφή των αρχείων των επαφών") << 2;
+}
+
+void tst_contactSync::stoppedRunLeavesAll()
+{
+    QFETCH(bool, exporting);
+    QFETCH(QString, step);
+    QFETCH(int, at);
+    // Linked cards that differ from their contacts, a card without one, a queued contact.
+    QVERIFY(m_data->exec(QStringLiteral(
+        "INSERT INTO Cards (επωνυμο, outlookEntryId) VALUES ('Α', 'u1'), ('Β', 'u2'), "
+        "('Γ', 'u4'), ('Δ', NULL)")));
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO ToBeDeleted (EntryID) VALUES ('u3')")));
+    write(QStringLiteral("a.vcf"), contact("u1", "Άλλο") + contact("u2", "Άλλο"));
+    write(QStringLiteral("sub/b.vcf"), contact("u3", "Σβήνεται") + contact("u4", "Άλλο"));
+    // Every file of the folder, hidden ones too, and the data file, with their bytes.
+    const auto snapshot = [this] {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList paths{m_data->mainFile()};
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString &path : paths) {
+            QFile f(path);
+            out.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unread"));
+        }
+        return out;
+    };
+    const auto before = snapshot();
+
+    bool stopped = false;
+    const ContactSync::Progress progress = [&](qint64 done, qint64, const QString &heading) {
+        stopped = stopped || (heading == step && done == at);
+        return !stopped;
+    };
+    const auto run = exporting ? ContactSync::exportCards(MainMod::gConn(), root(), progress)
+                               : ContactSync::importContacts(MainMod::gConn(), root(), progress);
+    QVERIFY(stopped);
+    QVERIFY(!run.ok());
+    QCOMPARE(run.error, ContactsFolder::stoppedText());
+    const auto after = snapshot();
+    QCOMPARE(after.keys(), before.keys());
+    QVERIFY(after == before);
 }
 
 void tst_contactSync::percentRoundsHalvesToEven_data()

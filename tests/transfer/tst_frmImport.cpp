@@ -1,19 +1,25 @@
 // The synchronisation window: its progress figure, deleting all cards, the rights of the
-// restricted group, and a run from the buttons to the closing message.
+// restricted group, a run from the buttons to the closing message, and a long run as a job.
 #include "core/ChildWindow.h"
 #include "core/MainMod.h"
+#include "core/frmPGB.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/Support.h"
 #include "support/TestData.h"
 #include "support/TestHome.h"
 #include "support/WindowFixture.h"
 #include "transfer/frmImport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -31,6 +37,8 @@ private slots:
     void restrictedUserMayNotImportOrDelete();
     void importAsksForTheFolderOnceAndCloses();
     void exportAnsweredNoChangesNothing();
+    void longRunIsAJobAndCancelLeavesAll_data();
+    void longRunIsAJobAndCancelLeavesAll();
 
 private:
     [[nodiscard]] frmImport *open();
@@ -180,6 +188,106 @@ void tst_frmImport::exportAnsweredNoChangesNothing()
     QVERIFY(
         m_data->scalar(QStringLiteral("SELECT outlookEntryId FROM Cards")).toString().isEmpty());
     QVERIFY(ChildWindow::find<frmImport>());
+}
+
+namespace {
+
+// Every file under the folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> filesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(QDir(folder).relativeFilePath(f.fileName()), f.readAll());
+    }
+    return out;
+}
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_frmImport::longRunIsAJobAndCancelLeavesAll_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("stopped");
+    QTest::newRow("import") << QStringLiteral("Command1") << QStringLiteral("Εισαγωγή των επαφών: ")
+                            << QStringLiteral("Η εισαγωγή των επαφών διακόπηκε· οι καρτέλες "
+                                              "έμειναν όπως ήταν.");
+    QTest::newRow("export") << QStringLiteral("Command2")
+                            << QStringLiteral("Εξαγωγή των καρτελών: ")
+                            << QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο "
+                                              "φάκελος των επαφών έμειναν όπως ήταν.");
+}
+
+void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, step);
+    QFETCH(QString, stopped);
+    // Cards linked to contacts that say otherwise, two to a file, and a contact to delete:
+    // either way every card or every file has something to take.
+    const int n = 3000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (επωνυμο, ονομα, πολη, outlookEntryId) "
+            "SELECT 'Νέο ' || i, 'Όνομα', 'Αθήνα', 'u' || i FROM k"),
+        {n}));
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO ToBeDeleted (EntryID) VALUES ('u1')")));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (int i = 1; i <= n; i += 2) {
+        QFile f(dir.path() +
+                (i % 4 == 1 ? QStringLiteral("/f%1.vcf") : QStringLiteral("/sub/f%1.vcf")).arg(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int k = i; k < i + 2; ++k)
+            f.write(
+                QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u%1\r\nN:Παλιό %1;Όνομα;;;\r\n"
+                               "FN:Όνομα Παλιό %1\r\nTEL;TYPE=CELL:69%2\r\nEND:VCARD\r\n")
+                    .arg(k)
+                    .arg(k, 8, 10, QLatin1Char('0'))
+                    .toUtf8());
+    }
+    Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), dir.path());
+    const auto files = filesOf(dir.path());
+    const QByteArray data = bytesOf(m_data->mainFile());
+    {
+        // The first window of a test process loads the faces and icons, which the program has
+        // long done when a job starts.
+        frmPGB first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
+
+    QPointer<frmImport> w = open();
+    // The window is up and drawn when the user clicks.
+    QCoreApplication::processEvents();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    // Stopped in the step under test, once the progress window shows it.
+    Support::cancelWhenProgressReads(w, step);
+    const Support::EventGap gap;
+    click(w, button.toLatin1().constData());
+    const qint64 longest = gap.longestMs();
+
+    QCOMPARE(m_home->ui().lastMessage().text, stopped);
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));
+    // The window's own figure followed the run, and the window stays for another try.
+    QVERIFY(w);
+    QVERIFY(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value() > 0);
+    // The transaction rolled back: the data file as it was, byte for byte.
+    QVERIFY(bytesOf(m_data->mainFile()) == data);
+    const auto after = filesOf(dir.path());
+    QCOMPARE(after.keys(), files.keys());
+    QVERIFY(after == files);
 }
 
 QTEST_MAIN(tst_frmImport)

@@ -2,6 +2,10 @@
 // defined in a temporary odbc.ini on the SQLite ODBC driver.
 #include "core/ChildWindow.h"
 #include "core/MainMod.h"
+#include "core/frmPGB.h"
+#include "support/ScriptedUi.h"
+#include "support/Support.h"
+#include "support/TestHome.h"
 #include "support/WindowFixture.h"
 #include "transfer/ImportRun.h"
 #include "transfer/ImportSource.h"
@@ -16,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -50,6 +55,7 @@ private slots:
     void hostileTableNamesAreOnlyNames();
     void restrictedUserMayNotImportCards();
     void deleteAllCardsAsks();
+    void longImportIsAJobAndCancelLeavesAll();
 
 private:
     // Runs sql on the source file (a connection of its own, closed after).
@@ -537,6 +543,60 @@ void tst_frmImportDBF::deleteAllCardsAsks()
     QCOMPARE(cards(), 0);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM History")).toInt(), 1);
     QVERIFY(ChildWindow::find<frmImportDBF>());
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
+{
+    // Enough rows to take seconds; numbers, so the source is read twice.
+    source({QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE "
+                           "i < 4000) INSERT INTO people (surname, amount, note) "
+                           "SELECT 'Επώνυμο ' || i, i * 1.5, 'Πόλη ' || (i % 50) FROM k")});
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Υπάρχει')")));
+    const QByteArray data = bytesOf(m_data->mainFile());
+    const QByteArray sourceFile = bytesOf(m_odbc->path() + QStringLiteral("/source.db"));
+    {
+        // The first window of a test process loads the faces and icons, which the program has
+        // long done when a job starts.
+        frmPGB first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
+    QPointer<frmImportDBF> w = open();
+    chooseTables(w, QStringLiteral("people"), QStringLiteral("Cards"));
+    drop(w, QStringLiteral("surname"), rowOf(w, QStringLiteral("επωνυμο")));
+    drop(w, QStringLiteral("amount"), rowOf(w, QStringLiteral("total")));
+    drop(w, QStringLiteral("note"), rowOf(w, QStringLiteral("πολη")));
+    w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    // The window is up and drawn when the user clicks.
+    QCoreApplication::processEvents();
+
+    // Stopped while it writes, once the progress window counts the rows.
+    Support::cancelWhenProgressReads(w, QStringLiteral("Εγγραφή "));
+    const Support::EventGap gap;
+    auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
+    start->click();
+    const qint64 longest = gap.longestMs();
+
+    QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));
+    // The window stays, ready for another try, its own figure where the run left it.
+    QVERIFY(w);
+    QVERIFY(start->isEnabled());
+    QVERIFY(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value() > 0);
+    // The transaction rolled back: the data file as it was, byte for byte; the source untouched.
+    QVERIFY(bytesOf(m_data->mainFile()) == data);
+    QVERIFY(bytesOf(m_odbc->path() + QStringLiteral("/source.db")) == sourceFile);
 }
 
 QTEST_MAIN(tst_frmImportDBF)
