@@ -87,6 +87,18 @@ QMap<QString, QString> windowFiles()
     return out;
 }
 
+// What `finder` finds in the window files, each after its file's path.
+QStringList inWindows(QStringList (*finder)(const QString &code))
+{
+    const QMap<QString, QString> windows = windowFiles();
+    QStringList found;
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+        for (const QString &what : finder(it.value()))
+            found << it.key() + QStringLiteral(": ") + what;
+    }
+    return found;
+}
+
 // What keeps the user waiting on the window's thread: a wait cursor, or the events turned by
 // hand inside a long call.
 QStringList waitsIn(const QString &code)
@@ -151,13 +163,8 @@ void tst_boundaries::sqlFinderSeesAStatement()
 
 void tst_boundaries::windowsHoldNoSql()
 {
-    const QMap<QString, QString> windows = windowFiles();
-    QStringList found;
-    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
-        for (const QString &what : sqlIn(it.value()))
-            found << it.key() + QStringLiteral(": ") + what;
-    }
-    QVERIFY(windows.size() > 10);
+    QVERIFY(windowFiles().size() > 10);
+    const QStringList found = inWindows(sqlIn);
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("SQL belongs in a store:\n") +
                                          found.join(QLatin1Char('\n'))));
 }
@@ -175,12 +182,7 @@ void tst_boundaries::waitFinderSeesAWait()
 // stays live; short work shows nothing.
 void tst_boundaries::windowsNeitherWaitNorTurnEvents()
 {
-    const QMap<QString, QString> windows = windowFiles();
-    QStringList found;
-    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
-        for (const QString &what : waitsIn(it.value()))
-            found << it.key() + QStringLiteral(": ") + what;
-    }
+    const QStringList found = inWindows(waitsIn);
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("long work runs as a job (OffThread::withProgress), short "
                                        "work needs no wait cursor:\n") +
