@@ -2,9 +2,9 @@
 
 #include "callerid/CallLogTicket.h"
 #include "callerid/CallerLine.h"
-#include "callerid/IncomingCall.h"
 #include "callerid/frmCaller.h"
 #include "callerid/frmCaller1.h"
+#include "callerid/IncomingCall.h"
 #include "callerid/frmCalls.h"
 #include "callerid/frmFixaa.h"
 #include "callerid/frmOptions.h"
@@ -12,9 +12,9 @@
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 
-#include "core/MainMod.h"
 #include <QAction>
 #include <QApplication>
+#include "core/MainMod.h"
 
 namespace CallerId {
 
