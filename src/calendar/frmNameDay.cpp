@@ -12,7 +12,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,7 +78,6 @@ frmNameDay::frmNameDay()
             Hooks::showCardInWindow(code, false);
     });
 
-    const WaitCursor wait;
     FillNameDays();
     FillCelebratingCards();
 }

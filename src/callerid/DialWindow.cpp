@@ -68,9 +68,7 @@ DialWindow::DialWindow(const QString &name, int heightTwips, const QString &dial
         if (m_hangUpCover->isHidden())
             hangUp();
     });
-    connect(m_dial, &ModemDial::dialled, this, [this] { m_wait.reset(); });
     connect(m_dial, &ModemDial::failed, this, [this](const QString &message) {
-        m_wait.reset();
         showCall(false);
         Ui::msg(message, MsgButtons::Ok, MsgIcon::Exclamation);
     });
@@ -113,7 +111,6 @@ bool DialWindow::Dial(const QString &device, const QString &number)
                 MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    m_wait.emplace();
     showCall(true);
     m_dial->start(device, *digits);
     return true;
@@ -121,9 +118,7 @@ bool DialWindow::Dial(const QString &device, const QString &number)
 
 void DialWindow::hangUp()
 {
-    WaitCursor wait;
     m_dial->cancel();
-    m_wait.reset();
     m_port->close();
     showCall(false);
 }
@@ -131,7 +126,6 @@ void DialWindow::hangUp()
 void DialWindow::done(int result)
 {
     m_dial->cancel();
-    m_wait.reset();
     m_port->close();
     QDialog::done(result);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/WaitCursor.h"
-
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -49,5 +47,4 @@ private:
     QToolButton *m_hangUpButton;
     QLabel *m_dialCover;
     QLabel *m_hangUpCover;
-    std::optional<WaitCursor> m_wait;
 };

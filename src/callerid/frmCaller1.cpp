@@ -9,7 +9,6 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,16 +52,12 @@ frmCaller1::frmCaller1(QWidget *parent)
     m_timer1->onTimeout([this] { Timer1_Timer(); });
 
     m_loading = true;
-    {
-        WaitCursor wait;
-        PortList::setUp(m_combo, PortTests(),
-                        [this](const QString &device) { Combo1_Click(device); });
-        m_modemPort = CallerLine::portFromSetting(
-            Settings::get(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0")));
-        m_text2->setText(Settings::get(kSettings, QStringLiteral("Prefix"), QString()));
-        if (!m_modemPort.isEmpty())
-            PortList::show(m_combo, m_modemPort);
-    }
+    PortList::setUp(m_combo, PortTests(), [this](const QString &device) { Combo1_Click(device); });
+    m_modemPort = CallerLine::portFromSetting(
+        Settings::get(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0")));
+    m_text2->setText(Settings::get(kSettings, QStringLiteral("Prefix"), QString()));
+    if (!m_modemPort.isEmpty())
+        PortList::show(m_combo, m_modemPort);
     m_loading = false;
     m_timer1->start(1000, true);
 }

@@ -14,7 +14,6 @@
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
 #include <QAction>
@@ -136,8 +135,7 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
          {QStringLiteral("Αιτιολογία"), QStringLiteral("Αιτιολογία"), 6000, {}, true},
          {QStringLiteral("Χρέωση"), QStringLiteral("Χρέωση"), 1000, FormKit::widestAmount()},
          {QStringLiteral("Πίστωση"), QStringLiteral("Πίστωση"), 1000, FormKit::widestAmount()},
-         {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000,
-          FormKit::widestAmount()}});
+         {QStringLiteral("Υπόλοιπο"), QStringLiteral("Υπόλοιπο"), 1000, FormKit::widestAmount()}});
 }
 
 void CardHistoryPage::startPeriod()
@@ -176,10 +174,8 @@ void CardHistoryPage::fill()
 {
     const QDate from = GreekLocale::parseDate(m_txtFrom->text());
     const QDate to = GreekLocale::parseDate(m_txtTo->text());
-    const Store::Result<CardLedger::Ledger> f = [&] {
-        WaitCursor wait;
-        return CardLedger::fill(MainMod::gConn(), m_nowCode().trimmed().toLongLong(), from, to);
-    }();
+    const Store::Result<CardLedger::Ledger> f =
+        CardLedger::fill(MainMod::gConn(), m_nowCode().trimmed().toLongLong(), from, to);
 
     m_list->clear();
     const CardLedger::Ledger l = f.value.value_or(CardLedger::Ledger{});

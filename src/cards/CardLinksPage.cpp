@@ -10,7 +10,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -66,7 +65,6 @@ void CardLinksPage::setLocked(bool locked)
 
 void CardLinksPage::fill()
 {
-    WaitCursor wait;
     m_list->clear();
     const auto read = CardStore::links(MainMod::gConn(), m_nowCode().toLongLong());
     if (!read.ok()) {

@@ -19,7 +19,6 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/CardPrintout.h"
 #include "printing/PrintGrid.h"
 
@@ -214,7 +213,6 @@ void frmAddress::load()
 {
     m_historyPage->startPeriod();
 
-    WaitCursor wait;
     MainMod::gCardOpen = true;
     NowCode = QStringLiteral("0");
     FillCombo();
@@ -307,7 +305,6 @@ void frmAddress::showHeader()
 
 void frmAddress::ShowCard(bool Picture)
 {
-    WaitCursor wait;
     // A card shown while one is being added or edited (a pick in the search picker, a list
     // window) ends that add or edit, so a later save cannot write over the card shown.
     if (m_onAdd || m_onEdit)

@@ -12,7 +12,6 @@
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -177,7 +176,6 @@ void frmFind::FindCards()
 {
     if (MainMod::gFindText.isEmpty())
         return;
-    WaitCursor wait;
     // Every match is in the list; only the first batch is read now, the rest as the list is
     // scrolled.
     QString error;

@@ -1,13 +1,14 @@
 #include "core/CompactDB.h"
 
 #include "core/DataFolderLock.h"
+#include "core/OffThread.h"
 #include "data/Database.h"
 #include "data/Store.h"
+#include "platform/FileWrite.h"
 #include "platform/GreekLocale.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <tuple>
+#include <memory>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace CompactDB {
@@ -34,10 +33,16 @@ std::function<QString(Step)> g_hook;
 const QString kWork = QStringLiteral("CompactDB");
 const QString kCheck = QStringLiteral("CompactDBCheck");
 
+const QString kChecking = QStringLiteral("Έλεγχος του αρχείου...");
+const QString kBackingUp = QStringLiteral("Αντίγραφο ασφαλείας...");
+const QString kCompacting = QStringLiteral("Συμπίεση του αρχείου...");
+const QString kVerifying = QStringLiteral("Επαλήθευση του αρχείου...");
+
 struct Failure
 {
     QString code;
     QString text;
+    bool damaged = false; // the engine found the file not whole
 };
 
 // Runs the hook of a step; true when the step may go on.
@@ -54,8 +59,10 @@ bool allowed(Step step, Failure &f)
 
 Failure sqlFailure(const QSqlError &e)
 {
+    const int code = e.nativeErrorCode().toInt() & 0xff;
     return {e.nativeErrorCode().isEmpty() ? QStringLiteral("-1") : e.nativeErrorCode(),
-            e.databaseText().isEmpty() ? e.text() : e.databaseText()};
+            e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+            code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
 }
 
 Failure osFailure(int err)
@@ -63,29 +70,11 @@ Failure osFailure(int err)
     return {QString::number(err), QString::fromLocal8Bit(std::strerror(err))};
 }
 
-// A rename is on the disk only once its folder is.
-bool syncFolder(const QString &folder, Failure &f)
+bool osStep(int err, Failure &f)
 {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        f = osFailure(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-bool syncFile(const QString &path, Failure &f)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
-        f = osFailure(errno);
-        return false;
-    }
-    return true;
+    if (err != 0)
+        f = osFailure(err);
+    return err == 0;
 }
 
 // A file nobody may write stays as it is: compacting it would make it writable again.
@@ -108,20 +97,59 @@ bool writable(const QString &path, Failure &f)
     return true;
 }
 
-// The connection that does the work holds the file's exclusive lock from the backup to the
-// end of the compaction: a write from anybody else in between is refused, never lost.
-class Work
+// A connection of the job's own, on its thread, closed when it goes.
+class Connection
 {
 public:
-    ~Work() { Database::close(kWork); }
+    explicit Connection(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    ~Connection() { Database::close(m_name); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
-    bool take(const QString &path, Failure &f)
+    bool open(const QString &path, Failure &f)
     {
         QString error;
-        if (!Database::open(kWork, path, Database::OpenMode::Existing, &error)) {
-            f = {QStringLiteral("-1"), error};
+        if (Database::open(m_name, path, Database::OpenMode::Existing, &error))
+            return true;
+        f = {QStringLiteral("-1"), error};
+        return false;
+    }
+    [[nodiscard]] QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+    bool run(const QString &sql, const QVariantList &values, Failure &f) const
+    {
+        QSqlQuery q(db());
+        if (Store::exec(q, sql, values))
+            return true;
+        f = sqlFailure(q.lastError());
+        return false;
+    }
+
+    // The lines of PRAGMA integrity_check other than "ok": the one read of the engine's check.
+    bool problems(QStringList &lines, Failure &f) const
+    {
+        QSqlQuery q(db());
+        if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
+            f = sqlFailure(q.lastError());
             return false;
         }
+        lines.clear();
+        while (q.next()) {
+            if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
+                lines << line;
+        }
+        return true;
+    }
+
+    // Holds the file's exclusive lock from the first check to the end of the compaction: a
+    // write from anybody else in between is refused, never lost.
+    bool take(const QString &path, Failure &f)
+    {
+        if (!open(path, f))
+            return false;
         for (const char *sql : {"PRAGMA busy_timeout = 1000", "PRAGMA locking_mode = EXCLUSIVE",
                                 "BEGIN EXCLUSIVE", "COMMIT"}) {
             if (!run(QString::fromLatin1(sql), {}, f))
@@ -130,47 +158,36 @@ public:
         return true;
     }
 
-    bool run(const QString &sql, const QVariantList &values, Failure &f)
-    {
-        QSqlQuery q(QSqlDatabase::database(kWork, false));
-        if (Store::exec(q, sql, values))
-            return true;
-        f = sqlFailure(q.lastError());
-        return false;
-    }
+private:
+    QString m_name;
 };
 
-bool checkCopy(const QString &copy, Failure &f)
+// What the window hands the job: everything made beforehand on its thread.
+struct Plan
 {
-    if (!allowed(Step::Check, f))
-        return false;
-    QString error;
-    if (!Database::open(kCheck, copy, Database::OpenMode::Existing, &error)) {
-        f = {QStringLiteral("-1"), error};
-        return false;
-    }
-    bool ok = false;
-    {
-        QSqlQuery q(QSqlDatabase::database(kCheck, false));
-        if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
-            f = sqlFailure(q.lastError());
-        } else if (q.next()) {
-            const QString verdict = q.value(0).toString();
-            ok = verdict == QLatin1String("ok") && !q.next();
-            if (!ok)
-                f = {QStringLiteral("-1"), verdict};
-        }
-    }
-    Database::close(kCheck);
-    return ok && syncFile(copy, f);
-}
+    QString path;
+    Change change;
+    QDateTime now;
+};
+
+// What the job leaves for the window.
+struct Outcome
+{
+    bool done = false;
+    bool stopped = false; // stopped by the user before anything changed
+    bool changed = false; // the file changed: the change committed or the compaction done
+    bool changeFailed = false;
+    Failure failure;
+    QStringList mended;      // indexes found out of order
+    QString kept;            // this run's backup
+    bool madeFolder = false; // this run made the backups folder
+};
 
 // Names sort in the order written: base-yyyyMMdd-HHmmss-NN.mdb, NN counting on within a second.
-QString backupName(const QString &path, const QDir &folder)
+QString backupName(const Plan &plan, const QDir &folder)
 {
-    const QString prefix = QFileInfo(path).completeBaseName() + QLatin1Char('-') +
-                           ui().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                           QLatin1Char('-');
+    const QString prefix = QFileInfo(plan.path).completeBaseName() + QLatin1Char('-') +
+                           plan.now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-');
     int last = 0;
     for (const QString &name :
          folder.entryList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
@@ -179,189 +196,213 @@ QString backupName(const QString &path, const QDir &folder)
                            QStringLiteral("%1.mdb").arg(last + 1, 2, 10, QLatin1Char('0')));
 }
 
-// The rights of a copy of the file: the file's own, never more, nobody may run it.
-mode_t copyMode(const struct stat &file)
-{
-    return file.st_mode & 0666;
-}
-
-// The backups folder: whoever may read the file may list it, nobody else.
-mode_t folderMode(const struct stat &file)
-{
-    mode_t mode = 0;
-    for (const auto &[read, write, search] :
-         {std::tuple{S_IRUSR, S_IWUSR, S_IXUSR}, std::tuple{S_IRGRP, S_IWGRP, S_IXGRP},
-          std::tuple{S_IROTH, S_IWOTH, S_IXOTH}}) {
-        if (file.st_mode & read)
-            mode |= read | search;
-        if (file.st_mode & write)
-            mode |= write;
-    }
-    return mode | S_IRWXU;
-}
-
-// Gives a copy (or the backups folder) the file's group and no wider rights than it.
-bool restrictTo(const QString &path, const QString &target, bool folder, Failure &f)
-{
-    struct stat file
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
-        f = osFailure(errno);
-        return false;
-    }
-    const QByteArray name = QFile::encodeName(target);
-    // Not a member of the file's group: the copy keeps the user's, the rights still narrow.
-    (void)::chown(name.constData(), static_cast<uid_t>(-1), file.st_gid);
-    if (::chmod(name.constData(), folder ? folderMode(file) : copyMode(file)) != 0) {
-        f = osFailure(errno);
-        return false;
-    }
-    return true;
-}
-
-// The engine writes a copy with its own default rights; an empty file made first with the
-// data file's rights keeps the copy private from its first byte.
-bool makePrivateFile(const QString &path, const QString &copy, Failure &f)
-{
-    const int fd =
-        ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        f = osFailure(errno);
-        return false;
-    }
-    ::close(fd);
-    return restrictTo(path, copy, false, f);
-}
-
-bool keepBackup(const QString &path, const QString &copy, Failure &f)
-{
-    const QString folder = BackupFolder(path);
-    if (!QDir().mkpath(folder)) {
-        f = osFailure(errno ? errno : EACCES);
-        return false;
-    }
-    // A folder made by an older version, open to every user, is narrowed too.
-    if (!restrictTo(path, folder, true, f))
-        return false;
-    const QString target = backupName(path, QDir(folder));
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) !=
-        0) {
-        f = osFailure(errno);
-        return false;
-    }
-    if (!syncFolder(folder, f) || !syncFolder(QFileInfo(path).absolutePath(), f))
-        return false;
-    QStringList all = Backups(path);
-    while (all.size() > BackupsKept)
-        QFile::remove(all.takeFirst());
-    return true;
-}
-
-bool writeBackup(Work &work, const QString &path, Failure &f)
-{
-    const QString copy = BackupPath(path);
-    // A copy left by an interrupted run goes first: the engine writes only into a new file.
-    if (QFile old(copy); QFileInfo::exists(copy) && !old.remove()) {
-        f = {QStringLiteral("-1"), old.errorString()};
-        return false;
-    }
-    const bool ok = allowed(Step::Copy, f) && makePrivateFile(path, copy, f) &&
-                    work.run(QStringLiteral("VACUUM INTO ?"), {copy}, f) && checkCopy(copy, f) &&
-                    keepBackup(path, copy, f);
-    if (!ok)
-        QFile::remove(copy);
-    return ok;
-}
-
-// In place: the engine writes the compacted pages back through its journal, so the file
-// keeps its inode, owner and mode, and a crash half-way is rolled back at the next open.
-bool compactInPlace(Work &work, Failure &f)
-{
-    // Fresh statistics (from a sample of each index, so it stays quick) let the planner choose
-    // the narrowest index of a search.
-    return allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f) &&
-           work.run(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, f) &&
-           work.run(QStringLiteral("ANALYZE"), {}, f);
-}
-
-// The lines of PRAGMA integrity_check other than "ok".
-bool integrity(QStringList &problems, Failure &f)
-{
-    QSqlQuery q(QSqlDatabase::database(kWork, false));
-    if (!Store::exec(q, QStringLiteral("PRAGMA integrity_check"))) {
-        f = sqlFailure(q.lastError());
-        return false;
-    }
-    problems.clear();
-    while (q.next()) {
-        if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
-            problems << line;
-    }
-    return true;
-}
-
 // A tool that wrote without the program's GREEK collation (or with one of its own) leaves
-// indexes in another order, and look-ups through them miss rows. They are rebuilt before
-// anything is copied (the compaction copies indexes as they are); a fault that rebuilding
-// cannot mend stops the compaction with the file as it was. The indexes found out of order
-// land in *mended.
-bool mendIndexes(Work &work, QStringList &mended, Failure &f)
+// indexes in another order, and look-ups through them miss rows; rebuilding them mends that.
+// Any other fault means the file is damaged.
+bool mendable(const QStringList &problems, QStringList &mended, Failure &f)
 {
-    QStringList problems;
-    if (!integrity(problems, f))
-        return false;
     static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
-    for (const QString &p : std::as_const(problems)) {
+    for (const QString &p : problems) {
         const QRegularExpressionMatch m = index.match(p);
         if (!m.hasMatch()) {
-            f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
+            f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n')), true};
             return false;
         }
         if (!mended.contains(m.captured(1)))
             mended << m.captured(1);
     }
-    return mended.isEmpty() || work.run(QStringLiteral("REINDEX"), {}, f);
+    return true;
 }
 
-bool soundAfter(Failure &f)
+// The copy beside the file, mended as the file will be and checked whole; the engine writes
+// only into a new file, made first with the file's rights so the copy is private from its first
+// byte.
+bool writeCopy(const Connection &work, const Plan &plan, const QStringList &mended, Failure &f)
 {
+    const QString copy = BackupPath(plan.path);
+    // A copy left by an interrupted run goes first.
+    if (QFile old(copy); QFileInfo::exists(copy) && !old.remove()) {
+        f = {QStringLiteral("-1"), old.errorString()};
+        return false;
+    }
+    if (!allowed(Step::Copy, f) || !osStep(FileWrite::createLike(copy, plan.path), f))
+        return false;
+    bool ok = work.run(QStringLiteral("VACUUM INTO ?"), {copy}, f);
+    if (ok) {
+        Connection check(kCheck);
+        QStringList problems;
+        ok = check.open(copy, f) &&
+             (mended.isEmpty() || check.run(QStringLiteral("REINDEX"), {}, f)) &&
+             allowed(Step::Check, f) && check.problems(problems, f);
+        if (ok && !problems.isEmpty()) {
+            f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
+            ok = false;
+        }
+    }
+    ok = ok && osStep(FileWrite::sync(copy), f);
+    if (!ok)
+        QFile::remove(copy);
+    return ok;
+}
+
+// The checked copy moves into the backups folder; the old ones are thinned out only once the
+// run has changed the file.
+bool keepCopy(const Plan &plan, Outcome &out, Failure &f)
+{
+    const QString copy = BackupPath(plan.path);
+    const QString folder = BackupFolder(plan.path);
+    out.madeFolder = !QFileInfo::exists(folder);
+    if (const QString error = FileWrite::makeFolder(folder); !error.isEmpty()) {
+        f = {QStringLiteral("-1"), error};
+        QFile::remove(copy);
+        return false;
+    }
+    // A folder made by an older version, open to every user, is narrowed too.
+    const QString target = backupName(plan, QDir(folder));
+    if (!osStep(FileWrite::narrowFolderLike(folder, plan.path), f) ||
+        !osStep(FileWrite::move(copy, target), f)) {
+        QFile::remove(copy);
+        return false;
+    }
+    out.kept = target;
+    return true;
+}
+
+// The change in one transaction; a Cancel breaks it off and it is rolled back.
+bool change(const Connection &work, const Change &change, Outcome &out, Failure &f)
+{
+    Store::Transaction tr(work.db());
+    if (!tr.open()) {
+        f = {QStringLiteral("-1"), tr.error()};
+        return false;
+    }
+    if (const QString error = change.run(work.db()); !error.isEmpty()) {
+        f = {QStringLiteral("-1"), error};
+        out.changeFailed = true;
+        return false;
+    }
+    if (!tr.commit()) {
+        f = {QStringLiteral("-1"), tr.error()};
+        out.changeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+// Everything the job does, on its own thread. The file is as it was unless out.changed; then
+// the run goes on to its end whatever the user asks meanwhile.
+void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &breaker, Outcome &out)
+{
+    Failure &f = out.failure;
+    Connection work(kWork);
+    // Let go before the connection closes.
+    const std::unique_ptr<OffThread::StatementBreak, void (*)(OffThread::StatementBreak *)> release(
+        &breaker, [](OffThread::StatementBreak *b) { b->release(); });
+    const auto goOn = [&](bool ok) {
+        if (!out.changed && job.stopAsked())
+            out.stopped = true;
+        return ok && !out.stopped;
+    };
+    const auto pastReturn = [&] {
+        breaker.release();
+        out.changed = true;
+    };
+
+    job.step(kChecking);
+    bool ok = work.take(plan.path, f);
+    if (ok)
+        breaker.hold(work.db());
     QStringList problems;
-    if (!integrity(problems, f))
-        return false;
-    if (problems.isEmpty())
-        return true;
-    f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
-    return false;
+    ok = goOn(ok && work.problems(problems, f) && mendable(problems, out.mended, f));
+    if (ok) {
+        job.step(kBackingUp);
+        ok = goOn(writeCopy(work, plan, out.mended, f) && keepCopy(plan, out, f));
+    }
+    if (ok && plan.change.run) {
+        job.step(plan.change.heading);
+        ok = change(work, plan.change, out, f);
+        // Once committed it stays, whenever the Cancel came.
+        if (ok)
+            pastReturn();
+        ok = goOn(ok);
+    }
+    if (ok) {
+        job.step(kCompacting);
+        ok = allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f);
+        if (ok)
+            pastReturn();
+        ok = goOn(ok);
+    }
+    if (ok) {
+        // The compaction copies indexes as they are: those out of order are rebuilt after it.
+        // Fresh statistics (from a sample of each index, so it stays quick) let the planner
+        // choose the narrowest index of a search.
+        job.step(kVerifying);
+        ok = (out.mended.isEmpty() || work.run(QStringLiteral("REINDEX"), {}, f)) &&
+             work.run(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, f) &&
+             work.run(QStringLiteral("ANALYZE"), {}, f) && work.problems(problems, f);
+        if (ok && !problems.isEmpty()) {
+            f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
+            ok = false;
+        }
+    }
+    if (out.changed) {
+        QStringList all = Backups(plan.path);
+        while (all.size() > BackupsKept)
+            QFile::remove(all.takeFirst());
+    } else {
+        // Nothing changed: the backups folder goes back to what it was.
+        if (!out.kept.isEmpty())
+            QFile::remove(out.kept);
+        if (out.madeFolder)
+            QDir().rmdir(BackupFolder(plan.path));
+    }
+    out.done = ok;
 }
 
-// Everything up to the size report; the file is as it was unless true (but for indexes
-// rebuilt, listed in *mended).
-bool compact(const QString &path, Backup backup, QStringList &mended, Failure &f)
+// The backups, newest first, each with the time it was written.
+QString backupList(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
-        f = osFailure(ENOENT);
-        return false;
+    QStringList lines;
+    const QStringList all = Backups(path);
+    const int stamp = int(QFileInfo(path).completeBaseName().size()) + 1;
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        const QFileInfo info(*it);
+        QDateTime written = QDateTime::fromString(info.fileName().mid(stamp, 15),
+                                                  QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!written.isValid())
+            written = info.lastModified();
+        lines << info.fileName() + QStringLiteral("   ") +
+                     written.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    if (!writable(path, f))
-        return false;
-    DataFolderLock::Alone alone(QFileInfo(path).absolutePath());
-    if (!alone.ok()) {
-        f = {QString::number(EWOULDBLOCK),
-             QStringLiteral("Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο με "
-                            "τα ίδια αρχεία")};
-        return false;
-    }
-    Work work;
-    return work.take(path, f) && mendIndexes(work, mended, f) &&
-           (backup == Backup::Done || writeBackup(work, path, f)) && compactInPlace(work, f) &&
-           soundAfter(f);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
-Report failureReport(const Failure &f)
+Report failureReport(const Failure &f, const QString &path)
 {
-    return {false, f.code + QStringLiteral(": ") + SystemMessage::greek(f.text),
-            QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"), true};
+    const QString title = QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης");
+    if (!f.damaged)
+        return {false, f.code + QStringLiteral(": ") + SystemMessage::greek(f.text),
+                title, true,
+                false, {}};
+    const QString folder = QDir::toNativeSeparators(BackupFolder(path));
+    const QString backups = backupList(path);
+    return {false,
+            QStringLiteral("Το αρχείο %1 είναι κατεστραμμένο. Η συντήρηση σταμάτησε και δεν "
+                           "άλλαξε τίποτα στο αρχείο.")
+                    .arg(QDir::toNativeSeparators(path)) +
+                (backups.isEmpty()
+                     ? QStringLiteral("\r\n\r\nΣτον φάκελο %1 δεν υπάρχει αντίγραφο ασφαλείας.")
+                           .arg(folder)
+                     : QStringLiteral("\r\n\r\nΤα τελευταία αντίγραφα ασφαλείας είναι στον "
+                                      "φάκελο %1:\r\n%2")
+                           .arg(folder, backups)) +
+                QStringLiteral("\r\n\r\nΠώς επαναφέρεται ένα αντίγραφο το λέει η Βοήθεια, "
+                               "στη «Συντήρηση και αντίγραφα ασφαλείας»."),
+            title,
+            true,
+            false,
+            {}};
 }
 
 } // namespace
@@ -410,44 +451,51 @@ QStringList Backups(const QString &path)
     return out;
 }
 
-Report WriteBackup(const QString &path)
+Report Compact(const QString &path, const Change &change)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Failure f;
-    bool ok = writable(path, f);
-    if (ok) {
-        Work work;
-        ok = work.take(path, f) && writeBackup(work, path, f);
-    }
-    QApplication::restoreOverrideCursor();
-    return ok ? Report{true, QString(), QString(), false} : failureReport(f);
-}
-
-Report Compact(const QString &path, Backup backup)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!QFileInfo(path).isFile())
+        return failureReport(osFailure(ENOENT), path);
+    if (!writable(path, f))
+        return failureReport(f, path);
+    const DataFolderLock::Alone alone(QFileInfo(path).absolutePath());
+    if (!alone.ok())
+        return failureReport({QString::number(EWOULDBLOCK),
+                              QStringLiteral("Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή "
+                                             "ή παράθυρο με τα ίδια αρχεία")},
+                             path);
     const QString before = FormatFileSize(path);
-    Failure f;
-    QStringList mended;
-    const bool ok = compact(path, backup, mended, f);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        return failureReport(f);
+    const Plan plan{path, change, ui().now()};
+    Outcome out;
+    OffThread::StatementBreak breaker;
+    (void)OffThread::withProgress({kChecking, true, [&breaker] { breaker.breakOff(); }},
+                                  [&](OffThread::Job &job) { runJob(plan, job, breaker, out); });
+    if (out.stopped)
+        return {false, {}, {}, false, true, {}};
+    if (!out.done) {
+        Report report = failureReport(out.failure, path);
+        if (out.changeFailed)
+            report.changeError = out.failure.text;
+        return report;
+    }
     return {true,
             QStringLiteral("Η συντήρηση της ") + path.toUpper() +
                 QStringLiteral(" έγινε επιτυχώς!\r\n\r\nΜέγεθος Πριν την Συντήρηση:\t") + before +
                 QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") + FormatFileSize(path) +
-                (mended.isEmpty()
+                (out.mended.isEmpty()
                      ? QString()
                      : QStringLiteral("\r\n\r\nΤα ευρετήρια %1 ήταν σε λάθος σειρά (γραμμένα "
                                       "από άλλο πρόγραμμα) και ξαναφτιάχτηκαν.")
-                           .arg(mended.join(QStringLiteral(", ")))),
-            QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"), false};
+                           .arg(out.mended.join(QStringLiteral(", ")))),
+            QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"),
+            false,
+            false,
+            {}};
 }
 
-bool CompactAndBackup(const QString &path, Backup backup)
+bool CompactAndBackup(const QString &path)
 {
-    const Report report = Compact(path, backup);
+    const Report report = Compact(path);
     Show(report);
     return report.ok;
 }

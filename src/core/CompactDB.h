@@ -1,23 +1,25 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-// Compaction of the main file. A verified backup copy is written first (into the data
-// folder's "backups" folder, the last five kept, readable by no more users than the file); the file
-// is then compacted in place, so it keeps its identity, owner and mode, and an interrupted
-// compaction is rolled back by the engine's journal. Refused while another running copy of the
-// program has the folder open, and for a file or folder the user may not write. Indexes a tool
-// left in another order (written without the program's GREEK collation) are rebuilt first and
-// named in the report; any other fault PRAGMA integrity_check finds stops the compaction, and the
-// compacted file is checked.
+// Compaction of the main file, a job with the progress window: the file is checked, a verified
+// backup copy is written (into the data folder's "backups" folder, the last five kept,
+// readable by no more users than the file), then the file is compacted in place, so it keeps
+// its identity, owner and mode, and an interrupted compaction is rolled back by the engine's
+// journal; the compacted file is checked again. Cancel before the compaction has finished
+// leaves the file and the backups folder as they were. Refused while another running copy of
+// the program has the folder open, and for a file or folder the user may not write. Indexes a
+// tool left in another order (written without the program's GREEK collation) are rebuilt and
+// named in the report; any other fault found stops the compaction with a message that the file
+// is damaged and where its backups are.
 namespace CompactDB {
 
 // "512 bytes", "1,50 KB", "2,25 MB", "1,00 GB" (decimal comma).
 [[nodiscard]] QString FormatSize(qint64 bytes);
 [[nodiscard]] QString FormatFileSize(const QString &path);
-
-enum class Backup { First, Done };
 
 // What a run has to tell the user: the size report or the failure. Shown only after the
 // folder's lock is let go, so no message box ever keeps another copy from starting.
@@ -27,18 +29,26 @@ struct Report
     QString text;
     QString title;
     bool critical = true;
+    bool cancelled = false; // stopped by the user, the file as it was; nothing to say
+    QString changeError;    // why the change before the compaction failed, the file as it was
 };
 void Show(const Report &report);
 
-// Compacts the file, which no connection of this program may hold; the report says how it
-// went (ok false when the file was left as it was). Backup::Done when the caller has just
-// written the backup itself.
-[[nodiscard]] Report Compact(const QString &path, Backup backup = Backup::First);
-// Compact() with its report shown.
-[[nodiscard]] bool CompactAndBackup(const QString &path, Backup backup = Backup::First);
+// A change made after the backup and before the compaction (the emptying), on the job's own
+// connection and thread, in one transaction that a Cancel rolls back. Its failure's text, or
+// empty.
+struct Change
+{
+    QString heading;
+    std::function<QString(QSqlDatabase db)> run;
+};
 
-// Writes the verified backup copy alone; the report is empty text on success.
-[[nodiscard]] Report WriteBackup(const QString &path);
+// Compacts the file, which no connection of this program may hold, after `change` when given;
+// the report says how it went (ok false when the file was left as it was, but for what a
+// failed compaction after the change leaves).
+[[nodiscard]] Report Compact(const QString &path, const Change &change = {});
+// Compact() with its report shown.
+[[nodiscard]] bool CompactAndBackup(const QString &path);
 
 // Removes the copy an interrupted compaction left beside the file; only while the folder's
 // lock is held, when no other copy can be compacting.
@@ -52,8 +62,8 @@ void RemoveLeftOver(const QString &path);
 [[nodiscard]] QStringList Backups(const QString &path);
 inline constexpr int BackupsKept = 5;
 
-// For tests: called before each step; a non-empty text makes the step fail with it, as a
-// full disk or a damaged copy would. Replace is the compaction in place.
+// For tests: called on the job's thread before each step; a non-empty text makes the step fail
+// with it, as a full disk or a damaged copy would. Replace is the compaction in place.
 enum class Step { Copy, Check, Replace };
 void setStepHook(std::function<QString(Step)> hook);
 

@@ -7,6 +7,8 @@
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "core/ThreadedFill.h"
 #include "data/Calls.h"
 #include "data/CardKategory.h"
 #include "data/Cards.h"
@@ -106,9 +108,7 @@ bool folderFree()
 struct Outcome
 {
     bool alone = false;
-    CompactDB::Report backup{true, {}, {}, false};
-    QString emptyError;
-    CompactDB::Report compaction{true, {}, {}, false};
+    CompactDB::Report compaction{true, {}, {}, false, false, {}};
     QString reopenError;
 };
 
@@ -116,11 +116,10 @@ void tell(const Outcome &o)
 {
     if (!o.alone) {
         refusedOpen();
-    } else if (!o.backup.ok) {
-        CompactDB::Show(o.backup);
-        refused();
-    } else if (!o.emptyError.isEmpty()) {
-        ErrorBox::show(ErrorBox::Situation::Process, o.emptyError);
+    } else if (o.compaction.cancelled) {
+        // Stopped by the user: the file as it was, nothing to say.
+    } else if (!o.compaction.changeError.isEmpty()) {
+        ErrorBox::show(ErrorBox::Situation::Process, o.compaction.changeError);
     } else {
         CompactDB::Show(o.compaction);
         if (!o.compaction.ok)
@@ -133,11 +132,12 @@ void tell(const Outcome &o)
     reloadReminder();
 }
 
-// Compacts with the main connection closed, then opens it again.
-void compactClosed(Outcome &o, CompactDB::Backup backup)
+// Compacts (after the change, when given) with the main connection closed, then opens it
+// again.
+void compactClosed(Outcome &o, const CompactDB::Change &change = {})
 {
     Database::closeMain();
-    o.compaction = CompactDB::Compact(MainMod::gDbFile, backup);
+    o.compaction = CompactDB::Compact(MainMod::gDbFile, change);
     if (QString error; !Database::openMain(MainMod::gDbFile, &error))
         o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
 }
@@ -165,6 +165,32 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
     return Store::success(Store::Done{});
 }
 
+Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
+{
+    OffThread::StatementBreak breaker;
+    Store::Result<Store::Done> purged;
+    const bool whole =
+        OffThread::withProgress({QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
+                                 [&breaker] { breaker.breakOff(); }},
+                                [&](OffThread::Job &) {
+                                    const ThreadedFill::OwnConnection own(file);
+                                    if (!own.error().isEmpty()) {
+                                        purged = Store::failure<Store::Done>(own.error());
+                                        return;
+                                    }
+                                    breaker.hold(own.db());
+                                    purged = purgeUpTo(own.db(), day);
+                                    breaker.release();
+                                });
+    // A Cancel that came once the deletion was committed stops nothing.
+    if (purged.ok())
+        return Ended::Done;
+    if (!whole)
+        return Ended::Stopped;
+    *error = purged.error;
+    return Ended::Failed;
+}
+
 Store::Result<Store::Done> emptyAll(QSqlDatabase db)
 {
     QStringList tables = {Cards::Table,     CardKategory::Table, CustomFields::Table, Dates::Table,
@@ -179,9 +205,6 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db)
     if (!seed.open(QIODevice::ReadOnly))
         return Store::failure<Store::Done>(seed.errorString());
     const QString resetRows = QString::fromUtf8(seed.readAll());
-    Store::Transaction tr(db);
-    if (!tr.open())
-        return Store::failure<Store::Done>(tr.error());
     for (const QString &table : tables) {
         QSqlQuery q(db);
         if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(table)))
@@ -189,8 +212,6 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db)
     }
     if (QString error; !Database::execScript(db, resetRows, &error))
         return Store::failure<Store::Done>(error);
-    if (!tr.commit())
-        return Store::failure<Store::Done>(tr.error());
     return Store::success(Store::Done{});
 }
 
@@ -208,7 +229,7 @@ void mnuCompact_Click()
         const DataFolderLock::Alone alone(dataFolder());
         o.alone = alone.ok();
         if (o.alone)
-            compactClosed(o, CompactDB::Backup::First);
+            compactClosed(o);
     }
     tell(o);
 }
@@ -226,18 +247,13 @@ void mnuEmptyDB_Click()
         return;
     Outcome o;
     {
-        // From the backup to the compaction no other copy may open the folder.
+        // From the backup to the compaction no other copy may open the folder; what is
+        // emptied stays in the backup.
         const DataFolderLock::Alone alone(dataFolder());
         o.alone = alone.ok();
-        // What is emptied stays in a backup.
         if (o.alone)
-            o.backup = CompactDB::WriteBackup(MainMod::gDbFile);
-        if (o.alone && o.backup.ok) {
-            if (const auto emptied = emptyAll(MainMod::gConn()); !emptied.ok())
-                o.emptyError = emptied.error;
-            else
-                compactClosed(o, CompactDB::Backup::Done);
-        }
+            compactClosed(o, {QStringLiteral("Διαγραφή όλων των εγγραφών..."),
+                              [](QSqlDatabase db) { return emptyAll(db).error; }});
     }
     tell(o);
 }

@@ -14,9 +14,15 @@ namespace Maintenance {
 // neither.
 [[nodiscard]] Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day);
 
+enum class Ended { Done, Stopped, Failed };
+// purgeUpTo() on the file as a job with the progress window, over a connection of its own: a
+// Cancel breaks the deletion off and its transaction is rolled back. Failed gives the reason in
+// *error.
+[[nodiscard]] Ended purgeUpTo(const QString &file, const QDate &day, QString *error);
+
 // Empties the working tables and puts back the rows the program needs (the first card
-// category, the field captions without an entry password, ticket number 1), all or nothing.
-// Reference tables keep their rows.
+// category, the field captions without an entry password, ticket number 1), all or nothing
+// (in the caller's transaction). Reference tables keep their rows.
 [[nodiscard]] Store::Result<Store::Done> emptyAll(QSqlDatabase db);
 
 // The menu commands: ask, close the windows that use the main file, do the work with the

@@ -1,11 +1,13 @@
 #include "core/OffThread.h"
 
 #include "core/frmPGB.h"
+#include "data/EngineHandle.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <sqlite3.h>
 #include <thread>
 
 namespace OffThread {
@@ -93,6 +95,38 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     const bool done = runWatched(work, stop, tick);
     delete window;
     return done;
+}
+
+// How many engine steps run between two looks at the Cancel: a few microseconds.
+constexpr int StepsBetweenLooks = 1000;
+
+int StatementBreak::asked(void *self)
+{
+    return static_cast<StatementBreak *>(self)->m_stop.load() ? 1 : 0;
+}
+
+void StatementBreak::hold(const QSqlDatabase &db)
+{
+    const std::lock_guard lock(m_lock);
+    m_handle = Database::handleOf(db);
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, StepsBetweenLooks, &StatementBreak::asked, this);
+}
+
+void StatementBreak::release()
+{
+    const std::lock_guard lock(m_lock);
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    m_handle = nullptr;
+}
+
+void StatementBreak::breakOff()
+{
+    m_stop = true;
+    const std::lock_guard lock(m_lock);
+    if (m_handle)
+        sqlite3_interrupt(m_handle);
 }
 
 void betweenSlices()

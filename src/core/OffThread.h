@@ -6,6 +6,9 @@
 #include <functional>
 #include <mutex>
 
+class QSqlDatabase;
+struct sqlite3;
+
 // The one way work that may run long on a big file, or wait on the network or a device, runs
 // while a window stays alive: the work runs on a thread of its own, this thread keeps its events
 // turning (the window repaints, its Cancel is heard), and what the work hands over reaches the
@@ -83,6 +86,27 @@ struct Shown
 // which sets `stopAsked`. The work leaves everything as it was when it stops. False when the
 // user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
+
+// Breaks off the statements of the work's own connection once the Cancel is heard: the engine
+// stops the one running (or the next, should the Cancel come between two) and rolls back what
+// it had begun. Held by the work once its connection is open; let go before the connection
+// closes and once what runs may no longer be undone.
+class StatementBreak
+{
+public:
+    // On the work's thread.
+    void hold(const QSqlDatabase &db);
+    void release();
+    // As Shown::breakOff, on the window's thread.
+    void breakOff();
+
+private:
+    static int asked(void *self);
+
+    std::mutex m_lock;
+    sqlite3 *m_handle = nullptr;
+    std::atomic<bool> m_stop = false;
+};
 
 // The sliced form, for work that must draw or read on the window's thread: called between
 // slices, it lets the window repaint and hear its Cancel.

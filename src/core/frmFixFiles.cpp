@@ -6,6 +6,7 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/Maintenance.h"
+#include "data/Database.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -66,9 +67,15 @@ void frmFixFiles::Command1_Click()
     if (Ui::msg(QStringLiteral(" Να γίνει Διαγραφή μέχρι και ") + m_txtDate->text(),
                 MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Ερώτηση")) != MsgAnswer::Yes)
         return;
-    if (const auto purged = Maintenance::purgeUpTo(MainMod::gConn(), day); !purged.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, purged.error);
+    QString error;
+    switch (Maintenance::purgeUpTo(Database::fileOf(MainMod::gConn()), day, &error)) {
+    case Maintenance::Ended::Stopped:
         return;
+    case Maintenance::Ended::Failed:
+        ErrorBox::show(ErrorBox::Situation::Process, error);
+        return;
+    case Maintenance::Ended::Done:
+        break;
     }
     Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok, MsgIcon::Information);
     ChildWindow::close(this);

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/EngineHandle.h"
 #include "data/GreekSql.h"
 #include "data/Upgrade.h"
 #include "platform/FileWrite.h"
@@ -50,14 +51,6 @@ bool onLocalDisk(const QString &file)
     return local.contains(QStorageInfo(QFileInfo(file).absolutePath()).fileSystemType());
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
 // SQLite takes an empty file for an empty database; for the program it is no data file.
 bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
 {
@@ -91,6 +84,14 @@ bool openAtCurrent(const QString &connectionName, Upgrade::File kind, const QStr
 } // namespace
 
 namespace Database {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
 
 QSqlDatabase main()
 {

@@ -12,7 +12,6 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
 #include <QComboBox>
@@ -157,7 +156,6 @@ void frmHmerologio::load()
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
     }
-    const WaitCursor wait;
     JournalStore::Filter filter;
     filter.from = period()->from();
     filter.to = period()->to();

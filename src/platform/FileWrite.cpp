@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,15 @@ QString tempBeside(const QString &target)
                                QStringLiteral(".tmp"));
 }
 
+// Gives a file (or a folder) the group of `like`; a user not of that group keeps their own,
+// the rights still as narrow.
+void takeGroup(int fd, const struct stat &like)
+{
+    if (::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
+        // Not a member of the group: the file keeps the user's group.
+    }
+}
+
 // The old file's rights and group go to the new file, so replacing a document shared by a
 // group does not widen or narrow who may read it.
 void keepRights(int fd, const QString &target)
@@ -43,21 +53,19 @@ void keepRights(int fd, const QString &target)
     };
     if (::stat(native(target).constData(), &old) != 0)
         return;
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Not a member of the old group: the file keeps the user's group.
-    }
+    takeGroup(fd, old);
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
-// Flushes the folder entry of a rename, so the new name survives a power cut.
-void syncFolder(const QString &target)
+// Flushes a folder's entries, so a rename in it survives a power cut.
+int syncFolder(const QString &folder)
 {
-    const int dir = ::open(native(QFileInfo(target).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return;
-    (void)::fsync(dir);
+        return errno;
+    const int error = ::fsync(dir) == 0 ? 0 : errno;
     ::close(dir);
+    return error;
 }
 
 // Syncs the finished temporary file, gives it the old file's rights and renames it into place.
@@ -76,7 +84,7 @@ QString moveIntoPlace(const QString &temp, const QString &target)
         return systemReason(errno);
     if (::rename(native(temp).constData(), native(target).constData()) != 0)
         return systemReason(errno);
-    syncFolder(target);
+    (void)syncFolder(QFileInfo(target).absolutePath());
     return QString();
 }
 
@@ -216,6 +224,70 @@ QString pdfComplete(const QString &path)
         return systemReason(ENOSPC);
     const QByteArray tail = f.readAll().trimmed();
     return tail.endsWith("%%EOF") ? QString() : systemReason(ENOSPC);
+}
+
+int createLike(const QString &path, const QString &like)
+{
+    struct stat file
+    {
+    };
+    if (::stat(native(like).constData(), &file) != 0)
+        return errno;
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    takeGroup(fd, file);
+    const int error = ::fchmod(fd, file.st_mode & 0666) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0)
+        QFile::remove(path);
+    return error;
+}
+
+int narrowFolderLike(const QString &folder, const QString &like)
+{
+    struct stat file
+    {
+    };
+    if (::stat(native(like).constData(), &file) != 0)
+        return errno;
+    mode_t mode = S_IRWXU;
+    for (const auto &[read, write, search] :
+         {std::tuple{S_IRUSR, S_IWUSR, S_IXUSR}, std::tuple{S_IRGRP, S_IWGRP, S_IXGRP},
+          std::tuple{S_IROTH, S_IWOTH, S_IXOTH}}) {
+        if (file.st_mode & read)
+            mode |= read | search;
+        if (file.st_mode & write)
+            mode |= write;
+    }
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    takeGroup(fd, file);
+    const int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int sync(const QString &path)
+{
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int move(const QString &from, const QString &to)
+{
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        return errno;
+    const QString toFolder = QFileInfo(to).absolutePath();
+    const QString fromFolder = QFileInfo(from).absolutePath();
+    if (const int error = syncFolder(toFolder); error != 0)
+        return error;
+    return fromFolder == toFolder ? 0 : syncFolder(fromFolder);
 }
 
 } // namespace FileWrite

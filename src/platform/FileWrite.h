@@ -65,4 +65,16 @@ private:
 // A check for PDF files: the file ends with the PDF end marker.
 [[nodiscard]] QString pdfComplete(const QString &path);
 
+// The steps, for a file another writer fills (the database engine's copy of the data file),
+// each checked: 0 or the system's error number.
+// An empty new file that no more users may read or write than `like`, in its group, that nobody
+// may run: the writer that fills it never makes it wider.
+[[nodiscard]] int createLike(const QString &path, const QString &like);
+// A folder of copies of `like`: whoever may read `like` may list it, nobody else; its group.
+[[nodiscard]] int narrowFolderLike(const QString &folder, const QString &like);
+// The finished file on the disk.
+[[nodiscard]] int sync(const QString &path);
+// Renamed, and both folders flushed, so the new name survives a power cut.
+[[nodiscard]] int move(const QString &from, const QString &to);
+
 } // namespace FileWrite

@@ -8,7 +8,6 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
-#include "platform/WaitCursor.h"
 #include "printing/RecordsModel.h"
 #include "printing/frmPrint.h"
 
@@ -101,7 +100,6 @@ void LookupWindow::FillList(const QString &what)
 
 void LookupWindow::load(const QString &what)
 {
-    const WaitCursor wait;
     m_model->release(m_rows);
     QString error;
     const auto outcome = ThreadedFill::run<LookupStore::Row>(
@@ -115,9 +113,7 @@ void LookupWindow::load(const QString &what)
                 return each(std::move(r));
             });
         },
-        [this](QList<LookupStore::Row> &&rows) {
-            m_model->append(m_rows, std::move(rows));
-        },
+        [this](QList<LookupStore::Row> &&rows) { m_model->append(m_rows, std::move(rows)); },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         m_model->release(m_rows);

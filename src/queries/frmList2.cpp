@@ -7,6 +7,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -87,8 +88,8 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785,
-                           6240, {.lines = FormKit::ListLook::Lines::Grid, .box = true});
+    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240,
+                           {.lines = FormKit::ListLook::Lines::Grid, .box = true});
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
@@ -205,7 +206,6 @@ void frmList2::FillList()
     m_stopRead = false;
     m_cancelled = false;
     m_whole = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model->release(m_rows);
 
     // How far the reading thread has come; it ends before run() returns.
@@ -232,9 +232,7 @@ void frmList2::FillList()
             ended = true;
             return result;
         },
-        [this](QList<QueryStore::ResultRow> &&rows) {
-            m_model->append(m_rows, std::move(rows));
-        },
+        [this](QList<QueryStore::ResultRow> &&rows) { m_model->append(m_rows, std::move(rows)); },
         &error,
         [this, &read, &ended] {
             awaitFirstScreen(read, ended);
@@ -244,14 +242,11 @@ void frmList2::FillList()
     const bool stopped = m_stopRead || outcome == ThreadedFill::Outcome::Stopped;
     if (outcome == ThreadedFill::Outcome::Failed || m_cancelled) {
         m_model->release(m_rows);
-        QApplication::restoreOverrideCursor();
         // A stopped query leaves the list empty without a message: the user asked for it.
         if (!stopped && m_query.isHandEdited())
             Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
         else if (!stopped)
             ErrorBox::show(ErrorBox::Situation::Read, error);
-    } else {
-        QApplication::restoreOverrideCursor();
     }
     m_whole = m_cancelled || (outcome == ThreadedFill::Outcome::Complete && !stopped);
     ThreadedFill::follow(m_fill, this, [this] { FillList(); });
@@ -264,7 +259,7 @@ void frmList2::awaitFirstScreen(const std::atomic<int> &read, const std::atomic<
         wait.emplace(this);
     // Events are heard at least once, so what was asked before the fill reaches it.
     for (;;) {
-        QCoreApplication::processEvents();
+        OffThread::betweenSlices();
         if (wait && wait->stopAsked()) {
             m_cancelled = true;
             stopRead();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 #include <algorithm>
@@ -325,19 +326,22 @@ private slots:
         const int rows = calls();
         const QString path = m_data->mainFile();
         Database::closeMain();
-        const QString other = QStringLiteral("otherCopy");
-        QVERIFY(Database::open(other, path, Database::OpenMode::Existing));
-        bool written = false;
+        // The hook runs on the compaction's own thread: the other copy writes through a
+        // handle of its own.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        std::atomic<bool> tried = false, written = false;
         CompactDB::setStepHook([&](CompactDB::Step s) {
             if (s == CompactDB::Step::Check) {
-                QSqlQuery q(QSqlDatabase::database(other, false));
-                (void)q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-                written = q.exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')"));
+                tried = true;
+                written = sqlite3_exec(other, "INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
             }
             return QString();
         });
         QVERIFY(CompactDB::CompactAndBackup(path));
-        Database::close(other);
+        sqlite3_close(other);
+        QVERIFY(tried);
         QVERIFY(!written);
         QVERIFY(Database::openMain(path));
         QCOMPARE(calls(), rows);
@@ -417,6 +421,70 @@ private slots:
             QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
         }
         Database::close(check);
+    }
+
+    // A page of the file overwritten (a disk fault): the compaction says in Greek that the
+    // file is damaged, that nothing changed and where the backups are, and leaves the file and
+    // the backups as they were.
+    void damagedFileIsNamedWithItsBackups_data()
+    {
+        QTest::addColumn<int>("backups");
+        QTest::newRow("no backup yet") << 0;
+        QTest::newRow("two backups") << 2;
+    }
+    void damagedFileIsNamedWithItsBackups()
+    {
+        QFETCH(int, backups);
+        fill();
+        const QString path = m_data->mainFile();
+        const int root = m_data
+                             ->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                     "WHERE name = 'Calls'"))
+                             .toInt();
+        const int pageSize = m_data->scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        Database::closeMain();
+        QStringList written;
+        for (int i = 0; i < backups; ++i) {
+            m_home->ui().setNow(QDateTime(QDate(2024, 3, 10 + i), QTime(9, 30, 15)));
+            QVERIFY(CompactDB::CompactAndBackup(path));
+            written << QStringLiteral("%1/03/2024 09:30:15").arg(10 + i);
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(root - 1) * pageSize));
+            QVERIFY(file.write(QByteArray(pageSize, '\xA5')) == pageSize);
+        }
+        const QByteArray original = digest(path);
+        const QStringList backupsBefore = CompactDB::Backups(path);
+
+        QVERIFY(!CompactDB::CompactAndBackup(path));
+        const ScriptedUi::Message m = m_home->ui().lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+        QCOMPARE(m.icon, MsgIcon::Critical);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Το αρχείο ") + path +
+                                   QStringLiteral(" είναι κατεστραμμένο. Η συντήρηση σταμάτησε "
+                                                  "και δεν άλλαξε τίποτα στο αρχείο.")),
+                 qPrintable(m.text));
+        QVERIFY2(!m.text.contains(QStringLiteral("btree")) &&
+                     !m.text.contains(QStringLiteral("error code")),
+                 qPrintable(m.text));
+        QVERIFY2(m.text.contains(CompactDB::BackupFolder(path)), qPrintable(m.text));
+        if (backups == 0)
+            QVERIFY2(m.text.contains(QStringLiteral("δεν υπάρχει αντίγραφο ασφαλείας")),
+                     qPrintable(m.text));
+        // Newest first, each with the time it was written.
+        qsizetype at = 0;
+        for (int i = backups - 1; i >= 0; --i) {
+            const qsizetype found = m.text.indexOf(QFileInfo(backupsBefore.at(i)).fileName() +
+                                                   QStringLiteral("   ") + written.at(i));
+            QVERIFY2(found > at, qPrintable(m.text));
+            at = found;
+        }
+        QVERIFY(m.text.contains(QStringLiteral("Βοήθεια")));
+        QCOMPARE(digest(path), original);
+        QCOMPARE(CompactDB::Backups(path), backupsBefore);
+        QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
     }
 
     // A fault that rebuilding indexes cannot mend stops the compaction before anything is

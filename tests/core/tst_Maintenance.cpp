@@ -6,6 +6,7 @@
 #include "core/Maintenance.h"
 #include "core/UsersStore.h"
 #include "core/frmFixFiles.h"
+#include "core/frmPGB.h"
 #include "data/Database.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -56,6 +59,42 @@ class tst_Maintenance : public QObject, public WindowFixture
     {
         return m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, category) VALUES (?, 1)"),
                             {surname});
+    }
+
+    // A file big enough that each step of a job takes a while: calls and appointments of long
+    // ago, and a table of blobs with free pages between them.
+    void fillBig()
+    {
+        const QString numbers = QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
+        QVERIFY(m_data->exec(numbers.arg(40000) +
+                             QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ, ΗΜΕΡΟΜΗΝΙΑ) SELECT "
+                                            "printf('2310%06d', x), '2020-01-01' FROM n")));
+        QVERIFY(m_data->exec(numbers.arg(20000) +
+                             QStringLiteral("INSERT INTO Dates (Day, Subject) SELECT '2020-01-01', "
+                                            "'Συνάντηση ' || x FROM n")));
+        QVERIFY(m_data->exec(QStringLiteral("CREATE TABLE Padding (b BLOB)")));
+        QVERIFY(
+            m_data->exec(numbers.arg(3000) +
+                         QStringLiteral("INSERT INTO Padding SELECT randomblob(10000) FROM n")));
+        QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Padding WHERE rowid % 2 = 0")));
+    }
+    // Every file of the data folder, backups included, by its path and bytes.
+    QMap<QString, QByteArray> folderFiles()
+    {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(m_data->folder(),
+                        QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            out.insert(QDir(m_data->folder()).relativeFilePath(path),
+                       f.open(QIODevice::ReadOnly)
+                           ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                           : QByteArray("folder"));
+        }
+        return out;
     }
 
 private slots:
@@ -357,6 +396,80 @@ private slots:
         QCOMPARE(shown.size(), close ? 3 : 2);
         if (close)
             QCOMPARE(shown.last().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+        delete w;
+    }
+
+    // Each job on a big file: the window lives throughout, memory stays bounded, and a Cancel
+    // at any step before the file changes leaves every file of the folder as it was.
+    void jobs_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("cancelAt"); // the step the progress window names; "": none
+        const QString compact = QStringLiteral("compaction");
+        const QString empty = QStringLiteral("emptying");
+        const QString purge = QStringLiteral("deleting old");
+        QTest::newRow("compaction") << compact << QString();
+        QTest::newRow("compaction, Cancel while checking")
+            << compact << QStringLiteral("Έλεγχος του αρχείου...");
+        QTest::newRow("compaction, Cancel during the backup")
+            << compact << QStringLiteral("Αντίγραφο ασφαλείας...");
+        QTest::newRow("compaction, Cancel while compacting")
+            << compact << QStringLiteral("Συμπίεση του αρχείου...");
+        QTest::newRow("emptying") << empty << QString();
+        QTest::newRow("emptying, Cancel during the backup")
+            << empty << QStringLiteral("Αντίγραφο ασφαλείας...");
+        QTest::newRow("deleting old") << purge << QString();
+        QTest::newRow("deleting old, Cancel")
+            << purge << QStringLiteral("Διαγραφή συναντήσεων και κλήσεων...");
+    }
+    void jobs()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, cancelAt);
+        fillBig();
+        // The folder's lock file is there while the program runs.
+        QCOMPARE(DataFolderLock::hold(m_data->folder()), DataFolderLock::Hold::Held);
+        const int calls = count(QStringLiteral("Calls"));
+        const int dates = count(QStringLiteral("Dates"));
+        const QMap<QString, QByteArray> before = folderFiles();
+        QPointer<frmFixFiles> w = new frmFixFiles;
+        w->show();
+        {
+            // The first progress window of a test process loads its faces and pictures, which
+            // the program has long done when a job starts.
+            frmPGB first;
+            first.show();
+            QCoreApplication::processEvents();
+        }
+        const double memory = Support::rssAnonMb();
+        if (!cancelAt.isEmpty())
+            Support::cancelWhenProgressReads(this, cancelAt);
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        const Support::EventGap gap;
+        if (job == QLatin1String("compaction"))
+            Maintenance::mnuCompact_Click();
+        else if (job == QLatin1String("emptying"))
+            Maintenance::mnuEmptyDB_Click();
+        else
+            Support::child<QPushButton>(w, "Command1")->click();
+        const qint64 longest = gap.longestMs();
+        QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+        QVERIFY2(Support::rssAnonMb() - memory < 200,
+                 qPrintable(QString::number(Support::rssAnonMb() - memory)));
+        QVERIFY(m_data->main().isOpen());
+        if (!cancelAt.isEmpty()) {
+            // The question alone: a Cancel needs no answer.
+            QCOMPARE(m_home->ui().messages().size(), 1);
+            QCOMPARE(count(QStringLiteral("Calls")), calls);
+            QCOMPARE(count(QStringLiteral("Dates")), dates);
+            QCOMPARE(folderFiles(), before);
+        } else {
+            QCOMPARE(m_home->ui().messages().size(), 2);
+            QCOMPARE(count(QStringLiteral("Calls")),
+                     job == QLatin1String("compaction") ? calls : 0);
+            QCOMPARE(CompactDB::Backups(m_data->mainFile()).size(),
+                     job == QLatin1String("deleting old") ? 0 : 1);
+        }
         delete w;
     }
 

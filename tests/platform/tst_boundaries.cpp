@@ -7,7 +7,8 @@
 
 // Dialogs, the desktop, processes, sounds and the clock are reached only through ui(), so
 // that every window runs headless under the scripted services. Windows leave SQL to the
-// stores beside them, and no library reaches up to one built on top of it.
+// stores beside them and long work to a job, and no library reaches up to one built on top of
+// it.
 class tst_boundaries : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ private slots:
     void onlyThePlatformTouchesTheDesktop();
     void sqlFinderSeesAStatement();
     void windowsHoldNoSql();
+    void waitFinderSeesAWait();
+    void windowsNeitherWaitNorTurnEvents();
     void includesFollowTheLibraryOrder();
 };
 
@@ -67,6 +70,45 @@ bool isWindowFile(const QString &name)
     // Pages of a window (the card window's tabs) are part of it.
     return base.startsWith(QStringLiteral("frm")) || base.endsWith(QStringLiteral("Window")) ||
            base.endsWith(QStringLiteral("Page")) || base == QStringLiteral("MDIMain");
+}
+
+// Every window file by its path under src, without its comments.
+QMap<QString, QString> windowFiles()
+{
+    const QString src = sourceRoot();
+    QMap<QString, QString> out;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isWindowFile(path))
+            out.insert(path.mid(src.size() + 1), withoutComments(readAll(path)));
+    }
+    return out;
+}
+
+// What `finder` finds in the window files, each after its file's path.
+QStringList inWindows(QStringList (*finder)(const QString &code))
+{
+    const QMap<QString, QString> windows = windowFiles();
+    QStringList found;
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+        for (const QString &what : finder(it.value()))
+            found << it.key() + QStringLiteral(": ") + what;
+    }
+    return found;
+}
+
+// What keeps the user waiting on the window's thread: a wait cursor, or the events turned by
+// hand inside a long call.
+QStringList waitsIn(const QString &code)
+{
+    static const QRegularExpression waits(
+        QStringLiteral("\\b(WaitCursor|setOverrideCursor|processEvents)\\b"));
+    QStringList found;
+    for (auto it = waits.globalMatch(code); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
 }
 
 } // namespace
@@ -121,23 +163,30 @@ void tst_boundaries::sqlFinderSeesAStatement()
 
 void tst_boundaries::windowsHoldNoSql()
 {
-    const QString src = sourceRoot();
-    QStringList found;
-    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    int windows = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = path.mid(src.size() + 1);
-        if (!isWindowFile(path))
-            continue;
-        ++windows;
-        for (const QString &what : sqlIn(withoutComments(readAll(path))))
-            found << rel + QStringLiteral(": ") + what;
-    }
-    QVERIFY(windows > 10);
+    QVERIFY(windowFiles().size() > 10);
+    const QStringList found = inWindows(sqlIn);
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("SQL belongs in a store:\n") +
                                          found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::waitFinderSeesAWait()
+{
+    QCOMPARE(waitsIn(QStringLiteral("QApplication::setOverrideCursor(Qt::WaitCursor);")),
+             (QStringList{QStringLiteral("setOverrideCursor"), QStringLiteral("WaitCursor")}));
+    QCOMPARE(waitsIn(QStringLiteral("{ const WaitCursor wait; read(); }")).size(), 1);
+    QCOMPARE(waitsIn(QStringLiteral("while (busy) QCoreApplication::processEvents();")).size(), 1);
+    QVERIFY(waitsIn(QStringLiteral("OffThread::withProgress(shown, work);")).isEmpty());
+}
+
+// Long work runs as a job with the progress window (OffThread::withProgress), so the window
+// stays live; short work shows nothing.
+void tst_boundaries::windowsNeitherWaitNorTurnEvents()
+{
+    const QStringList found = inWindows(waitsIn);
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("long work runs as a job (OffThread::withProgress), short "
+                                       "work needs no wait cursor:\n") +
+                        found.join(QLatin1Char('\n'))));
 }
 
 void tst_boundaries::includesFollowTheLibraryOrder()
