@@ -2,7 +2,6 @@
 
 #include "cards/CardLists.h"
 #include "core/ErrorBox.h"
-#include "core/FitText.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "data/CardFields.h"
@@ -121,16 +120,13 @@ CardCustomPage::CardCustomPage(QWidget *parent)
 
 void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
 {
-    auto setCaption = [](QLabel *l, const QString &caption) {
-        l->setText(caption);
-        FitText::shrinkToWidth(l, caption);
-    };
+    auto setCaption = [](QLabel *l, const QString &caption) { FormKit::userCaption(l, caption); };
     auto show = [this](int label, const QString &column, bool shown) {
         m_label24[static_cast<size_t>(label)]->setVisible(shown);
         QWidget *w = control(column);
         w->setVisible(shown);
         // Named as its caption, for messages about the field (and screen readers).
-        w->setAccessibleName(m_label24[static_cast<size_t>(label)]->text());
+        w->setAccessibleName(FormKit::captionText(m_label24[static_cast<size_t>(label)]));
         if (auto *date = qobject_cast<DateBox *>(w); date && date->picker())
             date->picker()->setVisible(shown);
     };
@@ -149,8 +145,8 @@ void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
     }
     for (int i = 0; i < 8; ++i) {
         auto *c = static_cast<QCheckBox *>(control(Cards::fieldYes(i + 1)));
-        c->setText(defs.yesCaption[static_cast<size_t>(i)]);
-        c->setAccessibleName(c->text());
+        FormKit::userCaption(c, defs.yesCaption[static_cast<size_t>(i)]);
+        c->setAccessibleName(FormKit::captionText(c));
         c->setVisible(defs.yesShown[static_cast<size_t>(i)]);
     }
     for (int i = 0; i < 4; ++i) {

@@ -100,8 +100,9 @@ frmList::frmList()
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
     for (int i = 0; i < ColumnCount; ++i)
-        m_list->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(WidthsSection, Columns[i].column, 1000)));
+        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(
+                                      WidthsSection, Columns[i].column,
+                                      ContactsStore::defaultTwips(Columns[i], m_list->font()))));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
 
@@ -314,9 +315,7 @@ void frmList::FillList()
                 return each(std::move(c));
             });
         },
-        [this](QList<ContactsStore::Contact> &&rows) {
-            m_model->append(m_rows, std::move(rows));
-        },
+        [this](QList<ContactsStore::Contact> &&rows) { m_model->append(m_rows, std::move(rows)); },
         &error,
         [this, &db] {
             const auto cities = ContactsStore::cities(db);

@@ -10,6 +10,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -155,6 +156,7 @@ void tst_frmDate::inputChecks()
     frmDate *w = newEntry();
     QVERIFY(w);
     w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     text(w, "txtContact")->setText(contact);
     text(w, "txtSubject")->setText(subject);
     combo(w, "txtStart")->setEditText(start);
@@ -167,6 +169,13 @@ void tst_frmDate::inputChecks()
     QCOMPARE(focusName(w), focus);
     QCOMPARE(rows(), 0);
     QCOMPARE(frmDate::instance(), w);
+    // The box named comes back with its text selected: what the user types replaces it.
+    Keys::type(QStringLiteral("13:00"));
+    QWidget *box = w->focusWidget();
+    const auto *c = qobject_cast<QComboBox *>(box);
+    const auto *e = c ? c->lineEdit() : qobject_cast<QLineEdit *>(box);
+    QVERIFY(e);
+    QCOMPARE(e->text(), QStringLiteral("13:00"));
 }
 
 void tst_frmDate::newAppointmentIsStored()
@@ -660,17 +669,22 @@ void tst_frmDate::enterMovesOn()
 {
     frmDate *w = newEntry();
     QVERIFY(w);
-    w->activateWindow();
-    text(w, "txtSubject")->setFocus();
-    QTest::keyClick(text(w, "txtSubject"), Qt::Key_Return);
+    Keys::focus(text(w, "txtSubject"));
+    Keys::press(Qt::Key_Return);
     QCOMPARE(focusName(w), QStringLiteral("txtLocation"));
-    // The notes keep Enter as a new line.
+    // The notes keep Enter as a new line ...
     auto *notes = w->findChild<QPlainTextEdit *>(QStringLiteral("txtNotes"));
-    notes->setFocus();
-    QTest::keyClick(notes, Qt::Key_A);
-    QTest::keyClick(notes, Qt::Key_Return);
-    QTest::keyClick(notes, Qt::Key_B);
+    Keys::focus(notes);
+    Keys::type(QStringLiteral("a"));
+    Keys::press(Qt::Key_Return);
+    Keys::type(QStringLiteral("b"));
     QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+    // ... and Tab goes on to the end time, as the tab order says, and back.
+    Keys::press(Qt::Key_Tab);
+    QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+    Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(w), QStringLiteral("txtNotes"));
 }
 
 void tst_frmDate::notesWrap()
