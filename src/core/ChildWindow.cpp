@@ -64,14 +64,21 @@ void makeRoom(QMdiSubWindow *sub)
     QWidget *main = area ? area->window() : nullptr;
     if (!main || !main->isVisible() || main->isMaximized() || main->isFullScreen())
         return;
-    const QSize room = area->viewport()->size();
-    const QSize more(qMax(0, sub->width() - room.width()), qMax(0, sub->height() - room.height()));
-    if (more.width() == 0 && more.height() == 0)
+    // The area's room without the scroll bars the window brings in while it does not fit.
+    const QSize room = area->maximumViewportSize();
+    QSize more(qMax(0, sub->width() - room.width()), qMax(0, sub->height() - room.height()));
+    if (more.isNull())
         return;
     const QRect screen = main->screen()->availableGeometry();
-    const QRect outer = main->frameGeometry();
-    const QSize frame = outer.size() - main->size();
-    const QSize grown = (main->size() + more).boundedTo(screen.size() - frame);
+    const QSize frame = main->frameGeometry().size() - main->size();
+    const QSize most = screen.size() - frame;
+    // A way the screen cannot hold keeps its scroll bar, which takes room the other way.
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    if (main->height() + more.height() > most.height())
+        more.rwidth() += bar;
+    if (main->width() + more.width() > most.width())
+        more.rheight() += bar;
+    const QSize grown = (main->size() + more).boundedTo(most).expandedTo(main->size());
     if (grown == main->size())
         return;
     main->resize(grown);
@@ -193,18 +200,43 @@ void noteOpener(QWidget *window)
 }
 
 // Closing a window that is in use brings back the one it was opened from (unless that one waits
-// for it, which waitFor() sees to), rather than whichever window the area picks.
-void returnToOpener(QWidget *window)
+// for it, which waitFor() sees to), once the area has made its own choice.
+class Returner : public QObject
 {
-    auto wasInUse = std::make_shared<bool>(false);
-    new Blocker(window, wasInUse);
-    QObject::connect(window, &QObject::destroyed, [window, wasInUse] {
-        const QPointer<QWidget> opener = g_opener.take(window);
-        if (*wasInUse && opener && frame(opener)->isVisible() && frame(opener)->isEnabled() &&
-            g_waiting.value(opener) != window)
-            bringBack(opener);
-    });
-}
+public:
+    explicit Returner(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+        QObject::connect(window, &QObject::destroyed, [window] { g_opener.remove(window); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Close && inUse(m_window)) {
+            const QPointer<QWidget> closing = m_window;
+            const QWidget *key = m_window;
+            const QPointer<QWidget> opener = g_opener.value(m_window);
+            QMetaObject::invokeMethod(
+                qApp,
+                [closing, key, opener] {
+                    // A close the window refused leaves it in use.
+                    if ((closing && frame(closing)->isVisible()) || !opener)
+                        return;
+                    if (frame(opener)->isVisible() && frame(opener)->isEnabled() &&
+                        g_waiting.value(opener) != key)
+                        bringBack(opener);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -313,7 +345,7 @@ void show(QWidget *window, Frame frame)
     if (first) {
         window->setProperty("kordalinShown", true);
         FormKit::growToFit(window);
-        returnToOpener(window);
+        new Returner(window);
     }
     noteOpener(window);
     if (g_area) {

@@ -80,14 +80,16 @@ private:
             return;
         }
         TypedBoxes::selectAll(m_box);
-        // A box may place its cursor after this (a masked box entered by Tab does): shown
-        // selected once the entry is over, unless a key has been typed by then.
+        // The box may move its cursor after this (a masked box entered by Tab does), or the
+        // window may write its text while the focus comes: the text is selected again before
+        // the first key is read, and shown so once the entry is over unless a key came first.
         m_pending = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (m_pending && m_box->hasFocus())
                     TypedBoxes::selectAll(m_box);
+                m_pending = false;
             },
             Qt::QueuedConnection);
     }

@@ -486,6 +486,8 @@ void tst_everywindow::everyWindowReadable()
         m_main = m;
     });
     QVERIFY(m_main);
+    // At the main window's default size: a window larger than its area makes it grow.
+    QCOMPARE(m_main->size(), QSize(Twips::toPx(11655), Twips::toPx(8445)));
     m_inspector.window(m_main);
 
     QStringList items;

@@ -14,8 +14,10 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -663,6 +665,22 @@ void tst_frmDate::userSelector()
     QVERIFY(users->isVisible());
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label7"))->isVisible());
     QCOMPARE(users->isEnabled(), group != 3);
+    if (group == 3)
+        return;
+    // The entry picked in the light-yellow list shows in the selection colours, its text
+    // readable on them.
+    users->showPopup();
+    QAbstractItemView *list = users->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect row = list->visualRect(list->currentIndex());
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor ground = shot.pixelColor(row.left() + 2, row.center().y());
+    QVERIFY2(ground != QColor(0xFF, 0xFF, 0xC0) && ground != QColor(Qt::white),
+             qPrintable(ground.name()));
+    const QColor ink = list->palette().color(QPalette::HighlightedText);
+    QVERIFY2(qAbs(ground.lightness() - ink.lightness()) > 100,
+             qPrintable(ground.name() + QLatin1Char(' ') + ink.name()));
+    users->hidePopup();
 }
 
 void tst_frmDate::enterMovesOn()

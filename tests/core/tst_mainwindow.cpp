@@ -589,7 +589,8 @@ void tst_mainwindow::closingAWindowBringsBackItsOpener()
 
     QVERIFY(ChildWindow::close(editor));
     QTRY_COMPARE(m->mdiArea()->subWindowList().size(), 2);
-    QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
+    QTRY_COMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
+    // And it stays in front once everything the closing set going has run.
     QTest::qWait(50);
     QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
 }
@@ -617,14 +618,17 @@ void tst_mainwindow::largeChildWindowOpensWhole()
     ChildWindow::show(w);
     QWidget *frame = ChildWindow::frame(w);
     const QRect screen = m->screen()->availableGeometry();
-    const QSize area = m->mdiArea()->viewport()->size();
-    const QSize frameOutside = m->frameGeometry().size() - m->size();
+    const QSize outside = m->frameGeometry().size() - m->size();
     QVERIFY(screen.contains(m->frameGeometry()));
+    const bool wide = frame->width() <= m->mdiArea()->maximumViewportSize().width();
+    const bool tall = frame->height() <= m->mdiArea()->maximumViewportSize().height();
     // Each way the window is held whole, or the main window has grown to the screen's edge.
-    QVERIFY(frame->width() <= area.width() || m->width() == screen.width() - frameOutside.width());
-    QVERIFY(frame->height() <= area.height() ||
-            m->height() == screen.height() - frameOutside.height());
-    QVERIFY(QRect(QPoint(), area).contains(frame->geometry()) || frame->pos() == QPoint(0, 0));
+    QVERIFY(wide || m->width() == screen.width() - outside.width());
+    QVERIFY(tall || m->height() == screen.height() - outside.height());
+    if (wide && tall)
+        QTRY_VERIFY(QRect(QPoint(), m->mdiArea()->viewport()->size()).contains(frame->geometry()));
+    else
+        QCOMPARE(frame->pos(), QPoint(0, 0));
     if (frame->width() <= room.width() && frame->height() <= room.height())
         QCOMPARE(m->size(), before);
     else
