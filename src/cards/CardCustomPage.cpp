@@ -43,24 +43,6 @@ QWidget *dividerLine(QWidget *parent, bool vertical, int x, int y, int length)
     return holder;
 }
 
-// A caption that may take two lines: its size comes down only as far as needed to fit the
-// label's box, wrapped at blanks.
-void fitWrapped(QLabel *l, const QString &text, double pointSize)
-{
-    l->setWordWrap(true);
-    l->setText(text);
-    QFont f = Fonts::font(QStringLiteral("Tahoma"), pointSize);
-    const QRect room = l->contentsRect();
-    auto fits = [&room, &text](const QFont &font) {
-        const QRect need =
-            QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
-        return need.width() <= room.width() && need.height() <= room.height();
-    };
-    while (f.pointSizeF() > 7 && !fits(f))
-        f.setPointSizeF(f.pointSizeF() - 0.25);
-    l->setFont(f);
-}
-
 } // namespace
 
 CardCustomPage::CardCustomPage(QWidget *parent)
@@ -107,6 +89,7 @@ CardCustomPage::CardCustomPage(QWidget *parent)
         m_label24[static_cast<size_t>(20 + i)]->setGeometry(
             Twips::rect(odd ? 2880 : 120, top - 60, 1095, 420));
         m_label24[static_cast<size_t>(20 + i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_label24[static_cast<size_t>(20 + i)]->setWordWrap(true);
         auto *list = place(new QComboBox(this), controlOf(Cards::fieldCombo(i + 1)),
                            odd ? 4080 : 1320, top, 1335, 300);
         list->setEditable(true);
@@ -150,8 +133,8 @@ void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
         c->setVisible(defs.yesShown[static_cast<size_t>(i)]);
     }
     for (int i = 0; i < 4; ++i) {
-        fitWrapped(m_label24[static_cast<size_t>(20 + i)],
-                   defs.comboCaption[static_cast<size_t>(i)], 9.75);
+        setCaption(m_label24[static_cast<size_t>(20 + i)],
+                   defs.comboCaption[static_cast<size_t>(i)]);
         show(20 + i, Cards::fieldCombo(i + 1), defs.comboShown[static_cast<size_t>(i)]);
     }
 }

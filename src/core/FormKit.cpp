@@ -284,6 +284,27 @@ void userCaption(QWidget *control, const QString &caption)
     control->setProperty(kCaptionText, caption);
     control->setToolTip(QString());
     show(caption);
+    if (label && label->wordWrap()) {
+        // A caption on several lines: smaller down to 7 points, then cut where its lines end.
+        const QRect room = label->contentsRect();
+        const auto fits = [&room](const QFont &font, const QString &text) {
+            const QRect need =
+                QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        QFont f = label->font();
+        while (f.pointSizeF() > 7 && !fits(f, caption))
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+        if (fits(f, caption))
+            return;
+        QString cut = caption;
+        while (!cut.isEmpty() && !fits(f, cut + QStringLiteral("…")))
+            cut.chop(1);
+        show(cut.trimmed() + QStringLiteral("…"));
+        control->setToolTip(caption);
+        return;
+    }
     FitText::shrinkToWidth(control, caption);
     if (control->parentWidget())
         grow(control);

@@ -442,6 +442,8 @@ void tst_everywindow::seed()
     QVERIFY(m_data->exec(QStringLiteral("UPDATE CustomFields SET %1 WHERE id = 1")
                              .arg(set.join(QStringLiteral(", "))),
                          values));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT FIELdchar1 FROM CustomFields WHERE id = 1")),
+             QVariant(longest));
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, "
                                         "CODECARD) VALUES ('2026-12-31', '09:00:00', "
                                         "'Παπαδόπουλος Γιώργος', '2101234567', 1)")));
@@ -499,6 +501,23 @@ void tst_everywindow::everyWindowReadable()
     items.sort();
     for (const QString &item : items)
         run([&] { m_main->menuItem(item)->trigger(); });
+
+    // Windows with a strip of pages (the card window) are looked at on every page: the
+    // fields' own captions stand on pages of their own.
+    for (QWidget *w : m_main->childWindows()) {
+        if (!w->isVisible())
+            continue;
+        for (QTabBar *strip : w->findChildren<QTabBar *>()) {
+            if (!strip->isVisible() || qobject_cast<QTabWidget *>(strip->parentWidget()))
+                continue;
+            for (int page = 0; page < strip->count(); ++page) {
+                strip->setCurrentIndex(page);
+                QApplication::processEvents();
+                m_inspector.window(w, true);
+            }
+            strip->setCurrentIndex(0);
+        }
+    }
 
     // The editor is as wide as the printed line (or the width for no printer) and its margin.
     QWidget *editor = nullptr;
