@@ -28,4 +28,13 @@ bool fill(QComboBox *selector, QWidget *caption)
     return true;
 }
 
+void paint(QComboBox *selector)
+{
+    selector->setStyleSheet(
+        QStringLiteral("QComboBox#%1, QComboBox#%1 QAbstractItemView { background: #FFFFC0; "
+                       "selection-background-color: palette(highlight); "
+                       "selection-color: palette(highlighted-text); }")
+            .arg(selector->objectName()));
+}
+
 } // namespace FillUsers

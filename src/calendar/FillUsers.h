@@ -11,4 +11,8 @@ namespace FillUsers {
 // error box shown) when the users file cannot be read.
 bool fill(QComboBox *selector, QWidget *caption = nullptr);
 
+// The selector's light yellow; the entry picked in its list keeps the selection colours, which
+// the yellow would otherwise take over (white on light yellow).
+void paint(QComboBox *selector);
+
 } // namespace FillUsers

@@ -71,7 +71,7 @@ frmCalend::frmCalend(QWidget *parent)
         label(this, QStringLiteral("lblDate"), QString(), bold9, 600, 160, 2415, 375, Fit::Keep);
     m_users = place(new QComboBox(this), QStringLiteral("Combo1"), 6720, 120, 2895, 330);
     m_users->setFont(bold9);
-    m_users->setStyleSheet(QStringLiteral("QComboBox#Combo1 { background: #FFFFC0; }"));
+    FillUsers::paint(m_users);
     m_users->setVisible(false);
     connect(m_users, &QComboBox::activated, this, [this] { ShowDay(m_opened); });
 

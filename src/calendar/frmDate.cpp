@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
 
@@ -107,7 +108,7 @@ frmDate::frmDate(QWidget *parent)
     m_label7->setVisible(false);
     m_users = place(new QComboBox(f), QStringLiteral("Combo1"), 1080, 200, 2775, 330);
     m_users->setFont(bold9);
-    m_users->setStyleSheet(QStringLiteral("QComboBox#Combo1 { background: #FFFFC0; }"));
+    FillUsers::paint(m_users);
     m_users->setVisible(false);
     label(f, QStringLiteral("Label6"), QStringLiteral("Επαφή :"), 120, 600, 2295);
     m_contact = textBox(f, QStringLiteral("txtContact"), 50, 1080, 600, 4215);
@@ -142,6 +143,8 @@ frmDate::frmDate(QWidget *parent)
     m_notes = place(new QPlainTextEdit(frame2), QStringLiteral("txtNotes"), 120, 240, 6135, 1935);
     m_notes->setFont(font());
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Enter starts a new line in the notes; Tab goes on to the end time, as the tab order says.
+    m_notes->setTabChangesFocus(true);
 
     connect(search, &QPushButton::clicked, this, &frmDate::CmdSearch_Click);
     connect(card, &QPushButton::clicked, this, &frmDate::cmdCard_Click);
@@ -154,8 +157,7 @@ frmDate::frmDate(QWidget *parent)
     // Enter moves on, and a box entered shows its text selected.
     for (QWidget *w : QList<QWidget *>{m_subject, m_location, m_start, m_end, m_remind}) {
         w->installEventFilter(this);
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            c->lineEdit()->installEventFilter(this);
+        TypedBoxes::selectOnEntry(w);
     }
 
     ChildWindow::keepPlace(this, {QStringLiteral("DateLeft"), QStringLiteral("DateTop")});
@@ -314,7 +316,7 @@ bool frmDate::hasChanges() const
 void frmDate::refused(const QString &message, QWidget *focus)
 {
     Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
-    focus->setFocus();
+    TypedBoxes::focusBack(focus);
 }
 
 void frmDate::SaveAppointment()
@@ -355,7 +357,7 @@ void frmDate::SaveAppointment()
                                "συνεχίση η καταχώρηση;"),
                 MsgButtons::YesNo) != MsgAnswer::Yes) {
         // Back to the entry as typed, to pick another time.
-        m_start->setFocus();
+        TypedBoxes::focusBack(m_start);
         return;
     }
 
@@ -511,10 +513,6 @@ bool frmDate::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-    }
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
-            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -64,7 +64,7 @@ frmDatesShow::frmDatesShow()
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     m_users = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 5920, 405, 1815, 330);
     m_users->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    m_users->setStyleSheet(QStringLiteral("QComboBox#Combo1 { background: #FFFFC0; }"));
+    FillUsers::paint(m_users);
     m_users->setVisible(false);
     setTabOrder(period()->toPicker(), m_users);
 
@@ -161,10 +161,7 @@ void frmDatesShow::load()
                 return each(std::move(r));
             });
         },
-        [this](QList<Dates::Record> &&rows) {
-            model()->append(m_rows, std::move(rows));
-        },
-        &error);
+        [this](QList<Dates::Record> &&rows) { model()->append(m_rows, std::move(rows)); }, &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         model()->release(m_rows);
         failed(error);

@@ -10,6 +10,7 @@
 #include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QCloseEvent>
@@ -84,7 +85,7 @@ frmThink::frmThink(QWidget *parent)
     m_label7->setVisible(false);
     m_users = place(new QComboBox(this), QStringLiteral("Combo2"), 1800, 1200, 2895, 330);
     m_users->setFont(bold9);
-    m_users->setStyleSheet(QStringLiteral("QComboBox#Combo2 { background: #FFFFC0; }"));
+    FillUsers::paint(m_users);
     m_users->setVisible(false);
 
     label(this, QStringLiteral("Label1"), QStringLiteral("Θέμα :"), bold, 360, 1560, 975);
@@ -109,6 +110,8 @@ frmThink::frmThink(QWidget *parent)
     for (QWidget *w : QList<QWidget *>{m_subject, m_priority})
         w->installEventFilter(this);
     m_notes->installEventFilter(this);
+    for (QWidget *w : QList<QWidget *>{m_subject, m_priority, m_notes})
+        TypedBoxes::selectOnEntry(w);
 
     ChildWindow::keepPlace(this, {QStringLiteral("ThinkLeft"), QStringLiteral("ThinkTop")});
 }
@@ -200,7 +203,7 @@ void frmThink::startNew()
 void frmThink::refused(const QString &message, QWidget *focus)
 {
     Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
-    focus->setFocus();
+    TypedBoxes::focusBack(focus);
 }
 
 void frmThink::SaveTask()
@@ -290,7 +293,6 @@ void frmThink::finish(bool refill)
         if (auto *list = ChildWindow::find<frmThinksToDoShow>()) {
             list->setEnabled(true);
             list->FillList();
-            ChildWindow::raise(list);
         }
     }
     ChildWindow::close(this);
@@ -304,12 +306,6 @@ bool frmThink::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-    }
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
-            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
-        else if (watched == m_notes)
-            QMetaObject::invokeMethod(m_notes, &QPlainTextEdit::selectAll, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -98,7 +98,7 @@ frmThinksToDoShow::frmThinksToDoShow()
     m_label1->setVisible(false);
     m_filter = place(new QComboBox(this), QStringLiteral("Combo1"), 3720, 480, 2535, 330);
     m_filter->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
-    m_filter->setStyleSheet(QStringLiteral("QComboBox#Combo1 { background: #FFFFC0; }"));
+    FillUsers::paint(m_filter);
     m_filter->setVisible(false);
 
     const char *tips[2] = {"Εκτύπωση λίστας Εργασιών", "Έξοδος"};

@@ -8,9 +8,26 @@
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
+#include <QFileInfo>
+#include <QList>
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+
+// Every line of the program, so the dialler can name the one in its way.
+QList<const CallerLine *> &lines()
+{
+    static QList<const CallerLine *> all;
+    return all;
+}
+
+// One name for a device however it was typed (a /dev/serial/by-id link, the port itself).
+QString sameDevice(const QString &device)
+{
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? device : canonical;
+}
 
 } // namespace
 
@@ -22,16 +39,31 @@ CallerLine::CallerLine(int line, QObject *parent)
 {
     setObjectName(line == 1 ? QStringLiteral("MSComm1") : QStringLiteral("MSComm2"));
     connect(m_port.get(), &SerialPort::readyRead, this, &CallerLine::received);
-    connect(m_port.get(), &SerialPort::lost, this, [this] {
-        // An unplugged modem switches its line off, so the menu tells the truth.
-        switchOff();
-    });
+    connect(m_port.get(), &SerialPort::lost, this, &CallerLine::lost);
     m_quiet->onTimeout([this] { deliver(m_parser.quiet()); });
+    lines().append(this);
 }
 
 CallerLine::~CallerLine()
 {
+    lines().removeOne(this);
     m_port->close();
+}
+
+QString CallerLine::caption() const
+{
+    return m_line == 1 ? QStringLiteral("Αναγνώριση Κλήσεων")
+                       : QStringLiteral("Αναγνώριση Κλήσεων %1").arg(m_line);
+}
+
+const CallerLine *CallerLine::holding(const QString &device)
+{
+    const QString wanted = sameDevice(device);
+    for (const CallerLine *l : lines()) {
+        if (l->isOn() && sameDevice(l->m_device) == wanted)
+            return l;
+    }
+    return nullptr;
 }
 
 QString CallerLine::settingKey() const
@@ -82,6 +114,7 @@ void CallerLine::switchOn()
     // A port that cannot be opened leaves the line off without a word.
     if (!m_port->open(device))
         return;
+    m_device = device;
     if (!m_port->write(QByteArrayLiteral("ATS82=76\r"))) {
         // A line that never told its modem to report numbers would wait for nothing.
         const QString reason = m_port->errorString();
@@ -104,6 +137,20 @@ void CallerLine::switchOff()
     m_port->close();
     m_quiet->stop();
     emit stateChanged(false);
+}
+
+void CallerLine::lost()
+{
+    const QString reason = m_port->errorString();
+    // Off first, so the menu tells the truth while the message shows.
+    switchOff();
+    ui().notice(
+        QStringLiteral("Η «%1» σταμάτησε: η θύρα του modem (%2) χάθηκε. Το modem "
+                       "αποσυνδέθηκε ή έκλεισε. Συνδέστε το και ενεργοποιήστε ξανά την "
+                       "«%1» από το μενού.")
+                .arg(caption(), m_device) +
+            (reason.isEmpty() ? QString() : QStringLiteral("\n") + SystemMessage::greek(reason)),
+        MsgIcon::Exclamation, QString());
 }
 
 void CallerLine::received()

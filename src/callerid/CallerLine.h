@@ -37,15 +37,22 @@ public:
 
     // The port named by a setting, or empty for none ("", "0", and 1000, the old "ask").
     [[nodiscard]] static QString portFromSetting(const QString &value);
+    // The line's name as its menu item shows it ("Αναγνώριση Κλήσεων", "... 2").
+    [[nodiscard]] QString caption() const;
+    // The line of this program that holds the device open (under any of its names), or none.
+    [[nodiscard]] static const CallerLine *holding(const QString &device);
 
 signals:
     void stateChanged(bool on);
 
 private:
     void received();
+    // The port went away under the line: off, and the user is told without waiting on them.
+    void lost();
     void deliver(const QStringList &numbers);
 
     int m_line;
+    QString m_device; // the port the line is on
     std::unique_ptr<SerialPort> m_port;
     std::unique_ptr<SerialTimer> m_quiet;
     CallerIdParser m_parser;

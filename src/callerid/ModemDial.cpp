@@ -1,5 +1,6 @@
 #include "callerid/ModemDial.h"
 
+#include "callerid/CallerLine.h"
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
 #include "callerid/SerialTimer.h"
@@ -27,6 +28,15 @@ void ModemDial::start(const QString &device, const QString &number)
 {
     cancel();
     m_dialString = QByteArrayLiteral("ATDT ") + number.toLatin1() + QByteArrayLiteral(";H\r");
+    if (const CallerLine *line = CallerLine::holding(device)) {
+        // The lock the system reports would send the user to check group rights.
+        emit failed(
+            QStringLiteral("Η θύρα του Modem (%1) χρησιμοποιείται από την «%2» αυτού του "
+                           "προγράμματος. Σταματήστε την «%2» από το μενού και ξαναδοκιμάστε "
+                           "την κλήση.")
+                .arg(device, line->caption()));
+        return;
+    }
     if (!m_port.open(device)) {
         const QString reason = m_port.errorString();
         emit failed(

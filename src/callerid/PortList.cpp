@@ -1,13 +1,16 @@
 #include "callerid/PortList.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
 
-// Enter in the combo's box confirms the typed path. The key is taken here: left to the box, it
-// would reach the combo as well and be reported twice.
+// A typed path is confirmed with Enter (keypad Enter too) or by leaving the box with Tab or a
+// click. The keys arrive at the combo, the focus widget, which hands them to its box by a direct
+// call, so they are heard on the combo. Enter is taken here: left to the combo, it would report a
+// listed name a second time.
 class ConfirmTyped : public QObject
 {
 public:
@@ -16,29 +19,59 @@ public:
         , m_combo(combo)
         , m_chosen(std::move(chosen))
     {
+        setObjectName(name());
+        QObject::connect(combo, &QComboBox::activated, this,
+                         [this](int index) { report(m_combo->itemText(index).trimmed()); });
     }
+
+    static QString name() { return QStringLiteral("confirmTyped"); }
+    // The path the combo shows now counts as heard: leaving the box with it asks nothing.
+    void shown() { m_reported = m_combo->currentText().trimmed(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return QObject::eventFilter(watched, event);
-        const QString typed = m_combo->currentText().trimmed();
-        // A typed name of a listed port becomes that entry, so the combo does not report the
-        // same choice again when the box loses the focus.
-        const int listed = m_combo->findText(typed, Qt::MatchExactly);
-        if (listed >= 0)
-            m_combo->setCurrentIndex(listed);
-        m_chosen(typed);
-        return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                confirm(true);
+                return true;
+            }
+            // Heard even where the window has nothing else for the Tab to go to.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                confirm(false);
+        } else if (event->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+            // Not the combo's own list, nor a message taking the focus for a while.
+            confirm(false);
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Enter asks again for the same path; leaving the box asks only for a path not yet heard.
+    void confirm(bool again)
+    {
+        const QString typed = m_combo->currentText().trimmed();
+        if (typed.isEmpty() || (!again && typed == m_reported))
+            return;
+        // A typed name of a listed port becomes that entry, so the combo does not report the
+        // same choice again.
+        const int listed = m_combo->findText(typed, Qt::MatchExactly);
+        if (listed >= 0 && listed != m_combo->currentIndex())
+            m_combo->setCurrentIndex(listed);
+        report(typed);
+    }
+
+    void report(const QString &device)
+    {
+        m_reported = device;
+        m_chosen(device);
+    }
+
     QComboBox *m_combo;
     std::function<void(const QString &)> m_chosen;
+    QString m_reported;
 };
 
 } // namespace
@@ -54,9 +87,7 @@ void setUp(QComboBox *combo, const QStringList &ports,
     combo->addItems(ports);
     combo->setCurrentIndex(-1);
     combo->clearEditText();
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [combo, chosen](int index) { chosen(combo->itemText(index).trimmed()); });
-    combo->lineEdit()->installEventFilter(new ConfirmTyped(combo, chosen));
+    combo->installEventFilter(new ConfirmTyped(combo, chosen));
 }
 
 void show(QComboBox *combo, const QString &device)
@@ -65,6 +96,9 @@ void show(QComboBox *combo, const QString &device)
     combo->setCurrentIndex(listed);
     if (listed < 0)
         combo->setEditText(device);
+    if (auto *confirm =
+            combo->findChild<QObject *>(ConfirmTyped::name(), Qt::FindDirectChildrenOnly))
+        static_cast<ConfirmTyped *>(confirm)->shown();
 }
 
 } // namespace PortList

@@ -11,7 +11,8 @@ class QComboBox;
 namespace PortList {
 
 // Makes the combo an editable list of the given ports, nothing chosen. `chosen` hears each port
-// picked from the list and each path typed and confirmed with Enter.
+// picked from the list and each path typed and confirmed with Enter (or keypad Enter), or left
+// with Tab or a click elsewhere.
 void setUp(QComboBox *combo, const QStringList &ports,
            const std::function<void(const QString &device)> &chosen);
 

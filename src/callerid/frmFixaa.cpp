@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QEvent>
@@ -74,7 +75,7 @@ void frmFixaa::Command1_Click()
     if (!ok || aa < 0) {
         Ui::msg(QStringLiteral("Δώστε έναν αριθμό από 0 έως 999999999!"), MsgButtons::Ok,
                 MsgIcon::Critical);
-        m_number->setFocus();
+        TypedBoxes::focusBack(m_number);
         return;
     }
     if (const auto set = TicketData::setNextNumber(aa); !set.ok()) {

@@ -2,7 +2,6 @@
 
 #include "cards/CardLists.h"
 #include "core/ErrorBox.h"
-#include "core/FitText.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "data/CardFields.h"
@@ -42,24 +41,6 @@ QWidget *dividerLine(QWidget *parent, bool vertical, int x, int y, int length)
     else
         holder->setGeometry(Twips::toPx(x), Twips::toPx(y) - 1, Twips::toPx(length), 3);
     return holder;
-}
-
-// A caption that may take two lines: its size comes down only as far as needed to fit the
-// label's box, wrapped at blanks.
-void fitWrapped(QLabel *l, const QString &text, double pointSize)
-{
-    l->setWordWrap(true);
-    l->setText(text);
-    QFont f = Fonts::font(QStringLiteral("Tahoma"), pointSize);
-    const QRect room = l->contentsRect();
-    auto fits = [&room, &text](const QFont &font) {
-        const QRect need =
-            QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
-        return need.width() <= room.width() && need.height() <= room.height();
-    };
-    while (f.pointSizeF() > 7 && !fits(f))
-        f.setPointSizeF(f.pointSizeF() - 0.25);
-    l->setFont(f);
 }
 
 } // namespace
@@ -108,6 +89,7 @@ CardCustomPage::CardCustomPage(QWidget *parent)
         m_label24[static_cast<size_t>(20 + i)]->setGeometry(
             Twips::rect(odd ? 2880 : 120, top - 60, 1095, 420));
         m_label24[static_cast<size_t>(20 + i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_label24[static_cast<size_t>(20 + i)]->setWordWrap(true);
         auto *list = place(new QComboBox(this), controlOf(Cards::fieldCombo(i + 1)),
                            odd ? 4080 : 1320, top, 1335, 300);
         list->setEditable(true);
@@ -121,16 +103,13 @@ CardCustomPage::CardCustomPage(QWidget *parent)
 
 void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
 {
-    auto setCaption = [](QLabel *l, const QString &caption) {
-        l->setText(caption);
-        FitText::shrinkToWidth(l, caption);
-    };
+    auto setCaption = [](QLabel *l, const QString &caption) { FormKit::userCaption(l, caption); };
     auto show = [this](int label, const QString &column, bool shown) {
         m_label24[static_cast<size_t>(label)]->setVisible(shown);
         QWidget *w = control(column);
         w->setVisible(shown);
         // Named as its caption, for messages about the field (and screen readers).
-        w->setAccessibleName(m_label24[static_cast<size_t>(label)]->text());
+        w->setAccessibleName(FormKit::captionText(m_label24[static_cast<size_t>(label)]));
         if (auto *date = qobject_cast<DateBox *>(w); date && date->picker())
             date->picker()->setVisible(shown);
     };
@@ -149,13 +128,13 @@ void CardCustomPage::applyDefinitions(const CustomFields::Record &defs)
     }
     for (int i = 0; i < 8; ++i) {
         auto *c = static_cast<QCheckBox *>(control(Cards::fieldYes(i + 1)));
-        c->setText(defs.yesCaption[static_cast<size_t>(i)]);
-        c->setAccessibleName(c->text());
+        FormKit::userCaption(c, defs.yesCaption[static_cast<size_t>(i)]);
+        c->setAccessibleName(FormKit::captionText(c));
         c->setVisible(defs.yesShown[static_cast<size_t>(i)]);
     }
     for (int i = 0; i < 4; ++i) {
-        fitWrapped(m_label24[static_cast<size_t>(20 + i)],
-                   defs.comboCaption[static_cast<size_t>(i)], 9.75);
+        setCaption(m_label24[static_cast<size_t>(20 + i)],
+                   defs.comboCaption[static_cast<size_t>(i)]);
         show(20 + i, Cards::fieldCombo(i + 1), defs.comboShown[static_cast<size_t>(i)]);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/FormKit.h"
 #include "data/CardFields.h"
 #include "platform/Fonts.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ CardNotesPage::CardNotesPage(QWidget *parent)
     auto *notes = place(new QPlainTextEdit(this), CardFields::byColumn(Cards::Notes)->control, 120,
                         120, 6480, 4575);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TypedBoxes::ctrlTabLeaves(notes);
     m_image1 = place(new QLabel(this), QStringLiteral("Image1"), 6720, 120, 3975, 3735);
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setFrameShape(QFrame::Box);

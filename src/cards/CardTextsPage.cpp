@@ -3,6 +3,7 @@
 #include "core/FormKit.h"
 #include "data/CardFields.h"
 #include "platform/Fonts.h"
+#include "platform/TypedBoxes.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@ CardTextsPage::CardTextsPage(QWidget *parent)
         auto *t = place(new QPlainTextEdit(this), CardFields::byColumn(Cards::text(i + 1))->control,
                         2040, 480, 8655, 4095);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        TypedBoxes::ctrlTabLeaves(t);
         t->setVisible(i == 0);
         auto *b = button(this, arrayName("cmdMemo", i), QString(), 120, 480 + 744 * i, 1815, 375);
         m_cmdMemo[static_cast<size_t>(i)] = b;
@@ -48,7 +50,8 @@ void CardTextsPage::clear()
 void CardTextsPage::applyDefinitions(const CustomFields::Record &defs)
 {
     for (int i = 0; i < 6; ++i)
-        m_cmdMemo[static_cast<size_t>(i)]->setText(defs.memoCaption[static_cast<size_t>(i)]);
+        FormKit::userCaption(m_cmdMemo[static_cast<size_t>(i)],
+                             defs.memoCaption[static_cast<size_t>(i)]);
 }
 
 void CardTextsPage::showText(int index)
@@ -56,7 +59,9 @@ void CardTextsPage::showText(int index)
     for (int i = 0; i < 6; ++i)
         memo(this, i)->hide();
     memo(this, index)->show();
-    m_lblMemeHeader->setText(QLatin1Char(' ') + m_cmdMemo[static_cast<size_t>(index)]->text());
+    FormKit::userCaption(m_lblMemeHeader,
+                         QLatin1Char(' ') +
+                             FormKit::captionText(m_cmdMemo[static_cast<size_t>(index)]));
 }
 
 QList<QWidget *> CardTextsPage::tabOrder() const

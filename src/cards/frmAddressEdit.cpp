@@ -10,6 +10,7 @@
 #include "core/MainMod.h"
 #include "data/CardFields.h"
 #include "platform/DateBox.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 
 namespace {
 
@@ -44,6 +44,8 @@ public:
         , m_find(std::move(find))
     {
         field->installEventFilter(this);
+        if (kind == TextArea)
+            TypedBoxes::selectOnEntry(field);
     }
 
 protected:
@@ -55,11 +57,6 @@ protected:
             if (event->type() == QEvent::FocusIn) {
                 if (m_editing())
                     FieldBehaviour::tint(field, true);
-                if (auto *t = qobject_cast<QPlainTextEdit *>(field))
-                    QTimer::singleShot(0, t, [t] {
-                        if (t->hasFocus())
-                            t->selectAll();
-                    });
             } else if (event->type() == QEvent::FocusOut) {
                 FieldBehaviour::tint(field, false);
             }

@@ -141,8 +141,13 @@ frmFind::frmFind(QWidget *parent)
          MainMod::gPizzaOn ? QStringLiteral("Διεύθυνση") : QStringLiteral("e-mail")},
         MainMod::gPizzaOn);
     m_list->setModel(m_found);
+    // The phone column shows a whole number while the user has set no width.
     for (int i = 0; i < WidthKeys.size(); ++i)
-        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(Section, WidthKeys.at(i), 1000)));
+        m_list->setColumnWidth(
+            i, Twips::toPx(Settings::getInt(
+                   Section, WidthKeys.at(i),
+                   i == 3 ? FormKit::columnTwips(m_list->font(), 1000, FormKit::widestPhone())
+                          : 1000)));
     m_text->setFocus();
     if (!MainMod::gFindText.isEmpty())
         FindCards();

@@ -8,6 +8,7 @@
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -338,7 +339,7 @@ void frmLink::Command2_Click()
 {
     if (m_text1->text().isEmpty()) {
         Ui::msg(QStringLiteral("Δεν έχετε συμπληρώσει την Περιγραφή του συνδέσμου !"));
-        m_text1->setFocus();
+        TypedBoxes::focusBack(m_text1);
         return;
     }
     Links::Record link;

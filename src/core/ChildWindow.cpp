@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -53,6 +54,39 @@ void keepWhole(QWidget *f)
                        qMax(area.top(), qMin(r.top(), area.bottom() + 1 - r.height())) - r.top());
     if (!shift.isNull())
         f->move(f->pos() + shift);
+}
+
+// A window larger than the main window's area makes the main window grow to hold it, as far as
+// the screen allows; the main window keeps its size otherwise.
+void makeRoom(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    QWidget *main = area ? area->window() : nullptr;
+    if (!main || !main->isVisible() || main->isMaximized() || main->isFullScreen())
+        return;
+    // The area's room without the scroll bars the window brings in while it does not fit.
+    const QSize room = area->maximumViewportSize();
+    QSize more(qMax(0, sub->width() - room.width()), qMax(0, sub->height() - room.height()));
+    if (more.isNull())
+        return;
+    const QRect screen = main->screen()->availableGeometry();
+    const QSize frame = main->frameGeometry().size() - main->size();
+    const QSize most = screen.size() - frame;
+    // A way the screen cannot hold keeps its scroll bar, which takes room the other way.
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    if (main->height() + more.height() > most.height())
+        more.rwidth() += bar;
+    if (main->width() + more.width() > most.width())
+        more.rheight() += bar;
+    const QSize grown = (main->size() + more).boundedTo(most).expandedTo(main->size());
+    if (grown == main->size())
+        return;
+    main->resize(grown);
+    // Moved back onto the screen where growing took it past the edge.
+    const QRect now(main->frameGeometry().topLeft(), grown + frame);
+    main->move(main->pos() + fitInside(now, screen).topLeft() - now.topLeft());
+    if (main->layout())
+        main->layout()->activate();
 }
 
 // Sits on the window: its first show places it, its close may store the place.
@@ -141,6 +175,67 @@ protected:
 private:
     QWidget *m_blocker;
     std::shared_ptr<bool> m_wasInUse;
+};
+
+// raise() without noting the window in use as the one to come back to: for a window coming
+// back itself.
+void bringBack(QWidget *window);
+
+// The window that was in use when each window was last shown or brought forward.
+QHash<const QWidget *, QPointer<QWidget>> g_opener;
+
+QWidget *windowInUse()
+{
+    if (g_area)
+        return g_area->activeSubWindow() ? g_area->activeSubWindow()->widget() : nullptr;
+    return QApplication::activeWindow();
+}
+
+// Notes the window in use as the one to come back to when `window` closes.
+void noteOpener(QWidget *window)
+{
+    QWidget *before = windowInUse();
+    if (before && before != window)
+        g_opener.insert(window, before);
+}
+
+// Closing a window that is in use brings back the one it was opened from (unless that one waits
+// for it, which waitFor() sees to), once the area has made its own choice.
+class Returner : public QObject
+{
+public:
+    explicit Returner(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+        QObject::connect(window, &QObject::destroyed, [window] { g_opener.remove(window); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Close && inUse(m_window)) {
+            const QPointer<QWidget> closing = m_window;
+            const QWidget *key = m_window;
+            const QPointer<QWidget> opener = g_opener.value(m_window);
+            QMetaObject::invokeMethod(
+                qApp,
+                [closing, key, opener] {
+                    // A close the window refused leaves it in use.
+                    if ((closing && frame(closing)->isVisible()) || !opener)
+                        return;
+                    if (frame(opener)->isVisible() && frame(opener)->isEnabled() &&
+                        g_waiting.value(opener) != key)
+                        bringBack(opener);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
 };
 
 } // namespace
@@ -250,7 +345,9 @@ void show(QWidget *window, Frame frame)
     if (first) {
         window->setProperty("kordalinShown", true);
         FormKit::growToFit(window);
+        new Returner(window);
     }
+    noteOpener(window);
     if (g_area) {
         QMdiSubWindow *sub = frameOf(window);
         // The frame gets its buttons while it is still hidden; changing them later hides it.
@@ -261,8 +358,10 @@ void show(QWidget *window, Frame frame)
         }
         window->show();
         sub->show();
-        if (first)
+        if (first) {
+            makeRoom(sub);
             keepWhole(sub);
+        }
         sub->raise();
         g_area->setActiveSubWindow(sub);
         takeFocus(sub, window);
@@ -304,12 +403,20 @@ void waitFor(QWidget *window, QWidget *blocker)
         // Back to the window the editor was opened from, rather than whichever the area
         // picked when the editor went.
         if (*wasInUse && frame(waiting)->isVisible())
-            raise(waiting);
+            bringBack(waiting);
     });
     QObject::connect(window, &QObject::destroyed, [window] { g_waiting.remove(window); });
 }
 
 void raise(QWidget *window)
+{
+    noteOpener(window);
+    bringBack(window);
+}
+
+namespace {
+
+void bringBack(QWidget *window)
 {
     // A chain of waits ends at the window the user can work in.
     for (int depth = 0; depth < 8 && window; ++depth) {
@@ -331,6 +438,8 @@ void raise(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+} // namespace
 
 bool showFilled(QWidget *window, bool wasOpen, bool filled)
 {

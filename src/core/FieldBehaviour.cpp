@@ -1,12 +1,14 @@
 #include "core/FieldBehaviour.h"
 
+#include "platform/TypedBoxes.h"
+
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -79,8 +81,6 @@ protected:
         case QEvent::FocusIn:
             if (m_highlight && m_highlight())
                 FieldBehaviour::tint(field, true);
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
             break;
         case QEvent::FocusOut:
             if (m_highlight)
@@ -148,6 +148,8 @@ void install(QWidget *field, bool highlight)
 void install(QWidget *field, std::function<bool()> highlight)
 {
     field->installEventFilter(new Filter(field, std::move(highlight)));
+    if (!qobject_cast<QAbstractScrollArea *>(field))
+        TypedBoxes::selectOnEntry(field);
 }
 
 void acceptOnly(QWidget *field, const QString &allowed)

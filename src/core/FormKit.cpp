@@ -136,6 +136,11 @@ QString widestAmount()
     return QStringLiteral("-9.999.999,99");
 }
 
+QString widestPhone()
+{
+    return QStringLiteral("+30 2108888888");
+}
+
 int columnTwips(const QFont &listFont, int twips, const QString &widest)
 {
     if (widest.isEmpty())
@@ -208,41 +213,121 @@ std::pair<int, int> freeRoom(QWidget *w)
 
 } // namespace
 
+namespace {
+
+// Widens the control into the free room beside it until its text shows whole, as far as the
+// room goes.
+void grow(QWidget *w)
+{
+    const int need = neededWidth(w);
+    if (need == 0)
+        return;
+    const auto [left, right] = freeRoom(w);
+    QRect r = w->geometry();
+    // What a sibling covers of the box is no room for its text.
+    r.setRight(std::min(r.right(), right));
+    const int shown = r.width();
+    if (need <= shown)
+        return;
+    int more = need - r.width();
+    Qt::Alignment align = Qt::AlignLeft;
+    if (auto *l = qobject_cast<QLabel *>(w))
+        align = l->alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter) {
+        const int half = std::min({more / 2, r.left() - left, right - r.right()});
+        r.adjust(-half, 0, half, 0);
+        more -= 2 * half;
+    }
+    if (align & Qt::AlignRight) {
+        const int by = std::min(more, r.left() - left);
+        r.setLeft(r.left() - by);
+        more -= by;
+    }
+    r.setRight(r.right() + std::min(more, right - r.right()));
+    more = need - r.width();
+    r.setLeft(r.left() - std::max(0, std::min(more, r.left() - left)));
+    if (r.width() > shown)
+        w->setGeometry(r);
+}
+
+const char *const kCaptionBox = "kordalinCaptionBox";
+const char *const kCaptionText = "kordalinCaptionText";
+const char *const kCaptionFont = "kordalinCaptionFont";
+
+} // namespace
+
 void growToFit(QWidget *window)
 {
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isHidden() || !w->parentWidget())
-            continue;
-        const int need = neededWidth(w);
-        if (need == 0)
-            continue;
-        const auto [left, right] = freeRoom(w);
-        QRect r = w->geometry();
-        // What a sibling covers of the box is no room for its text.
-        r.setRight(std::min(r.right(), right));
-        const int shown = r.width();
-        if (need <= shown)
-            continue;
-        int more = need - r.width();
-        Qt::Alignment align = Qt::AlignLeft;
-        if (auto *l = qobject_cast<QLabel *>(w))
-            align = l->alignment() & Qt::AlignHorizontal_Mask;
-        if (align & Qt::AlignHCenter) {
-            const int half = std::min({more / 2, r.left() - left, right - r.right()});
-            r.adjust(-half, 0, half, 0);
-            more -= 2 * half;
-        }
-        if (align & Qt::AlignRight) {
-            const int by = std::min(more, r.left() - left);
-            r.setLeft(r.left() - by);
-            more -= by;
-        }
-        r.setRight(r.right() + std::min(more, right - r.right()));
-        more = need - r.width();
-        r.setLeft(r.left() - std::max(0, std::min(more, r.left() - left)));
-        if (r.width() > shown)
-            w->setGeometry(r);
+        if (!w->isHidden() && w->parentWidget())
+            grow(w);
     }
+}
+
+void userCaption(QWidget *control, const QString &caption)
+{
+    auto *label = qobject_cast<QLabel *>(control);
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    const auto show = [label, button](const QString &text) {
+        if (label)
+            label->setText(text);
+        else if (button)
+            button->setText(text);
+    };
+    // Each caption is fitted from the box and face the window gave it, not the last one's.
+    if (!control->property(kCaptionBox).isValid()) {
+        control->setProperty(kCaptionBox, control->geometry());
+        control->setProperty(kCaptionFont, control->font());
+    }
+    control->setGeometry(control->property(kCaptionBox).toRect());
+    control->setFont(control->property(kCaptionFont).value<QFont>());
+    control->setProperty(kCaptionText, caption);
+    control->setToolTip(QString());
+    show(caption);
+    if (label && label->wordWrap()) {
+        // A caption on several lines: smaller down to 7 points, then cut where its lines end.
+        const QRect room = label->contentsRect();
+        const auto fits = [&room](const QFont &font, const QString &text) {
+            const QRect need =
+                QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        QFont f = label->font();
+        while (f.pointSizeF() > 7 && !fits(f, caption))
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+        if (fits(f, caption))
+            return;
+        QString cut = caption;
+        while (!cut.isEmpty() && !fits(f, cut + QStringLiteral("…")))
+            cut.chop(1);
+        show(cut.trimmed() + QStringLiteral("…"));
+        control->setToolTip(caption);
+        return;
+    }
+    FitText::shrinkToWidth(control, caption);
+    if (control->parentWidget())
+        grow(control);
+    const int need = neededWidth(control);
+    if (need <= control->width())
+        return;
+    // What the text may take of the control once its frame, margins or check mark are served.
+    const QFontMetrics fm = control->fontMetrics();
+    const int room = fm.horizontalAdvance(caption) - (need - control->width());
+    show(fm.elidedText(caption, Qt::ElideRight, std::max(0, room)));
+    control->setToolTip(caption);
+}
+
+QString captionText(const QWidget *control)
+{
+    const QVariant whole = control->property(kCaptionText);
+    if (whole.isValid())
+        return whole.toString();
+    if (const auto *l = qobject_cast<const QLabel *>(control))
+        return l->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(control))
+        return b->text();
+    return {};
 }
 
 std::array<QToolButton *, 3> listCommands(QWidget *parent)

@@ -88,6 +88,8 @@ QTreeView *list(QTreeView *view, const QString &name, int left, int top, int wid
 // The widest values a list's first screen shows in a date and in an amount column.
 [[nodiscard]] QString widestDate();
 [[nodiscard]] QString widestAmount();
+// A whole phone number with its country code, as wide as a phone column must show.
+[[nodiscard]] QString widestPhone();
 // A list column's width when the user has set none: its width in twips, or more when its
 // widest value would not show whole in the list's face.
 [[nodiscard]] int columnTwips(const QFont &listFont, int twips, const QString &widest);
@@ -96,6 +98,12 @@ QTreeView *list(QTreeView *view, const QString &name, int left, int top, int wid
 // show whole into the free room beside it: never over another control, never past its parent.
 // Right-aligned captions grow to the left, centred ones to both sides.
 void growToFit(QWidget *window);
+// A caption the user typed (a field's name) on a caption, check box or button: shown in the
+// control's box, at a smaller size down to 7 points, then widened into the free room beside it;
+// what still does not fit is cut with "…" and shown whole as the control's tool tip.
+void userCaption(QWidget *control, const QString &caption);
+// The whole caption given to userCaption() (the text itself for any other control).
+[[nodiscard]] QString captionText(const QWidget *control);
 
 // The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as
 // picture buttons lblClick_0..2 at the top right; they take no focus.

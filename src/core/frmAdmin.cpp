@@ -12,6 +12,7 @@
 #include "core/UsersStore.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QLabel>
@@ -65,7 +66,7 @@ frmAdmin::frmAdmin(QWidget *parent)
 void frmAdmin::refuse(const QString &text, QLineEdit *focus)
 {
     Ui::msg(text);
-    focus->setFocus();
+    TypedBoxes::focusBack(focus);
 }
 
 void frmAdmin::Command1_Click()

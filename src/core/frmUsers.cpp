@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -236,7 +237,7 @@ void frmUsers::mnuDeleteUser_Click()
 void frmUsers::refuse(const QString &text, QWidget *focus)
 {
     Ui::msg(text);
-    focus->setFocus();
+    TypedBoxes::focusBack(focus);
 }
 
 void frmUsers::Command1_Click()

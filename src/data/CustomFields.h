@@ -143,6 +143,8 @@ inline const QString EntryPassword = QStringLiteral("fnph5");
 }
 
 inline constexpr int RowId = 1;
+// The longest caption a column holds (VARCHAR(50)), as the set-up windows let it be typed.
+inline constexpr int CaptionLength = 50;
 inline constexpr int ColumnCount = 84;
 
 // The row id 1: captions and shown flags. Index n - 1 holds field n.

@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/FormKit.h"
+#include "data/CustomFields.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
@@ -86,7 +87,8 @@ FieldDefsWindow::Row &FieldDefsWindow::addRow(QGroupBox *frame, const QString &l
     l->setGeometry(Twips::rect(120, top, std::min(labelWidth, boxLeft - 120 - gap), 255));
 
     Row row;
-    row.text = FormKit::textBox(frame, textName, 0, boxLeft, top, textWidth);
+    row.text =
+        FormKit::textBox(frame, textName, CustomFields::CaptionLength, boxLeft, top, textWidth);
     row.text->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     row.captionColumn = captionColumn;
     FieldBehaviour::install(row.text, false); // Enter moves on, the text is selected on entry

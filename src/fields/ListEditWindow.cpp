@@ -8,6 +8,7 @@
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ void ListEditWindow::save()
     const QString text = m_text->text();
     if (text.isEmpty()) {
         Ui::msg(m_texts.emptyMessage);
-        m_text->setFocus();
+        TypedBoxes::focusBack(m_text);
         return;
     }
     const bool payable = m_check->isChecked();
@@ -234,7 +235,7 @@ void ListEditWindow::save()
                                             text, payable);
     if (!r.ok()) {
         ErrorBox::show(ErrorBox::Situation::Save, r.error);
-        m_text->setFocus(); // the entry stays, so the user can try again
+        TypedBoxes::focusBack(m_text); // the entry stays, so the user can try again
         return;
     }
     // An edited entry deleted meanwhile: said, and the edit ends.

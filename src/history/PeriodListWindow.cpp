@@ -14,9 +14,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTimer>
 #include <utility>
 
 namespace {
@@ -99,6 +99,9 @@ void PeriodListWindow::fill()
 {
     if (!m_fill.begin())
         return;
+    // A new fill is read from its first row: the place scrolled to in the old rows means
+    // nothing in the new ones (and would open the list partway down).
+    m_view->scrollToTop();
     load();
     ThreadedFill::follow(m_fill, this, [this] { fill(); });
 }

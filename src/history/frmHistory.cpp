@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
@@ -194,6 +195,7 @@ void frmHistory::build()
     m_text1->setFont(font);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->installEventFilter(new Highlight(m_text1));
+    TypedBoxes::ctrlTabLeaves(m_text1);
 
     m_image1 = FormKit::place(new QLabel(frame), QStringLiteral("Image1"), 7200, 240, 3495, 3135);
     m_image1->setAlignment(Qt::AlignCenter);
@@ -296,7 +298,7 @@ void frmHistory::Load()
             text ? defs.historyCharCaption[i] : defs.historyNumCaption[static_cast<size_t>(k - 3)];
         const bool shown =
             text ? defs.historyCharShown[i] : defs.historyNumShown[static_cast<size_t>(k - 3)];
-        m_label1[static_cast<size_t>(k)]->setText(caption);
+        FormKit::userCaption(m_label1[static_cast<size_t>(k)], caption);
         m_label1[static_cast<size_t>(k)]->setVisible(shown);
         m_text7[static_cast<size_t>(k)]->setVisible(shown);
     }
@@ -326,7 +328,7 @@ void frmHistory::ClearMovement()
 void frmHistory::refuse(const QString &message, QWidget *focus)
 {
     Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
-    focus->setFocus();
+    TypedBoxes::focusBack(focus);
 }
 
 bool frmHistory::checkFields()
@@ -405,12 +407,13 @@ QString frmHistory::fieldCaption(const QString &column) const
 {
     const QStringList columns = HistoryStore::savedColumns();
     // In savedColumns() order; the movement's own fields carry the captions the user gave them.
-    const QStringList fixed = {
-        QStringLiteral("Αιτιολογία"), m_label1[1]->text(),          m_label1[2]->text(),
-        m_label1[3]->text(),          m_label1[4]->text(),          m_label1[5]->text(),
-        m_label1[6]->text(),          QStringLiteral("Σημειώσεις"), QStringLiteral("Ημ. Κίνησης"),
-        QStringLiteral("Καρτέλα"),    QStringLiteral("ΧΡΕΩΣΗ"),     QStringLiteral("ΠΙΣΤΩΣΗ"),
-        QStringLiteral("Φωτογραφία")};
+    const QStringList fixed = {QStringLiteral("Αιτιολογία"),      FormKit::captionText(m_label1[1]),
+                               FormKit::captionText(m_label1[2]), FormKit::captionText(m_label1[3]),
+                               FormKit::captionText(m_label1[4]), FormKit::captionText(m_label1[5]),
+                               FormKit::captionText(m_label1[6]), QStringLiteral("Σημειώσεις"),
+                               QStringLiteral("Ημ. Κίνησης"),     QStringLiteral("Καρτέλα"),
+                               QStringLiteral("ΧΡΕΩΣΗ"),          QStringLiteral("ΠΙΣΤΩΣΗ"),
+                               QStringLiteral("Φωτογραφία")};
     const QString caption = fixed.value(columns.indexOf(column));
     return caption.isEmpty() ? column : caption;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ DateBox::DateBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("00/00/0000;_"));
+    TypedBoxes::selectOnEntry(this);
     // A text written by code is the base that the user's changes are judged against.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!isModified())
@@ -87,16 +89,6 @@ void DateBox::setDate(const QDate &date)
 bool DateBox::acceptable() const
 {
     return isValid() || (m_emptyAllowed && isEmpty());
-}
-
-void DateBox::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    // After the click that brought the focus has placed the cursor.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
-            selectAll();
-    });
 }
 
 void DateBox::focusOutEvent(QFocusEvent *event)

@@ -54,7 +54,6 @@ signals:
     void dateChanged(const QDate &date);
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -12,6 +12,7 @@ class QtUiServices final : public UiServices
 public:
     MsgAnswer message(const QString &text, MsgButtons buttons, MsgIcon icon,
                       const QString &title) override;
+    void notice(const QString &text, MsgIcon icon, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &def) override;
     std::optional<QString> password(const QString &prompt, const QString &title) override;

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSoundEffect>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,10 @@ QString windowTitle(const QString &title)
     // A box without a title of its own carries the program's name, as on the old desktop.
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
+
+// A message box as every message shows: its lines as plain text, never read as markup (they
+// carry names and error texts from the data).
+QMessageBox *messageBox(const QString &text, MsgIcon icon, const QString &title);
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -137,14 +142,35 @@ void setUi(UiServices *services)
     g_installed = services;
 }
 
-MsgAnswer QtUiServices::message(const QString &text, MsgButtons buttons, MsgIcon icon,
-                                const QString &title)
+namespace {
+
+QMessageBox *messageBox(const QString &text, MsgIcon icon, const QString &title)
 {
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(qtIcon(icon), windowTitle(title), shown, QMessageBox::NoButton, dialogParent());
-    // Messages carry names and error texts from the data; never read them as markup.
-    box.setTextFormat(Qt::PlainText);
+    auto *box = new QMessageBox(qtIcon(icon), windowTitle(title), shown, QMessageBox::NoButton,
+                                dialogParent());
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace
+
+void QtUiServices::notice(const QString &text, MsgIcon icon, const QString &title)
+{
+    QMessageBox *box = messageBox(text, icon, title);
+    box->addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+MsgAnswer QtUiServices::message(const QString &text, MsgButtons buttons, MsgIcon icon,
+                                const QString &title)
+{
+    const std::unique_ptr<QMessageBox> owned(messageBox(text, icon, title));
+    QMessageBox &box = *owned;
     QList<std::pair<QPushButton *, MsgAnswer>> map;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
         QPushButton *b = box.addButton(caption, role);

@@ -35,6 +35,12 @@ public:
 
     virtual MsgAnswer message(const QString &text, MsgButtons buttons, MsgIcon icon,
                               const QString &title) = 0;
+    // A message with an Ok button that waits for no one: the program goes on (a device line
+    // keeps hearing its calls) while it shows. Scripted services take it as an Ok message.
+    virtual void notice(const QString &text, MsgIcon icon, const QString &title)
+    {
+        message(text, MsgButtons::Ok, icon, title);
+    }
     // Cancel gives no value.
     virtual std::optional<QString> input(const QString &prompt, const QString &title,
                                          const QString &def) = 0;

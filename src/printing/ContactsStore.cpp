@@ -1,5 +1,7 @@
 #include "printing/ContactsStore.h"
 
+#include "core/FormKit.h"
+
 #include "data/CardKategory.h"
 #include "data/Cards.h"
 #include "data/Database.h"
@@ -32,12 +34,18 @@ std::span<const Column> columns()
     static const Column list[] = {{"Επώνυμο", Cards::Surname, &Contact::surname},
                                   {"Όνομα", Cards::FirstName, &Contact::firstName},
                                   {"Κατηγορία", Cards::Category, &Contact::category},
-                                  {"Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone},
+                                  {"Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone, true},
                                   {"Πόλη", Cards::City, &Contact::city},
                                   {"Περιοχή", Cards::Area, &Contact::area},
                                   {"Επάγγελμα", Cards::Profession, &Contact::profession},
                                   {"Εταιρία", Cards::Company, &Contact::company}};
     return list;
+}
+
+int defaultTwips(const Column &column, const QFont &listFont)
+{
+    const int twips = FormKit::columnTwips(listFont, 1000, QString::fromUtf8(column.caption));
+    return column.phone ? FormKit::columnTwips(listFont, twips, FormKit::widestPhone()) : twips;
 }
 
 const QStringList &sortColumns()

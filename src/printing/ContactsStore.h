@@ -9,6 +9,8 @@
 #include <functional>
 #include <span>
 
+class QFont;
+
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
 namespace ContactsStore {
@@ -49,7 +51,11 @@ struct Column
     const char *caption;
     const QString &column;
     QString Contact::*value;
+    bool phone = false; // a phone number, shown whole while the user has set no width
 };
+// The column's width while the user has set none, in the list's face: its caption whole, and
+// a whole phone number in a phone column.
+[[nodiscard]] int defaultTwips(const Column &column, const QFont &listFont);
 [[nodiscard]] std::span<const Column> columns();
 // The card columns of columns(), in order.
 [[nodiscard]] const QStringList &sortColumns();

@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 #include "printing/LabelSheets.h"
 #include "printing/LabelsStore.h"
@@ -66,7 +67,7 @@ frmLabels::frmLabels()
         groups[g] = FormKit::place(new QGroupBox(QString::fromUtf8(frames[g]), this),
                                    FormKit::arrayName("Frame", g), 120, 960 * g, 2655,
                                    g == 4   ? 1335
-                                   : g == 5 ? 1455
+                                   : g == 5 ? 1575
                                             : 975);
     const auto *digits =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -90,13 +91,14 @@ frmLabels::frmLabels()
                                      QStringLiteral("Επιλογή"), 1320, 930, 1215, 315);
     connect(command2, &QPushButton::clicked, this, &frmLabels::Command2_Click);
 
+    // The last caption is longer than the frame is wide: it takes two lines, inside the frame.
     static const char *checks[4] = {"η εταιρία", "το επάγγελμα", "το τηλέφωνο",
-                                    "η τελευταία Γραμμή ετικετών της σελίδας"};
+                                    "η τελευταία Γραμμή\nετικετών της σελίδας"};
     static const int order[4] = {2, 3, 4, 1};
     for (int k = 0; k < 4; ++k) {
         auto *c = FormKit::place(new QCheckBox(QString::fromUtf8(checks[k]), groups[5]),
                                  FormKit::arrayName("Check", order[k]).remove(u'_'), 120,
-                                 240 + 280 * k, 2415, 255);
+                                 240 + 280 * k, 2415, k == 3 ? 420 : 255);
         m_check[order[k]] = c;
     }
 
@@ -200,10 +202,8 @@ LabelLayout::Layout frmLabels::layout() const
 void frmLabels::refuse(const LabelLayout::Failure &failure)
 {
     ui().message(failure.message, MsgButtons::Ok, MsgIcon::Critical, QString());
-    if (auto *box = findChild<QLineEdit *>(failure.box)) {
-        box->setFocus();
-        box->selectAll();
-    }
+    if (auto *box = findChild<QLineEdit *>(failure.box))
+        TypedBoxes::focusBack(box);
 }
 
 bool frmLabels::checked()

@@ -100,8 +100,9 @@ frmList::frmList()
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(false);
     for (int i = 0; i < ColumnCount; ++i)
-        m_list->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(WidthsSection, Columns[i].column, 1000)));
+        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(
+                                      WidthsSection, Columns[i].column,
+                                      ContactsStore::defaultTwips(Columns[i], m_list->font()))));
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
 

@@ -1,7 +1,9 @@
 #include "printing/frmList5.h"
 
 #include "core/ChildWindow.h"
+#include "core/FormKit.h"
 #include "core/Hooks.h"
+#include "platform/Fonts.h"
 #include "printing/ContactsStore.h"
 
 #include <QTreeView>
@@ -12,8 +14,10 @@ namespace {
 QList<LookupWindow::Column> columns()
 {
     QList<LookupWindow::Column> list;
+    const QFont face = Fonts::font(QStringLiteral("Tahoma"), FormKit::ListLook().points);
     for (const ContactsStore::Column &c : ContactsStore::columns())
-        list << LookupWindow::Column{QString::fromUtf8(c.caption), c.column, 1000};
+        list << LookupWindow::Column{QString::fromUtf8(c.caption), c.column,
+                                     ContactsStore::defaultTwips(c, face)};
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 #include "core/frmPGB.h"
 #include "queries/MergeLetters.h"
@@ -64,6 +65,7 @@ MergePanel::MergePanel(CardCodes codes, QWidget *parent)
     m_body =
         FormKit::place(new QTextEdit(this), QStringLiteral("RichTextBox1"), 180, 1560, 10140, 4560);
     m_body->setAcceptRichText(false);
+    TypedBoxes::ctrlTabLeaves(m_body);
     m_print = FormKit::button(this, QStringLiteral("Command2"), QStringLiteral("Εκτύπωση"), 8940,
                               6240, 1380, 405);
     m_send = FormKit::button(this, QStringLiteral("Command1"), QStringLiteral("Αποστολή"), 8940,

@@ -8,6 +8,7 @@
 #include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 #include "printing/ContactsStore.h"
 #include "queries/HandSql.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -132,7 +132,8 @@ frmQuerysNew::frmQuerysNew()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_what);
     // The design set-up of the value editor: digits only.
     m_what->setValidator(m_digits);
-    m_what->installEventFilter(this);
+    // The value editor takes the focus with its whole text selected.
+    TypedBoxes::selectOnEntry(m_what);
 
     m_rows = reportList(this, QStringLiteral("ListView2"), 3840, 2280, 6225, 2160);
     m_rows->setHeaderLabels({QStringLiteral("Πεδιο"), QStringLiteral("Code"),
@@ -161,14 +162,6 @@ frmQuerysNew::frmQuerysNew()
     });
 
     FillList();
-}
-
-bool frmQuerysNew::eventFilter(QObject *watched, QEvent *event)
-{
-    // The value editor takes the focus with its whole text selected.
-    if (watched == m_what && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_what, [this] { m_what->selectAll(); });
-    return QWidget::eventFilter(watched, event);
 }
 
 frmQuerysNew *frmQuerysNew::bringForward()
@@ -394,7 +387,7 @@ void frmQuerysNew::addRow(int connective)
     if (m_fieldKind == QueryOperators::Date && !QueryBuild::validDate(value)) {
         Ui::msg(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ημερομηνία!"), MsgButtons::Ok,
                 MsgIcon::Critical);
-        m_what->setFocus();
+        TypedBoxes::focusBack(m_what);
         return;
     }
     if (m_fieldKind == QueryOperators::Number) {
@@ -403,7 +396,7 @@ void frmQuerysNew::addRow(int connective)
         if (!ok) {
             Ui::msg(QStringLiteral("Δεν έχετε συμπληρώσει σωστά τον αριθμό!"), MsgButtons::Ok,
                     MsgIcon::Critical);
-            m_what->setFocus();
+            TypedBoxes::focusBack(m_what);
             return;
         }
         m_what->setText(value);

@@ -48,9 +48,6 @@ public:
     // The criterion rows as listed.
     [[nodiscard]] QList<QueryRow> rows() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void addRow(int connective);
     void setUpFor(const QString &caption);

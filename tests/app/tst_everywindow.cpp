@@ -4,6 +4,7 @@
 #include "cards/frmAddress.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
+#include "data/CustomFields.h"
 #include "history/frmHistory.h"
 #include "platform/Twips.h"
 #include "support/WindowFixture.h"
@@ -61,11 +62,6 @@ const QStringList kNotOpened = {
 // Texts the windows' own layout makes longer than their boxes in any face (Tahoma included):
 // the offence starts with one of these.
 const QStringList kExcused = {
-    // The sheet options' last check box is 2415 twips wide for a caption of 39 letters.
-    QStringLiteral("frmLabels/Frame_5/Check1"),
-    // The contacts lists give every column 1000 twips, the home phone's title included.
-    QStringLiteral("frmList/ListView1 column \"Τηλέφωνο Οικίας\""),
-    QStringLiteral("frmList5/ListView1 column \"Τηλέφωνο Οικίας\""),
     // The MedDRA look-up titles its columns with the terms' long bilingual names in 1000 and
     // 1500 twips.
     QStringLiteral("frmList4/ListView1 column"),
@@ -164,12 +160,17 @@ private:
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
             const QRect area = sub->parentWidget()->rect();
             const QRect r = sub->geometry();
-            // A window larger than the area starts at its top left corner.
+            // A window larger than the area has made the main window grow to the screen's
+            // edge, and starts at the area's top left corner.
+            const QWidget *main = sub->mdiArea()->window();
+            const QRect screen = main->screen()->availableGeometry();
+            const bool wide = main->frameGeometry().width() >= screen.width();
+            const bool tall = main->frameGeometry().height() >= screen.height();
             const bool fits = r.width() > area.width()
-                                  ? r.left() <= 0
+                                  ? r.left() <= 0 && wide
                                   : area.contains(r.topLeft()) && r.right() <= area.right();
             const bool fitsDown =
-                r.height() > area.height() ? r.top() <= 0 : r.bottom() <= area.bottom();
+                r.height() > area.height() ? r.top() <= 0 && tall : r.bottom() <= area.bottom();
             if (!fits || !fitsDown)
                 offend(name, QStringLiteral("opens off the main window's area (%1 in %2)")
                                  .arg(rectText(r), rectText(area)));
@@ -320,7 +321,13 @@ private:
         opt.initFrom(b);
         opt.text = b->text();
         const QRect room = b->style()->subElementRect(element, &opt, b);
-        fits(where, b->text(), b->fontMetrics().horizontalAdvance(plain(b->text())), room.width());
+        fits(where, b->text(), advance(b->fontMetrics(), plain(b->text())), room.width());
+        // Every line of the caption inside the control's height.
+        const int lines = int(b->text().count(QLatin1Char('\n'))) + 1;
+        if (lines > 1 && lines * b->fontMetrics().lineSpacing() > room.height())
+            offend(where, QStringLiteral("\"%1\" needs %2 lines, has room for fewer")
+                              .arg(b->text())
+                              .arg(lines));
     }
 
     void columns(QTreeView *view, QHeaderView *header, const QString &where)
@@ -402,6 +409,41 @@ void tst_everywindow::seed()
                                         "'2026-12-31', '10:00', '10:30', '10:00', '')")));
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO ThinksToDo (Subject, Priority, \"User\", "
                                         "Entoleas) VALUES ('Τηλεφώνημα', '1', '', '')")));
+    // Every field the user may name, named as long as the set-up lets a name be typed, and shown.
+    const QString longest =
+        QStringLiteral("Ημερομηνία τελευταίας επίσκεψης στο κατάστημα της Αθήνας")
+            .left(CustomFields::CaptionLength);
+    QVERIFY(longest.size() == CustomFields::CaptionLength);
+    QStringList set;
+    QVariantList values;
+    const auto name = [&](const QString &caption, const QString &flag) {
+        set << QStringLiteral("\"%1\" = ?").arg(caption);
+        values << longest;
+        if (!flag.isEmpty()) {
+            set << QStringLiteral("\"%1\" = 1").arg(flag);
+        }
+    };
+    for (int n = 1; n <= 10; ++n)
+        name(CustomFields::fieldChar(n), CustomFields::fc(n));
+    for (int n = 1; n <= 6; ++n)
+        name(CustomFields::fieldNum(n), CustomFields::fn(n));
+    for (int n = 1; n <= 4; ++n)
+        name(CustomFields::fieldDate(n), CustomFields::fd(n));
+    for (int n = 1; n <= 2; ++n)
+        name(CustomFields::fieldCharH(n), CustomFields::fch(n));
+    for (int n = 1; n <= 4; ++n)
+        name(CustomFields::fieldNumH(n), CustomFields::fnh(n));
+    for (int n = 1; n <= 6; ++n)
+        name(CustomFields::memo(n), QString());
+    for (int n = 1; n <= 8; ++n)
+        name(CustomFields::fieldYes(n), CustomFields::fy(n));
+    for (int n = 1; n <= 4; ++n)
+        name(CustomFields::fieldCombo(n), CustomFields::fcb(n));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE CustomFields SET %1 WHERE id = 1")
+                             .arg(set.join(QStringLiteral(", "))),
+                         values));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT FIELdchar1 FROM CustomFields WHERE id = 1")),
+             QVariant(longest));
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, "
                                         "CODECARD) VALUES ('2026-12-31', '09:00:00', "
                                         "'Παπαδόπουλος Γιώργος', '2101234567', 1)")));
@@ -446,6 +488,8 @@ void tst_everywindow::everyWindowReadable()
         m_main = m;
     });
     QVERIFY(m_main);
+    // At the main window's default size: a window larger than its area makes it grow.
+    QCOMPARE(m_main->size(), QSize(Twips::toPx(11655), Twips::toPx(8445)));
     m_inspector.window(m_main);
 
     QStringList items;
@@ -457,6 +501,23 @@ void tst_everywindow::everyWindowReadable()
     items.sort();
     for (const QString &item : items)
         run([&] { m_main->menuItem(item)->trigger(); });
+
+    // Windows with a strip of pages (the card window) are looked at on every page: the
+    // fields' own captions stand on pages of their own.
+    for (QWidget *w : m_main->childWindows()) {
+        if (!w->isVisible())
+            continue;
+        for (QTabBar *strip : w->findChildren<QTabBar *>()) {
+            if (!strip->isVisible() || qobject_cast<QTabWidget *>(strip->parentWidget()))
+                continue;
+            for (int page = 0; page < strip->count(); ++page) {
+                strip->setCurrentIndex(page);
+                QApplication::processEvents();
+                m_inspector.window(w, true);
+            }
+            strip->setCurrentIndex(0);
+        }
+    }
 
     // The editor is as wide as the printed line (or the width for no printer) and its margin.
     QWidget *editor = nullptr;

@@ -10,11 +10,14 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -155,6 +158,7 @@ void tst_frmDate::inputChecks()
     frmDate *w = newEntry();
     QVERIFY(w);
     w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     text(w, "txtContact")->setText(contact);
     text(w, "txtSubject")->setText(subject);
     combo(w, "txtStart")->setEditText(start);
@@ -167,6 +171,13 @@ void tst_frmDate::inputChecks()
     QCOMPARE(focusName(w), focus);
     QCOMPARE(rows(), 0);
     QCOMPARE(frmDate::instance(), w);
+    // The box named comes back with its text selected: what the user types replaces it.
+    Keys::type(QStringLiteral("13:00"));
+    QWidget *box = w->focusWidget();
+    const auto *c = qobject_cast<QComboBox *>(box);
+    const auto *e = c ? c->lineEdit() : qobject_cast<QLineEdit *>(box);
+    QVERIFY(e);
+    QCOMPARE(e->text(), QStringLiteral("13:00"));
 }
 
 void tst_frmDate::newAppointmentIsStored()
@@ -654,23 +665,44 @@ void tst_frmDate::userSelector()
     QVERIFY(users->isVisible());
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label7"))->isVisible());
     QCOMPARE(users->isEnabled(), group != 3);
+    if (group == 3)
+        return;
+    // The entry picked in the light-yellow list shows in the selection colours, its text
+    // readable on them.
+    users->showPopup();
+    QAbstractItemView *list = users->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect row = list->visualRect(list->currentIndex());
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor ground = shot.pixelColor(row.left() + 2, row.center().y());
+    QVERIFY2(ground != QColor(0xFF, 0xFF, 0xC0) && ground != QColor(Qt::white),
+             qPrintable(ground.name()));
+    const QColor ink = list->palette().color(QPalette::HighlightedText);
+    QVERIFY2(qAbs(ground.lightness() - ink.lightness()) > 100,
+             qPrintable(ground.name() + QLatin1Char(' ') + ink.name()));
+    users->hidePopup();
 }
 
 void tst_frmDate::enterMovesOn()
 {
     frmDate *w = newEntry();
     QVERIFY(w);
-    w->activateWindow();
-    text(w, "txtSubject")->setFocus();
-    QTest::keyClick(text(w, "txtSubject"), Qt::Key_Return);
+    Keys::focus(text(w, "txtSubject"));
+    Keys::press(Qt::Key_Return);
     QCOMPARE(focusName(w), QStringLiteral("txtLocation"));
-    // The notes keep Enter as a new line.
+    // The notes keep Enter as a new line ...
     auto *notes = w->findChild<QPlainTextEdit *>(QStringLiteral("txtNotes"));
-    notes->setFocus();
-    QTest::keyClick(notes, Qt::Key_A);
-    QTest::keyClick(notes, Qt::Key_Return);
-    QTest::keyClick(notes, Qt::Key_B);
+    Keys::focus(notes);
+    Keys::type(QStringLiteral("a"));
+    Keys::press(Qt::Key_Return);
+    Keys::type(QStringLiteral("b"));
     QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+    // ... and Tab goes on to the end time, as the tab order says, and back.
+    Keys::press(Qt::Key_Tab);
+    QCOMPARE(focusName(w), QStringLiteral("txtEnd"));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+    Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(w), QStringLiteral("txtNotes"));
 }
 
 void tst_frmDate::notesWrap()

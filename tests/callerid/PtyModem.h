@@ -33,6 +33,14 @@ public:
     [[nodiscard]] bool ok() const { return m_master >= 0; }
     [[nodiscard]] QString device() const { return m_name; }
 
+    // The modem unplugged: its side of the line goes, and the program's side hangs up.
+    void unplug()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
     // What the modem sends.
     bool send(const QByteArray &bytes)
     {

@@ -1,9 +1,12 @@
 #include "PtyModem.h"
 #include "callerid/CallerLine.h"
 #include "callerid/QtSerialSystem.h"
+#include "callerid/frmCaller.h"
+#include "callerid/frmCaller1.h"
 #include "callerid/frmOptions.h"
 #include "core/Hooks.h"
 #include "platform/Settings.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -11,8 +14,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 // The caller-ID line on the system's own serial port and timer, with a pseudo-terminal for
 // the modem.
@@ -24,8 +29,13 @@ private slots:
     void init() { startFixture(Data::None); }
     void cleanup() { finishFixture(); }
     void numberArrivesAfterTheLineGoesQuiet();
+    void setUpProbesATypedDevicePath_data();
     void setUpProbesATypedDevicePath();
+    void dialPadTestsATypedDevicePath_data();
+    void dialPadTestsATypedDevicePath();
     void stableDeviceNamesAreListed();
+    void unpluggedModemStopsItsLineAndSaysSo();
+    void dialOnTheCallerIdPortNamesTheLine();
 };
 
 void tst_callerlinepty::numberArrivesAfterTheLineGoesQuiet()
@@ -51,8 +61,29 @@ void tst_callerlinepty::numberArrivesAfterTheLineGoesQuiet()
     QVERIFY(!line.isOn());
 }
 
+namespace {
+
+// The keys that confirm a typed path.
+void confirmKeys()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Tab") << Qt::Key_Tab << Qt::KeyboardModifiers();
+}
+
+} // namespace
+
+void tst_callerlinepty::setUpProbesATypedDevicePath_data()
+{
+    confirmKeys();
+}
+
 void tst_callerlinepty::setUpProbesATypedDevicePath()
 {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     PtyModem modem;
     QVERIFY(modem.ok());
     frmOptions w;
@@ -61,9 +92,8 @@ void tst_callerlinepty::setUpProbesATypedDevicePath()
     // The system does not report a pseudo-terminal as a serial port: the path is typed.
     QCOMPARE(combo->findText(modem.device()), -1);
     QVERIFY(combo->isEditable());
-    combo->lineEdit()->setFocus();
-    QTest::keyClicks(combo->lineEdit(), modem.device());
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    Keys::typeInto(combo, modem.device());
+    Keys::press(key, modifiers);
     QTRY_COMPARE(modem.received(), QByteArray("ATI3\r"));
     QVERIFY(modem.send("ATI3\r\r\nSoftware Version 2.1 USR 56K Faxmodem\r\nOK\r\n"));
     QTRY_VERIFY(!w.isVisible());
@@ -81,6 +111,39 @@ void tst_callerlinepty::setUpProbesATypedDevicePath()
     line.switchOff();
 }
 
+void tst_callerlinepty::dialPadTestsATypedDevicePath_data()
+{
+    confirmKeys();
+}
+
+void tst_callerlinepty::dialPadTestsATypedDevicePath()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    PtyModem modem;
+    QVERIFY(modem.ok());
+    frmCaller1 w;
+    w.show();
+    auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
+    QCOMPARE(combo->findText(modem.device()), -1);
+    Keys::typeInto(combo, modem.device());
+    Keys::press(key, modifiers);
+    QTRY_COMPARE(modem.received(), QByteArray("AT\r"));
+    QVERIFY(modem.send("AT\r\r\nOK\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(Support::child<QLabel>(&w, QStringLiteral("Label2"))->text(),
+                              QStringLiteral("Βρέθηκε Modem!"), 10000);
+    QCOMPARE(Settings::get(QStringLiteral("Settings"), QStringLiteral("ModemPort"), QString()),
+             modem.device());
+
+    // The number is then dialled on that path.
+    Keys::typeInto(Support::child<QLineEdit>(&w, QStringLiteral("Text1")),
+                   QStringLiteral("2101234567"));
+    Support::child<QToolButton>(&w, QStringLiteral("Label3"))->click();
+    QTRY_VERIFY(modem.received().endsWith("ATX3\r"));
+    QVERIFY(modem.send("OK\r\n"));
+    QTRY_VERIFY(modem.received().endsWith("ATDT 2101234567;H\r"));
+}
+
 void tst_callerlinepty::stableDeviceNamesAreListed()
 {
     QTemporaryDir byId;
@@ -93,6 +156,61 @@ void tst_callerlinepty::stableDeviceNamesAreListed()
     // A folder that is not there (no USB serial device plugged in) adds nothing.
     QCOMPARE(QtSerialSystem::listPorts(byId.filePath(QStringLiteral("none"))),
              names.mid(0, names.size() - 1));
+}
+
+void tst_callerlinepty::unpluggedModemStopsItsLineAndSaysSo()
+{
+    PtyModem first;
+    PtyModem second;
+    QVERIFY(first.ok() && second.ok());
+    QStringList calls;
+    Hooks::incomingCall.set([&calls](const QString &number) { calls.append(number); });
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort"), first.device());
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort2"), second.device());
+    CallerLine one(1);
+    CallerLine two(2);
+    QSignalSpy states(&one, &CallerLine::stateChanged);
+    one.switchOn();
+    two.switchOn();
+    QVERIFY(one.isOn() && two.isOn());
+
+    first.unplug();
+    QTRY_VERIFY(!one.isOn());
+    QCOMPARE(states.count(), 2);
+    QCOMPARE(states.last().at(0).toBool(), false);
+    const auto &messages = m_home->ui().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().text.contains(QStringLiteral("«Αναγνώριση Κλήσεων» σταμάτησε")),
+             qPrintable(messages.first().text));
+    QVERIFY(messages.first().text.contains(first.device()));
+
+    // The other line goes on hearing its calls.
+    QVERIFY(two.isOn());
+    QVERIFY(second.send("RING\r\n;2101234567\r\n"));
+    QTRY_COMPARE(calls, QStringList{"2101234567"});
+    QCOMPARE(m_home->ui().messages().size(), 1);
+}
+
+void tst_callerlinepty::dialOnTheCallerIdPortNamesTheLine()
+{
+    PtyModem modem;
+    QVERIFY(modem.ok());
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort2"), modem.device());
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("ModemPort"), modem.device());
+    CallerLine line(2);
+    line.switchOn();
+    QVERIFY(line.isOn());
+    frmCaller w;
+    w.setText1(QStringLiteral("2101234567"));
+    w.setCallNow(true);
+    w.show();
+    QTRY_COMPARE(m_home->ui().messages().size(), 1);
+    const QString said = m_home->ui().messages().first().text;
+    QVERIFY2(said.contains(QStringLiteral("«Αναγνώριση Κλήσεων 2» αυτού του προγράμματος")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("Permission")));
+    // The line keeps its port and hears on.
+    QVERIFY(line.isOn());
 }
 
 QTEST_MAIN(tst_callerlinepty)

@@ -2,6 +2,7 @@
 #include "callerid/frmOptions.h"
 #include "callerid/frmOptions2.h"
 #include "platform/Settings.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -82,27 +83,38 @@ void tst_callerlinesetup::typedPathIsProbedOnce_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("device");
-    QTest::newRow("a device the system does not list") << "/dev/serial/by-id/usb-Modem-if00"
-                                                       << "/dev/serial/by-id/usb-Modem-if00";
-    QTest::newRow("a listed port typed in") << "/dev/ttyS0"
-                                            << "/dev/ttyS0";
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const QString byId = QStringLiteral("/dev/serial/by-id/usb-Modem-if00");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("a device the system does not list, Enter")
+        << byId << byId << Qt::Key_Return << none;
+    QTest::newRow("a device the system does not list, keypad Enter")
+        << byId << byId << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("a device the system does not list, Tab") << byId << byId << Qt::Key_Tab << none;
+    QTest::newRow("a listed port typed in, Enter") << "/dev/ttyS0"
+                                                   << "/dev/ttyS0" << Qt::Key_Return << none;
+    QTest::newRow("a listed port typed in, Tab") << "/dev/ttyS0"
+                                                 << "/dev/ttyS0" << Qt::Key_Tab << none;
     QTest::newRow("blanks around the path") << " /dev/ttyACM0 "
-                                            << "/dev/ttyACM0";
+                                            << "/dev/ttyACM0" << Qt::Key_Return << none;
 }
 
 void tst_callerlinesetup::typedPathIsProbedOnce()
 {
     QFETCH(QString, typed);
     QFETCH(QString, device);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     frmOptions w;
     w.show();
     auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
     QVERIFY(combo->isEditable());
     QVERIFY(combo->currentText().isEmpty());
-    combo->lineEdit()->setFocus();
-    QTest::keyClicks(combo->lineEdit(), typed);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    // Leaving the box asks nothing more.
+    Keys::typeInto(combo->lineEdit(), typed);
+    Keys::press(key, modifiers);
+    // Leaving the box, or coming back and leaving again, asks nothing more.
+    Keys::focus(combo);
     combo->clearFocus();
     QCOMPARE(m_serial->opened.join(QLatin1Char(' ')), device);
     FakePort *modem = m_serial->on(device);

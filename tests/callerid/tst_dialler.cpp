@@ -7,6 +7,7 @@
 #include "cards/CardMainPage.h"
 #include "core/Hooks.h"
 #include "platform/Settings.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -36,6 +37,7 @@ private slots:
     void modemTest_data();
     void modemTest();
     void dialPadOffersThePortsThatOpen();
+    void dialPadTestsATypedPath_data();
     void dialPadTestsATypedPath();
     void cardDiallerOnAPseudoTerminal();
     void cardTelephoneButtonsDialTheirNumber();
@@ -148,8 +150,7 @@ void tst_dialler::dialPadSendsTheTypedNumberOnly()
     frmCaller1 w;
     w.show();
     auto *number = Support::child<QLineEdit>(&w, QStringLiteral("Text1"));
-    number->setFocus();
-    QTest::keyClicks(number, QStringLiteral("21a0 ,5+"));
+    Keys::typeInto(number, QStringLiteral("21a0 ,5+"));
     QCOMPARE(number->text(), QStringLiteral("210,5"));
     QCOMPARE(Support::child<QComboBox>(&w, QStringLiteral("Combo1"))->currentText(), kModem);
     click(&w, "Label3");
@@ -307,9 +308,26 @@ void tst_dialler::dialPadOffersThePortsThatOpen()
         QVERIFY(!p || !p->isOpen());
 }
 
+void tst_dialler::dialPadTestsATypedPath_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const QString byId = QStringLiteral("/dev/serial/by-id/usb-Modem-if00");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("a stable device name, Enter") << byId << Qt::Key_Return << none;
+    QTest::newRow("a stable device name, keypad Enter")
+        << byId << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("a stable device name, Tab") << byId << Qt::Key_Tab << none;
+    QTest::newRow("a listed port typed in, Enter") << kModem << Qt::Key_Return << none;
+    QTest::newRow("a listed port typed in, Tab") << kModem << Qt::Key_Tab << none;
+}
+
 void tst_dialler::dialPadTestsATypedPath()
 {
-    const QString byId = QStringLiteral("/dev/serial/by-id/usb-Modem-if00");
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     // A stored port the system does not list shows as typed.
     setSetting(QStringLiteral("ModemPort"), QStringLiteral("/dev/ttyACM7"));
     frmCaller1 w;
@@ -317,10 +335,14 @@ void tst_dialler::dialPadTestsATypedPath()
     auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
     QCOMPARE(combo->currentText(), QStringLiteral("/dev/ttyACM7"));
     QVERIFY(combo->isEditable());
-    combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), byId);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    FakePort *modem = m_serial->on(byId);
+    const qsizetype probed = m_serial->opened.size();
+    Keys::focus(combo);
+    Keys::press(Qt::Key_A, Qt::ControlModifier);
+    Keys::type(typed);
+    Keys::press(key, modifiers);
+    // Tested once, whichever key confirmed it.
+    QCOMPARE(m_serial->opened.mid(probed), QStringList{typed});
+    FakePort *modem = m_serial->on(typed);
     QVERIFY(modem && modem->isOpen());
     QCOMPARE(modem->written, QByteArray("AT\r"));
     modem->feed("AT\r\r\nOK\r\n");
@@ -328,7 +350,7 @@ void tst_dialler::dialPadTestsATypedPath()
         m_serial->pass(1000);
     QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("Label2"))->text(),
              QStringLiteral("Βρέθηκε Modem!"));
-    QCOMPARE(setting(QStringLiteral("ModemPort")), byId);
+    QCOMPARE(setting(QStringLiteral("ModemPort")), typed);
 }
 
 void tst_dialler::cardDiallerOnAPseudoTerminal()

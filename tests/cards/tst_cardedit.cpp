@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "platform/DateBox.h"
 #include "platform/TypingLimit.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -659,11 +660,11 @@ void tst_cardedit::typingStopsAtTheLimit()
     auto *box = child<QLineEdit>(w, "Text7_14");
     QCOMPARE(TypingLimit::of(box), 40);
     box->setText(url);
-    box->setFocus();
-    box->end(false);
-    QTest::keyClicks(box, QStringLiteral("bb"));
+    Keys::focus(box);
+    Keys::press(Qt::Key_End);
+    Keys::type(QStringLiteral("bb"));
     QCOMPARE(box->text(), url);
-    QTest::keyClick(box, Qt::Key_Backspace);
+    Keys::press(Qt::Key_Backspace);
     QCOMPARE(box->text(), url.chopped(1));
     click(9);
     QCOMPARE(stored("τηλεφωνο1", code).toString(), QString(30, QLatin1Char('2')));

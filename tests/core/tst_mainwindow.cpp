@@ -1,3 +1,4 @@
+#include "core/ChildWindow.h"
 #include "core/Hooks.h"
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
@@ -88,6 +89,10 @@ private slots:
     void choosingNamingIsRemembered();
     void laterCommandsWaitForTheirWindow();
     void childWindowsOnceEach();
+    void closingAWindowBringsBackItsOpener_data();
+    void closingAWindowBringsBackItsOpener();
+    void largeChildWindowOpensWhole_data();
+    void largeChildWindowOpensWhole();
     void helpOpensManual();
 
 private:
@@ -532,6 +537,102 @@ void tst_mainwindow::childWindowsOnceEach()
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QStringLiteral("Περί Kordalin"));
     QCOMPARE(about->findChild<QLabel *>("lblVersion")->text(), QStringLiteral("Έκδοση 1.0.0"));
+}
+
+void tst_mainwindow::closingAWindowBringsBackItsOpener_data()
+{
+    QTest::addColumn<bool>("openerFirst");
+    QTest::addColumn<bool>("editorAgain");
+    QTest::newRow("opener older than the other window") << true << false;
+    QTest::newRow("opener newer than the other window") << false << false;
+    QTest::newRow("editor already open, brought forward") << true << true;
+}
+
+void tst_mainwindow::closingAWindowBringsBackItsOpener()
+{
+    QFETCH(bool, openerFirst);
+    QFETCH(bool, editorAgain);
+    settledUser();
+    QPointer<MDIMain> m = loaded();
+    auto window = [](const char *name) {
+        auto *w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        w->resize(200, 100);
+        return w;
+    };
+    // The today window and the window the user works in, in either order of opening.
+    QWidget *today = openerFirst ? nullptr : window("today");
+    if (today)
+        ChildWindow::show(today);
+    QWidget *calendar = window("calendar");
+    ChildWindow::show(calendar);
+    if (!today) {
+        today = window("today");
+        ChildWindow::show(today);
+    }
+    QWidget *editor = nullptr;
+    if (editorAgain) {
+        // Opened earlier from the today window, brought forward now from the calendar.
+        ChildWindow::raise(today);
+        editor = window("editor");
+        ChildWindow::show(editor);
+    }
+    ChildWindow::raise(calendar);
+    QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
+    if (editor) {
+        ChildWindow::raise(editor);
+    } else {
+        editor = window("editor");
+        ChildWindow::show(editor);
+    }
+    QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), editor);
+
+    QVERIFY(ChildWindow::close(editor));
+    QTRY_COMPARE(m->mdiArea()->subWindowList().size(), 2);
+    QTRY_COMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
+    // And it stays in front once everything the closing set going has run.
+    QTest::qWait(50);
+    QCOMPARE(m->mdiArea()->activeSubWindow()->widget(), calendar);
+}
+
+void tst_mainwindow::largeChildWindowOpensWhole_data()
+{
+    QTest::addColumn<QSize>("more"); // the window's size past the main window's area
+    QTest::newRow("a little wider and taller") << QSize(5, 9);
+    QTest::newRow("taller than the screen") << QSize(0, 2000);
+    QTest::newRow("fits already") << QSize(-100, -100);
+}
+
+void tst_mainwindow::largeChildWindowOpensWhole()
+{
+    QFETCH(QSize, more);
+    settledUser();
+    QPointer<MDIMain> m = loaded();
+    m->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    const QSize before = m->size();
+    const QSize room = m->mdiArea()->viewport()->size();
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("large"));
+    w->setFixedSize(room + more);
+    ChildWindow::show(w);
+    QWidget *frame = ChildWindow::frame(w);
+    const QRect screen = m->screen()->availableGeometry();
+    const QSize outside = m->frameGeometry().size() - m->size();
+    QVERIFY(screen.contains(m->frameGeometry()));
+    const bool wide = frame->width() <= m->mdiArea()->maximumViewportSize().width();
+    const bool tall = frame->height() <= m->mdiArea()->maximumViewportSize().height();
+    // Each way the window is held whole, or the main window has grown to the screen's edge.
+    QVERIFY(wide || m->width() == screen.width() - outside.width());
+    QVERIFY(tall || m->height() == screen.height() - outside.height());
+    if (wide && tall)
+        QTRY_VERIFY(QRect(QPoint(), m->mdiArea()->viewport()->size()).contains(frame->geometry()));
+    else
+        QCOMPARE(frame->pos(), QPoint(0, 0));
+    if (frame->width() <= room.width() && frame->height() <= room.height())
+        QCOMPARE(m->size(), before);
+    else
+        QVERIFY(m->width() > before.width() || m->height() > before.height());
 }
 
 void tst_mainwindow::helpOpensManual()

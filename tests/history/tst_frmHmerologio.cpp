@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -33,6 +34,7 @@ private slots:
     void invalidDateSaysSoAndClearsTheTotals();
     void printTitleIsThePeriodShown();
     void doubleClickOpensTheCard();
+    void refillStartsAtTheFirstRow();
     void columnWidthsAndPlaceAreKept();
 
 private:
@@ -296,6 +298,26 @@ void tst_frmHmerologio::doubleClickOpensTheCard()
     emit view->doubleClicked(rows()->index(0, 0));
     emit view->doubleClicked(rows()->index(rows()->rowCount() - 1, 0));
     QCOMPARE(shown, QList<qint64>{1});
+}
+
+void tst_frmHmerologio::refillStartsAtTheFirstRow()
+{
+    // Many screens of rows, the first of them on the first day.
+    QVERIFY(m_data->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+        "INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) "
+        "SELECT printf('2026-03-%02d', 1 + i / 200), 1, 'Κίνηση ' || i, 1.0, 0.0 FROM n")));
+    auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+    refresh();
+    QTRY_VERIFY(rows()->rowCount() > 3000);
+    view->scrollToBottom();
+    QTRY_VERIFY(view->verticalScrollBar()->value() > 0);
+    refresh();
+    QTRY_VERIFY(rows()->rowCount() > 3000);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->indexAt(QPoint(5, 5)).row(), 0);
+    QCOMPARE(text(0, 0), QStringLiteral("01/03/2026"));
 }
 
 void tst_frmHmerologio::columnWidthsAndPlaceAreKept()

@@ -1,10 +1,12 @@
 // The masked date box and its drop-down picker.
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
+#include "support/Keys.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +23,10 @@ private slots:
     void parse_data();
     void parse();
     void typedDigitsFillTheMask();
+    void keysTypedAtSpeedAreKept_data();
+    void keysTypedAtSpeedAreKept();
+    void pastedDateIsKept_data();
+    void pastedDateIsKept();
     void leaving_data();
     void leaving();
     void emptyMaySometimesBeLeft();
@@ -37,6 +43,8 @@ private:
     void enterBox();
     // Tabs away from the box and lets the deferred focus correction run.
     void tabAway();
+    // The focus in the box after the pair, the date box (empty or not) left quietly.
+    void startElsewhere();
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QWidget> m_window;
@@ -86,6 +94,16 @@ void tst_datebox::tabAway()
     QTest::qWait(20);
 }
 
+void tst_datebox::startElsewhere()
+{
+    const bool allowed = m_box->emptyAllowed();
+    m_box->setEmptyAllowed(true);
+    Keys::focus(m_next);
+    QCoreApplication::processEvents();
+    m_box->setEmptyAllowed(allowed);
+    QVERIFY(m_next->hasFocus());
+}
+
 void tst_datebox::parse_data()
 {
     QTest::addColumn<QString>("text");
@@ -122,6 +140,65 @@ void tst_datebox::typedDigitsFillTheMask()
     QTest::keyClicks(m_box, QStringLiteral("2006"));
     QCOMPARE(m_box->displayText(), QStringLiteral("15/03/2006"));
     QCOMPARE(m_box->date(), QDate(2006, 3, 15));
+}
+
+void tst_datebox::keysTypedAtSpeedAreKept_data()
+{
+    QTest::addColumn<QDate>("before");
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("an empty box clicked") << QDate() << true;
+    QTest::newRow("a date clicked") << QDate(2001, 1, 1) << true;
+    QTest::newRow("an empty box entered by Shift+Tab") << QDate() << false;
+    QTest::newRow("a date entered by Shift+Tab") << QDate(2001, 1, 1) << false;
+}
+
+void tst_datebox::keysTypedAtSpeedAreKept()
+{
+    QFETCH(QDate, before);
+    QFETCH(bool, byClick);
+    m_box->setDate(before);
+    startElsewhere();
+    if (byClick) {
+        Keys::focus(m_box);
+    } else {
+        // Back from the picker into the box.
+        Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(m_box->hasFocus());
+    }
+    // A fast typist's (or a scanner's) first key is read before the box has finished
+    // entering: no pause, not even one turn of the event loop, before it.
+    Keys::type(QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    Keys::type(QStringLiteral("5032006"));
+    QCOMPARE(m_box->displayText(), QStringLiteral("15/03/2006"));
+    Keys::press(Qt::Key_Tab);
+    Keys::press(Qt::Key_Tab);
+    QTRY_VERIFY(m_next->hasFocus());
+    QCOMPARE(m_home->ui().beeps(), 0);
+    QCOMPARE(m_picker->date(), QDate(2006, 3, 15));
+}
+
+void tst_datebox::pastedDateIsKept_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("as the box shows it") << "15/03/2006";
+    QTest::newRow("digits alone") << "15032006";
+}
+
+void tst_datebox::pastedDateIsKept()
+{
+    QFETCH(QString, pasted);
+    m_box->setDate(QDate(2001, 1, 1));
+    QApplication::clipboard()->setText(pasted);
+    startElsewhere();
+    Keys::focus(m_box);
+    Keys::press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_box->displayText(), QStringLiteral("15/03/2006"));
+    Keys::press(Qt::Key_Tab);
+    Keys::press(Qt::Key_Tab);
+    QTRY_VERIFY(m_next->hasFocus());
+    QCOMPARE(m_home->ui().beeps(), 0);
 }
 
 void tst_datebox::leaving_data()

@@ -1,0 +1,170 @@
+#include "platform/TypedBoxes.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+bool hasSelection(QWidget *box)
+{
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        box = c->lineEdit();
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        return e->hasSelectedText();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        return p->textCursor().hasSelection();
+    if (auto *t = qobject_cast<QTextEdit *>(box))
+        return t->textCursor().hasSelection();
+    return false;
+}
+
+// Watches the box for the focus and the keys, and its inner widget (an editable combo's box, a
+// text area's viewport) for the click.
+class Selector : public QObject
+{
+public:
+    explicit Selector(QWidget *box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched == m_box)
+                entered(static_cast<QFocusEvent *>(event)->reason());
+            break;
+        case QEvent::KeyPress:
+            // The first key after entering reaches a selected text, whatever the box did with
+            // its cursor as the focus came.
+            if (m_pending) {
+                m_pending = false;
+                TypedBoxes::selectAll(m_box);
+            }
+            m_clicked = false;
+            break;
+        case QEvent::MouseButtonPress:
+            m_pending = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_clicked) {
+                m_clicked = false;
+                if (!hasSelection(m_box))
+                    TypedBoxes::selectAll(m_box);
+            }
+            break;
+        case QEvent::FocusOut:
+            m_pending = false;
+            m_clicked = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void entered(Qt::FocusReason reason)
+    {
+        if (reason == Qt::MouseFocusReason) {
+            m_clicked = true;
+            return;
+        }
+        TypedBoxes::selectAll(m_box);
+        // The box may move its cursor after this (a masked box entered by Tab does), or the
+        // window may write its text while the focus comes: the text is selected again before
+        // the first key is read, and shown so once the entry is over unless a key came first.
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pending && m_box->hasFocus())
+                    TypedBoxes::selectAll(m_box);
+                m_pending = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget *m_box;
+    bool m_pending = false; // entered, no key typed yet
+    bool m_clicked = false; // entered by a click not yet ended
+};
+
+// Ctrl+Tab out of a text area that keeps Tab for itself.
+class TabOut : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (!tab || !(k->modifiers() & Qt::ControlModifier))
+            return QObject::eventFilter(watched, event);
+        // Claimed before any window shortcut takes it, then acted on as a key.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        // A plain Tab to the area's parent moves the focus on from the area along the tab order.
+        if (QWidget *parent = static_cast<QWidget *>(watched)->parentWidget()) {
+            QKeyEvent plain(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(parent, &plain);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+namespace TypedBoxes {
+
+void ctrlTabLeaves(QWidget *area)
+{
+    area->installEventFilter(new TabOut(area));
+}
+
+void selectOnEntry(QWidget *box)
+{
+    auto *selector = new Selector(box);
+    box->installEventFilter(selector);
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        c->lineEdit()->installEventFilter(selector);
+    else if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
+        area->viewport()->installEventFilter(selector);
+}
+
+void selectAll(QWidget *box)
+{
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        box = c->lineEdit();
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->selectAll();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        p->selectAll();
+    else if (auto *t = qobject_cast<QTextEdit *>(box))
+        t->selectAll();
+}
+
+void focusBack(QWidget *box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    selectAll(box);
+}
+
+} // namespace TypedBoxes
