@@ -18,7 +18,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
 #include <QApplication>
@@ -460,7 +459,6 @@ void frmCalls::FillList()
 
 void frmCalls::fillLog()
 {
-    WaitCursor wait;
     if (m_check1->isChecked())
         m_text1->setText(m_lblContact->text());
     CallsStore::LogFilter filter;

@@ -288,13 +288,12 @@ void frmList::FillList()
     // A refill asked for during a fill stops that one and follows it.
     if (!m_fill.begin())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_command1->show();
     m_model->reset(0);
     // Freed once the new list is in.
     ThreadedFill::Rows<ContactsStore::Contact> spent = std::exchange(m_rows, {});
+    // The fill keeps the events turning, so the status shows at once.
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
-    QCoreApplication::processEvents();
 
     // The city and area menus are read on the reading thread after the rows, so the first rows
     // come first; a stopped fill leaves menus already built as they are.
@@ -344,7 +343,6 @@ void frmList::FillList()
         ErrorBox::show(ErrorBox::Situation::Process, error);
     }
     const QString lastCategory = m_rows.isEmpty() ? QString() : m_rows.constLast().category;
-    QApplication::restoreOverrideCursor();
     m_lblShow->setText(statusText(complete, lastCategory));
     m_command1->hide();
     RecordsModel::releaseLater(std::move(spent));

@@ -14,7 +14,6 @@
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "transfer/DeleteAllCards.h"
 #include "transfer/ImportMapping.h"
 #include "transfer/ImportRun.h"
@@ -280,7 +279,6 @@ void frmImportDBF::FillCombo()
 
 void frmImportDBF::FillTables()
 {
-    WaitCursor wait;
     m_listView2->clear();
     m_lvPinakes->clear();
     for (const QString &t : ImportStore::destinationTables())
@@ -306,7 +304,6 @@ void frmImportDBF::FillTables()
 
 void frmImportDBF::FillSourceFields(const QString &table)
 {
-    WaitCursor wait;
     cutBack(m_source);
     const auto columns = ImportSource::columns(ImportSource::connection(), table);
     if (!columns.ok()) {
@@ -324,7 +321,6 @@ void frmImportDBF::FillSourceFields(const QString &table)
 
 void frmImportDBF::FillTargetFields(const QString &table)
 {
-    WaitCursor wait;
     cutBack(m_target);
     const QSqlDatabase db = MainMod::gConn();
     const auto fields = ImportStore::customFields(db);
