@@ -1,5 +1,6 @@
 #include "core/OffThread.h"
 
+#include "core/ThreadedFill.h"
 #include "core/frmPGB.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,16 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     const bool done = runWatched(work, stop, tick);
     delete window;
     return done;
+}
+
+bool withConnection(
+    const Shown &shown, const QString &file,
+    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work)
+{
+    return withProgress(shown, [&](Job &job) {
+        const ThreadedFill::OwnConnection own(file);
+        work(job, own.db(), own.error());
+    });
 }
 
 void betweenSlices()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -83,6 +84,13 @@ struct Shown
 // which sets `stopAsked`. The work leaves everything as it was when it stops. False when the
 // user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
+
+// A job that reads (or writes) the program's file: `work` runs as above over a connection of
+// its own to `file`, opened and closed on the job's thread; `openError` says why the file
+// could not be opened (the database is then not open). False when the user stopped it.
+bool withConnection(
+    const Shown &shown, const QString &file,
+    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work);
 
 // The sliced form, for work that must draw or read on the window's thread: called between
 // slices, it lets the window repaint and hear its Cancel.

@@ -20,10 +20,7 @@ QStringList lines(const LabelsStore::LabelCard &c, const Options &o)
 
 QString fitTextToWidth(const PrintSurface &surface, const QString &text, double width)
 {
-    QString t = text;
-    while (!t.isEmpty() && surface.textWidth(t) > width)
-        t.chop(1);
-    return t;
+    return LineFit::cut(text, LineFit::within(surface, width), QString());
 }
 
 LabelLayout::Room room(PrintSurface &surface, const Options &options)

@@ -26,10 +26,9 @@ QString owner(const char *key)
 }
 
 // Whether a text fits the printable width from this indent on, in the surface's current font.
-Fits fitsFrom(const PrintSurface &p, int indent)
+LineFit::Fits fitsFrom(const PrintSurface &p, int indent)
 {
-    const double room = p.printableWidth() - indent;
-    return [&p, room](const QString &text) { return p.textWidth(text) <= room; };
+    return LineFit::within(p, p.printableWidth() - indent);
 }
 
 void print(PrintSurface &p, const QStringList &lines, int indent)
@@ -42,7 +41,7 @@ void print(PrintSurface &p, const QStringList &lines, int indent)
 
 void line(PrintSurface &p, const QString &text, int indent)
 {
-    print(p, fitted(text, fitsFrom(p, indent)), indent);
+    print(p, LineFit::fitted(text, fitsFrom(p, indent)), indent);
 }
 
 QString situation()
@@ -96,43 +95,11 @@ QStringList wrappedLines(const QString &body)
     return lines;
 }
 
-QStringList fitted(const QString &line, const Fits &fits)
-{
-    QStringList out;
-    QString rest = line;
-    while (!fits(rest)) {
-        // The longest start that fits; widths grow with the length.
-        qsizetype lo = 0;
-        qsizetype hi = rest.size() - 1;
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (fits(rest.left(mid)))
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        const qsizetype blank = lo > 0 ? rest.lastIndexOf(u' ', lo) : -1;
-        if (blank > 0) {
-            out << rest.left(blank);
-            rest.remove(0, blank + 1);
-            continue;
-        }
-        // A word wider than the line is cut where the line ends, never inside a character.
-        qsizetype cut = std::max<qsizetype>(lo, 1);
-        if (cut < rest.size() && rest.at(cut).isLowSurrogate() && cut > 1)
-            --cut;
-        out << rest.left(cut);
-        rest.remove(0, cut);
-    }
-    out << rest;
-    return out;
-}
-
-QStringList wrappedLines(const QString &body, const Fits &fits)
+QStringList wrappedLines(const QString &body, const LineFit::Fits &fits)
 {
     QStringList lines;
     for (const QString &text : wrappedLines(body))
-        lines << fitted(text, fits);
+        lines << LineFit::fitted(text, fits);
     return lines;
 }
 

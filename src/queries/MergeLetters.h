@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/PrintSurface.h"
 #include "queries/MergeStore.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class PrintSurface;
 
 // Merged letters: one letter a card with the owner's letterhead, the date, the card's address
 // block and the common body, each letter a print job of its own.
@@ -20,14 +19,9 @@ inline constexpr qsizetype LineLength = 90;
 // characters, or at the 90th when a run has neither; the body's own line breaks kept.
 [[nodiscard]] QStringList wrappedLines(const QString &body);
 
-// Whether a line of text fits the room it is printed in.
-using Fits = std::function<bool(const QString &)>;
-// One line as printed in that room: broken at its last blank that lets the start fit, or, in a
-// word wider than the room, where the room ends; nothing is left out.
-[[nodiscard]] QStringList fitted(const QString &line, const Fits &fits);
-// The body's lines as above, each then fitted to the room: the 90 characters are the most a
-// line holds, the printable width decides where it must break sooner.
-[[nodiscard]] QStringList wrappedLines(const QString &body, const Fits &fits);
+// The body's lines as above, each then fitted to the room (LineFit::fitted): the 90 characters
+// are the most a line holds, the printable width decides where it must break sooner.
+[[nodiscard]] QStringList wrappedLines(const QString &body, const LineFit::Fits &fits);
 
 // Draws one letter from the top of the surface's current page.
 void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &body);

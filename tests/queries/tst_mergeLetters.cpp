@@ -165,7 +165,7 @@ void tst_mergeLetters::fittedToTheWidth()
     QFETCH(QString, line);
     QFETCH(QStringList, lines);
     const QStringList got =
-        MergeLetters::fitted(line, [](const QString &t) { return t.size() <= 10; });
+        LineFit::fitted(line, [](const QString &t) { return t.size() <= 10; });
     QCOMPARE(got, lines);
 }
 
