@@ -178,8 +178,8 @@ QString cut(const QString &text, const Fits &fits, const QString &ending)
 {
     if (fits(text))
         return text;
-    const qsizetype n = longestStart(text, fits, ending);
-    return n == 0 && !fits(ending) ? QString() : text.left(n) + ending;
+    // The ending shows even where nothing else fits, so a cut text never passes for a whole one.
+    return text.left(longestStart(text, fits, ending)) + ending;
 }
 
 } // namespace LineFit

@@ -156,7 +156,8 @@ using Fits = std::function<bool(const QString &)>;
 // One line as printed in that room: broken at its last blank that lets the start fit, or, in a
 // word wider than the room, where the room ends; nothing is left out.
 [[nodiscard]] QStringList fitted(const QString &line, const Fits &fits);
-// The text, or as much of its start as fits with the ending after it ("…").
+// The text, or as much of its start as fits with the ending after it ("…"); the ending alone
+// where nothing fits.
 [[nodiscard]] QString cut(const QString &text, const Fits &fits,
                           const QString &ending = QStringLiteral("…"));
 

@@ -60,10 +60,16 @@ int drawSheet(PrintSurface &surface, const LabelLayout::Layout &layout, const Op
 }
 
 void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
-             const QList<LabelsStore::LabelCard> &cards)
+             const QList<LabelsStore::LabelCard> &cards, const PrintGrid::PageProgress &progress)
 {
+    int sheets = 0;
+    for (qsizetype n = 1; n <= cards.size(); ++n)
+        if (n == cards.size() || LabelLayout::place(layout, n).endsSheet)
+            ++sheets;
     qsizetype next = 1;
-    while (next <= cards.size()) {
+    for (int sheet = 1; next <= cards.size(); ++sheet) {
+        if (progress && !progress(sheet, sheets))
+            throw PrintCancelled();
         if (next > 1)
             surface.newPage();
         next += drawSheet(surface, layout, options, cards, next);
@@ -74,12 +80,13 @@ Outcome print(const LabelLayout::Layout &layout, const Options &options,
               const QList<LabelsStore::LabelCard> &cards)
 {
     Outcome out;
-    out.printed = PrintGrid::runJob(QStringLiteral("Ετικέτες"), [&](PrintSurface &s) {
-        // Checked on the printer that takes the job, before anything is drawn.
-        if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
-            throw PrintCancelled();
-        drawAll(s, layout, options, cards);
-    });
+    out.printed = PrintGrid::runPaged(
+        QStringLiteral("Ετικέτες"), [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+            // Checked on the printer that takes the job, before anything is drawn.
+            if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
+                throw PrintCancelled();
+            drawAll(s, layout, options, cards, progress);
+        });
     return out;
 }
 

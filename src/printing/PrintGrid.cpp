@@ -424,30 +424,43 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw)
 {
-    QPointer<frmPGB> window = new frmPGB;
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setCancellable();
-    window->show();
-    OffThread::betweenSlices();
+    JobProgress window;
     const auto reporter = [&](const char *heading) {
         return [&window, heading](int page, int pages) {
-            if (!window || window->cancelled())
-                return false;
             // While the pages are still counted, the page alone.
-            const QString text = pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
-                                           : QStringLiteral("Σελίδα %1").arg(page);
-            window->Progress(page, pages, text);
-            OffThread::betweenSlices();
-            return window && !window->cancelled();
+            return window.told(page, pages,
+                               pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
+                                         : QStringLiteral("Σελίδα %1").arg(page));
         };
     };
     const PageProgress drawing = reporter("Σελίδα %1 από %2");
-    const bool done = runOn(open, [&](PrintSurface &s) {
+    return runOn(open, [&](PrintSurface &s) {
         s.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
         draw(s, drawing);
     });
-    delete window;
-    return done;
+}
+
+JobProgress::JobProgress()
+    : m_window(new frmPGB)
+{
+    m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->setCancellable();
+    m_window->show();
+    OffThread::betweenSlices();
+}
+
+JobProgress::~JobProgress()
+{
+    delete m_window;
+}
+
+bool JobProgress::told(int done, int total, const QString &text)
+{
+    if (!m_window || m_window->cancelled())
+        return false;
+    m_window->Progress(done, total, text);
+    OffThread::betweenSlices();
+    return m_window && !m_window->cancelled();
 }
 
 bool runPaged(const QString &jobName,

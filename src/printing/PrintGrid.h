@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class PrintSurface;
+class frmPGB;
 class QTableView;
 class QTreeView;
 
@@ -100,6 +102,22 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
 // The same on the default printer (a PDF where there is none).
 bool runPaged(const QString &jobName,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw);
+// The progress window of a long printout: application-modal, so nothing else is started
+// meanwhile, with "Ακύρωση". `told` shows how far the job has come and turns the events, so
+// the program stays painted; false once the user has stopped the job.
+class JobProgress
+{
+public:
+    JobProgress();
+    ~JobProgress();
+    JobProgress(const JobProgress &) = delete;
+    JobProgress &operator=(const JobProgress &) = delete;
+    bool told(int done, int total, const QString &text);
+
+private:
+    QPointer<frmPGB> m_window;
+};
+
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer.
 [[nodiscard]] QString doneMessage(const QString &text);

@@ -7,11 +7,9 @@
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace MergeLetters {
 
@@ -132,13 +130,20 @@ void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &b
 Outcome run(const QList<qint64> &codes, const QString &body)
 {
     Outcome out;
-    std::optional<WaitCursor> wait(std::in_place);
+    // The progress window counts the letters; its "Ακύρωση" stops before the next letter, and
+    // letters gathered into one PDF are then dropped with it.
+    PrintGrid::JobProgress progress;
     // Without a printer every letter goes into one PDF, each from a new sheet, rather than
     // one file a letter.
     std::unique_ptr<PrintSurface> shared;
     int onShared = 0;
     bool told = false;
     for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!progress.told(int(i + 1), int(codes.size()),
+                           QStringLiteral("Επιστολή %1 από %2").arg(i + 1).arg(codes.size()))) {
+            out.cancelled = true;
+            break;
+        }
         const auto card = MergeStore::card(MainMod::gConn(), codes.at(i));
         if (card.ok() && !card.value)
             continue;
@@ -177,7 +182,6 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         if (told)
             continue;
         told = true;
-        wait.reset();
         if (i + 1 < codes.size()) {
             if (!goOnAfter(error)) {
                 out.stopped = true;
@@ -186,9 +190,11 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         } else {
             ErrorBox::show(situation(), error);
         }
-        wait.emplace();
     }
-    if (shared) {
+    if (shared && out.cancelled) {
+        // Stopped: no part of the PDF is left behind.
+        shared->abort();
+    } else if (shared) {
         try {
             shared->endDocument();
             out.printed += onShared;
@@ -196,7 +202,6 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         } catch (const PrintError &e) {
             shared->abort();
             out.failed += onShared;
-            wait.reset();
             ErrorBox::show(situation(), e.description());
         }
     }
@@ -206,7 +211,7 @@ Outcome run(const QList<qint64> &codes, const QString &body)
 QString closingText(const Outcome &outcome)
 {
     QString text;
-    if (outcome.stopped)
+    if (outcome.stopped || outcome.cancelled)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας διακόπηκε!");
     else if (outcome.failed > 0)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας τελείωσε με λάθη!");

@@ -170,7 +170,8 @@ void MergePanel::printLetters()
         return;
     const MergeLetters::Outcome outcome = MergeLetters::run(codes, text);
     Ui::msg(MergeLetters::closingText(outcome), MsgButtons::Ok,
-            outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation : MsgIcon::Information);
+            outcome.failed > 0 || outcome.stopped || outcome.cancelled ? MsgIcon::Exclamation
+                                                                       : MsgIcon::Information);
     finish();
 }
 

@@ -43,7 +43,7 @@ private slots:
     void reportGroupsByDay();
     void reportTitle_data();
     void reportTitle();
-    void reportPrintsShownPeriod();
+    void reportPrintsTypedPeriod();
     void reportToPdf();
 
 private:
@@ -344,8 +344,9 @@ void tst_datesshow::reportGroupsByDay()
     const BandedReport::Report r = DatesReport::report(*rows.value, me);
     QCOMPARE(r.groupField, QStringLiteral("day"));
     QStringList printed;
-    for (const BandedReport::Record &rec : r.records)
-        printed << rec.value("day") + u' ' + rec.value("start") + u' ' + rec.value("subject");
+    for (qsizetype i = 0; i < r.records.size(); ++i)
+        printed << r.records.value(i, "day") + u' ' + r.records.value(i, "start") + u' ' +
+                       r.records.value(i, "subject");
     // A day heads its group once; no day without appointments of the user appears.
     QCOMPARE(printed, (QStringList{"15/03/2026 08:00 a", "17/03/2026 09:00 b-short",
                                    "17/03/2026 09:00 b-long", "17/03/2026 10:00 b-later"}));
@@ -376,9 +377,10 @@ void tst_datesshow::reportTitle()
     QCOMPARE(named, entoleas);
 }
 
-void tst_datesshow::reportPrintsShownPeriod()
+void tst_datesshow::reportPrintsTypedPeriod()
 {
-    // The logged-in user's rows whatever the selector shows, over the period of the rows shown.
+    // The logged-in user's rows whatever the selector shows, over the dates in the boxes even
+    // when the list still shows another period.
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 1;
     MainMod::gUserName = QStringLiteral("Admin");
@@ -394,8 +396,9 @@ void tst_datesshow::reportPrintsShownPeriod()
     ReportPreview *preview = openPreview();
     QVERIFY(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση Συναντήσεων"));
-    QCOMPARE(preview->report().records.size(), 1);
-    QCOMPARE(preview->report().records.at(0).value("subject"), QStringLiteral("shown"));
+    QCOMPARE(preview->report().records.size(), 2);
+    QCOMPARE(preview->report().records.value(0, "subject"), QStringLiteral("shown"));
+    QCOMPARE(preview->report().records.value(1, "subject"), QStringLiteral("outside"));
     preview->close();
 }
 
