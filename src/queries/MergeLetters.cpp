@@ -195,10 +195,18 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         // Stopped: no part of the PDF is left behind.
         shared->abort();
     } else if (shared) {
+        // The gathered letters go into the file page by page, the window live meanwhile.
+        shared->setPageProgress([&progress](int page, int pages) {
+            return progress.told(page, pages,
+                                 QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
+        });
         try {
             shared->endDocument();
             out.printed += onShared;
             out.pdf = shared->pdfInstead();
+        } catch (const PrintCancelled &) {
+            shared->abort();
+            out.cancelled = true;
         } catch (const PrintError &e) {
             shared->abort();
             out.failed += onShared;
