@@ -9,9 +9,9 @@
 #include "core/FormKit.h"
 #include "core/MainMod.h"
 #include "core/OffThread.h"
-#include "data/Database.h"
 #include "core/PeriodBoxes.h"
 #include "core/ThreadedFill.h"
+#include "data/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -162,10 +162,7 @@ void frmDatesShow::load()
                 return each(std::move(r));
             });
         },
-        [this](QList<Dates::Record> &&rows) {
-            model()->append(m_rows, std::move(rows));
-        },
-        &error);
+        [this](QList<Dates::Record> &&rows) { model()->append(m_rows, std::move(rows)); }, &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
         model()->release(m_rows);
         failed(error);
@@ -187,7 +184,8 @@ void frmDatesShow::print()
     // Read on a connection of its own, the window live meanwhile; texts that repeat are kept
     // once.
     if (!OffThread::withConnection(
-            {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}}, Database::fileOf(MainMod::gConn()),
+            {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}},
+            Database::fileOf(MainMod::gConn()),
             [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
                 if (!openError.isEmpty()) {
                     rows = Store::failure<QList<Dates::Record>>(openError);
@@ -195,15 +193,16 @@ void frmDatesShow::print()
                 }
                 QList<Dates::Record> read;
                 ThreadedFill::SharedTexts shared;
-                const auto done = DatesListStore::eachInPeriod(
-                    db, from, to, user, [&](Dates::Record &&r) {
+                const auto done =
+                    DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
                         r.contact = shared(r.contact);
                         r.location = shared(r.location);
                         r.subject = shared(r.subject);
                         r.user = shared(r.user);
                         r.entoleas = shared(r.entoleas);
                         read.append(std::move(r));
-                        job.progress(read.size(), 0, QStringLiteral("Συναντήσεις: %1").arg(read.size()));
+                        job.progress(read.size(), 0,
+                                     QStringLiteral("Συναντήσεις: %1").arg(read.size()));
                         return !job.stopAsked();
                     });
                 rows = done.ok() ? Store::success(std::move(read))

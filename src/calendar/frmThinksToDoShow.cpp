@@ -232,9 +232,8 @@ void frmThinksToDoShow::printList()
     if (!OffThread::withConnection(
             {QStringLiteral("Ανάγνωση εργασιών..."), true, {}}, Database::fileOf(MainMod::gConn()),
             [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
-                rows = openError.isEmpty()
-                           ? ThinksStore::forRecipient(db, user)
-                           : Store::failure<QList<ThinksToDo::Record>>(openError);
+                rows = openError.isEmpty() ? ThinksStore::forRecipient(db, user)
+                                           : Store::failure<QList<ThinksToDo::Record>>(openError);
             }))
         return;
     if (!rows.ok()) {

@@ -66,7 +66,10 @@ public:
     void reserve(qsizetype records);
     // One record, its values in the order of the fields.
     void append(const QStringList &values);
-    [[nodiscard]] qsizetype size() const { return m_fields.isEmpty() ? 0 : m_values.size() / m_fields.size(); }
+    [[nodiscard]] qsizetype size() const
+    {
+        return m_fields.isEmpty() ? 0 : m_values.size() / m_fields.size();
+    }
     [[nodiscard]] bool isEmpty() const { return size() == 0; }
     // The record's value under the field, empty for a field it has not.
     [[nodiscard]] QString value(qsizetype record, const QString &field) const;

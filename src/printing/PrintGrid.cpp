@@ -14,8 +14,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QPointer>
 #include <QTableView>
 #include <QTreeView>

@@ -9,8 +9,8 @@
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -81,10 +81,10 @@ private:
         if (!m_drawn.contains(page)) {
             // Keep the sheets nearest the one asked for.
             while (m_drawn.size() >= KeptPages) {
-                const int far = std::abs(m_drawn.firstKey() - page) >
-                                        std::abs(m_drawn.lastKey() - page)
-                                    ? m_drawn.firstKey()
-                                    : m_drawn.lastKey();
+                const int far =
+                    std::abs(m_drawn.firstKey() - page) > std::abs(m_drawn.lastKey() - page)
+                        ? m_drawn.firstKey()
+                        : m_drawn.lastKey();
                 m_drawn.remove(far);
             }
             QImage drawn;

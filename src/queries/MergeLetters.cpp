@@ -197,8 +197,9 @@ Outcome run(const QList<qint64> &codes, const QString &body)
     } else if (shared) {
         // The gathered letters go into the file page by page, the window live meanwhile.
         shared->setPageProgress([&progress](int page, int pages) {
-            return progress.told(page, pages,
-                                 QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
+            return progress.told(
+                page, pages,
+                QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
         });
         try {
             shared->endDocument();

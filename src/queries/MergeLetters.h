@@ -34,7 +34,7 @@ struct Outcome
     int failed = 0;
     bool stopped = false;   // the user chose to stop after a failure
     bool cancelled = false; // the user stopped the run with "Ακύρωση"
-    QString pdf;          // where the letters went when the machine has no printer
+    QString pdf;            // where the letters went when the machine has no printer
 };
 
 // Prints a letter for each card in order, with the progress window counting the letters; a card

@@ -90,12 +90,12 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
     if (job == QLatin1String("list")) {
         auto *model = new QStandardItemModel(this);
         model->setHorizontalHeaderLabels({QStringLiteral("Ημερομηνία"), QStringLiteral("Επώνυμο"),
-                                           QStringLiteral("Αιτιολογία"), QStringLiteral("Χρέωση")});
+                                          QStringLiteral("Αιτιολογία"), QStringLiteral("Χρέωση")});
         for (int i = 0; i < 4 * N; ++i)
             model->appendRow({new QStandardItem(QStringLiteral("12/03/2026")),
-                               new QStandardItem(QStringLiteral("Παπαδόπουλος %1").arg(i)),
-                               new QStandardItem(notesOf(i)),
-                               new QStandardItem(QStringLiteral("%1,00").arg(i))});
+                              new QStandardItem(QStringLiteral("Παπαδόπουλος %1").arg(i)),
+                              new QStandardItem(notesOf(i)),
+                              new QStandardItem(QStringLiteral("%1,00").arg(i))});
         auto view = std::make_shared<QTreeView>();
         view->setModel(model);
         return [view] {
@@ -166,8 +166,8 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
     }
     QList<ThinksToDo::Record> toDos;
     for (int i = 0; i < N; ++i)
-        toDos << ThinksToDo::Record{i, QStringLiteral("Εργασία %1").arg(i), QStringLiteral("1"),
-                                    notesOf(i), {}, {}};
+        toDos << ThinksToDo::Record{
+            i, QStringLiteral("Εργασία %1").arg(i), QStringLiteral("1"), notesOf(i), {}, {}};
     return [report = ThinksReport::report(toDos), pdf] { return BandedReport::toPdf(report, pdf); };
 }
 

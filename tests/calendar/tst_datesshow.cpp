@@ -15,10 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QSet>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -474,12 +474,11 @@ void tst_datesshow::reportReadsBackAsTyped()
     const QRectF printable(QPointF(17.5, 17.5), QPointF(595.28 - 17.5, 841.89 - 17.5));
     int pages = 0;
     for (const Support::PdfWord &w : month) {
-        QVERIFY2(printable.contains(w.box),
-                 qPrintable(QStringLiteral("%1 on page %2 at %3..%4")
-                                .arg(w.text.left(20))
-                                .arg(w.page)
-                                .arg(w.box.left())
-                                .arg(w.box.right())));
+        QVERIFY2(printable.contains(w.box), qPrintable(QStringLiteral("%1 on page %2 at %3..%4")
+                                                           .arg(w.text.left(20))
+                                                           .arg(w.page)
+                                                           .arg(w.box.left())
+                                                           .arg(w.box.right())));
         pages = std::max(pages, w.page);
     }
     QVERIFY(pages > 3);

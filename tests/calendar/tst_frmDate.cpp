@@ -682,8 +682,7 @@ void tst_frmDate::notesFitTheWidth_data()
     QString words;
     for (int i = 0; i < 40; ++i)
         words += QStringLiteral("ΣΗΜΕΙΩΣΗ%1 ").arg(i, 2, 10, QLatin1Char('0'));
-    QTest::newRow("words past a line, a long subject")
-        << words.trimmed() << QString(90, u'Ψ');
+    QTest::newRow("words past a line, a long subject") << words.trimmed() << QString(90, u'Ψ');
 }
 
 void tst_frmDate::notesFitTheWidth()

@@ -164,8 +164,7 @@ void tst_mergeLetters::fittedToTheWidth()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, lines);
-    const QStringList got =
-        LineFit::fitted(line, [](const QString &t) { return t.size() <= 10; });
+    const QStringList got = LineFit::fitted(line, [](const QString &t) { return t.size() <= 10; });
     QCOMPARE(got, lines);
 }
 
