@@ -26,8 +26,9 @@
 
 namespace {
 
-// Generous bounds for a loaded machine and a debug build.
-constexpr qint64 LongestWaitMs = 100;
+// Generous bounds for a loaded machine and a debug or sanitizer build: a page takes a few
+// milliseconds, the file's flush to disk at the end some tens; a frozen window took seconds.
+constexpr qint64 LongestWaitMs = 200;
 constexpr double MemoryMb = 400;
 
 QString notesOf(int i)
@@ -213,12 +214,23 @@ void tst_printjobs::previewShowsFirstPagesAtOnce()
         c.due = QDate(2026, 3, 20);
         cards << c;
     }
-    const Support::EventGap gap;
     ReportPreview *preview = ReportPreview::open(LeigounReport::report(cards));
     QVERIFY(preview->pagesKnown() >= 1);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
     QVERIFY(!preview->allPagesKnown());
+    // The rest is laid out between turns of the events (the sheets in view are drawn once when
+    // they show, and again with the number of pages once it is known).
+    const Support::EventGap gap;
+    qint64 whileLayingOut = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!preview->allPagesKnown())
+            whileLayingOut = gap.longestMs();
+    });
+    watch.start();
     QTRY_VERIFY_WITH_TIMEOUT(preview->allPagesKnown(), 60000);
-    QVERIFY2(gap.longestMs() < LongestWaitMs, qPrintable(QString::number(gap.longestMs())));
+    QVERIFY2(whileLayingOut < LongestWaitMs, qPrintable(QString::number(whileLayingOut)));
     QVERIFY(preview->pagesKnown() > 100);
     // The whole report saves as the preview shows it.
     const QString pdf = m_home->file(QStringLiteral("preview.pdf"));
