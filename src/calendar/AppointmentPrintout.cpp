@@ -9,7 +9,6 @@ namespace AppointmentPrintout {
 namespace {
 
 constexpr int margin = 300;
-constexpr int notesWidth = 100;
 
 void rule(PrintSurface &p)
 {
@@ -18,10 +17,24 @@ void rule(PrintSurface &p)
     p.setY(y + 55);
 }
 
+// The text from x on, wrapped to the printable width in the current font: its own line breaks
+// kept, every line starting at x.
+void lines(PrintSurface &p, const QString &text, double x)
+{
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace(u'\r', u'\n');
+    for (const QString &paragraph : all.split(u'\n'))
+        for (const QString &l :
+             LineFit::fitted(paragraph, LineFit::within(p, p.printableWidth() - x))) {
+            p.setX(x);
+            p.print(l);
+        }
+}
+
 void line(PrintSurface &p, const QString &text)
 {
-    p.setX(margin);
-    p.print(text);
+    lines(p, text, margin);
 }
 
 void row(PrintSurface &p, const QString &label, const QString &value)
@@ -30,8 +43,10 @@ void row(PrintSurface &p, const QString &label, const QString &value)
     p.setX(margin);
     p.printKeep(label);
     p.setBold(false);
-    p.setX(margin + p.textWidth(QStringLiteral(" Ημερομηνία:  ")));
-    p.print(QStringLiteral(": ") + value);
+    const double x = margin + p.textWidth(QStringLiteral(" Ημερομηνία:  "));
+    p.setX(x);
+    p.printKeep(QStringLiteral(": "));
+    lines(p, value, p.x());
 }
 
 QString setting(const char *key)
@@ -40,29 +55,6 @@ QString setting(const char *key)
 }
 
 } // namespace
-
-QStringList wrapped(const QString &text, int width)
-{
-    QStringList lines;
-    QString all = text;
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    all.replace(u'\r', u'\n');
-    for (QString rest : all.split(u'\n')) {
-        while (rest.size() > width) {
-            // The last blank at or before the width-th character; the blank itself is dropped.
-            const qsizetype blank = rest.lastIndexOf(u' ', width);
-            if (blank > 0) {
-                lines.append(rest.left(blank));
-                rest.remove(0, blank + 1);
-            } else {
-                lines.append(rest.left(width));
-                rest.remove(0, width);
-            }
-        }
-        lines.append(rest);
-    }
-    return lines;
-}
 
 void draw(PrintSurface &p, const Sheet &sheet)
 {
@@ -91,16 +83,12 @@ void draw(PrintSurface &p, const Sheet &sheet)
     p.print();
     row(p, QStringLiteral("Σημειώσεις"), QString());
 
-    // The notes: 300 twips right of the labels, in small italics.
-    const double origin = p.scaleLeft();
-    p.setScaleLeft(origin - margin);
+    // The notes: 300 twips right of the labels, in small italics, wrapped to the paper's width.
     p.print();
     p.setFontSize(9);
     p.setItalic(true);
-    for (const QString &l : wrapped(sheet.notes, notesWidth))
-        line(p, l);
+    lines(p, sheet.notes, 2 * margin);
     p.setItalic(false);
-    p.setScaleLeft(origin);
     p.print();
     rule(p);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class PrintSurface;
 
 // One appointment on one page: the owner's letterhead, the contact with the card's phones, the
-// date, subject, place and times, and the notes wrapped to lines.
+// date, subject, place and times, and the notes; every text wrapped to the printable width.
 namespace AppointmentPrintout {
 
 struct Sheet
@@ -19,8 +18,5 @@ struct Sheet
 bool print(const Sheet &sheet);
 // Draws the page; ending the document is the caller's business.
 void draw(PrintSurface &p, const Sheet &sheet);
-// Lines of at most width characters broken at blanks; a run longer than a line is cut, and a
-// line break typed in the text ends a line.
-[[nodiscard]] QStringList wrapped(const QString &text, int width);
 
 } // namespace AppointmentPrintout

@@ -74,17 +74,13 @@ BandedReport::Report report(const QList<Dates::Record> &appointments, const QStr
     };
     r.reportFooter.height = 360;
 
+    r.records = Records({Day, QStringLiteral("contact"), QStringLiteral("subject"),
+                         QStringLiteral("location"), QStringLiteral("start"), QStringLiteral("end"),
+                         QStringLiteral("entoleas"), QStringLiteral("notes")});
     r.records.reserve(appointments.size());
-    for (const Dates::Record &a : appointments) {
-        r.records.append({{Day, GreekLocale::date(a.day)},
-                          {QStringLiteral("contact"), a.contact},
-                          {QStringLiteral("subject"), a.subject},
-                          {QStringLiteral("location"), a.location},
-                          {QStringLiteral("start"), hhmm(a.start)},
-                          {QStringLiteral("end"), hhmm(a.end)},
-                          {QStringLiteral("entoleas"), a.entoleas},
-                          {QStringLiteral("notes"), a.notes}});
-    }
+    for (const Dates::Record &a : appointments)
+        r.records.append({GreekLocale::date(a.day), a.contact, a.subject, a.location, hhmm(a.start),
+                          hhmm(a.end), a.entoleas, a.notes});
     return r;
 }
 

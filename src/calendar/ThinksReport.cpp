@@ -49,12 +49,11 @@ BandedReport::Report report(const QList<ThinksToDo::Record> &toDos)
     };
     r.reportFooter.height = 360;
 
+    r.records = Records({QStringLiteral("subject"), QStringLiteral("priority"),
+                         QStringLiteral("entoleas"), QStringLiteral("notes")});
     r.records.reserve(toDos.size());
     for (const ThinksToDo::Record &t : toDos)
-        r.records.append({{QStringLiteral("subject"), t.subject},
-                          {QStringLiteral("priority"), t.priority},
-                          {QStringLiteral("entoleas"), t.entoleas},
-                          {QStringLiteral("notes"), t.notes}});
+        r.records.append({t.subject, t.priority, t.entoleas, t.notes});
     return r;
 }
 

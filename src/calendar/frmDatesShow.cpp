@@ -8,8 +8,10 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
 #include "core/PeriodBoxes.h"
 #include "core/ThreadedFill.h"
+#include "data/Database.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -130,7 +132,6 @@ QString frmDatesShow::cell(int row, int column) const
 void frmDatesShow::load()
 {
     model()->release(m_rows);
-    m_shown.reset();
     if (!period()->valid()) {
         failed(badDate);
         return;
@@ -167,24 +168,47 @@ void frmDatesShow::load()
         failed(error);
         return;
     }
-    if (outcome == ThreadedFill::Outcome::Complete)
-        m_shown = std::make_pair(from, to);
 }
 
 void frmDatesShow::print()
 {
-    // The period of the rows shown; the boxes' own when the last fill failed.
-    std::pair<QDate, QDate> span;
-    if (m_shown) {
-        span = *m_shown;
-    } else if (period()->valid()) {
-        span = {period()->from(), period()->to()};
-    } else {
+    // The report is what the boxes say, whatever the list shows.
+    if (!period()->valid()) {
         ErrorBox::show(ErrorBox::Situation::Process, badDate);
         return;
     }
-    const auto rows =
-        DatesListStore::inPeriod(MainMod::gConn(), span.first, span.second, MainMod::gUserName);
+    const QDate from = period()->from();
+    const QDate to = period()->to();
+    const QString user = MainMod::gUserName;
+    Store::Result<QList<Dates::Record>> rows;
+    // Read on a connection of its own, the window live meanwhile; texts that repeat are kept
+    // once.
+    if (!OffThread::withConnection(
+            {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}},
+            Database::fileOf(MainMod::gConn()),
+            [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
+                if (!openError.isEmpty()) {
+                    rows = Store::failure<QList<Dates::Record>>(openError);
+                    return;
+                }
+                QList<Dates::Record> read;
+                ThreadedFill::SharedTexts shared;
+                const auto done =
+                    DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
+                        r.contact = shared(r.contact);
+                        r.location = shared(r.location);
+                        r.subject = shared(r.subject);
+                        r.user = shared(r.user);
+                        r.entoleas = shared(r.entoleas);
+                        read.append(std::move(r));
+                        job.progress(read.size(), 0,
+                                     QStringLiteral("Συναντήσεις: %1").arg(read.size()));
+                        return !job.stopAsked();
+                    });
+                rows = done.ok() ? Store::success(std::move(read))
+                                 : Store::failure<QList<Dates::Record>>(done.error);
+            }))
+        return;
     if (!rows.ok()) {
         ErrorBox::show(ErrorBox::Situation::Process, rows.error);
         return;

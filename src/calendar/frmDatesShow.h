@@ -36,8 +36,6 @@ private:
     void openAppointment(int row);
 
     QComboBox *m_users = nullptr;
-    // The period of the rows shown (a print after the boxes changed prints these).
-    std::optional<std::pair<QDate, QDate>> m_shown;
     // The rows shown, without their notes.
     ThreadedFill::Rows<Dates::Record> m_rows;
 };

@@ -9,6 +9,8 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -224,8 +226,16 @@ void frmThinksToDoShow::deleteToDo()
 
 void frmThinksToDoShow::printList()
 {
-    // The logged-in user's to-dos, whatever the filter shows.
-    const auto rows = ThinksStore::forRecipient(MainMod::gConn(), MainMod::gUserName);
+    // The logged-in user's to-dos, whatever the filter shows, read on a connection of its own.
+    const QString user = MainMod::gUserName;
+    Store::Result<QList<ThinksToDo::Record>> rows;
+    if (!OffThread::withConnection(
+            {QStringLiteral("Ανάγνωση εργασιών..."), true, {}}, Database::fileOf(MainMod::gConn()),
+            [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
+                rows = openError.isEmpty() ? ThinksStore::forRecipient(db, user)
+                                           : Store::failure<QList<ThinksToDo::Record>>(openError);
+            }))
+        return;
     if (!rows.ok()) {
         ErrorBox::show(ErrorBox::Situation::Process, rows.error);
         return;

@@ -1,5 +1,6 @@
 #include "core/OffThread.h"
 
+#include "core/ThreadedFill.h"
 #include "core/frmPGB.h"
 #include "data/EngineHandle.h"
 
@@ -127,6 +128,16 @@ void StatementBreak::breakOff()
     const std::lock_guard lock(m_lock);
     if (m_handle)
         sqlite3_interrupt(m_handle);
+}
+
+bool withConnection(
+    const Shown &shown, const QString &file,
+    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work)
+{
+    return withProgress(shown, [&](Job &job) {
+        const ThreadedFill::OwnConnection own(file);
+        work(job, own.db(), own.error());
+    });
 }
 
 void betweenSlices()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -107,6 +108,13 @@ private:
     sqlite3 *m_handle = nullptr;
     std::atomic<bool> m_stop = false;
 };
+
+// A job that reads (or writes) the program's file: `work` runs as above over a connection of
+// its own to `file`, opened and closed on the job's thread; `openError` says why the file
+// could not be opened (the database is then not open). False when the user stopped it.
+bool withConnection(
+    const Shown &shown, const QString &file,
+    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work);
 
 // The sliced form, for work that must draw or read on the window's thread: called between
 // slices, it lets the window repaint and hear its Cancel.

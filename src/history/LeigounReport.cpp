@@ -4,7 +4,10 @@
 
 namespace LeigounReport {
 
-BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
+namespace {
+
+// The list's rows become the records: their texts are shared, not copied.
+template<typename Cards> BandedReport::Report reportOf(const Cards &cards)
 {
     using namespace BandedReport;
     Report r;
@@ -15,7 +18,6 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
     r.reportHeader.items = letterhead(15, 15, 5505, 915);
     r.reportHeader.items << text(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΠΙΣΚΕΨΕΩΝ"), 0, 1260, 8505, 435,
                                  tahoma(14.25, true), Align::Centre);
-    r.records.reserve(cards.size());
 
     const PrintFont caption = tahoma(8.25, true);
     r.pageHeader.height = 315;
@@ -52,16 +54,28 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
         text(QStringLiteral("%P"), 7905, 45, 615, 240, caption),
     };
 
-    for (const JournalStore::DueCard &c : cards) {
-        r.records.append({{QStringLiteral("surname"), c.surname},
-                          {QStringLiteral("name"), c.firstName},
-                          {QStringLiteral("company"), c.company},
-                          {QStringLiteral("due"), GreekLocale::date(c.due)},
-                          {QStringLiteral("amount"), GreekLocale::amount(c.amount)},
-                          {QStringLiteral("address"), c.address},
-                          {QStringLiteral("phone"), c.phone}});
+    r.records = Records({QStringLiteral("surname"), QStringLiteral("name"),
+                         QStringLiteral("company"), QStringLiteral("due"), QStringLiteral("amount"),
+                         QStringLiteral("address"), QStringLiteral("phone")});
+    r.records.reserve(cards.size());
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const JournalStore::DueCard &c = cards.at(i);
+        r.records.append({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
+                          GreekLocale::amount(c.amount), c.address, c.phone});
     }
     return r;
+}
+
+} // namespace
+
+BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
+{
+    return reportOf(cards);
+}
+
+BandedReport::Report report(const ThreadedFill::Rows<JournalStore::DueCard> &cards)
+{
+    return reportOf(cards);
 }
 
 } // namespace LeigounReport

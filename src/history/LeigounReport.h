@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "printing/BandedReport.h"
 
@@ -9,5 +10,6 @@
 namespace LeigounReport {
 
 [[nodiscard]] BandedReport::Report report(const QVector<JournalStore::DueCard> &cards);
+[[nodiscard]] BandedReport::Report report(const ThreadedFill::Rows<JournalStore::DueCard> &cards);
 
 } // namespace LeigounReport

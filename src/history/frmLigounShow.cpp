@@ -121,5 +121,5 @@ void frmLigounShow::load()
 void frmLigounShow::print()
 {
     // The rows on show, whatever the period boxes hold now.
-    ReportPreview::open(LeigounReport::report(m_rows.toList()));
+    ReportPreview::open(LeigounReport::report(m_rows));
 }

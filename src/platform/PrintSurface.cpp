@@ -120,3 +120,66 @@ void PrintSurface::abort()
     m_finished = true;
     discard();
 }
+
+namespace LineFit {
+
+namespace {
+
+// The length of the longest start of the text that fits, with the ending after it; a start
+// never ends between the halves of a character. Widths grow with the length.
+qsizetype longestStart(const QString &text, const Fits &fits, const QString &ending = {})
+{
+    qsizetype lo = 0;
+    qsizetype hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(text.left(mid) + ending))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && text.at(lo).isLowSurrogate())
+        --lo;
+    return lo;
+}
+
+} // namespace
+
+Fits within(const PrintSurface &surface, double room)
+{
+    return [&surface, room](const QString &text) { return surface.textWidth(text) <= room; };
+}
+
+QStringList fitted(const QString &line, const Fits &fits)
+{
+    QStringList out;
+    QString rest = line;
+    while (!fits(rest)) {
+        const qsizetype lo = longestStart(rest, fits);
+        const qsizetype blank = lo > 0 ? rest.lastIndexOf(u' ', lo) : -1;
+        if (blank > 0) {
+            out << rest.left(blank);
+            rest.remove(0, blank + 1);
+            continue;
+        }
+        // A word wider than the line is cut where the line ends; at least one character goes
+        // on each line, so a room narrower than a character still ends.
+        qsizetype cut = lo;
+        if (cut == 0)
+            cut = rest.size() >= 2 && rest.at(1).isLowSurrogate() ? 2 : 1;
+        out << rest.left(cut);
+        rest.remove(0, cut);
+    }
+    out << rest;
+    return out;
+}
+
+QString cut(const QString &text, const Fits &fits, const QString &ending)
+{
+    if (fits(text))
+        return text;
+    // The ending shows even where nothing else fits, so a cut text never passes for a whole one.
+    return text.left(longestStart(text, fits, ending)) + ending;
+}
+
+} // namespace LineFit

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -144,6 +145,24 @@ private:
     PageProgress m_pageProgress;
 };
 
+// The one way a printed text is fitted to its room, for every printout: by width in the font
+// it prints in, never between the two halves of a character.
+namespace LineFit {
+
+// Whether a line of text fits the room it is printed in.
+using Fits = std::function<bool(const QString &)>;
+// Fits the room from the surface's current font (measured when asked, so set the font first).
+[[nodiscard]] Fits within(const PrintSurface &surface, double room);
+// One line as printed in that room: broken at its last blank that lets the start fit, or, in a
+// word wider than the room, where the room ends; nothing is left out.
+[[nodiscard]] QStringList fitted(const QString &line, const Fits &fits);
+// The text, or as much of its start as fits with the ending after it ("…"); the ending alone
+// where nothing fits.
+[[nodiscard]] QString cut(const QString &text, const Fits &fits,
+                          const QString &ending = QStringLiteral("…"));
+
+} // namespace LineFit
+
 namespace PrintJobs {
 
 // Opens a job on the default printer, without a dialog. When the machine has no printer the
@@ -157,6 +176,12 @@ namespace PrintJobs {
 void suggestPdf(QPrinter &printer, const QString &document);
 // Opens a job that writes the given PDF file.
 [[nodiscard]] std::unique_ptr<PrintSurface> openPdf(const QString &fileName);
+
+// Lays out as openPdf() does, but each page becomes a picture of the whole sheet at `dpi`,
+// handed to `page` as it ends (at the next page and at the end of the document); nothing is
+// printed or written. For a preview that draws the pages it shows.
+[[nodiscard]] std::unique_ptr<PrintSurface> openPictures(double dpi,
+                                                         std::function<void(const QImage &)> page);
 
 // Draws on a printer the caller keeps (a print preview's); ending the document paints it.
 [[nodiscard]] std::unique_ptr<PrintSurface> openOn(QPrinter *printer);

@@ -125,10 +125,20 @@ protected:
         s.image = image;
     }
 
-    void startPage() override { spoolPage(); }
+    void startPage() override
+    {
+        if (m_pictures)
+            picturePage();
+        else
+            spoolPage();
+    }
 
     void finish() override
     {
+        if (m_pictures) {
+            picturePage();
+            return;
+        }
         // A PDF is written beside its name and moved into place only when complete, so a
         // full disk never leaves half a file or reports it as printed.
         const QString target = m_printer->outputFileName();
@@ -202,12 +212,7 @@ protected:
                 painter.end();
                 throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
             }
-            // Like a real printer, nothing reaches past the printable area: a line drawn
-            // to the paper's full width stops at the unprintable border.
-            painter.setClipRect(
-                QRectF(QPointF(0, 0), device(QPointF(m_printableWidth, m_printable))));
-            for (const Step &s : steps)
-                replay(painter, s);
+            paintSteps(painter, steps);
         }
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
@@ -226,6 +231,15 @@ protected:
         m_spool.reset();
         m_spooledPages = 0;
         m_images.clear();
+    }
+
+public:
+    // Each page becomes a picture of the whole sheet at that resolution, handed over as it
+    // ends; nothing is printed.
+    void drawPictures(double dpi, std::function<void(const QImage &)> page)
+    {
+        m_pictureDpi = dpi;
+        m_pictures = std::move(page);
     }
 
 private:
@@ -289,6 +303,43 @@ private:
             throw PrintError(PrintError::PrinterFailure,
                              why.isEmpty() ? SystemMessage::greek(m_spool->errorString()) : why);
         }
+    }
+
+    // Like a real printer, nothing reaches past the printable area: a line drawn to the
+    // paper's full width stops at the unprintable border.
+    void paintSteps(QPainter &painter, const std::vector<Step> &steps)
+    {
+        painter.setClipRect(QRectF(QPointF(0, 0), device(QPointF(m_printableWidth, m_printable))));
+        for (const Step &s : steps)
+            replay(painter, s);
+    }
+
+    // The page drawn so far as a picture of the sheet. The picture takes the printer's
+    // resolution as its own, so fonts are made as for paper, and is drawn scaled down.
+    void picturePage()
+    {
+        const double scale = m_pictureDpi / m_dpiX;
+        const QPageLayout layout = m_printer->pageLayout();
+        const QRectF sheet = layout.fullRect(QPageLayout::Inch);
+        const QRectF paint = layout.paintRect(QPageLayout::Inch);
+        QImage picture(qRound(sheet.width() * m_pictureDpi), qRound(sheet.height() * m_pictureDpi),
+                       QImage::Format_RGB32);
+        picture.setDotsPerMeterX(qRound(m_dpiX / 0.0254));
+        picture.setDotsPerMeterY(qRound(m_dpiY / 0.0254));
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.scale(scale, scale);
+            painter.translate(paint.left() * m_dpiX, paint.top() * m_dpiY);
+            m_replayFont.reset();
+            paintSteps(painter, m_page);
+            m_replayFont.reset();
+        }
+        m_page.clear();
+        m_pictures(picture);
     }
 
     static bool readPage(QDataStream &in, QHash<qint64, QImage> &images, std::vector<Step> &steps)
@@ -410,6 +461,8 @@ private:
     int m_dpiX = 0;
     int m_dpiY = 0;
     std::vector<Step> m_page;
+    std::function<void(const QImage &)> m_pictures;
+    double m_pictureDpi = 96;
     std::unique_ptr<QTemporaryFile> m_spool;
     QDataStream m_out;
     int m_spooledPages = 0;
@@ -513,6 +566,13 @@ std::unique_ptr<PrintSurface> openPdf(const QString &fileName)
 {
     return std::make_unique<QtPrintSurface>(pdfPrinter(fileName, QFileInfo(fileName).baseName()),
                                             false);
+}
+
+std::unique_ptr<PrintSurface> openPictures(double dpi, std::function<void(const QImage &)> page)
+{
+    auto surface = std::make_unique<QtPrintSurface>(pdfPrinter(QString(), QString()), false);
+    surface->drawPictures(dpi, std::move(page));
+    return surface;
 }
 
 std::unique_ptr<PrintSurface> openOn(QPrinter *printer)

@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
 
+#include <QPrinter>
 #include <QStringList>
 #include <algorithm>
 
@@ -71,60 +72,73 @@ QVector<Item> letterhead(int left, int top, int dateLeft, int dateTop)
     return items;
 }
 
+Records::Records(QStringList fields)
+    : m_fields(std::move(fields))
+{
+}
+
+void Records::reserve(qsizetype records)
+{
+    m_values.reserve(records * m_fields.size());
+}
+
+void Records::append(const QStringList &values)
+{
+    for (qsizetype f = 0; f < m_fields.size(); ++f)
+        m_values.append(values.value(f));
+}
+
+QString Records::value(qsizetype record, const QString &field) const
+{
+    const qsizetype f = m_fields.indexOf(field);
+    if (f < 0 || record < 0 || record >= size())
+        return {};
+    return m_values.at(record * m_fields.size() + f);
+}
+
 namespace {
 
 // One band placed on a page.
 struct Placed
 {
     const Band *band = nullptr;
-    int record = -1; // the record it shows, or -1
+    qsizetype record = -1; // the record it shows, or -1
     double y = 0;
     double height = 0;
 };
 
-struct Layout
-{
-    QVector<QVector<Placed>> pages;
-};
+// The bands of a record, in the order they come; past the last record the report's footer.
+enum Slot { GroupHeader = 0, Detail = 1, GroupFooter = 2, Done = 3 };
 
 // The words of a text, broken into lines that fit the width in the surface's current font.
 QStringList wrapped(const PrintSurface &p, const QString &text, double width)
 {
     QStringList lines;
-    for (const QString &paragraph : text.split(u'\n')) {
-        QString current;
-        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-            const QString tried = current.isEmpty() ? word : current + u' ' + word;
-            if (current.isEmpty() || p.textWidth(tried) <= width) {
-                current = tried;
-            } else {
-                lines << current;
-                current = word;
-            }
-        }
-        lines << current;
-    }
+    QString all = text;
+    all.remove(u'\r');
+    for (const QString &paragraph : all.split(u'\n'))
+        lines << LineFit::fitted(paragraph, LineFit::within(p, width));
     return lines;
 }
 
-QString valueOf(const Item &item, const Report &report, int record)
+QString valueOf(const Item &item, const Report &report, qsizetype record)
 {
-    if (item.kind != Item::Field || record < 0 || record >= report.records.size())
+    if (item.kind != Item::Field || record < 0)
         return item.text;
-    return report.records.at(record).value(item.text);
+    return report.records.value(record, item.text);
 }
 
 // How far each item of the band moves down with the record's texts: a growing item that wraps
 // to more lines than its height holds pushes down by the difference every item that starts at
 // or below its foot (the rule under the notes, the next line of fields).
-QVector<double> shifts(PrintSurface &p, const Band &band, const Report &report, int record)
+QVector<double> shifts(PrintSurface &p, const Band &band, const Report &report, qsizetype record)
 {
     QVector<double> shift(band.items.size(), 0.0);
     for (const Item &grower : band.items) {
         if (grower.kind != Item::Field || !grower.grows)
             continue;
         p.setFont(grower.font);
-        const int lines = wrapped(p, valueOf(grower, report, record), grower.width).size();
+        const int lines = int(wrapped(p, valueOf(grower, report, record), grower.width).size());
         const double growth = lines * p.textHeight() - grower.height;
         if (growth <= 0)
             continue;
@@ -137,79 +151,103 @@ QVector<double> shifts(PrintSurface &p, const Band &band, const Report &report, 
 
 // The band's height with the record's texts: a growing item that wraps to more lines than
 // its height holds makes the band taller by the difference.
-double heightOf(PrintSurface &p, const Band &band, const Report &report, int record)
+double heightOf(PrintSurface &p, const Band &band, const Report &report, qsizetype record)
 {
     double height = band.height;
     for (const Item &item : band.items) {
         if (item.kind != Item::Field || !item.grows)
             continue;
         p.setFont(item.font);
-        const int lines = wrapped(p, valueOf(item, report, record), item.width).size();
+        const int lines = int(wrapped(p, valueOf(item, report, record), item.width).size());
         const double needed = item.top + lines * p.textHeight();
         height = std::max(height, needed + (band.height - item.top - item.height));
     }
     return height;
 }
 
-Layout layOut(PrintSurface &p, const Report &report)
+double topOf(const PrintSurface &p, const Report &report)
 {
-    const double top = std::max(0, report.margin - (p.pageHeight() - p.printableHeight()) / 2);
-    const double bottom = p.printableHeight() - top - report.pageFooter.height;
-    Layout layout;
-    double y = 0;
-    qsizetype headers = 0; // bands every page starts with, before its own
-    const auto newPage = [&] {
-        layout.pages.append(QVector<Placed>());
-        y = top;
-        if (report.pageHeader.height > 0) {
-            layout.pages.last().append(
-                {&report.pageHeader, -1, y, double(report.pageHeader.height)});
-            y += report.pageHeader.height;
-        }
-        headers = layout.pages.last().size();
-    };
-    const auto put = [&](const Band &band, int record) {
-        const double h = heightOf(p, band, report, record);
-        if (h <= 0)
-            return;
-        // A band that does not fit goes to the next page, unless the page holds nothing of
-        // its own yet (a band taller than a page is cut at the foot).
-        if (y + h > bottom && layout.pages.last().size() > headers)
-            newPage();
-        layout.pages.last().append({&band, record, y, h});
-        y += h;
-    };
+    return std::max(0, report.margin - (p.pageHeight() - p.printableHeight()) / 2);
+}
 
-    layout.pages.append(QVector<Placed>());
-    y = top;
-    if (report.reportHeader.height > 0) {
-        layout.pages.last().append(
-            {&report.reportHeader, -1, y, double(report.reportHeader.height)});
-        y += report.reportHeader.height;
-    }
-    if (report.pageHeader.height > 0) {
-        layout.pages.last().append({&report.pageHeader, -1, y, double(report.pageHeader.height)});
-        y += report.pageHeader.height;
-    }
-    headers = layout.pages.last().size();
+bool isDone(const Report &report, const PageStart &at)
+{
+    return at.record >= report.records.size() && at.band >= Done;
+}
+
+// The band at that place, or nullptr where the place holds none (no group starts or ends).
+const Band *bandAt(const Report &report, const PageStart &at)
+{
+    const qsizetype n = report.records.size();
+    if (at.record >= n)
+        return &report.reportFooter;
     const bool grouped = !report.groupField.isEmpty();
-    for (int r = 0; r < report.records.size(); ++r) {
-        const QString group = report.records.at(r).value(report.groupField);
-        if (grouped && (r == 0 || report.records.at(r - 1).value(report.groupField) != group))
-            put(report.groupHeader, r);
-        put(report.detail, r);
-        if (grouped && (r + 1 == report.records.size() ||
-                        report.records.at(r + 1).value(report.groupField) != group))
-            put(report.groupFooter, r);
+    const auto group = [&](qsizetype r) { return report.records.value(r, report.groupField); };
+    switch (at.band) {
+    case GroupHeader:
+        return grouped && (at.record == 0 || group(at.record - 1) != group(at.record))
+                   ? &report.groupHeader
+                   : nullptr;
+    case Detail:
+        return &report.detail;
+    default:
+        return grouped && (at.record + 1 == n || group(at.record + 1) != group(at.record))
+                   ? &report.groupFooter
+                   : nullptr;
     }
-    put(report.reportFooter, -1);
-    return layout;
+}
+
+void advance(const Report &report, PageStart &at)
+{
+    if (at.record >= report.records.size()) {
+        at.band = Done;
+    } else if (++at.band > GroupFooter) {
+        ++at.record;
+        at.band = GroupHeader;
+    }
+}
+
+// Lays out one page from `at` and moves `at` to where the next page starts. A band that does
+// not fit goes to the next page, unless the page holds nothing of its own yet (a band taller
+// than a page is cut at the foot); a group's heading goes only where its first record fits
+// under it, so no page ends with a heading.
+QVector<Placed> layOutPage(PrintSurface &p, const Report &report, PageStart &at, bool first)
+{
+    const double bottom = p.printableHeight() - topOf(p, report) - report.pageFooter.height;
+    QVector<Placed> page;
+    double y = topOf(p, report);
+    const auto fixed = [&](const Band &band) {
+        if (band.height > 0) {
+            page.append({&band, -1, y, double(band.height)});
+            y += band.height;
+        }
+    };
+    if (first)
+        fixed(report.reportHeader);
+    fixed(report.pageHeader);
+    const qsizetype headers = page.size();
+    while (!isDone(report, at)) {
+        const Band *band = bandAt(report, at);
+        const qsizetype record = at.record < report.records.size() ? at.record : -1;
+        const double h = band ? heightOf(p, *band, report, record) : 0;
+        if (h > 0) {
+            double needed = h;
+            if (band == &report.groupHeader && record >= 0)
+                needed += heightOf(p, report.detail, report, record);
+            if (y + needed > bottom && page.size() > headers)
+                break;
+            page.append({band, record, y, h});
+            y += h;
+        }
+        advance(report, at);
+    }
+    return page;
 }
 
 QString expanded(QString text, int page, int pages)
 {
     text.replace(QStringLiteral("%p"), QString::number(page));
-    text.replace(QStringLiteral("%P"), QString::number(pages));
+    text.replace(QStringLiteral("%P"), pages > 0 ? QString::number(pages) : QStringLiteral("…"));
     text.replace(QStringLiteral("%D"), PrintGrid::longDate());
     return text;
 }
@@ -224,19 +262,16 @@ void drawItem(PrintSurface &p, const Item &item, const QString &value, double ba
     }
     p.setFont(item.font);
     // A caption prints whole (the substitute faces run wider than the designer's); a value
-    // keeps to its box.
-    const QStringList lines = item.grows ? wrapped(p, value, item.width)
-                              : item.kind == Item::Text
-                                  ? QStringList{value}
-                                  : QStringList{PrintGrid::fitted(p, value, item.width)};
+    // keeps to its box: wrapped where it grows, else cut with "…".
+    const QStringList lines =
+        item.grows ? wrapped(p, value, item.width)
+        : item.kind == Item::Text
+            ? QStringList{value}
+            : QStringList{LineFit::cut(value, LineFit::within(p, item.width))};
     double y = bandY + item.top;
-    for (const QString &wrappedLine : lines) {
+    for (const QString &l : lines) {
         if (y + p.textHeight() > limit)
             break;
-        // A word longer than the box never runs into the next column.
-        const QString l = item.grows && p.textWidth(wrappedLine) > item.width
-                              ? PrintGrid::fitted(p, wrappedLine, item.width)
-                              : wrappedLine;
         const double w = p.textWidth(l);
         double x = left + item.left;
         if (item.align == Align::Right)
@@ -252,53 +287,94 @@ void drawItem(PrintSurface &p, const Item &item, const QString &value, double ba
 
 } // namespace
 
-int pageCount(PrintSurface &surface, const Report &report)
+struct Pages::Layout
 {
-    return int(layOut(surface, report).pages.size());
+    PageStart next; // where the page after the known ones starts
+};
+
+Pages::Pages(PrintSurface &surface, const Report &report)
+    : m_surface(surface)
+    , m_report(report)
+    , m_layout(std::make_unique<Layout>())
+{
 }
 
-void draw(PrintSurface &p, const Report &report)
+Pages::~Pages() = default;
+
+bool Pages::complete() const
 {
-    const Layout layout = layOut(p, report);
-    const int pages = int(layout.pages.size());
-    const int left = std::max(0, report.margin - (p.pageWidth() - p.printableWidth()) / 2);
-    const double top = std::max(0, report.margin - (p.pageHeight() - p.printableHeight()) / 2);
-    const double footerY = p.printableHeight() - top - report.pageFooter.height;
-    for (int page = 0; page < pages; ++page) {
+    return !m_starts.isEmpty() && isDone(m_report, m_layout->next);
+}
+
+bool Pages::more(int count)
+{
+    for (int i = 0; i < count && !complete(); ++i) {
+        m_starts.append(m_layout->next);
+        layOutPage(m_surface, m_report, m_layout->next, m_starts.size() == 1);
+    }
+    return !complete();
+}
+
+void Pages::drawPage(PrintSurface &p, int page, int pages) const
+{
+    PageStart at = m_starts.value(page);
+    const QVector<Placed> placed = layOutPage(p, m_report, at, page == 0);
+    const int left = std::max(0, m_report.margin - (p.pageWidth() - p.printableWidth()) / 2);
+    const double footerY = p.printableHeight() - topOf(p, m_report) - m_report.pageFooter.height;
+    for (const Placed &band : placed) {
+        const QVector<double> shift = shifts(p, *band.band, m_report, band.record);
+        for (qsizetype i = 0; i < band.band->items.size(); ++i) {
+            const Item &item = band.band->items.at(i);
+            const QString value = item.kind == Item::Text ? expanded(item.text, page + 1, pages)
+                                                          : valueOf(item, m_report, band.record);
+            drawItem(p, item, value, band.y + shift.at(i), left, footerY);
+        }
+    }
+    for (const Item &item : m_report.pageFooter.items)
+        drawItem(p, item, expanded(valueOf(item, m_report, -1), page + 1, pages), footerY, left,
+                 p.printableHeight());
+}
+
+int pageCount(PrintSurface &surface, const Report &report)
+{
+    Pages pages(surface, report);
+    while (pages.more(64)) {
+    }
+    return pages.known();
+}
+
+void draw(PrintSurface &p, const Report &report, const Progress &progress)
+{
+    const auto told = [&](int page, int pages) {
+        if (progress && !progress(page, pages))
+            throw PrintCancelled();
+    };
+    Pages pages(p, report);
+    while (pages.more(1))
+        told(pages.known(), 0);
+    const int count = pages.known();
+    for (int page = 0; page < count; ++page) {
+        told(page + 1, count);
         if (page > 0)
             p.newPage();
-        for (const Placed &placed : layout.pages.at(page)) {
-            const QVector<double> shift = shifts(p, *placed.band, report, placed.record);
-            for (qsizetype i = 0; i < placed.band->items.size(); ++i) {
-                const Item &item = placed.band->items.at(i);
-                const QString value = item.kind == Item::Text
-                                          ? expanded(item.text, page + 1, pages)
-                                          : valueOf(item, report, placed.record);
-                drawItem(p, item, value, placed.y + shift.at(i), left, footerY);
-            }
-        }
-        for (const Item &item : report.pageFooter.items)
-            drawItem(p, item, expanded(valueOf(item, report, -1), page + 1, pages), footerY, left,
-                     p.printableHeight());
+        pages.drawPage(p, page, count);
     }
 }
 
 bool toPdf(const Report &report, const QString &fileName)
 {
-    try {
-        const auto surface = PrintJobs::openPdf(fileName);
-        try {
-            draw(*surface, report);
-            surface->endDocument();
-        } catch (...) {
-            surface->abort();
-            throw;
-        }
-    } catch (const PrintError &e) {
-        PrintGrid::showFailure(e.number(), e.description());
-        return false;
-    }
-    return true;
+    return PrintGrid::runPaged([&] { return PrintJobs::openPdf(fileName); },
+                               [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+                                   draw(s, report, progress);
+                               });
+}
+
+bool toPrinter(const Report &report, QPrinter *printer)
+{
+    return PrintGrid::runPaged([&] { return PrintJobs::openOn(printer); },
+                               [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+                                   draw(s, report, progress);
+                               });
 }
 
 } // namespace BandedReport

@@ -2,9 +2,13 @@
 
 #include "platform/PrintSurface.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+#include <functional>
+#include <memory>
+
+class QPrinter;
 
 // A report laid out in bands, as a report designer draws it: the report header once, the page
 // header and footer on every page, a group header and footer around each run of records with
@@ -52,8 +56,28 @@ struct Band
     QVector<Item> items;
 };
 
-// One record: its values already in the form they print.
-using Record = QHash<QString, QString>;
+// The records of a report: each a row of texts already in the form they print, one a field,
+// kept in one flat list (a report of 100,000 records is a few arrays, not a map a record).
+class Records
+{
+public:
+    Records() = default;
+    explicit Records(QStringList fields);
+    void reserve(qsizetype records);
+    // One record, its values in the order of the fields.
+    void append(const QStringList &values);
+    [[nodiscard]] qsizetype size() const
+    {
+        return m_fields.isEmpty() ? 0 : m_values.size() / m_fields.size();
+    }
+    [[nodiscard]] bool isEmpty() const { return size() == 0; }
+    // The record's value under the field, empty for a field it has not.
+    [[nodiscard]] QString value(qsizetype record, const QString &field) const;
+
+private:
+    QStringList m_fields;
+    QList<QString> m_values;
+};
 
 struct Report
 {
@@ -68,16 +92,60 @@ struct Report
     Band reportFooter;
     // The field whose change starts a new group; empty: no groups.
     QString groupField;
-    QVector<Record> records;
+    Records records;
 };
 
-// Draws the whole report, page after page; ending the document is the caller's. The number of
-// pages is known before the first page is drawn (the layout runs first). Throws PrintError.
-void draw(PrintSurface &surface, const Report &report);
+// Told of each page as it is laid out or drawn (page, pages; pages is 0 while the layout
+// still counts); false stops the job (PrintCancelled).
+using Progress = std::function<bool(int page, int pages)>;
+
+// Where a page starts in the report: the record and the band of it that comes first.
+struct PageStart
+{
+    qsizetype record = 0;
+    int band = 0;
+};
+
+// The report's layout, made a page at a time: it keeps only where each page starts, so a
+// report of any length takes the memory of its records and one page. Measures on the surface
+// it is given (the one the pages are drawn on, or one laid out like it).
+class Pages
+{
+public:
+    Pages(PrintSurface &surface, const Report &report);
+    ~Pages();
+    Pages(const Pages &) = delete;
+    Pages &operator=(const Pages &) = delete;
+
+    // Lays out up to `count` more pages; false once the last page is known.
+    bool more(int count);
+    [[nodiscard]] bool complete() const;
+    // The pages known so far.
+    [[nodiscard]] int known() const { return int(m_starts.size()); }
+    // Draws page `page` (from 0) on the surface, from its top; the number of pages prints as
+    // `pages`, or "…" while it is not known (0).
+    void drawPage(PrintSurface &on, int page, int pages) const;
+
+private:
+    struct Layout;
+    PrintSurface &m_surface;
+    const Report &m_report;
+    QVector<PageStart> m_starts;
+    std::unique_ptr<Layout> m_layout;
+};
+
+// Draws the whole report, page after page; ending the document is the caller's. The pages are
+// counted first (the page numbers name their total), then each is laid out again and drawn as
+// it comes. Throws PrintError, or PrintCancelled when the progress says stop.
+void draw(PrintSurface &surface, const Report &report, const Progress &progress = {});
 // The number of pages the report takes on the surface.
 [[nodiscard]] int pageCount(PrintSurface &surface, const Report &report);
 
-// Writes the report to a PDF file; false (and the failure box) when it could not.
+// Writes the report to a PDF file as a job with the progress window (pages counted and drawn,
+// "Ακύρωση" leaves no file); false when it could not (the failure box said why) or was
+// cancelled.
 bool toPdf(const Report &report, const QString &fileName);
+// Prints the report on that printer the same way.
+bool toPrinter(const Report &report, QPrinter *printer);
 
 } // namespace BandedReport

@@ -20,10 +20,7 @@ QStringList lines(const LabelsStore::LabelCard &c, const Options &o)
 
 QString fitTextToWidth(const PrintSurface &surface, const QString &text, double width)
 {
-    QString t = text;
-    while (!t.isEmpty() && surface.textWidth(t) > width)
-        t.chop(1);
-    return t;
+    return LineFit::cut(text, LineFit::within(surface, width), QString());
 }
 
 LabelLayout::Room room(PrintSurface &surface, const Options &options)
@@ -63,10 +60,16 @@ int drawSheet(PrintSurface &surface, const LabelLayout::Layout &layout, const Op
 }
 
 void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
-             const QList<LabelsStore::LabelCard> &cards)
+             const QList<LabelsStore::LabelCard> &cards, const PrintGrid::PageProgress &progress)
 {
+    int sheets = 0;
+    for (qsizetype n = 1; n <= cards.size(); ++n)
+        if (n == cards.size() || LabelLayout::place(layout, n).endsSheet)
+            ++sheets;
     qsizetype next = 1;
-    while (next <= cards.size()) {
+    for (int sheet = 1; next <= cards.size(); ++sheet) {
+        if (progress && !progress(sheet, sheets))
+            throw PrintCancelled();
         if (next > 1)
             surface.newPage();
         next += drawSheet(surface, layout, options, cards, next);
@@ -77,12 +80,13 @@ Outcome print(const LabelLayout::Layout &layout, const Options &options,
               const QList<LabelsStore::LabelCard> &cards)
 {
     Outcome out;
-    out.printed = PrintGrid::runJob(QStringLiteral("Ετικέτες"), [&](PrintSurface &s) {
-        // Checked on the printer that takes the job, before anything is drawn.
-        if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
-            throw PrintCancelled();
-        drawAll(s, layout, options, cards);
-    });
+    out.printed = PrintGrid::runPaged(
+        QStringLiteral("Ετικέτες"), [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+            // Checked on the printer that takes the job, before anything is drawn.
+            if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
+                throw PrintCancelled();
+            drawAll(s, layout, options, cards, progress);
+        });
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Address labels drawn sheet by sheet, the whole run one print job with a page a sheet.
@@ -30,9 +31,11 @@ struct Options
 // number of cards drawn.
 int drawSheet(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
               const QList<LabelsStore::LabelCard> &cards, qsizetype first);
-// Draws every card, a new page only between sheets. Throws PrintError.
+// Draws every card, a new page only between sheets; progress(sheet, sheets) before each sheet,
+// false stops (PrintCancelled). Throws PrintError.
 void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Options &options,
-             const QList<LabelsStore::LabelCard> &cards);
+             const QList<LabelsStore::LabelCard> &cards,
+             const std::function<bool(int sheet, int sheets)> &progress = {});
 
 struct Outcome
 {
@@ -40,7 +43,8 @@ struct Outcome
     // The layout does not fit this printer: nothing printed, the user is to be told.
     std::optional<LabelLayout::Failure> refused;
 };
-// Prints every card in one job on the default printer; a failed job is dropped and said.
+// Prints every card in one paged job on the default printer, with the progress window and its
+// "Ακύρωση" (nothing printed); a failed job is dropped and said.
 [[nodiscard]] Outcome print(const LabelLayout::Layout &layout, const Options &options,
                             const QList<LabelsStore::LabelCard> &cards);
 

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
@@ -36,30 +37,12 @@ constexpr int px = Twips::perPixel;
 constexpr int py = Twips::perPixel;
 constexpr int rowHeight = py * 17;
 
-// Drops the last character, or the last two where they make one.
-void chopOne(QString &s)
-{
-    const qsizetype n = s.size();
-    s.chop(n >= 2 && s.at(n - 1).isLowSurrogate() && s.at(n - 2).isHighSurrogate() ? 2 : 1);
-}
-
 // The text shortened with "..." until it is narrower than the room.
 QString fitText(const PrintSurface &p, const QString &full, double room)
 {
-    if (p.textWidth(full) < room)
-        return full;
-    const QString dots = QStringLiteral("...");
-    QString head = full;
-    // Long texts: halve first, so a memo in a narrow column does not take a measurement per
-    // character.
-    while (head.size() > 16 && p.textWidth(head.left(head.size() / 2) + dots) >= room)
-        head.truncate(head.size() / 2);
-    QString printed = head == full ? full : head + dots;
-    while (p.textWidth(printed) >= room && !head.isEmpty()) {
-        chopOne(head);
-        printed = head + dots;
-    }
-    return printed;
+    return LineFit::cut(
+        full, [&p, room](const QString &t) { return p.textWidth(t) < room; },
+        QStringLiteral("..."));
 }
 
 double alignedX(Align a, double left, double columnWidth, double textWidth, double offset)
@@ -97,15 +80,14 @@ QImage iconImage(const QVariant &v)
     return {};
 }
 
-List listOfModel(const QAbstractItemModel *model, const QModelIndex &root,
-                 const QHeaderView *header, const std::function<bool(int)> &rowHidden)
+QVector<Column> columnsOfModel(const QAbstractItemModel *model, const QModelIndex &root,
+                               const QHeaderView *header)
 {
-    List list;
+    QVector<Column> columns;
     if (!model)
-        return list;
-    const int columns = model->columnCount(root);
+        return columns;
     const int rows = model->rowCount(root);
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < model->columnCount(root); ++c) {
         Column col;
         col.text = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         col.width =
@@ -114,18 +96,46 @@ List listOfModel(const QAbstractItemModel *model, const QModelIndex &root,
         if (!align.isValid() && rows > 0)
             align = model->index(0, c, root).data(Qt::TextAlignmentRole);
         col.alignment = alignmentOf(align);
-        list.columns.append(col);
+        columns.append(col);
     }
-    for (int r = 0; r < rows; ++r) {
-        if (rowHidden(r))
-            continue;
-        Row row;
-        for (int c = 0; c < columns; ++c)
-            row.texts.append(model->index(r, c, root).data(Qt::DisplayRole).toString());
-        if (columns > 0)
-            row.icon = iconImage(model->index(r, 0, root).data(Qt::DecorationRole));
-        list.rows.append(std::move(row));
-    }
+    return columns;
+}
+
+// The visible rows, read from the model as they print. A model that goes meanwhile gives
+// empty rows (the progress window is modal, so the list is not refilled under the job).
+Rows rowsOfModel(const QAbstractItemModel *model, const QModelIndex &root,
+                 const std::function<bool(int)> &rowHidden)
+{
+    if (!model)
+        return {};
+    auto shown = std::make_shared<QVector<int>>();
+    const int rows = model->rowCount(root);
+    for (int r = 0; r < rows; ++r)
+        if (!rowHidden(r))
+            shown->append(r);
+    const QPointer<const QAbstractItemModel> watched(model);
+    const QPersistentModelIndex parent(root);
+    return {shown->size(), [watched, parent, shown](qsizetype i) {
+                Row row;
+                if (!watched)
+                    return row;
+                const int r = shown->value(i, -1);
+                const int columns = watched->columnCount(parent);
+                for (int c = 0; c < columns; ++c)
+                    row.texts.append(watched->index(r, c, parent).data(Qt::DisplayRole).toString());
+                if (columns > 0)
+                    row.icon = iconImage(watched->index(r, 0, parent).data(Qt::DecorationRole));
+                return row;
+            }};
+}
+
+List listOfRows(QVector<Column> columns, const Rows &rows)
+{
+    List list;
+    list.columns = std::move(columns);
+    list.rows.reserve(rows.count);
+    for (qsizetype i = 0; i < rows.count; ++i)
+        list.rows.append(rows.at(i));
     return list;
 }
 
@@ -241,11 +251,23 @@ void printLetterhead(PrintSurface &p, int margin)
     p.print();
 }
 
+Rows rowsOf(const List &list)
+{
+    return {list.rows.size(), [&list](qsizetype i) { return list.rows.at(i); }};
+}
+
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
                const Contact &contact, const std::function<bool(int, int)> &progress)
 {
+    printList(p, list.columns, rowsOf(list), title, heading, contact, progress);
+}
+
+void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows,
+               const QString &title, Heading heading, const Contact &contact,
+               const std::function<bool(int, int)> &progress)
+{
     int S = 0;
-    for (const Column &col : list.columns)
+    for (const Column &col : columns)
         S = whole(S + col.width);
     if (S == 0)
         throw PrintError(PrintError::DivisionByZero, QStringLiteral("Division by zero"));
@@ -268,7 +290,7 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
     int y2 = whole(topY + py * 17.0);
     p.setY(topY);
     p.setBold(true);
-    for (const Column &col : list.columns) {
+    for (const Column &col : columns) {
         const int x2 = whole(x + col.width * k);
         p.box(x, y, x2, y2, buttonShadow, true);
         p.box(x, y, x2 - px, y2, buttonLight, true);
@@ -283,8 +305,8 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
 
     // Rows the first page holds below the heading; every later page holds one more.
     const qint64 first = std::max<qint64>(0, (L - 2 * r - topY) / r);
-    const qint64 rows = list.rows.size();
-    const int pages = rows <= first ? 1 : int(1 + rows / (first + 1));
+    const qint64 count = rows.count;
+    const int pages = count <= first ? 1 : int(1 + count / (first + 1));
     const auto report = [&](int page) {
         if (progress && !progress(page, pages))
             throw PrintCancelled();
@@ -292,7 +314,8 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
     report(1);
 
     int finished = 0;
-    for (const Row &row : list.rows) {
+    for (qsizetype n = 0; n < count; ++n) {
+        const Row row = rows.at(n);
         // A row stays on the page while its bottom is no lower than the footer's top.
         if (y2 > L - 2 * r) {
             printFooter(p, W, L, finished + 1);
@@ -306,8 +329,8 @@ void printList(PrintSurface &p, const List &list, const QString &title, Heading 
         }
         x = m;
         y2 = y + r;
-        for (qsizetype i = 0; i < list.columns.size(); ++i) {
-            const Column &col = list.columns.at(i);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const Column &col = columns.at(i);
             const QString text = row.texts.value(i);
             int a = 0;
             if (i == 0 && !row.icon.isNull()) {
@@ -399,72 +422,122 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw)
 {
-    QPointer<frmPGB> window = new frmPGB;
-    window->setCancellable();
-    window->show();
-    OffThread::betweenSlices();
+    JobProgress window;
     const auto reporter = [&](const char *heading) {
         return [&window, heading](int page, int pages) {
-            if (!window || window->cancelled())
-                return false;
-            window->Progress(page, pages, QString::fromUtf8(heading).arg(page).arg(pages));
-            OffThread::betweenSlices();
-            return window && !window->cancelled();
+            // While the pages are still counted, the page alone.
+            return window.told(page, pages,
+                               pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
+                                         : QStringLiteral("Σελίδα %1").arg(page));
         };
     };
     const PageProgress drawing = reporter("Σελίδα %1 από %2");
-    const bool done = runOn(open, [&](PrintSurface &s) {
+    return runOn(open, [&](PrintSurface &s) {
         s.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
         draw(s, drawing);
     });
-    delete window;
-    return done;
 }
+
+JobProgress::JobProgress()
+    : m_window(new frmPGB)
+{
+    m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->setCancellable();
+    m_window->show();
+    OffThread::betweenSlices();
+}
+
+JobProgress::~JobProgress()
+{
+    delete m_window;
+}
+
+bool JobProgress::told(int done, int total, const QString &text)
+{
+    if (!m_window || m_window->cancelled())
+        return false;
+    m_window->Progress(done, total, text);
+    OffThread::betweenSlices();
+    return m_window && !m_window->cancelled();
+}
+
+bool runPaged(const QString &jobName,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw)
+{
+    return runPaged(
+        [&] {
+            return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+        },
+        draw);
+}
+
+namespace {
+
+bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString &title,
+                Heading heading, const Contact &contact = {})
+{
+    return runPaged(title, [&](PrintSurface &p, const PageProgress &progress) {
+        printList(p, columns, rows, title, heading, contact, progress);
+    });
+}
+
+Rows rowsOfView(const QTreeView &view)
+{
+    const QModelIndex root = view.rootIndex();
+    return rowsOfModel(view.model(), root, [&](int r) { return view.isRowHidden(r, root); });
+}
+
+QVector<Column> columnsOfView(const QTreeView &view)
+{
+    return columnsOfModel(view.model(), view.rootIndex(), view.header());
+}
+
+} // namespace
 
 bool gPrintListView(const List &list, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile)
 {
-    const Contact c{surname, firstName, phone, mobile};
-    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Contact, c); });
+    return printPaged(list.columns, rowsOf(list), title, Heading::Contact,
+                      {surname, firstName, phone, mobile});
 }
 
 bool gPrintListViewWithLetterhead(const List &list, const QString &title)
 {
-    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Letterhead); });
+    return printPaged(list.columns, rowsOf(list), title, Heading::Letterhead);
 }
 
 bool gPrintListViewPlain(const List &list, const QString &title)
 {
-    return runJob(title, [&](PrintSurface &p) { printList(p, list, title, Heading::Plain); });
+    return printPaged(list.columns, rowsOf(list), title, Heading::Plain);
 }
 
 bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile)
 {
-    return gPrintListView(listOf(view), title, surname, firstName, phone, mobile);
+    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Contact,
+                      {surname, firstName, phone, mobile});
 }
 
 bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title)
 {
-    return gPrintListViewWithLetterhead(listOf(view), title);
+    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Letterhead);
 }
 
 bool gPrintListViewPlain(const QTreeView &view, const QString &title)
 {
-    return gPrintListViewPlain(listOf(view), title);
+    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Plain);
 }
 
 List listOf(const QTreeView &view)
 {
-    const QModelIndex root = view.rootIndex();
-    return listOfModel(view.model(), root, view.header(),
-                       [&](int r) { return view.isRowHidden(r, root); });
+    return listOfRows(columnsOfView(view), rowsOfView(view));
 }
 
 List listOf(const QTableView &view)
 {
-    return listOfModel(view.model(), view.rootIndex(), view.horizontalHeader(),
-                       [&](int r) { return view.isRowHidden(r); });
+    return listOfRows(
+        columnsOfModel(view.model(), view.rootIndex(), view.horizontalHeader()),
+        rowsOfModel(view.model(), view.rootIndex(), [&](int r) { return view.isRowHidden(r); }));
 }
 
 } // namespace PrintGrid

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class PrintSurface;
+class frmPGB;
 class QTableView;
 class QTreeView;
 
@@ -35,14 +37,24 @@ struct List
     QVector<Row> rows;
 };
 
+// The rows of a list as a printout reads them, one at a time: from a List, or straight from
+// a view's model, so a long list on screen is never copied whole to be printed.
+struct Rows
+{
+    qsizetype count = 0;
+    std::function<Row(qsizetype)> at;
+};
+[[nodiscard]] Rows rowsOf(const List &list);
+
 // The list as a view shows it: columns in model order with their on-screen widths and
 // captions, the visible top-level rows, the first column's icon. A column's alignment is
 // the header's, or else that of the column's first cell.
 [[nodiscard]] List listOf(const QTreeView &view);
 [[nodiscard]] List listOf(const QTableView &view);
 
-// Print on the default printer. True once the document has been handed to the printer;
-// on a failure the job is dropped, the failure box shows and the result is false.
+// Print on the default printer as a paged job (the progress window counts the pages, its
+// "Ακύρωση" drops the job). True once the document has been handed to the printer; on a
+// failure the job is dropped, the failure box shows and the result is false.
 // With the owner's letterhead, the date, the title and the card's contact block.
 bool gPrintListView(const List &list, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile);
@@ -71,6 +83,9 @@ struct Contact
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
                const Contact &contact = {},
                const std::function<bool(int page, int pages)> &progress = {});
+void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows,
+               const QString &title, Heading heading, const Contact &contact,
+               const std::function<bool(int page, int pages)> &progress);
 
 // One print job on the default printer, with the wait cursor: draw, then end the document.
 // Any failure drops the job (nothing is printed), shows the failure box and gives false.
@@ -78,11 +93,31 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 // Told of each page as it starts (page, pages); false stops the job.
 using PageProgress = std::function<bool(int page, int pages)>;
 // A long job on a surface the caller opens: the progress window counts its pages as they are
-// drawn and as they go to the printer, and its Cancel drops the job without a word (nothing
-// printed, no file). Events run at every page, so the program stays painted and usable.
-// Failures as runJob.
+// drawn (a count of 0: not yet known) and as they go to the printer, and its Cancel drops the
+// job without a word (nothing printed, no file). Events run at every page, so the program
+// stays painted; the progress window is application-modal, so nothing else is started
+// meanwhile. Failures as runJob.
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw);
+// The same on the default printer (a PDF where there is none).
+bool runPaged(const QString &jobName,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw);
+// The progress window of a long printout: application-modal, so nothing else is started
+// meanwhile, with "Ακύρωση". `told` shows how far the job has come and turns the events, so
+// the program stays painted; false once the user has stopped the job.
+class JobProgress
+{
+public:
+    JobProgress();
+    ~JobProgress();
+    JobProgress(const JobProgress &) = delete;
+    JobProgress &operator=(const JobProgress &) = delete;
+    bool told(int done, int total, const QString &text);
+
+private:
+    QPointer<frmPGB> m_window;
+};
+
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer.
 [[nodiscard]] QString doneMessage(const QString &text);

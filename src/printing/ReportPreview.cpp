@@ -2,37 +2,163 @@
 
 #include "platform/PrintSurface.h"
 #include "platform/UiServices.h"
-#include "printing/PrintGrid.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The preview's resolution, and the gap around each sheet, in pixels.
+constexpr double PreviewDpi = 90;
+constexpr int Gap = 12;
+// Sheets kept drawn; the rest are drawn again when they come back into view.
+constexpr int KeptPages = 6;
+// How long one slice of the layout may keep the events waiting.
+constexpr int SliceMs = 25;
+
+QSize sheetSize()
+{
+    const QSizeF inches = QPageSize(QPageSize::A4).size(QPageSize::Inch);
+    return {qRound(inches.width() * PreviewDpi), qRound(inches.height() * PreviewDpi)};
+}
+
+} // namespace
+
+// The sheets one under the other, each drawn when first painted.
+class ReportPages : public QWidget
+{
+public:
+    ReportPages(const BandedReport::Pages &pages, QWidget *parent)
+        : QWidget(parent)
+        , m_pages(pages)
+    {
+        setObjectName(QStringLiteral("ReportPages"));
+        grow();
+    }
+
+    // The pages known have changed; when all are known, every sheet is drawn again with the
+    // number of pages on it.
+    void grow()
+    {
+        const QSize sheet = sheetSize();
+        const int n = std::max(1, m_pages.known());
+        setFixedSize(sheet.width() + 2 * Gap, n * (sheet.height() + Gap) + Gap);
+        if (m_pages.complete() && !m_final) {
+            m_final = true;
+            m_drawn.clear();
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(128, 128, 128));
+        const QSize sheet = sheetSize();
+        const int step = sheet.height() + Gap;
+        const int first = std::max(0, (event->rect().top() - Gap) / step);
+        const int last = std::min(m_pages.known() - 1, event->rect().bottom() / step);
+        for (int page = first; page <= last; ++page)
+            painter.drawImage(QPoint(Gap, Gap + page * step), picture(page));
+    }
+
+private:
+    const QImage &picture(int page)
+    {
+        if (!m_drawn.contains(page)) {
+            // Keep the sheets nearest the one asked for.
+            while (m_drawn.size() >= KeptPages) {
+                const int far =
+                    std::abs(m_drawn.firstKey() - page) > std::abs(m_drawn.lastKey() - page)
+                        ? m_drawn.firstKey()
+                        : m_drawn.lastKey();
+                m_drawn.remove(far);
+            }
+            QImage drawn;
+            try {
+                const auto surface =
+                    PrintJobs::openPictures(PreviewDpi, [&drawn](const QImage &p) { drawn = p; });
+                m_pages.drawPage(*surface, page, m_pages.complete() ? m_pages.known() : 0);
+                surface->endDocument();
+            } catch (const PrintError &) {
+                // A sheet that cannot be drawn stays blank; printing says why.
+            }
+            if (drawn.isNull()) {
+                drawn = QImage(sheetSize(), QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+            }
+            m_drawn.insert(page, drawn);
+        }
+        return m_drawn[page];
+    }
+
+    const BandedReport::Pages &m_pages;
+    QMap<int, QImage> m_drawn;
+    bool m_final = false;
+};
 
 ReportPreview::ReportPreview(BandedReport::Report report)
-    : QPrintPreviewDialog(static_cast<QWidget *>(nullptr))
-    , m_report(std::move(report))
+    : m_report(std::move(report))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
+    setWindowFlag(Qt::Window);
     setWindowTitle(m_report.title);
-    printer()->setDocName(m_report.title);
-    printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(6.35, 6.35, 6.35, 6.35),
-                                         QPageLayout::Millimeter));
-    connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreview::paint);
-    m_exportPdf = new QAction(QStringLiteral("Αποθήκευση ως PDF"), this);
+
+    // Laid out as the PDF is, a few pages a turn of the events.
+    m_measure = PrintJobs::openPictures(PreviewDpi, {});
+    m_pages = std::make_unique<BandedReport::Pages>(*m_measure, m_report);
+
+    auto *bar = new QToolBar(this);
+    m_print = bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")),
+                             QStringLiteral("Εκτύπωση"));
+    m_print->setObjectName(QStringLiteral("actPrint"));
+    m_print->setToolTip(QStringLiteral("Εκτύπωση"));
+    connect(m_print, &QAction::triggered, this, [this] { print(); });
+    m_exportPdf = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
+                                 QStringLiteral("Αποθήκευση ως PDF"));
     m_exportPdf->setObjectName(QStringLiteral("actExportPdf"));
-    m_exportPdf->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
     m_exportPdf->setToolTip(QStringLiteral("Αποθήκευση ως PDF"));
     connect(m_exportPdf, &QAction::triggered, this, [this] { exportPdf(); });
-    if (auto *bar = findChild<QToolBar *>())
-        bar->addAction(m_exportPdf);
-    else
-        addAction(m_exportPdf);
+    m_count = new QLabel(bar);
+    m_count->setObjectName(QStringLiteral("lblPages"));
+    bar->addSeparator();
+    bar->addWidget(m_count);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->verticalScrollBar()->setSingleStep(40);
+    m_pages->more(2);
+    m_strip = new ReportPages(*m_pages, m_scroll);
+    m_scroll->setWidget(m_strip);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_scroll);
+
+    m_more = new QTimer(this);
+    m_more->setInterval(0);
+    connect(m_more, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    layOutMore();
 }
+
+ReportPreview::~ReportPreview() = default;
 
 ReportPreview *ReportPreview::open(const BandedReport::Report &report)
 {
@@ -40,6 +166,32 @@ ReportPreview *ReportPreview::open(const BandedReport::Report &report)
     preview->resize(900, 700);
     preview->show();
     return preview;
+}
+
+int ReportPreview::pagesKnown() const
+{
+    return m_pages->known();
+}
+
+bool ReportPreview::allPagesKnown() const
+{
+    return m_pages->complete();
+}
+
+void ReportPreview::layOutMore()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (slice.elapsed() < SliceMs && m_pages->more(1)) {
+    }
+    const bool done = m_pages->complete();
+    m_count->setText(done ? QStringLiteral("Σελίδες: %1").arg(m_pages->known())
+                          : QStringLiteral("Σελίδες: %1…").arg(m_pages->known()));
+    m_strip->grow();
+    if (done)
+        m_more->stop();
+    else if (!m_more->isActive())
+        m_more->start();
 }
 
 bool ReportPreview::exportPdf()
@@ -54,18 +206,13 @@ bool ReportPreview::exportPdf()
     return BandedReport::toPdf(m_report, file);
 }
 
-void ReportPreview::paint(QPrinter *printer)
+bool ReportPreview::print()
 {
-    try {
-        const auto surface = PrintJobs::openOn(printer);
-        try {
-            BandedReport::draw(*surface, m_report);
-            surface->endDocument();
-        } catch (...) {
-            surface->abort();
-            throw;
-        }
-    } catch (const PrintError &e) {
-        PrintGrid::showFailure(e.number(), e.description());
-    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_report.title);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+    if (!ui().printDialog(printer))
+        return false;
+    return BandedReport::toPrinter(m_report, &printer);
 }

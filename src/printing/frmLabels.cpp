@@ -4,6 +4,8 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "data/Database.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -277,8 +280,24 @@ void frmLabels::cmdPrint_Click()
     if (!checked())
         return;
     DrawLabelPreview();
-    const auto cards = m_mode == Mode::Query ? LabelsStore::cards(MainMod::gConn(), m_query)
-                                             : LabelsStore::cards(MainMod::gConn(), m_handOver);
+    // Read on a connection of its own while the window stays live.
+    Store::Result<QList<LabelsStore::LabelCard>> cards;
+    const bool query = m_mode == Mode::Query;
+    const LabelsStore::Condition condition = m_query;
+    const ContactsStore::Filter filter = m_handOver;
+    // Events turn while the cards are read and the sheets drawn: a close asked before may end
+    // the window meanwhile.
+    const QPointer<frmLabels> self(this);
+    if (!OffThread::withConnection(
+            {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
+            [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
+                cards = !openError.isEmpty()
+                            ? Store::failure<QList<LabelsStore::LabelCard>>(openError)
+                        : query ? LabelsStore::cards(db, condition)
+                                : LabelsStore::cards(db, filter);
+            }) ||
+        !self)
+        return;
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;
@@ -291,6 +310,8 @@ void frmLabels::cmdPrint_Click()
         o.profession = m_check[3]->isChecked();
         o.phone = m_check[4]->isChecked();
         const LabelSheets::Outcome out = LabelSheets::print(layout(), o, *cards.value);
+        if (!self)
+            return;
         if (out.refused) {
             refuse(*out.refused);
             return;

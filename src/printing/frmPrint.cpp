@@ -137,15 +137,16 @@ void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
     QString failedPath;
     if (error = FileWrite::makeFolder(folder); !error.isEmpty()) {
         failedPath = folder;
-    } else if (error = FileWrite::write(listPath, ::PrintGrid::csvFileBytes(texts.csv));
-               !error.isEmpty()) {
-        // Each file's bytes are made as it is written and go with it: a long list's page and
-        // text are never held twice over at once.
-        failedPath = listPath;
     } else if (error =
                    FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
                !error.isEmpty()) {
+        // Each file's bytes are made as it is written and go with it: a long list's page and
+        // text are never held twice over at once. The page goes first, so its memory is
+        // given back before the text's bytes are made.
         failedPath = pagePath;
+    } else if (error = FileWrite::write(listPath, ::PrintGrid::csvFileBytes(texts.csv));
+               !error.isEmpty()) {
+        failedPath = listPath;
     }
     if (!failedPath.isEmpty()) {
         // An older pair left in place would no longer match the list on screen.

@@ -7,11 +7,9 @@
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/PrintGrid.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace MergeLetters {
 
@@ -26,10 +24,9 @@ QString owner(const char *key)
 }
 
 // Whether a text fits the printable width from this indent on, in the surface's current font.
-Fits fitsFrom(const PrintSurface &p, int indent)
+LineFit::Fits fitsFrom(const PrintSurface &p, int indent)
 {
-    const double room = p.printableWidth() - indent;
-    return [&p, room](const QString &text) { return p.textWidth(text) <= room; };
+    return LineFit::within(p, p.printableWidth() - indent);
 }
 
 void print(PrintSurface &p, const QStringList &lines, int indent)
@@ -42,7 +39,7 @@ void print(PrintSurface &p, const QStringList &lines, int indent)
 
 void line(PrintSurface &p, const QString &text, int indent)
 {
-    print(p, fitted(text, fitsFrom(p, indent)), indent);
+    print(p, LineFit::fitted(text, fitsFrom(p, indent)), indent);
 }
 
 QString situation()
@@ -96,43 +93,11 @@ QStringList wrappedLines(const QString &body)
     return lines;
 }
 
-QStringList fitted(const QString &line, const Fits &fits)
-{
-    QStringList out;
-    QString rest = line;
-    while (!fits(rest)) {
-        // The longest start that fits; widths grow with the length.
-        qsizetype lo = 0;
-        qsizetype hi = rest.size() - 1;
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (fits(rest.left(mid)))
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        const qsizetype blank = lo > 0 ? rest.lastIndexOf(u' ', lo) : -1;
-        if (blank > 0) {
-            out << rest.left(blank);
-            rest.remove(0, blank + 1);
-            continue;
-        }
-        // A word wider than the line is cut where the line ends, never inside a character.
-        qsizetype cut = std::max<qsizetype>(lo, 1);
-        if (cut < rest.size() && rest.at(cut).isLowSurrogate() && cut > 1)
-            --cut;
-        out << rest.left(cut);
-        rest.remove(0, cut);
-    }
-    out << rest;
-    return out;
-}
-
-QStringList wrappedLines(const QString &body, const Fits &fits)
+QStringList wrappedLines(const QString &body, const LineFit::Fits &fits)
 {
     QStringList lines;
     for (const QString &text : wrappedLines(body))
-        lines << fitted(text, fits);
+        lines << LineFit::fitted(text, fits);
     return lines;
 }
 
@@ -165,13 +130,20 @@ void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &b
 Outcome run(const QList<qint64> &codes, const QString &body)
 {
     Outcome out;
-    std::optional<WaitCursor> wait(std::in_place);
+    // The progress window counts the letters; its "Ακύρωση" stops before the next letter, and
+    // letters gathered into one PDF are then dropped with it.
+    PrintGrid::JobProgress progress;
     // Without a printer every letter goes into one PDF, each from a new sheet, rather than
     // one file a letter.
     std::unique_ptr<PrintSurface> shared;
     int onShared = 0;
     bool told = false;
     for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!progress.told(int(i + 1), int(codes.size()),
+                           QStringLiteral("Επιστολή %1 από %2").arg(i + 1).arg(codes.size()))) {
+            out.cancelled = true;
+            break;
+        }
         const auto card = MergeStore::card(MainMod::gConn(), codes.at(i));
         if (card.ok() && !card.value)
             continue;
@@ -210,7 +182,6 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         if (told)
             continue;
         told = true;
-        wait.reset();
         if (i + 1 < codes.size()) {
             if (!goOnAfter(error)) {
                 out.stopped = true;
@@ -219,17 +190,27 @@ Outcome run(const QList<qint64> &codes, const QString &body)
         } else {
             ErrorBox::show(situation(), error);
         }
-        wait.emplace();
     }
-    if (shared) {
+    if (shared && out.cancelled) {
+        // Stopped: no part of the PDF is left behind.
+        shared->abort();
+    } else if (shared) {
+        // The gathered letters go into the file page by page, the window live meanwhile.
+        shared->setPageProgress([&progress](int page, int pages) {
+            return progress.told(
+                page, pages,
+                QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
+        });
         try {
             shared->endDocument();
             out.printed += onShared;
             out.pdf = shared->pdfInstead();
+        } catch (const PrintCancelled &) {
+            shared->abort();
+            out.cancelled = true;
         } catch (const PrintError &e) {
             shared->abort();
             out.failed += onShared;
-            wait.reset();
             ErrorBox::show(situation(), e.description());
         }
     }
@@ -239,7 +220,7 @@ Outcome run(const QList<qint64> &codes, const QString &body)
 QString closingText(const Outcome &outcome)
 {
     QString text;
-    if (outcome.stopped)
+    if (outcome.stopped || outcome.cancelled)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας διακόπηκε!");
     else if (outcome.failed > 0)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας τελείωσε με λάθη!");

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/PrintSurface.h"
 #include "queries/MergeStore.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class PrintSurface;
 
 // Merged letters: one letter a card with the owner's letterhead, the date, the card's address
 // block and the common body, each letter a print job of its own.
@@ -20,14 +19,9 @@ inline constexpr qsizetype LineLength = 90;
 // characters, or at the 90th when a run has neither; the body's own line breaks kept.
 [[nodiscard]] QStringList wrappedLines(const QString &body);
 
-// Whether a line of text fits the room it is printed in.
-using Fits = std::function<bool(const QString &)>;
-// One line as printed in that room: broken at its last blank that lets the start fit, or, in a
-// word wider than the room, where the room ends; nothing is left out.
-[[nodiscard]] QStringList fitted(const QString &line, const Fits &fits);
-// The body's lines as above, each then fitted to the room: the 90 characters are the most a
-// line holds, the printable width decides where it must break sooner.
-[[nodiscard]] QStringList wrappedLines(const QString &body, const Fits &fits);
+// The body's lines as above, each then fitted to the room (LineFit::fitted): the 90 characters
+// are the most a line holds, the printable width decides where it must break sooner.
+[[nodiscard]] QStringList wrappedLines(const QString &body, const LineFit::Fits &fits);
 
 // Draws one letter from the top of the surface's current page.
 void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &body);
@@ -38,12 +32,15 @@ struct Outcome
 {
     int printed = 0;
     int failed = 0;
-    bool stopped = false; // the user chose to stop after a failure
-    QString pdf;          // where the letters went when the machine has no printer
+    bool stopped = false;   // the user chose to stop after a failure
+    bool cancelled = false; // the user stopped the run with "Ακύρωση"
+    QString pdf;            // where the letters went when the machine has no printer
 };
 
-// Prints a letter for each card in order, with the wait cursor; a card deleted meanwhile is
-// passed over. The first failure shows the error box and asks whether to go on.
+// Prints a letter for each card in order, with the progress window counting the letters; a card
+// deleted meanwhile is passed over. The first failure shows the error box and asks whether to
+// go on. "Ακύρωση" stops before the next letter; letters gathered into one PDF (no printer)
+// are then dropped, so no part of the file is left.
 [[nodiscard]] Outcome run(const QList<qint64> &codes, const QString &body);
 // The closing message of a run.
 [[nodiscard]] QString closingText(const Outcome &outcome);

@@ -3,12 +3,12 @@
 #include "accessories/RtfReader.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
+#include "core/frmPGB.h"
 #include "platform/CodePage.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
-#include "core/frmPGB.h"
 #include "queries/MergeLetters.h"
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"
@@ -176,7 +176,8 @@ void MergePanel::printLetters()
         return;
     const MergeLetters::Outcome outcome = MergeLetters::run(codes, text);
     Ui::msg(MergeLetters::closingText(outcome), MsgButtons::Ok,
-            outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation : MsgIcon::Information);
+            outcome.failed > 0 || outcome.stopped || outcome.cancelled ? MsgIcon::Exclamation
+                                                                       : MsgIcon::Information);
     finish();
 }
 

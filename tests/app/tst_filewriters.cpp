@@ -158,9 +158,9 @@ void tst_filewriters::fullDiskKeepsTheOldFile()
         report.detail.height = 300;
         report.detail.items = {
             BandedReport::field(QStringLiteral("name"), 0, 0, 6000, 300, BandedReport::tahoma(10))};
+        report.records = BandedReport::Records({QStringLiteral("name")});
         for (int i = 0; i < 600; ++i)
-            report.records.push_back(
-                {{QStringLiteral("name"), QStringLiteral("Γραμμή %1").arg(i)}});
+            report.records.append({QStringLiteral("Γραμμή %1").arg(i)});
         run = [this, report, target] { return !BandedReport::toPdf(report, target) && told(); };
     } else {
         PrintJobs::setFactory({});

@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -43,8 +45,9 @@ private slots:
     void reportGroupsByDay();
     void reportTitle_data();
     void reportTitle();
-    void reportPrintsShownPeriod();
+    void reportPrintsTypedPeriod();
     void reportToPdf();
+    void reportReadsBackAsTyped();
 
 private:
     void add(const QVariant &day, const QVariant &start, const QVariant &end, const QVariant &user,
@@ -56,6 +59,8 @@ private:
     [[nodiscard]] QTreeView *view() const;
     [[nodiscard]] QString text(int row, int column) const;
     void refresh();
+    // The report of the dates typed in the boxes, saved from its preview, as words.
+    [[nodiscard]] QList<Support::PdfWord> typedReport(const QString &from, const QString &to);
     [[nodiscard]] static ReportPreview *openPreview();
 
     frmDatesShow *m_window = nullptr;
@@ -344,8 +349,9 @@ void tst_datesshow::reportGroupsByDay()
     const BandedReport::Report r = DatesReport::report(*rows.value, me);
     QCOMPARE(r.groupField, QStringLiteral("day"));
     QStringList printed;
-    for (const BandedReport::Record &rec : r.records)
-        printed << rec.value("day") + u' ' + rec.value("start") + u' ' + rec.value("subject");
+    for (qsizetype i = 0; i < r.records.size(); ++i)
+        printed << r.records.value(i, "day") + u' ' + r.records.value(i, "start") + u' ' +
+                       r.records.value(i, "subject");
     // A day heads its group once; no day without appointments of the user appears.
     QCOMPARE(printed, (QStringList{"15/03/2026 08:00 a", "17/03/2026 09:00 b-short",
                                    "17/03/2026 09:00 b-long", "17/03/2026 10:00 b-later"}));
@@ -376,9 +382,10 @@ void tst_datesshow::reportTitle()
     QCOMPARE(named, entoleas);
 }
 
-void tst_datesshow::reportPrintsShownPeriod()
+void tst_datesshow::reportPrintsTypedPeriod()
 {
-    // The logged-in user's rows whatever the selector shows, over the period of the rows shown.
+    // The logged-in user's rows whatever the selector shows, over the dates in the boxes even
+    // when the list still shows another period.
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 1;
     MainMod::gUserName = QStringLiteral("Admin");
@@ -394,8 +401,9 @@ void tst_datesshow::reportPrintsShownPeriod()
     ReportPreview *preview = openPreview();
     QVERIFY(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση Συναντήσεων"));
-    QCOMPARE(preview->report().records.size(), 1);
-    QCOMPARE(preview->report().records.at(0).value("subject"), QStringLiteral("shown"));
+    QCOMPARE(preview->report().records.size(), 2);
+    QCOMPARE(preview->report().records.value(0, "subject"), QStringLiteral("shown"));
+    QCOMPARE(preview->report().records.value(1, "subject"), QStringLiteral("outside"));
     preview->close();
 }
 
@@ -427,6 +435,75 @@ void tst_datesshow::reportToPdf()
     QString compact = text;
     compact.remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY(compact.contains(QStringLiteral("Σελίδα:1/%1").arg(pages.size())));
+}
+
+QList<Support::PdfWord> tst_datesshow::typedReport(const QString &from, const QString &to)
+{
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(from);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
+    QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
+                      Qt::LeftButton);
+    ReportPreview *preview = openPreview();
+    if (!preview)
+        return {};
+    const QString pdf = m_home->file(QStringLiteral("typed.pdf"));
+    QFile::remove(pdf);
+    m_home->ui().pushFile(pdf);
+    const bool saved = preview->exportPdf();
+    preview->close();
+    return saved ? Support::pdfWords(pdf) : QList<Support::PdfWord>();
+}
+
+void tst_datesshow::reportReadsBackAsTyped()
+{
+    // A month of days with one to four appointments each, long subjects and notes, so days
+    // start at every height of a page.
+    const QString me = QStringLiteral("Admin");
+    MainMod::gUserName = me;
+    for (int day = 1; day <= 31; ++day)
+        for (int i = 0; i <= day % 4; ++i)
+            add(QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')),
+                QStringLiteral("1%1:00").arg(i), QStringLiteral("1%1:30").arg(i), me,
+                QString(60, u'Θ'), QStringLiteral("Πάππας"),
+                QString(day * 7, u'Ω') + QStringLiteral(" σημειώσεις ") + QString(40, u'Ψ'));
+    open();
+
+    const QList<Support::PdfWord> month = typedReport("01/03/2026", "31/03/2026");
+    QVERIFY(!month.isEmpty());
+    // Every word within the printable area: A4 in points, less the PDF printer's border.
+    const QRectF printable(QPointF(17.5, 17.5), QPointF(595.28 - 17.5, 841.89 - 17.5));
+    int pages = 0;
+    for (const Support::PdfWord &w : month) {
+        QVERIFY2(printable.contains(w.box), qPrintable(QStringLiteral("%1 on page %2 at %3..%4")
+                                                           .arg(w.text.left(20))
+                                                           .arg(w.page)
+                                                           .arg(w.box.left())
+                                                           .arg(w.box.right())));
+        pages = std::max(pages, w.page);
+    }
+    QVERIFY(pages > 3);
+    // No page ends with a day's heading: below its last heading, a page has a row of that day.
+    for (int page = 1; page <= pages; ++page) {
+        double heading = -1;
+        double row = -1;
+        for (const Support::PdfWord &w : month) {
+            if (w.page != page)
+                continue;
+            if (w.text == QStringLiteral("Ημερομηνία:"))
+                heading = std::max(heading, w.box.top());
+            if (w.text == QStringLiteral("Σημειώσεις:"))
+                row = std::max(row, w.box.top());
+        }
+        QVERIFY2(heading < 0 || row > heading, qPrintable(QString::number(page)));
+    }
+
+    // Two typed days: those days, and no other (today's date heads the letterhead).
+    QSet<QString> dates;
+    const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    for (const Support::PdfWord &w : typedReport("18/03/2026", "19/03/2026"))
+        if (date.match(w.text).hasMatch())
+            dates.insert(w.text);
+    QCOMPARE(dates, (QSet<QString>{"15/03/2026", "18/03/2026", "19/03/2026"}));
 }
 
 QTEST_MAIN(tst_datesshow)

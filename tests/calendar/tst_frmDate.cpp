@@ -56,7 +56,8 @@ private slots:
     void userSelector_data();
     void userSelector();
     void enterMovesOn();
-    void notesWrap();
+    void notesFitTheWidth_data();
+    void notesFitTheWidth();
 
 private:
     [[nodiscard]] int rows()
@@ -705,19 +706,48 @@ void tst_frmDate::enterMovesOn()
     QCOMPARE(focusName(w), QStringLiteral("txtNotes"));
 }
 
-void tst_frmDate::notesWrap()
+void tst_frmDate::notesFitTheWidth_data()
 {
-    // Blanks every ten characters: the first line ends at the last blank within 100.
-    QString text;
-    for (int i = 0; i < 15; ++i)
-        text += QStringLiteral("abcdefghi ");
-    text.chop(1);
-    const QStringList lines = AppointmentPrintout::wrapped(text, 100);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.first().size(), 99);
-    QCOMPARE(AppointmentPrintout::wrapped(QString(100, u'x'), 100).size(), 1);
-    QCOMPARE(AppointmentPrintout::wrapped(QString(), 100), QStringList{QString()});
-    QCOMPARE(AppointmentPrintout::wrapped(QString(150, u'x'), 100).size(), 2);
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("130 Ω without a blank") << QString(130, u'Ω') << QStringLiteral("Εξέταση");
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("ΣΗΜΕΙΩΣΗ%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("words past a line, a long subject") << words.trimmed() << QString(90, u'Ψ');
+}
+
+void tst_frmDate::notesFitTheWidth()
+{
+    // The notes wrap by their width on paper: every word within the printable area, nothing
+    // left out.
+    QFETCH(QString, notes);
+    QFETCH(QString, subject);
+    frmDate::openNew(0, QStringLiteral("Παπαδόπουλος"), QDate(2026, 3, 20), QTime(10, 0));
+    frmDate *w = frmDate::instance();
+    QVERIFY(w);
+    text(w, "txtSubject")->setText(subject);
+    w->findChild<QPlainTextEdit *>(QStringLiteral("txtNotes"))->setPlainText(notes);
+    const QString pdf = m_home->file(QStringLiteral("appointment.pdf"));
+    PrintJobs::setFactory([&](const QString &) { return PrintJobs::openPdf(pdf); });
+    w->cmdPrint_Click();
+    const QList<Support::PdfWord> words = Support::pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    // A4 in points, less the quarter-inch border the PDF printer keeps.
+    const QRectF printable(QPointF(18, 18), QPointF(595.28 - 18, 841.89 - 18));
+    QString printed;
+    for (const Support::PdfWord &word : words) {
+        QVERIFY2(printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box),
+                 qPrintable(QStringLiteral("%1 at %2..%3")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.right())));
+        printed += word.text;
+    }
+    QString all = notes;
+    all.remove(u' ');
+    QVERIFY2(printed.contains(all), qPrintable(printed));
+    QVERIFY2(printed.contains(subject), qPrintable(printed));
 }
 
 QTEST_MAIN(tst_frmDate)

@@ -498,8 +498,8 @@ void tst_thinks::reportRows()
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QStringLiteral("Κατάσταση Εκρεμοτήτων"));
     QStringList printed;
-    for (const BandedReport::Record &r : p->report().records)
-        printed << r.value(QStringLiteral("subject"));
+    for (qsizetype i = 0; i < p->report().records.size(); ++i)
+        printed << p->report().records.value(i, QStringLiteral("subject"));
     QCOMPARE(printed, subjects);
     QStringList header;
     for (const BandedReport::Item &i : p->report().reportHeader.items)

@@ -168,8 +168,7 @@ void tst_mergeLetters::fittedToTheWidth()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, lines);
-    const QStringList got =
-        MergeLetters::fitted(line, [](const QString &t) { return t.size() <= 10; });
+    const QStringList got = LineFit::fitted(line, [](const QString &t) { return t.size() <= 10; });
     QCOMPARE(got, lines);
 }
 
