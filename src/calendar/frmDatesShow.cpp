@@ -16,7 +16,6 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/ReportPreview.h"
 
 #include <QComboBox>
@@ -143,7 +142,6 @@ void frmDatesShow::load()
     // A restricted user sees only the own, even when the selector could not be filled.
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
-    const WaitCursor wait;
     const QDate from = period()->from();
     const QDate to = period()->to();
     QString error;

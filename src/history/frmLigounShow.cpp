@@ -11,7 +11,6 @@
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 #include "printing/ReportPreview.h"
 
 #include <QLabel>
@@ -94,7 +93,6 @@ void frmLigounShow::load()
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return;
     }
-    const WaitCursor wait;
     const QDate from = period()->from();
     const QDate to = period()->to();
     double total = 0;
