@@ -10,6 +10,8 @@
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
 #include "../common/Trace.h"
+#include "OnScreen.h"
+#include "Screen.h"
 #include "app/Startup.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
@@ -17,6 +19,7 @@
 #include "cards/frmFind.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
@@ -207,19 +210,44 @@ public:
         , m_cold(cold)
         , m_trace(db)
     {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            m_restoreMap = "PRAGMA mmap_size = " + std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
     }
 
-    // Empties SQLite's cache and drops the file from the page cache.
-    void dropCaches() const
+    // Empties SQLite's cache and drops the file from the page cache. The kernel keeps pages a
+    // process maps: the kept readers' connections close first, and the main connection lets its
+    // map of the file go (taken again at its next read). What stayed in memory is counted.
+    void dropCaches()
     {
         if (!m_cold)
             return;
         sqlite3_db_release_memory(m_db);
+        ThreadedFill::closeIdle();
+        sqlite3_exec(m_db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
         const int fd = ::open(m_file.toLocal8Bit().constData(), O_RDONLY);
         if (fd >= 0) {
             ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
             ::close(fd);
         }
+        const Screen::Residency r = Screen::residency(m_file);
+        m_resident.push_back(double(r.resident));
+        m_pages = r.pages;
+        sqlite3_exec(m_db, m_restoreMap.c_str(), nullptr, nullptr, nullptr);
+    }
+    // The pages of the file still in memory after each eviction, and the file's pages.
+    [[nodiscard]] QString residency() const
+    {
+        if (m_resident.empty())
+            return {};
+        const auto [lo, hi] = std::minmax_element(m_resident.begin(), m_resident.end());
+        return QStringLiteral("after each eviction %1–%2 of the file's %3 pages were in memory "
+                              "(mincore)")
+            .arg(*lo)
+            .arg(*hi)
+            .arg(m_pages);
     }
 
     // One sample: prepare (untimed), act through the window until repainted, then the same
@@ -255,6 +283,9 @@ private:
     bool m_cold;
     Trace m_trace;
     size_t m_statements = 0;
+    std::string m_restoreMap = "PRAGMA mmap_size = 0";
+    std::vector<double> m_resident;
+    qint64 m_pages = 0;
 };
 
 struct Row
@@ -347,7 +378,7 @@ struct Startup
     std::vector<double> painted, filled;
 };
 
-Startup timeStartup(const QString &folder, const QString &self, int runs, const Bench &bench,
+Startup timeStartup(const QString &folder, const QString &self, int runs, Bench &bench,
                     QTextStream &out)
 {
     QTemporaryDir config;
@@ -501,15 +532,21 @@ QString closest(const QList<QPair<QString, int>> &all, int size)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The on-screen scenarios run on the X server the parent started; the rest offscreen.
+    const bool screenChild = argc > 1 && qstrcmp(argv[1], "--screen-child") == 0;
+    if (!screenChild)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
+    if (screenChild)
+        return OnScreen::child(app, args);
     if (args.contains(QStringLiteral("--startup-child")))
         return startupChild(app);
 
     QTextStream out(stdout);
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        out << "usage: kordalin_bench <data folder> [--cold] [--runs N]\n";
+        out << "usage: kordalin_bench <data folder> [--cold] [--runs N] [--only WORD] "
+               "[--screen]\n";
         return 2;
     }
     const QString folder = args.at(1);
@@ -529,6 +566,21 @@ int main(int argc, char *argv[])
     // The slow actions: a tenth of the samples, at least 3 warm and 10 cold.
     const int slowRuns = std::max(cold ? 10 : 3, runs / 10);
 
+    // --screen: the figures as they reach the screen, on an X server of the benchmark's own.
+    std::unique_ptr<Screen::Server> server;
+    OnScreen::Figures onScreen;
+    if (args.contains(QStringLiteral("--screen"))) {
+        server = std::make_unique<Screen::Server>();
+        if (server->display().isEmpty()) {
+            out << "Xvfb did not start (apt-get install xvfb)\n";
+            return 1;
+        }
+        // Before this process opens the file: a cold start-up finds it out of memory.
+        if (wanted(QStringLiteral("startup")))
+            OnScreen::startup(onScreen, folder, server->display(), server->screenFile(),
+                              std::max(cold ? 10 : 5, runs / 10), cold, out);
+    }
+
     startTheProgram();
     sqlite3 *handle = openBenchFolder(folder, out);
     if (!handle)
@@ -540,6 +592,32 @@ int main(int argc, char *argv[])
     const qint64 cards = scalar(QStringLiteral("SELECT count(*) FROM Cards"));
     const qint64 movements = scalar(QStringLiteral("SELECT count(*) FROM History"));
     const qint64 busy = busyCard();
+    if (server) {
+        // The commonest beginning first: the first search after start-up is the slowest.
+        QStringList texts;
+        QSqlQuery q(Database::main());
+        q.exec(QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards "
+                              "WHERE length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*) DESC, "
+                              "b LIMIT 10"));
+        while (q.next())
+            texts << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards WHERE "
+                              "length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*), b LIMIT 3"));
+        while (q.next())
+            texts << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT \"ονομα\", \"εταιρια\", \"τηλεφωνο1\" FROM Cards "
+                              "WHERE code % 9973 = 1 LIMIT 4"));
+        while (q.next())
+            for (int c = 0; c < 3; ++c)
+                if (q.value(c).toString().size() >= 3)
+                    texts << q.value(c).toString().left(3);
+        texts.removeDuplicates();
+        const OnScreen::Figures more =
+            OnScreen::run(folder, server->display(), server->screenFile(), texts,
+                          std::max(3, runs / 20), 5, wanted, out);
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            onScreen[it.key()] = it.value();
+    }
     out << "data: " << file << ", " << cards << " cards, " << movements << " movements; "
         << (cold ? "cold" : "warm") << ", " << runs << " samples an action, seed " << kSeed
         << "\n\n";
@@ -672,7 +750,8 @@ int main(int argc, char *argv[])
         any.everySample = true;
         any.goal += QStringLiteral(", every text");
         for (const auto &[t, count] : all) {
-            timeSearch(t, any.s);
+            for (int i = 0; i < 5; ++i)
+                timeSearch(t, any.s);
             if (verbose)
                 out << t << " (" << count << " cards): " << any.s.program.back() << " ms, raw "
                     << any.s.raw.back() << " ms\n";
@@ -1364,6 +1443,15 @@ int main(int argc, char *argv[])
     }
 
     printTable(out, table);
+    if (bench.cold())
+        out << "\nCold: " << bench.residency() << ".\n";
+    if (server)
+        OnScreen::print(onScreen, out, [&table](const QString &action) {
+            for (const Row &r : table)
+                if (r.action.startsWith(action) && !r.s.program.empty())
+                    return QString::number(median(r.s.program), 'f', 1);
+            return QStringLiteral("-");
+        });
     delete w;
     return 0;
 }

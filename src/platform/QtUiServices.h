@@ -2,10 +2,6 @@
 
 #include "platform/UiServices.h"
 
-#include <QPointer>
-
-class QSoundEffect;
-
 // The desktop's own dialogs, browser and sound device.
 class QtUiServices final : public UiServices
 {
@@ -31,6 +27,4 @@ public:
 
 private:
     QString fileDialog(const FileDialogOptions &opts, bool save);
-
-    QPointer<QSoundEffect> m_sound;
 };
