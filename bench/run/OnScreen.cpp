@@ -54,9 +54,12 @@ bool writeSettings(const QTemporaryDir &config, const QString &folder)
     return true;
 }
 
-QProcessEnvironment environmentOn(const QString &display, const QTemporaryDir &config)
+QProcessEnvironment environmentOn(const Screen::Server &server, const QTemporaryDir &config)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString &display = server.display();
+    if (!server.bus().isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), server.bus());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -74,10 +77,11 @@ void evict(const QString &file)
     }
 }
 
-// Spins the events until the watched area has kept still for `quiet` ms; the time of its
-// latest change from the mark, or -1 when nothing changed within `limit` ms.
+// Spins the events until the watched area has changed and then kept still for `quiet` ms (or,
+// when no change need come, kept still from the mark); the time of its latest change from the
+// mark, or -1 when nothing changed within `limit` ms.
 double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
-                  const std::function<void()> &meanwhile = {})
+                  const std::function<void()> &meanwhile = {}, bool changeComes = true)
 {
     QEventLoop loop;
     QTimer tick;
@@ -85,7 +89,9 @@ double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
         if (meanwhile)
             meanwhile();
         const double now = watch.elapsed(), last = watch.last();
-        if ((now - std::max(0.0, last) >= quiet && now >= quiet) || now > limit)
+        if ((last >= 0 || !changeComes) && now - std::max(0.0, last) >= quiet && now >= quiet)
+            loop.quit();
+        if (now > limit)
             loop.quit();
     });
     tick.start(1);
@@ -132,7 +138,7 @@ public:
         input.move(w->mapToGlobal(local));
         watch.watch(onScreen(main()));
         watch.mark();
-        untilQuiet(watch, 60, 1000);
+        untilQuiet(watch, 60, 1000, {}, false);
     }
 
     // Clicks the menu and then its item, as the user does; the click on the item is the mark,
@@ -363,9 +369,14 @@ int child(QApplication &app, const QStringList &args)
             QTreeView *view = nullptr;
             QPushButton *stop = nullptr;
             QElapsedTimer sinceRows;
+            bool pressed = false, answered = false;
             QEventLoop loop;
             QTimer tick;
+            // All of it in the tick: the fill turns the events inside a loop of its own, so a
+            // step after loop.exec() would come only once the fill is over.
             QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+                if (answered)
+                    return;
                 if (!list) {
                     for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
                         if (w->isVisible())
@@ -378,20 +389,27 @@ int child(QApplication &app, const QStringList &args)
                 }
                 if (!sinceRows.isValid() && view->model()->rowCount() > 0)
                     sinceRows.start();
-                if (sinceRows.isValid() && sinceRows.elapsed() >= 100)
+                if (!pressed && sinceRows.isValid() && sinceRows.elapsed() >= 100) {
+                    if (!stop->isVisible()) {
+                        answered = true;
+                        loop.quit();
+                        return;
+                    }
+                    pressed = true;
+                    c.watch.watch(onScreen(stop));
+                    c.watch.mark();
+                    c.input.press();
+                }
+                if (pressed && (c.watch.first() >= 0 || c.watch.elapsed() > 5000)) {
+                    answered = true;
+                    c.say(QStringLiteral("fillclick"), c.watch.first());
+                    c.input.release();
                     loop.quit();
+                }
             });
             tick.start(1);
             loop.exec();
             tick.stop();
-            if (stop->isVisible()) {
-                c.watch.watch(onScreen(stop));
-                c.watch.mark();
-                c.input.press();
-                untilQuiet(c.watch, 50, 5000);
-                c.say(QStringLiteral("fillclick"), c.watch.first());
-                c.input.release();
-            }
             spin(300);
             ChildWindow::close(list);
             spin(1200);
@@ -431,13 +449,14 @@ int child(QApplication &app, const QStringList &args)
     std::_Exit(0);
 }
 
-void startup(Figures &figures, const QString &folder, const QString &display,
-             const QString &screenFile, int runs, bool cold, QTextStream &out)
+void startup(Figures &figures, const QString &folder, const Screen::Server &server, int runs,
+             bool cold, QTextStream &out)
 {
     QTemporaryDir config;
     if (!writeSettings(config, folder))
         return;
     const QString file = Database::findFile(folder, Database::MainFileName);
+    const QString screenFile = server.screenFile();
     Screen::Watch watch(screenFile);
     if (!watch.ok()) {
         out << "the screen file " << screenFile << " cannot be read\n";
@@ -453,7 +472,7 @@ void startup(Figures &figures, const QString &folder, const QString &display,
             figures[QStringLiteral("cold.pages")] = {double(after.pages)};
         }
         QProcess p;
-        p.setProcessEnvironment(environmentOn(display, config));
+        p.setProcessEnvironment(environmentOn(server, config));
         watch.watch(watch.bounds());
         watch.mark();
         p.start(QStringLiteral(KORDALIN_PROGRAM), {});
@@ -472,9 +491,9 @@ void startup(Figures &figures, const QString &folder, const QString &display,
     }
 }
 
-Figures run(const QString &folder, const QString &display, const QString &screenFile,
-            const QStringList &texts, int processes, int samples,
-            const std::function<bool(const QString &)> &wanted, QTextStream &out)
+Figures run(const QString &folder, const Screen::Server &server, const QStringList &texts,
+            int processes, int samples, const std::function<bool(const QString &)> &wanted,
+            QTextStream &out)
 {
     Figures figures;
     QTemporaryDir config;
@@ -489,9 +508,9 @@ Figures run(const QString &folder, const QString &display, const QString &screen
             continue;
         for (int i = 0; i < processes; ++i) {
             QProcess p;
-            p.setProcessEnvironment(environmentOn(display, config));
-            QStringList args{QStringLiteral("--screen-child"), scenario, display, screenFile,
-                             QString::number(samples)};
+            p.setProcessEnvironment(environmentOn(server, config));
+            QStringList args{QStringLiteral("--screen-child"), scenario, server.display(),
+                             server.screenFile(), QString::number(samples)};
             if (scenario == QLatin1String("search"))
                 args << texts;
             p.start(QCoreApplication::applicationFilePath(), args);

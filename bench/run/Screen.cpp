@@ -20,52 +20,85 @@ extern char **environ;
 
 namespace Screen {
 
+namespace {
+
+// Starts the program with its arguments, handing it the write end of a pipe as the argument
+// after `fdFlag` (or joined to it when it ends with '='); what it writes there up to the first
+// line end comes back (empty: it did not start or said nothing within 10 s).
+QByteArray spawnAndRead(std::vector<QByteArray> args, const char *fdFlag, pid_t &pid)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const QByteArray fd = QByteArray::number(fds[1]);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != fdFlag)
+            continue;
+        if (args[i].endsWith('='))
+            args[i] += fd;
+        else
+            args.insert(args.begin() + qsizetype(i) + 1, fd);
+        break;
+    }
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    QByteArray said;
+    if (started != 0) {
+        pid = -1;
+    } else {
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            said += c;
+        }
+    }
+    ::close(fds[0]);
+    return said;
+}
+
+void stop(pid_t pid)
+{
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+} // namespace
+
 Server::Server()
 {
     m_dir = QDir::tempPath() + QStringLiteral("/kordalin-bench-screen-%1").arg(::getpid());
     QDir().mkpath(m_dir);
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return;
-    const QByteArray fd = QByteArray::number(fds[1]);
-    const QByteArray dir = m_dir.toLocal8Bit();
-    // The black root and no reset keep the screen still between samples; 24 bits a pixel are
-    // kept as 32 in the file.
-    const char *argv[] = {"Xvfb",         "-displayfd", fd.constData(),  "-screen",   "0",
-                          "1280x1024x24", "-fbdir",     dir.constData(), "-nolisten", "tcp",
-                          "-br",          "-noreset",   nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int started =
-        posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char *const *>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (started != 0) {
-        m_pid = -1;
-        ::close(fds[0]);
-        return;
-    }
-    // Xvfb writes the display's number once it takes connections.
-    QByteArray number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0) {
-        char c = 0;
-        if (::read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    ::close(fds[0]);
+    // The black root, no reset and no cursor drawn keep the screen still between samples (a
+    // wait cursor is no answer); 24 bits a pixel are
+    // kept as 32 in the file. Xvfb writes the display's number once it takes connections.
+    const QByteArray number =
+        spawnAndRead({"Xvfb", "-displayfd", "-screen", "0", "1280x1024x24", "-fbdir",
+                      m_dir.toLocal8Bit(), "-nolisten", "tcp", "-br", "-noreset", "-nocursor"},
+                     "-displayfd", m_pid);
     if (!number.isEmpty())
         m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    const QByteArray bus =
+        spawnAndRead({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address="},
+                     "--print-address=", m_busPid);
+    m_bus = QString::fromLocal8Bit(bus);
 }
 
 Server::~Server()
 {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
-    }
+    stop(m_busPid);
+    stop(m_pid);
     QDir(m_dir).removeRecursively();
 }
 

@@ -15,8 +15,9 @@
 // mapping and the program's own repaint timing all count.
 namespace Screen {
 
-// Xvfb with its screen kept in a file (-fbdir), on a display it picks itself; stopped when it
-// goes. Empty display() when it did not start (Xvfb missing: apt-get install xvfb).
+// Xvfb with its screen kept in a file (-fbdir), on a display it picks itself, and a session bus
+// as a desktop has one (without it, Qt's first look for the bus starts dbus-launch and waits for
+// it); stopped when it goes. Empty display() when it did not start (apt-get install xvfb).
 class Server
 {
 public:
@@ -27,11 +28,15 @@ public:
 
     [[nodiscard]] const QString &display() const { return m_display; }
     [[nodiscard]] QString screenFile() const { return m_dir + QStringLiteral("/Xvfb_screen0"); }
+    // The session bus's address; empty without dbus-daemon.
+    [[nodiscard]] const QString &bus() const { return m_bus; }
 
 private:
     QString m_dir;
     QString m_display;
+    QString m_bus;
     pid_t m_pid = -1;
+    pid_t m_busPid = -1;
 };
 
 // The screen file mapped and compared with a copy every half millisecond on a thread of its own.

@@ -577,8 +577,8 @@ int main(int argc, char *argv[])
         }
         // Before this process opens the file: a cold start-up finds it out of memory.
         if (wanted(QStringLiteral("startup")))
-            OnScreen::startup(onScreen, folder, server->display(), server->screenFile(),
-                              std::max(cold ? 10 : 5, runs / 10), cold, out);
+            OnScreen::startup(onScreen, folder, *server, std::max(cold ? 10 : 5, runs / 10), cold,
+                              out);
     }
 
     startTheProgram();
@@ -613,8 +613,7 @@ int main(int argc, char *argv[])
                     texts << q.value(c).toString().left(3);
         texts.removeDuplicates();
         const OnScreen::Figures more =
-            OnScreen::run(folder, server->display(), server->screenFile(), texts,
-                          std::max(3, runs / 20), 5, wanted, out);
+            OnScreen::run(folder, *server, texts, std::max(3, runs / 20), 5, wanted, out);
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             onScreen[it.key()] = it.value();
     }
