@@ -555,7 +555,8 @@ int main(int argc, char *argv[])
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = args.at(i + 1).toInt();
 
-    // --only <word>: just the actions whose name has the word (for a profiler).
+    // --only <word>: just the actions whose name has the word (for a profiler); "screen": only
+    // the on-screen scenarios.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args.at(i + 1);
@@ -566,9 +567,12 @@ int main(int argc, char *argv[])
     // The slow actions: a tenth of the samples, at least 3 warm and 10 cold.
     const int slowRuns = std::max(cold ? 10 : 3, runs / 10);
 
+    const auto onScreen = [&](const QString &scenario) {
+        return only == QLatin1String("screen") || wanted(scenario);
+    };
     // --screen: the figures as they reach the screen, on an X server of the benchmark's own.
     std::unique_ptr<Screen::Server> server;
-    OnScreen::Figures onScreen;
+    OnScreen::Figures seen;
     if (args.contains(QStringLiteral("--screen"))) {
         server = std::make_unique<Screen::Server>();
         if (server->display().isEmpty()) {
@@ -576,9 +580,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         // Before this process opens the file: a cold start-up finds it out of memory.
-        if (wanted(QStringLiteral("startup")))
-            OnScreen::startup(onScreen, folder, *server, std::max(cold ? 10 : 5, runs / 10), cold,
-                              out);
+        if (onScreen(QStringLiteral("startup")))
+            OnScreen::startup(seen, folder, *server, std::max(cold ? 10 : 5, runs / 10), cold, out);
     }
 
     startTheProgram();
@@ -613,9 +616,9 @@ int main(int argc, char *argv[])
                     texts << q.value(c).toString().left(3);
         texts.removeDuplicates();
         const OnScreen::Figures more =
-            OnScreen::run(folder, *server, texts, std::max(3, runs / 20), 5, wanted, out);
+            OnScreen::run(folder, *server, texts, std::max(3, runs / 20), 5, onScreen, out);
         for (auto it = more.cbegin(); it != more.cend(); ++it)
-            onScreen[it.key()] = it.value();
+            seen[it.key()] = it.value();
     }
     out << "data: " << file << ", " << cards << " cards, " << movements << " movements; "
         << (cold ? "cold" : "warm") << ", " << runs << " samples an action, seed " << kSeed
@@ -1445,7 +1448,7 @@ int main(int argc, char *argv[])
     if (bench.cold())
         out << "\nCold: " << bench.residency() << ".\n";
     if (server)
-        OnScreen::print(onScreen, out, [&table](const QString &action) {
+        OnScreen::print(seen, out, [&table](const QString &action) {
             for (const Row &r : table)
                 if (r.action.startsWith(action) && !r.s.program.empty())
                     return QString::number(median(r.s.program), 'f', 1);
