@@ -1,6 +1,7 @@
 #include "OnScreen.h"
 
 #include "../common/Trace.h"
+#include "NoPrinterUi.h"
 #include "Screen.h"
 #include "app/Startup.h"
 #include "cards/frmAddress.h"
@@ -249,6 +250,9 @@ int child(QApplication &app, const QStringList &args)
     // A blinking caret would change the screen on its own.
     QApplication::setCursorFlashTime(0);
     startTheProgram();
+    // A message box would wait for a click no one gives: it is noted and answered.
+    NoPrinterUi quiet(ui());
+    setUi(&quiet);
     if (!MainMod::Main())
         return 1;
     // Everything the actions run, on every connection, for the raw side.
@@ -445,6 +449,9 @@ int child(QApplication &app, const QStringList &args)
                        from.addMonths(1).addDays(-1));
     }
     Q_UNUSED(app);
+    for (const QString &m : std::as_const(quiet.messages))
+        c.say(QStringLiteral("message:") + QString(m).replace(QLatin1Char(' '), QLatin1Char('_')),
+              0);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -514,7 +521,7 @@ Figures run(const QString &folder, const Screen::Server &server, const QStringLi
             if (scenario == QLatin1String("search"))
                 args << texts;
             p.start(QCoreApplication::applicationFilePath(), args);
-            p.waitForFinished(600000);
+            p.waitForFinished(300000);
             const QByteArray said = p.readAllStandardOutput();
             for (const QByteArray &line : said.split('\n')) {
                 const QList<QByteArray> parts = line.split(' ');
@@ -702,6 +709,9 @@ void print(const Figures &f, QTextStream &out,
     if (!slow.isEmpty())
         out << "Search texts at 50 ms or more (median): " << slow.join(QStringLiteral(", "))
             << "\n";
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        if (it.key().startsWith(QStringLiteral("message:")))
+            out << "The program said (" << it.value().size() << "×): " << it.key().mid(8) << "\n";
 }
 
 } // namespace OnScreen
