@@ -1,6 +1,7 @@
 #include "OnScreen.h"
 
 #include "../common/Trace.h"
+#include "BenchWindows.h"
 #include "NoPrinterUi.h"
 #include "Screen.h"
 #include "app/Startup.h"
@@ -41,19 +42,6 @@
 namespace OnScreen {
 
 namespace {
-
-// The settings of a user who has agreed to the licence and named the owner, on the folder.
-bool writeSettings(const QTemporaryDir &config, const QString &folder)
-{
-    QDir().mkpath(config.filePath(QStringLiteral("Kordalin")));
-    QFile ini(config.filePath(QStringLiteral("Kordalin/Kordalin.conf")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return false;
-    ini.write(QStringLiteral("[StartUp]\nPath=%1\n[Settings]\nAgree=OK\nName=Bench\n")
-                  .arg(folder)
-                  .toUtf8());
-    return true;
-}
 
 QProcessEnvironment environmentOn(const Screen::Server &server, const QTemporaryDir &config)
 {
@@ -174,22 +162,6 @@ public:
     }
 };
 
-// The period of a list window typed in.
-void typePeriod(QWidget *window, const QDate &from, const QDate &to)
-{
-    auto *boxes = window->findChild<PeriodBoxes *>();
-    boxes->fromBox()->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
-    boxes->toBox()->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
-}
-
-QDate dateOf(const QString &sql)
-{
-    QSqlQuery q(Database::main());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 double rawOf(Trace &trace)
 {
     const std::vector<std::string> ran = trace.statements();
@@ -204,7 +176,7 @@ double rawOf(Trace &trace)
 void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, const QDate &from,
                 const QDate &to)
 {
-    typePeriod(window, from, to);
+    showPeriod(window, from, to);
     auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
     auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
     view->model()->rowCount();
@@ -310,9 +282,12 @@ int child(QApplication &app, const QStringList &args)
                 auto *box = picker->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
                 box->setText(text);
                 box->setFocus();
+                picker->activateWindow();
                 c.watch.watch(onScreen(picker));
                 c.watch.mark();
                 untilQuiet(c.watch, 150, 5000);
+                // Without a window manager the keys go to the window under the pointer.
+                c.pointAt(box, box->rect().center());
                 trace.clear();
                 c.watch.watch(onScreen(picker));
                 c.watch.mark();
@@ -460,7 +435,7 @@ void startup(Figures &figures, const QString &folder, const Screen::Server &serv
              bool cold, QTextStream &out)
 {
     QTemporaryDir config;
-    if (!writeSettings(config, folder))
+    if (!writeBenchSettings(config.path(), folder))
         return;
     const QString file = Database::findFile(folder, Database::MainFileName);
     const QString screenFile = server.screenFile();
@@ -504,7 +479,7 @@ Figures run(const QString &folder, const Screen::Server &server, const QStringLi
 {
     Figures figures;
     QTemporaryDir config;
-    if (!writeSettings(config, folder))
+    if (!writeBenchSettings(config.path(), folder))
         return figures;
     const QStringList scenarios{QStringLiteral("card"),      QStringLiteral("floor"),
                                 QStringLiteral("search"),    QStringLiteral("list"),

@@ -10,6 +10,7 @@
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
 #include "../common/Trace.h"
+#include "BenchWindows.h"
 #include "NoPrinterUi.h"
 #include "OnScreen.h"
 #include "Screen.h"
@@ -330,14 +331,8 @@ Startup timeStartup(const QString &folder, const QString &self, int runs, Bench 
                     QTextStream &out)
 {
     QTemporaryDir config;
-    QFile ini(config.filePath(QStringLiteral("Kordalin/Kordalin.conf")));
-    QDir().mkpath(config.filePath(QStringLiteral("Kordalin")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!writeBenchSettings(config.path(), folder))
         return {};
-    ini.write(QStringLiteral("[StartUp]\nPath=%1\n[Settings]\nAgree=OK\nName=Bench\n")
-                  .arg(folder)
-                  .toUtf8());
-    ini.close();
     Startup ms;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
@@ -445,22 +440,6 @@ QList<QPair<QString, int>> prefixes()
         out.append({t, found.value ? int(found.value->size()) : 0});
     }
     return out;
-}
-
-// Types a period into a period window's two boxes.
-void showPeriod(QWidget *window, const QDate &from, const QDate &to)
-{
-    auto *boxes = window->findChild<PeriodBoxes *>();
-    boxes->fromBox()->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
-    boxes->toBox()->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
-}
-
-QDate dateOf(const QString &sql)
-{
-    QSqlQuery q(Database::main());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 QString closest(const QList<QPair<QString, int>> &all, int size)
