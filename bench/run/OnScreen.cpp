@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,8 +68,8 @@ void evict(const QString &file)
 }
 
 // Spins the events until the watched area has changed and then kept still for `quiet` ms (or,
-// when no change need come, kept still from the mark); the time of its latest change from the
-// mark, or -1 when nothing changed within `limit` ms.
+// when no change need come, kept still from the mark) with no hourglass up; the time of its
+// latest change from the mark, or -1 when nothing changed within `limit` ms.
 double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
                   const std::function<void()> &meanwhile = {}, bool changeComes = true)
 {
@@ -78,7 +79,11 @@ double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
         if (meanwhile)
             meanwhile();
         const double now = watch.elapsed(), last = watch.last();
-        if ((last >= 0 || !changeComes) && now - std::max(0.0, last) >= quiet && now >= quiet)
+        // A list may keep still while rows it does not show arrive: the hourglass says when
+        // the fill is over.
+        const bool busy = QGuiApplication::overrideCursor() != nullptr;
+        if ((last >= 0 || !changeComes) && !busy && now - std::max(0.0, last) >= quiet &&
+            now >= quiet)
             loop.quit();
         if (now > limit)
             loop.quit();
@@ -614,13 +619,13 @@ void print(const Figures &f, QTextStream &out,
          QStringLiteral("< 50 ms every click"), 50, true,
          QStringLiteral("contacts list, stop button")},
         {QStringLiteral("journal.month.rows"), QStringLiteral("journal, a month, first rows"),
-         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month")},
+         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|first rows")},
         {QStringLiteral("journal.month.all"), QStringLiteral("journal, a month, all rows in"),
-         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month")},
+         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|all rows")},
         {QStringLiteral("journal.year.all"), QStringLiteral("journal, a year, all rows in"),
-         QStringLiteral("< 2000 ms"), 2000, false, QStringLiteral("journal, one year")},
+         QStringLiteral("< 2000 ms"), 2000, false, QStringLiteral("journal, one year|all rows")},
         {QStringLiteral("due.week.all"), QStringLiteral("cards falling due, a week, all rows in"),
-         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("cards falling due")},
+         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("cards falling due|all rows")},
         {QStringLiteral("appointments.month.all"),
          QStringLiteral("appointment list, a month, all rows in"),
          QStringLiteral("≤ 2× raw"),

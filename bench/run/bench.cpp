@@ -1376,8 +1376,11 @@ int main(int argc, char *argv[])
         out << "\nCold: " << bench.residency() << ".\n";
     if (server)
         OnScreen::print(seen, out, [&table](const QString &action) {
+            // "beginning|also containing"
+            const QString begins = action.section(QLatin1Char('|'), 0, 0);
+            const QString has = action.section(QLatin1Char('|'), 1);
             for (const Row &r : table)
-                if (r.action.startsWith(action) && !r.s.program.empty())
+                if (r.action.startsWith(begins) && r.action.contains(has) && !r.s.program.empty())
                     return QString::number(median(r.s.program), 'f', 1);
             return QStringLiteral("-");
         });
