@@ -10,6 +10,10 @@
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
 #include "../common/Trace.h"
+#include "BenchWindows.h"
+#include "NoPrinterUi.h"
+#include "OnScreen.h"
+#include "Screen.h"
 #include "app/Startup.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
@@ -17,6 +21,7 @@
 #include "cards/frmFind.h"
 #include "core/MainMod.h"
 #include "core/PeriodBoxes.h"
+#include "core/ThreadedFill.h"
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
@@ -127,59 +132,6 @@ private:
     std::thread m_thread;
 };
 
-// The desktop as a user with no printer answers it: the print dialog's choice is its PDF
-// printer, writing the file named here, and a message box is noted rather than left waiting
-// for a click. Everything else is the desktop's own.
-class NoPrinterUi final : public UiServices
-{
-public:
-    explicit NoPrinterUi(UiServices &desktop)
-        : m_desktop(desktop)
-    {
-    }
-    QString pdf;
-    QStringList messages;
-
-    MsgAnswer message(const QString &text, MsgButtons, MsgIcon, const QString &) override
-    {
-        messages << text;
-        return MsgAnswer::Ok;
-    }
-    std::optional<QString> input(const QString &prompt, const QString &title,
-                                 const QString &def) override
-    {
-        return m_desktop.input(prompt, title, def);
-    }
-    QString openFile(const FileDialogOptions &opts) override { return m_desktop.openFile(opts); }
-    QString saveFile(const FileDialogOptions &opts) override { return m_desktop.saveFile(opts); }
-    QString folder(const QString &title, const QString &start) override
-    {
-        return m_desktop.folder(title, start);
-    }
-    std::optional<QFont> font(const QFont &initial) override { return m_desktop.font(initial); }
-    std::optional<QColor> colour(const QColor &initial) override
-    {
-        return m_desktop.colour(initial);
-    }
-    bool printDialog(QPrinter &printer) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    }
-    void beep() override { m_desktop.beep(); }
-    bool openUrl(const QUrl &url) override { return m_desktop.openUrl(url); }
-    bool startProgram(const QString &program, const QStringList &args) override
-    {
-        return m_desktop.startProgram(program, args);
-    }
-    void playSound(const QString &file) override { m_desktop.playSound(file); }
-    QDateTime now() override { return m_desktop.now(); }
-
-private:
-    UiServices &m_desktop;
-};
-
 int pdfPages(const QString &path)
 {
     QProcess p;
@@ -207,19 +159,44 @@ public:
         , m_cold(cold)
         , m_trace(db)
     {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            m_restoreMap = "PRAGMA mmap_size = " + std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
     }
 
-    // Empties SQLite's cache and drops the file from the page cache.
-    void dropCaches() const
+    // Empties SQLite's cache and drops the file from the page cache. The kernel keeps pages a
+    // process maps: the kept readers' connections close first, and the main connection lets its
+    // map of the file go (taken again at its next read). What stayed in memory is counted.
+    void dropCaches()
     {
         if (!m_cold)
             return;
         sqlite3_db_release_memory(m_db);
+        ThreadedFill::closeIdle();
+        sqlite3_exec(m_db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
         const int fd = ::open(m_file.toLocal8Bit().constData(), O_RDONLY);
         if (fd >= 0) {
             ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
             ::close(fd);
         }
+        const Screen::Residency r = Screen::residency(m_file);
+        m_resident.push_back(double(r.resident));
+        m_pages = r.pages;
+        sqlite3_exec(m_db, m_restoreMap.c_str(), nullptr, nullptr, nullptr);
+    }
+    // The pages of the file still in memory after each eviction, and the file's pages.
+    [[nodiscard]] QString residency() const
+    {
+        if (m_resident.empty())
+            return {};
+        const auto [lo, hi] = std::minmax_element(m_resident.begin(), m_resident.end());
+        return QStringLiteral("after each eviction %1–%2 of the file's %3 pages were in memory "
+                              "(mincore)")
+            .arg(*lo)
+            .arg(*hi)
+            .arg(m_pages);
     }
 
     // One sample: prepare (untimed), act through the window until repainted, then the same
@@ -255,6 +232,9 @@ private:
     bool m_cold;
     Trace m_trace;
     size_t m_statements = 0;
+    std::string m_restoreMap = "PRAGMA mmap_size = 0";
+    std::vector<double> m_resident;
+    qint64 m_pages = 0;
 };
 
 struct Row
@@ -347,18 +327,12 @@ struct Startup
     std::vector<double> painted, filled;
 };
 
-Startup timeStartup(const QString &folder, const QString &self, int runs, const Bench &bench,
+Startup timeStartup(const QString &folder, const QString &self, int runs, Bench &bench,
                     QTextStream &out)
 {
     QTemporaryDir config;
-    QFile ini(config.filePath(QStringLiteral("Kordalin/Kordalin.conf")));
-    QDir().mkpath(config.filePath(QStringLiteral("Kordalin")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!writeBenchSettings(config.path(), folder))
         return {};
-    ini.write(QStringLiteral("[StartUp]\nPath=%1\n[Settings]\nAgree=OK\nName=Bench\n")
-                  .arg(folder)
-                  .toUtf8());
-    ini.close();
     Startup ms;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
@@ -468,22 +442,6 @@ QList<QPair<QString, int>> prefixes()
     return out;
 }
 
-// Types a period into a period window's two boxes.
-void showPeriod(QWidget *window, const QDate &from, const QDate &to)
-{
-    auto *boxes = window->findChild<PeriodBoxes *>();
-    boxes->fromBox()->setText(from.toString(QStringLiteral("dd/MM/yyyy")));
-    boxes->toBox()->setText(to.toString(QStringLiteral("dd/MM/yyyy")));
-}
-
-QDate dateOf(const QString &sql)
-{
-    QSqlQuery q(Database::main());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 QString closest(const QList<QPair<QString, int>> &all, int size)
 {
     QString best;
@@ -501,15 +459,21 @@ QString closest(const QList<QPair<QString, int>> &all, int size)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The on-screen scenarios run on the X server the parent started; the rest offscreen.
+    const bool screenChild = argc > 1 && qstrcmp(argv[1], "--screen-child") == 0;
+    if (!screenChild)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
+    if (screenChild)
+        return OnScreen::child(app, args);
     if (args.contains(QStringLiteral("--startup-child")))
         return startupChild(app);
 
     QTextStream out(stdout);
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        out << "usage: kordalin_bench <data folder> [--cold] [--runs N]\n";
+        out << "usage: kordalin_bench <data folder> [--cold] [--runs N] [--only WORD] "
+               "[--screen]\n";
         return 2;
     }
     const QString folder = args.at(1);
@@ -518,7 +482,8 @@ int main(int argc, char *argv[])
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = args.at(i + 1).toInt();
 
-    // --only <word>: just the actions whose name has the word (for a profiler).
+    // --only <word>: just the actions whose name has the word (for a profiler); "screen": only
+    // the on-screen scenarios.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args.at(i + 1);
@@ -528,6 +493,23 @@ int main(int argc, char *argv[])
     const bool verbose = qEnvironmentVariableIsSet("KORDALIN_BENCH_VERBOSE");
     // The slow actions: a tenth of the samples, at least 3 warm and 10 cold.
     const int slowRuns = std::max(cold ? 10 : 3, runs / 10);
+
+    const auto onScreen = [&](const QString &scenario) {
+        return only == QLatin1String("screen") || wanted(scenario);
+    };
+    // --screen: the figures as they reach the screen, on an X server of the benchmark's own.
+    std::unique_ptr<Screen::Server> server;
+    OnScreen::Figures seen;
+    if (args.contains(QStringLiteral("--screen"))) {
+        server = std::make_unique<Screen::Server>();
+        if (server->display().isEmpty()) {
+            out << "Xvfb did not start (apt-get install xvfb)\n";
+            return 1;
+        }
+        // Before this process opens the file: a cold start-up finds it out of memory.
+        if (onScreen(QStringLiteral("startup")))
+            OnScreen::startup(seen, folder, *server, std::max(cold ? 10 : 5, runs / 10), cold, out);
+    }
 
     startTheProgram();
     sqlite3 *handle = openBenchFolder(folder, out);
@@ -540,6 +522,31 @@ int main(int argc, char *argv[])
     const qint64 cards = scalar(QStringLiteral("SELECT count(*) FROM Cards"));
     const qint64 movements = scalar(QStringLiteral("SELECT count(*) FROM History"));
     const qint64 busy = busyCard();
+    if (server) {
+        // The commonest beginning first: the first search after start-up is the slowest.
+        QStringList texts;
+        QSqlQuery q(Database::main());
+        q.exec(QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards "
+                              "WHERE length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*) DESC, "
+                              "b LIMIT 10"));
+        while (q.next())
+            texts << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT substr(\"επωνυμο\", 1, 3) AS b FROM Cards WHERE "
+                              "length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*), b LIMIT 3"));
+        while (q.next())
+            texts << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT \"ονομα\", \"εταιρια\", \"τηλεφωνο1\" FROM Cards "
+                              "WHERE code % 9973 = 1 LIMIT 4"));
+        while (q.next())
+            for (int c = 0; c < 3; ++c)
+                if (q.value(c).toString().size() >= 3)
+                    texts << q.value(c).toString().left(3);
+        texts.removeDuplicates();
+        const OnScreen::Figures more =
+            OnScreen::run(folder, *server, texts, std::max(3, runs / 20), 5, onScreen, out);
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            seen[it.key()] = it.value();
+    }
     out << "data: " << file << ", " << cards << " cards, " << movements << " movements; "
         << (cold ? "cold" : "warm") << ", " << runs << " samples an action, seed " << kSeed
         << "\n\n";
@@ -672,7 +679,8 @@ int main(int argc, char *argv[])
         any.everySample = true;
         any.goal += QStringLiteral(", every text");
         for (const auto &[t, count] : all) {
-            timeSearch(t, any.s);
+            for (int i = 0; i < 5; ++i)
+                timeSearch(t, any.s);
             if (verbose)
                 out << t << " (" << count << " cards): " << any.s.program.back() << " ms, raw "
                     << any.s.raw.back() << " ms\n";
@@ -1364,6 +1372,18 @@ int main(int argc, char *argv[])
     }
 
     printTable(out, table);
+    if (bench.cold())
+        out << "\nCold: " << bench.residency() << ".\n";
+    if (server)
+        OnScreen::print(seen, out, [&table](const QString &action) {
+            // "beginning|also containing"
+            const QString begins = action.section(QLatin1Char('|'), 0, 0);
+            const QString has = action.section(QLatin1Char('|'), 1);
+            for (const Row &r : table)
+                if (r.action.startsWith(begins) && r.action.contains(has) && !r.s.program.empty())
+                    return QString::number(median(r.s.program), 'f', 1);
+            return QStringLiteral("-");
+        });
     delete w;
     return 0;
 }

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     };
     fill("  appointments", &frmTodayShow::FillListDates);
     fill("  to-dos", &frmTodayShow::FillList2);
-    fill("  due cards", &frmTodayShow::FillListDue);
+    fill("  all three lists", &frmTodayShow::FillLists);
     {
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {

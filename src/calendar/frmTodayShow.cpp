@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
+#include <variant>
 
 using namespace FormKit;
 
@@ -79,6 +80,34 @@ void alignRight(QTreeWidgetItem *item, std::initializer_list<int> columns)
     for (int c : columns)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
+
+QTreeWidgetItem *dateItem(const Dates::Record &r)
+{
+    auto *item = new QTreeWidgetItem({r.contact, r.subject, r.location, GreekLocale::date(r.day),
+                                      r.start.toString(hhmm), r.end.toString(hhmm)});
+    alignRight(item, {3, 4, 5});
+    return item;
+}
+
+QTreeWidgetItem *toDoItem(const ThinksToDo::Record &r)
+{
+    auto *item = new QTreeWidgetItem({r.subject, r.notes, r.priority});
+    alignRight(item, {2});
+    ReportList::setRowKey(item, r.aa);
+    return item;
+}
+
+QTreeWidgetItem *dueItem(const JournalStore::DueCard &c)
+{
+    auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
+                                      GreekLocale::amount(c.amount)});
+    alignRight(item, {3, 4});
+    ReportList::setRowKey(item, c.code);
+    return item;
+}
+
+// A row of one of the window's three lists: they are read one after another in one fill.
+using Row = std::variant<Dates::Record, ThinksToDo::Record, JournalStore::DueCard>;
 
 } // namespace
 
@@ -141,11 +170,8 @@ frmTodayShow::frmTodayShow()
             Hooks::showCardInWindow(code, false);
     });
 
-    const WaitCursor wait;
-    FillListDates();
-    FillList2();
-    // The longest list once the window (and at start-up the main window) is up.
-    QTimer::singleShot(0, this, &frmTodayShow::FillListDue);
+    // Once the window (and at start-up the main window) is up.
+    QTimer::singleShot(0, this, &frmTodayShow::FillLists);
 }
 
 frmTodayShow *frmTodayShow::bringForward()
@@ -166,13 +192,8 @@ void frmTodayShow::FillListDates()
         return;
     }
     QList<QTreeWidgetItem *> items;
-    for (const Dates::Record &r : *rows.value) {
-        auto *item =
-            new QTreeWidgetItem({r.contact, r.subject, r.location, GreekLocale::date(r.day),
-                                 r.start.toString(hhmm), r.end.toString(hhmm)});
-        alignRight(item, {3, 4, 5});
-        items << item;
-    }
+    for (const Dates::Record &r : *rows.value)
+        items << dateItem(r);
     m_dates->addTopLevelItems(items);
 }
 
@@ -188,44 +209,64 @@ void frmTodayShow::FillList2()
         return;
     }
     QList<QTreeWidgetItem *> items;
-    for (const ThinksToDo::Record &r : *rows.value) {
-        auto *item = new QTreeWidgetItem({r.subject, r.notes, r.priority});
-        alignRight(item, {2});
-        ReportList::setRowKey(item, r.aa);
-        items << item;
-    }
+    for (const ThinksToDo::Record &r : *rows.value)
+        items << toDoItem(r);
     m_toDos->addTopLevelItems(items);
 }
 
-void frmTodayShow::FillListDue()
+void frmTodayShow::FillLists()
 {
     // A refill asked for during a fill stops that one and follows it.
     if (!m_fill.begin())
         return;
-    m_due->clear();
+    // The hourglass while the lists are read; at start-up it also loads the pointer's pictures
+    // before the first search needs them.
+    const WaitCursor wait;
+    for (QTreeWidget *list : {m_dates, m_toDos, m_due})
+        list->clear();
     m_total->setText(GreekLocale::amount(0));
     // A card without an amount counts 0.
     double total = 0;
     QString error;
-    const auto outcome = ThreadedFill::run<JournalStore::DueCard>(
+    // With log-in, one's own appointments; without, everyone's. Every user's to-dos, but a
+    // restricted user sees only the own.
+    const std::optional<QString> user =
+        MainMod::gUsersOn ? std::optional<QString>(MainMod::gUserName) : std::nullopt;
+    const ThinksStore::Owner owner =
+        MainMod::restrictedUser() ? ThinksStore::Owner(MainMod::gUserName) : std::nullopt;
+    const auto outcome = ThreadedFill::run<Row>(
         MainMod::gConn(), m_fill,
-        [day = m_day](const QSqlDatabase &db,
-                      const ThreadedFill::Each<JournalStore::DueCard> &each) {
-            return JournalStore::eachDueCard(db, QDate(2000, 1, 1), day, true, each);
+        [day = m_day, user, owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+            const auto dates = DatesListStore::eachInPeriod(
+                db, day, day, user, [&each](Dates::Record &&r) { return each(Row(std::move(r))); });
+            if (!dates.ok())
+                return dates;
+            const auto toDos = ThinksStore::pending(db, owner);
+            if (!toDos.ok())
+                return Store::failure<Store::Done>(toDos.error);
+            for (const ThinksToDo::Record &r : *toDos.value)
+                if (!each(Row(r)))
+                    return Store::success(Store::Done{});
+            return JournalStore::eachDueCard(
+                db, QDate(2000, 1, 1), day, true,
+                [&each](JournalStore::DueCard &&c) { return each(Row(std::move(c))); });
         },
-        [this, &total](QList<JournalStore::DueCard> &&cards) {
-            QList<QTreeWidgetItem *> items;
-            items.reserve(cards.size());
-            for (const JournalStore::DueCard &c : std::as_const(cards)) {
-                auto *item =
-                    new QTreeWidgetItem({c.surname, c.firstName, c.company,
-                                         GreekLocale::date(c.due), GreekLocale::amount(c.amount)});
-                alignRight(item, {3, 4});
-                ReportList::setRowKey(item, c.code);
-                items << item;
-                total += c.amount;
+        [this, &total](QList<Row> &&rows) {
+            QList<QTreeWidgetItem *> dates, toDos, due;
+            for (const Row &row : std::as_const(rows)) {
+                if (const auto *r = std::get_if<Dates::Record>(&row)) {
+                    dates << dateItem(*r);
+                } else if (const auto *t = std::get_if<ThinksToDo::Record>(&row)) {
+                    toDos << toDoItem(*t);
+                } else {
+                    const auto &c = std::get<JournalStore::DueCard>(row);
+                    due << dueItem(c);
+                    total += c.amount;
+                }
             }
-            m_due->addTopLevelItems(items);
+            m_dates->addTopLevelItems(dates);
+            m_toDos->addTopLevelItems(toDos);
+            m_due->addTopLevelItems(due);
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
@@ -236,7 +277,7 @@ void frmTodayShow::FillListDue()
     } else {
         m_total->setText(GreekLocale::amount(total));
     }
-    ThreadedFill::follow(m_fill, this, [this] { FillListDue(); });
+    ThreadedFill::follow(m_fill, this, [this] { FillLists(); });
     emit dueFilled();
 }
 

@@ -24,9 +24,9 @@ public:
 
     void FillListDates();
     void FillList2();
-    // Reads the due cards on a thread of their own (see ThreadedFill): the window is up at
-    // once and the rows follow.
-    void FillListDue();
+    // Reads the day's appointments, the to-dos and the due cards on a thread of their own (see
+    // ThreadedFill): the window is up at once and the rows follow.
+    void FillLists();
 
 signals:
     // The due cards and their total are in.

@@ -144,11 +144,12 @@ QString wholeStatement(const FindCards::Range &range, QVariantList &binds)
            orderBy(false);
 }
 
-// Cards whose surname does not begin with the text but another column does.
-QString othersClause(const FindCards::Range &range, QVariantList &binds)
+// Cards whose surname does not begin with the text but another of the columns does.
+QString othersClause(const FindCards::Range &range, QVariantList &binds,
+                     const QStringList &columns = others())
 {
     return QStringLiteral("NOT ifnull(") + matchClause(range, binds, {Cards::Surname}) +
-           QStringLiteral(", 0) AND ") + matchClause(range, binds, others());
+           QStringLiteral(", 0) AND ") + matchClause(range, binds, columns);
 }
 
 QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCards::Range &range,
@@ -262,16 +263,17 @@ Store::Result<qint64> highestCode(const QSqlDatabase &db)
 
 Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
 {
-    // Each column counted on its own index alone: a cold file reads a few index pages, not a
-    // card a match, and the count stops at the bound. A card found by two columns, or whose
-    // surname begins with the text as well, counts more than once; the count only chooses the
-    // walk, never what is shown.
+    // Each column counted on its own index, and the count stops at the bound. A card whose
+    // surname begins with the text as well is no other: the walk in order would pass over it,
+    // so a text whose other columns match only such cards (a company named after its owner)
+    // would walk the whole file. A card found by two columns counts twice; the count only
+    // chooses the walk, never what is shown.
     const Range range = prefixRange(text);
     QVariantList binds;
     QStringList arms;
     for (const QString &c : others())
         arms << QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                    .arg(Database::quoted(Cards::Table), matchClause(range, binds, {c}));
+                    .arg(Database::quoted(Cards::Table), othersClause(range, binds, {c}));
     binds << bound + 1;
     QSqlQuery q(db);
     if (!Store::exec(q,

@@ -41,8 +41,8 @@ enum class Walk {
                                           int firstRows);
 // The highest card code: about the number of cards, read at once.
 [[nodiscard]] Store::Result<qint64> highestCode(const QSqlDatabase &db);
-// Whether more than bound cards are found by other columns than the surname (a card whose
-// surname matches as well may count: the answer only chooses the walk).
+// Whether more than bound cards are found by other columns than the surname and not by the
+// surname (a card found by two columns may count twice: the answer only chooses the walk).
 [[nodiscard]] Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text,
                                                qint64 bound);
 // Up to limit cards of the part after the row after (from the first when nullptr); the

@@ -51,7 +51,9 @@ struct FileId
 
 FileId idOf(const QString &file)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return {};
     return {st.st_dev, st.st_ino};
@@ -60,7 +62,8 @@ FileId idOf(const QString &file)
 std::mutex idleMutex;
 std::vector<std::unique_ptr<Reader>> idle;
 
-// Before the application goes: every kept reader closes its connection on its own thread.
+} // namespace
+
 void closeIdle()
 {
     std::vector<std::unique_ptr<Reader>> gone;
@@ -68,9 +71,15 @@ void closeIdle()
     gone.swap(idle);
 }
 
+namespace {
+
 } // namespace
 
-Reader::Reader(QString file) : m_file(std::move(file)), m_thread([this] { loop(); }) {}
+Reader::Reader(QString file)
+    : m_file(std::move(file))
+    , m_thread([this] { loop(); })
+{
+}
 
 Reader::~Reader()
 {
@@ -163,7 +172,6 @@ void giveBack(std::unique_ptr<Reader> reader)
         idle.erase(idle.begin());
     }
 }
-
 
 void follow(FillGuard &guard, QWidget *window, const std::function<void()> &refill)
 {

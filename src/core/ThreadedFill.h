@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Store.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -12,7 +13,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
-#include <QWaitCondition>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -25,9 +26,10 @@ class QWidget;
 
 // The one way a long list fills: its rows are read on a thread of their own over a connection
 // of their own to the same file (both kept for the next fill), and the window takes what has
-// arrived in chunks, yielding to events in between. The first screenful shows at once, the window repaints and its stop, close
-// and refill are heard between chunks, and the file's read lock lasts the read alone (never a
-// menu or a message box left open meanwhile). Example: src/printing/frmList.cpp.
+// arrived in chunks, yielding to events in between. The first screenful shows at once, the window
+// repaints and its stop, close and refill are heard between chunks, and the file's read lock lasts
+// the read alone (never a menu or a message box left open meanwhile). Example:
+// src/printing/frmList.cpp.
 namespace ThreadedFill {
 
 // The window takes what arrived and yields to events every MsPerYield milliseconds, once it
@@ -90,7 +92,8 @@ private:
 // An idle reader of that file, or a new one; give it back once its fill has ended.
 [[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file);
 void giveBack(std::unique_ptr<Reader> reader);
-
+// Every kept reader closes its connection on its own thread (before the application goes).
+void closeIdle();
 
 // The texts that repeat down a long list (a card's names on each of its movements, a city),
 // kept once and shared by every row that holds them; one for a fill, on the reading thread.
@@ -180,26 +183,31 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
     struct Feed
     {
         QMutex mutex;
-        QWaitCondition arrived;
         QList<Row> rows;
         bool done = false;
+        bool woken = false;
         QString error;
         std::atomic<bool> stop = false;
     } feed;
 
+    // The window's thread waits in its event loop, never on the reader, so a click is answered
+    // whatever the read is doing: the reader wakes it with the first screenful and at the end,
+    // a timer at each turn to take what has arrived.
+    QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
     std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db));
-    reader->start([&feed, &read](const QSqlDatabase &own, const QString &openError) {
+    reader->start([&feed, &read, events](const QSqlDatabase &own, const QString &openError) {
         QString failure = openError;
         if (failure.isEmpty()) {
             QList<Row> batch;
-            const auto result = read(own, [&feed, &batch](Row &&row) {
+            const auto result = read(own, [&feed, &batch, events](Row &&row) {
                 batch.append(std::move(row));
                 if (batch.size() < RowsPerYield)
                     return true;
                 const QMutexLocker lock(&feed.mutex);
                 feed.rows.append(std::move(batch));
                 batch.clear();
-                feed.arrived.wakeAll();
+                if (!std::exchange(feed.woken, true) && events)
+                    events->wakeUp();
                 return !feed.stop.load();
             });
             if (!result.ok())
@@ -210,41 +218,39 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         const QMutexLocker lock(&feed.mutex);
         feed.error = failure;
         feed.done = true;
-        feed.arrived.wakeAll();
+        if (events)
+            events->wakeUp();
     });
 
     Outcome outcome = Outcome::Complete;
     QString failure = meanwhile ? meanwhile() : QString();
     if (failure.isEmpty()) {
-        QElapsedTimer sinceShown;
-        sinceShown.start();
+        QTimer turn;
+        turn.start(MsPerYield);
+        QElapsedTimer sinceTaken;
+        sinceTaken.start();
         qsizetype have = 0;
         bool first = true;
         for (bool done = false; !done;) {
             QList<Row> arrived;
-            // Short of a screenful when the time is up (a read slow to its first rows): the
-            // window repaints and hears its buttons meanwhile, and takes nothing yet.
-            bool waitOn = false;
+            bool taking = false;
             {
                 QMutexLocker lock(&feed.mutex);
-                while (!feed.done && (have + feed.rows.size() < RowsPerYield ||
-                                      sinceShown.elapsed() < MsPerYield)) {
-                    if (sinceShown.elapsed() >= MsPerYield) {
-                        waitOn = true;
-                        break;
-                    }
-                    feed.arrived.wait(&feed.mutex,
-                                      QDeadlineTimer(MsPerYield - sinceShown.elapsed()));
-                }
-                if (!waitOn) {
+                const bool screenful = have + feed.rows.size() >= RowsPerYield;
+                taking = feed.done || (screenful && (first || sinceTaken.elapsed() >= MsPerYield));
+                if (taking) {
                     arrived = std::exchange(feed.rows, {});
                     done = feed.done;
                     failure = feed.error;
                 }
             }
-            if (waitOn) {
-                QCoreApplication::processEvents();
-                sinceShown.restart();
+            if (!taking) {
+                // A stop before the first screenful waits for it, and keeps it.
+                if (!first && guard.stopAsked()) {
+                    outcome = Outcome::Stopped;
+                    break;
+                }
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 continue;
             }
             if (first && guard.stopAsked() && have + arrived.size() >= RowsPerYield) {
@@ -256,14 +262,7 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
             first = false;
             have += arrived.size();
             take(std::move(arrived));
-            if (done)
-                break;
-            QCoreApplication::processEvents();
-            sinceShown.restart();
-            if (guard.stopAsked()) {
-                outcome = Outcome::Stopped;
-                break;
-            }
+            sinceTaken.restart();
         }
     }
     feed.stop = true;

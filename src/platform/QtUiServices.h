@@ -2,10 +2,6 @@
 
 #include "platform/UiServices.h"
 
-#include <QPointer>
-
-class QSoundEffect;
-
 // The desktop's own dialogs, browser and sound device.
 class QtUiServices final : public UiServices
 {
@@ -32,6 +28,4 @@ public:
 
 private:
     QString fileDialog(const FileDialogOptions &opts, bool save);
-
-    QPointer<QSoundEffect> m_sound;
 };

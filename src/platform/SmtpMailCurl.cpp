@@ -7,11 +7,78 @@
 #include <QUuid>
 #include <algorithm>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <mutex>
 #include <sys/socket.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
+
+// libcurl is loaded at the first mail, not at every start: it brings some thirty libraries
+// (TLS, Kerberos, LDAP, SSH) the program's first screen has no use for.
+struct Curl
+{
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_mime_init) mime_init = nullptr;
+    decltype(&::curl_mime_free) mime_free = nullptr;
+    decltype(&::curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&::curl_mime_data) mime_data = nullptr;
+    decltype(&::curl_mime_type) mime_type = nullptr;
+    decltype(&::curl_mime_encoder) mime_encoder = nullptr;
+    decltype(&::curl_mime_filedata) mime_filedata = nullptr;
+    decltype(&::curl_mime_filename) mime_filename = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    // Why it did not load; empty when it did.
+    QString error;
+
+    Curl()
+    {
+        void *h = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            error = QString::fromLocal8Bit(::dlerror());
+            return;
+        }
+        bool all = true;
+        const auto load = [h, &all](auto &function, const char *name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(h, name));
+            all = all && function;
+        };
+        load(global_init, "curl_global_init");
+        load(easy_init, "curl_easy_init");
+        load(easy_setopt, "curl_easy_setopt");
+        load(easy_perform, "curl_easy_perform");
+        load(easy_cleanup, "curl_easy_cleanup");
+        load(easy_getinfo, "curl_easy_getinfo");
+        load(easy_strerror, "curl_easy_strerror");
+        load(mime_init, "curl_mime_init");
+        load(mime_free, "curl_mime_free");
+        load(mime_addpart, "curl_mime_addpart");
+        load(mime_data, "curl_mime_data");
+        load(mime_type, "curl_mime_type");
+        load(mime_encoder, "curl_mime_encoder");
+        load(mime_filedata, "curl_mime_filedata");
+        load(mime_filename, "curl_mime_filename");
+        load(slist_append, "curl_slist_append");
+        load(slist_free_all, "curl_slist_free_all");
+        if (!all)
+            error = QStringLiteral("libcurl.so.4: ") + QString::fromLocal8Bit(::dlerror());
+    }
+};
+
+const Curl &lib()
+{
+    static const Curl loaded;
+    return loaded;
+}
 
 CURL *handle(void *p)
 {
@@ -28,12 +95,16 @@ class SList
 {
 public:
     SList() = default;
-    ~SList() { curl_slist_free_all(m_list); }
+    ~SList()
+    {
+        if (m_list)
+            lib().slist_free_all(m_list);
+    }
     SList(const SList &) = delete;
     SList &operator=(const SList &) = delete;
     bool add(const QByteArray &line)
     {
-        curl_slist *l = curl_slist_append(m_list, line.constData());
+        curl_slist *l = lib().slist_append(m_list, line.constData());
         if (!l)
             return false;
         m_list = l;
@@ -49,10 +120,10 @@ class Mime
 {
 public:
     explicit Mime(CURL *curl)
-        : m_mime(curl_mime_init(curl))
+        : m_mime(lib().mime_init(curl))
     {
     }
-    ~Mime() { curl_mime_free(m_mime); }
+    ~Mime() { lib().mime_free(m_mime); }
     Mime(const Mime &) = delete;
     Mime &operator=(const Mime &) = delete;
     [[nodiscard]] curl_mime *get() const { return m_mime; }
@@ -91,7 +162,10 @@ int stopAsked(void *abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 SmtpMailCurl::SmtpMailCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (lib().error.isEmpty())
+            lib().global_init(CURL_GLOBAL_DEFAULT);
+    });
     m_error.fill('\0', CURL_ERROR_SIZE + 1);
 }
 
@@ -114,47 +188,49 @@ QString SmtpMailCurl::open(const SmtpMail::Account &account)
     close();
     if (!SmtpMail::isServerUrl(account.server))
         return QStringLiteral("Η διεύθυνση του διακομιστή δεν είναι smtps:// ή smtp://.");
-    m_curl = curl_easy_init();
+    if (!lib().error.isEmpty())
+        return QStringLiteral("Η βιβλιοθήκη αλληλογραφίας δεν φορτώθηκε: ") + lib().error;
+    m_curl = lib().easy_init();
     if (!m_curl)
         return QStringLiteral("Η βιβλιοθήκη αλληλογραφίας δεν ξεκίνησε.");
     m_account = account;
     CURL *c = handle(m_curl);
     const QByteArray url = account.server.trimmed().toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_error.data());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    lib().easy_setopt(c, CURLOPT_URL, url.constData());
+    lib().easy_setopt(c, CURLOPT_ERRORBUFFER, m_error.data());
+    lib().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // TLS on both forms, the certificate and the host name checked; only a relay on this
     // machine may take plain smtp://.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, useSsl(account.server));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &m_abort);
-    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
-    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &m_abort);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stopAsked);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_abort);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib().easy_setopt(c, CURLOPT_USE_SSL, useSsl(account.server));
+    lib().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    lib().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    lib().easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    lib().easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    lib().easy_setopt(c, CURLOPT_OPENSOCKETDATA, &m_abort);
+    lib().easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    lib().easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &m_abort);
+    lib().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stopAsked);
+    lib().easy_setopt(c, CURLOPT_XFERINFODATA, &m_abort);
+    lib().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     if (!account.user.isEmpty()) {
         const QByteArray user = account.user.toUtf8();
         QByteArray password = account.password.toUtf8();
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        lib().easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        lib().easy_setopt(c, CURLOPT_PASSWORD, password.constData());
         // libcurl keeps its own copy for the run; ours goes at once.
         password.fill('\0');
         m_account.password.fill(u'\0');
         m_account.password.clear();
     }
     // A NOOP signs on before the first message; the connection then stays for the run.
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    lib().easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
     m_error[0] = '\0';
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+    const CURLcode rc = lib().easy_perform(c);
+    lib().easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     if (rc != CURLE_OK) {
         const QString reason = failure(rc);
         close();
@@ -212,41 +288,41 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
         return QStringLiteral("Out of memory");
 
     Mime mime(c);
-    curl_mimepart *text = curl_mime_addpart(mime.get());
+    curl_mimepart *text = lib().mime_addpart(mime.get());
     const QByteArray body = SmtpMail::crlf(message.body).toUtf8();
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
+    lib().mime_data(text, body.constData(), size_t(body.size()));
+    lib().mime_type(text, "text/plain; charset=UTF-8");
+    lib().mime_encoder(text, "quoted-printable");
     if (!message.attachment.isEmpty()) {
-        curl_mimepart *file = curl_mime_addpart(mime.get());
+        curl_mimepart *file = lib().mime_addpart(mime.get());
         const QByteArray path = QFile::encodeName(message.attachment);
-        if (curl_mime_filedata(file, path.constData()) != CURLE_OK)
+        if (lib().mime_filedata(file, path.constData()) != CURLE_OK)
             return QStringLiteral("Το συνημμένο αρχείο δεν διαβάζεται.");
         const QByteArray name = SmtpMail::encodedWord(QFileInfo(message.attachment).fileName());
-        curl_mime_filename(file, name.constData());
-        curl_mime_type(file, "application/octet-stream");
-        curl_mime_encoder(file, "base64");
+        lib().mime_filename(file, name.constData());
+        lib().mime_type(file, "application/octet-stream");
+        lib().mime_encoder(file, "base64");
     }
 
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    lib().easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    lib().easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    lib().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib().easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
     m_error[0] = '\0';
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    const CURLcode rc = lib().easy_perform(c);
+    lib().easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    lib().easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    lib().easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     return rc == CURLE_OK ? QString() : failure(rc);
 }
 
 QString SmtpMailCurl::failure(int code) const
 {
     QString reason = m_error[0] ? QString::fromUtf8(m_error.constData())
-                                : QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
+                                : QString::fromUtf8(lib().easy_strerror(CURLcode(code)));
     // The server's own reply code says more than libcurl's words for it.
     long reply = 0;
-    if (m_curl && curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply) == CURLE_OK &&
+    if (m_curl && lib().easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply) == CURLE_OK &&
         reply >= 400)
         reason += QStringLiteral(" (SMTP %1)").arg(reply);
     return reason;
@@ -255,7 +331,7 @@ QString SmtpMailCurl::failure(int code) const
 void SmtpMailCurl::close()
 {
     if (m_curl)
-        curl_easy_cleanup(handle(m_curl));
+        lib().easy_cleanup(handle(m_curl));
     m_curl = nullptr;
     m_account.password.fill(u'\0');
     m_account = SmtpMail::Account();

@@ -12,13 +12,13 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QSoundEffect>
 #include <QTimer>
 #include <memory>
 
@@ -311,19 +311,42 @@ bool QtUiServices::startProgram(const QString &program, const QStringList &args)
     return QProcess::startDetached(program, args);
 }
 
+namespace {
+
+using PlaySound = void (*)(const QUrl *);
+
+// The sound player module, loaded at the first sound (installed beside the program, or where
+// the build left it); null when it is not there: the program then plays no sound.
+PlaySound soundPlayer(bool load)
+{
+    static PlaySound play = nullptr;
+    static bool tried = false;
+    if (!play && load && !tried) {
+        tried = true;
+        for (const char *path : {KORDALIN_SOUND_INSTALLED, KORDALIN_SOUND_BUILT}) {
+            QLibrary module(QString::fromLocal8Bit(path));
+            play = reinterpret_cast<PlaySound>(module.resolve("kordalinPlaySound"));
+            if (play)
+                break;
+        }
+    }
+    return play;
+}
+
+} // namespace
+
 void QtUiServices::playSound(const QString &file)
 {
-    if (m_sound)
-        m_sound->stop();
-    if (file.isEmpty() || !QFile::exists(file))
+    if (file.isEmpty() || !QFile::exists(file)) {
+        // Only the one playing stops; nothing loads for it.
+        if (const PlaySound play = soundPlayer(false))
+            play(nullptr);
         return;
-    if (!m_sound)
-        m_sound = new QSoundEffect(qApp);
+    }
     const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file)
                                                           : QUrl::fromLocalFile(file);
-    if (m_sound->source() != source)
-        m_sound->setSource(source);
-    m_sound->play();
+    if (const PlaySound play = soundPlayer(true))
+        play(&source);
 }
 
 QDateTime QtUiServices::now()

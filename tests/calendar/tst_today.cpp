@@ -117,7 +117,7 @@ void tst_today::due()
         card(7, QStringLiteral("Χωρίς"), QStringLiteral("2026-03-03"), 7, QVariant());
     }
     auto *w = frmTodayShow::bringForward();
-    // The due cards follow the window's opening.
+    // The lists follow the window's opening.
     QCoreApplication::processEvents();
     QCOMPARE(rows(w, "ListView3", {0, 3, 4}), listed);
     QCOMPARE(Support::child<QLabel>(w, QStringLiteral("lblSumTotalInc"))->text(), total);
@@ -151,6 +151,8 @@ void tst_today::appointmentsOfTheDay()
         MainMod::gUserGroup = 2;
     }
     auto *w = frmTodayShow::bringForward();
+    // The lists follow the window's opening.
+    QCoreApplication::processEvents();
     QCOMPARE(rows(w, "ListView1", {0, 3, 4}), listed);
     QCOMPARE(w->windowTitle(), QStringLiteral("Τι έχω να κάνω σήμερα;    (Κυριακή 15 Μαρ 2026)"));
     // A header click reads the day again.
@@ -186,6 +188,7 @@ void tst_today::pendingToDos()
         MainMod::gUserGroup = group;
     }
     auto *w = frmTodayShow::bringForward();
+    QCoreApplication::processEvents();
     QCOMPARE(rows(w, "ListView2", {0, 2}), listed);
 }
 

@@ -35,6 +35,8 @@ private slots:
     void batchesReadEveryMatchInOrder_data();
     void batchesReadEveryMatchInOrder();
     void walkInOrderUsesTheSearchIndexOrTheSurnames();
+    void walkCountsOnlyCardsTheSurnamesMiss_data();
+    void walkCountsOnlyCardsTheSurnamesMiss();
 
     void enterSearchesAndFillsTheColumns_data();
     void enterSearchesAndFillsTheColumns();
@@ -199,6 +201,28 @@ void tst_find::searchUsesTheIndexes()
         detail += plan.value(3).toString() + QLatin1Char('\n');
     QVERIFY2(detail.contains(QLatin1String("MULTI-INDEX OR")), qPrintable(detail));
     QVERIFY2(!detail.contains(QLatin1String("SCAN Cards")), qPrintable(detail));
+}
+
+void tst_find::walkCountsOnlyCardsTheSurnamesMiss_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<bool>("inOrder");
+    // Companies named after their owners: the walk in order would pass over every card and
+    // find none, so the few others are sorted. Companies of other names are many others.
+    QTest::newRow("owners' companies") << QStringLiteral("Παπαδόπουλος") << false;
+    QTest::newRow("other companies") << QStringLiteral("Κωστόπουλος") << true;
+}
+
+void tst_find::walkCountsOnlyCardsTheSurnamesMiss()
+{
+    QFETCH(QString, surname);
+    QFETCH(bool, inOrder);
+    for (int i = 0; i < 300; ++i)
+        addCardWith(*m_data, {{"επωνυμο", surname + QString::number(i)},
+                              {"εταιρια", QStringLiteral("Παπαδόπουλος ΑΕ %1").arg(i)}});
+    const auto walk = FindCards::walkFor(m_data->main(), QStringLiteral("Παπ"), 40);
+    QVERIFY2(walk.ok(), qPrintable(walk.error));
+    QCOMPARE(*walk.value == FindCards::Walk::InOrder, inOrder);
 }
 
 void tst_find::batchesReadEveryMatchInOrder_data()

@@ -211,14 +211,15 @@ private:
     QHash<QTcpSocket *, bool> m_inData;
 };
 
-// Counts the turns of the event loop: a timer that ticks every 10 ms while the loop runs.
+// Counts the turns of the event loop: a timer that ticks every millisecond while the loop runs
+// (a send to the local server may take less than 10 ms).
 class Ticking
 {
 public:
     Ticking()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { ++ticks; });
-        m_timer.start(10);
+        m_timer.start(1);
     }
     int ticks = 0;
 

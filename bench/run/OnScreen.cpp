@@ -1,0 +1,697 @@
+#include "OnScreen.h"
+
+#include "../common/Trace.h"
+#include "BenchWindows.h"
+#include "NoPrinterUi.h"
+#include "Screen.h"
+#include "app/Startup.h"
+#include "cards/frmAddress.h"
+#include "cards/frmFind.h"
+#include "core/ChildWindow.h"
+#include "core/MDIMain.h"
+#include "core/MainMod.h"
+#include "core/PeriodBoxes.h"
+#include "data/Database.h"
+#include "platform/DateBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace OnScreen {
+
+namespace {
+
+QProcessEnvironment environmentOn(const Screen::Server &server, const QTemporaryDir &config)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString &display = server.display();
+    if (!server.bus().isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), server.bus());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+// Drops the file from the page cache; every connection of this process is closed by then.
+void evict(const QString &file)
+{
+    const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// Spins the events until the watched area has changed and then kept still for `quiet` ms (or,
+// when no change need come, kept still from the mark) with no hourglass up; the time of its
+// latest change from the mark, or -1 when nothing changed within `limit` ms.
+double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
+                  const std::function<void()> &meanwhile = {}, bool changeComes = true)
+{
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (meanwhile)
+            meanwhile();
+        const double now = watch.elapsed(), last = watch.last();
+        // A list may keep still while rows it does not show arrive: the hourglass says when
+        // the fill is over.
+        const bool busy = QGuiApplication::overrideCursor() != nullptr;
+        if ((last >= 0 || !changeComes) && !busy && now - std::max(0.0, last) >= quiet &&
+            now >= quiet)
+            loop.quit();
+        if (now > limit)
+            loop.quit();
+    });
+    tick.start(1);
+    loop.exec();
+    return watch.last();
+}
+
+// Spins the events for ms.
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+QRect onScreen(const QWidget *w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+class Child
+{
+public:
+    Child(const QString &display, const QString &screenFile)
+        : watch(screenFile)
+        , input(display)
+    {
+    }
+    Screen::Watch watch;
+    Screen::Input input;
+
+    void say(const QString &figure, double value)
+    {
+        QTextStream out(stdout);
+        out << "figure " << figure << " " << value << "\n";
+        out.flush();
+    }
+    MDIMain *main() const { return MDIMain::instance(); }
+
+    // The pointer on w at local, then still until the screen under it is.
+    void pointAt(const QWidget *w, QPoint local)
+    {
+        input.move(w->mapToGlobal(local));
+        watch.watch(onScreen(main()));
+        watch.mark();
+        untilQuiet(watch, 60, 1000, {}, false);
+    }
+
+    // Clicks the menu and then its item, as the user does; the click on the item is the mark,
+    // the area the main window.
+    void clickItem(const QString &menuName, const QString &itemName)
+    {
+        auto *menu = main()->findChild<QMenu *>(menuName);
+        QMenuBar *bar = main()->menuBar();
+        pointAt(bar, bar->actionGeometry(menu->menuAction()).center());
+        input.click();
+        QElapsedTimer t;
+        t.start();
+        while (!menu->isVisible() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == itemName)
+                item = a;
+        pointAt(menu, menu->actionGeometry(item).center());
+        watch.watch(onScreen(main()));
+        watch.mark();
+        input.click();
+    }
+
+    // Clicks the middle of w; the mark is the click, the area `area`.
+    void clickOn(QWidget *w, const QRect &area)
+    {
+        pointAt(w, w->rect().center());
+        watch.watch(area);
+        watch.mark();
+        input.click();
+    }
+};
+
+double rawOf(Trace &trace)
+{
+    const std::vector<std::string> ran = trace.statements();
+    QElapsedTimer t;
+    t.start();
+    replay(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()), ran);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The list of a period: the period typed, "Εμφάνιση Λίστας" clicked; until the first rows are
+// on screen and until the screen keeps still, and the same statements raw.
+void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, const QDate &from,
+                const QDate &to)
+{
+    showPeriod(window, from, to);
+    auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
+    auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
+    view->model()->rowCount();
+    c.pointAt(show, show->rect().center());
+    const int before = view->model()->rowCount();
+    trace.clear();
+    c.watch.watch(onScreen(window));
+    c.watch.mark();
+    c.input.click();
+    double rowsAt = -1;
+    const double all = untilQuiet(c.watch, 300, 20000, [&] {
+        if (rowsAt < 0 && view->model()->rowCount() != before)
+            rowsAt = c.watch.elapsed();
+    });
+    double firstRows = -1;
+    for (double t : c.watch.changes())
+        if (rowsAt >= 0 && t >= rowsAt && firstRows < 0)
+            firstRows = t;
+    c.say(name + QStringLiteral(".rows"), firstRows);
+    c.say(name + QStringLiteral(".all"), all);
+    c.say(name + QStringLiteral(".raw"), rawOf(trace));
+}
+
+QString statusField(const QByteArray &status, const char *name)
+{
+    for (const QByteArray &line : status.split('\n'))
+        if (line.startsWith(name))
+            return QString::fromLatin1(line.mid(qsizetype(qstrlen(name))).trimmed());
+    return {};
+}
+
+} // namespace
+
+int child(QApplication &app, const QStringList &args)
+{
+    // args: --screen-child <scenario> <display> <screen file> <samples> [texts...]
+    const QString scenario = args.value(2);
+    Child c(args.value(3), args.value(4));
+    const int samples = std::max(1, args.value(5).toInt());
+    if (!c.watch.ok() || !c.input.ok())
+        return 3;
+    QApplication::setApplicationName(QStringLiteral("Kordalin"));
+    // A blinking caret would change the screen on its own.
+    QApplication::setCursorFlashTime(0);
+    startTheProgram();
+    // A message box would wait for a click no one gives: it is noted and answered.
+    NoPrinterUi quiet(ui());
+    setUi(&quiet);
+    if (!MainMod::Main())
+        return 1;
+    // Everything the actions run, on every connection, for the raw side.
+    Trace trace(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()));
+    // Started: the main window and the start-up windows painted and still.
+    c.watch.watch(c.watch.bounds());
+    c.watch.mark();
+    untilQuiet(c.watch, 500, 20000);
+    QRandomGenerator rng(20260315);
+
+    if (scenario == QLatin1String("card")) {
+        for (int i = 0; i < samples; ++i) {
+            c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuCards"));
+            c.say(i == 0 ? QStringLiteral("card.first") : QStringLiteral("card.open"),
+                  untilQuiet(c.watch, 300, 10000));
+            if (i + 1 < samples) {
+                ChildWindow::close(frmAddress::instance());
+                spin(50);
+            }
+        }
+        frmAddress *w = frmAddress::instance();
+        const int n = w->rsCards.count();
+        for (const auto &[label, name] :
+             {std::pair{QStringLiteral("lblClick_3"), QStringLiteral("next")},
+              std::pair{QStringLiteral("lblClick_1"), QStringLiteral("previous")}}) {
+            auto *l = w->findChild<QLabel *>(label);
+            for (int i = 0; i < samples * 4; ++i) {
+                w->GoToRec(w->rsCards.codeAt(2 + int(rng.bounded(n - 4))));
+                trace.clear();
+                c.clickOn(l, onScreen(w));
+                untilQuiet(c.watch, 100, 5000);
+                c.say(name, c.watch.first());
+                c.say(name + QStringLiteral(".raw"), rawOf(trace));
+            }
+        }
+    } else if (scenario == QLatin1String("floor")) {
+        c.clickItem(QStringLiteral("mnuDates"), QStringLiteral("mnuCalendar"));
+        untilQuiet(c.watch, 300, 10000);
+        QWidget *calendar = c.main()->findChild<QWidget *>(QStringLiteral("frmCalend"));
+        auto *next = calendar->findChild<QToolButton *>(QStringLiteral("cmdNext"));
+        for (int i = 0; i < samples * 4; ++i) {
+            c.clickOn(next, onScreen(calendar));
+            untilQuiet(c.watch, 100, 5000);
+            c.say(QStringLiteral("floor"), c.watch.first());
+        }
+    } else if (scenario == QLatin1String("search")) {
+        const QStringList texts = args.mid(6);
+        MainMod::gFindFrom = QStringLiteral("frmDate");
+        bool first = true;
+        for (const QString &text : texts) {
+            for (int i = 0; i < samples; ++i) {
+                MainMod::gFindText.clear();
+                auto *picker = new frmFind;
+                picker->show();
+                auto *box = picker->findChild<QLineEdit *>(QStringLiteral("Text1_0"));
+                box->setText(text);
+                box->setFocus();
+                picker->activateWindow();
+                c.watch.watch(onScreen(picker));
+                c.watch.mark();
+                untilQuiet(c.watch, 150, 5000);
+                // Without a window manager the keys go to the window under the pointer.
+                c.pointAt(box, box->rect().center());
+                trace.clear();
+                c.watch.watch(onScreen(picker));
+                c.watch.mark();
+                c.input.key(0xff0d); // Return
+                untilQuiet(c.watch, 150, 10000);
+                const double shown = c.watch.first();
+                c.say(first ? QStringLiteral("search.first") : QStringLiteral("search"), shown);
+                c.say(QStringLiteral("search.raw"), rawOf(trace));
+                c.say(QStringLiteral("search:") + text, shown);
+                first = false;
+                delete picker;
+                spin(20);
+            }
+        }
+    } else if (scenario == QLatin1String("list")) {
+        for (int i = 0; i < samples; ++i) {
+            c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuList"));
+            QTreeView *view = nullptr;
+            double rowsAt = -1;
+            untilQuiet(c.watch, 300, 20000, [&] {
+                if (!view) {
+                    for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
+                        if (w->isVisible())
+                            view = w->findChild<QTreeView *>(QStringLiteral("ListView1"));
+                    if (!view)
+                        return;
+                }
+                if (rowsAt < 0 && view->model()->rowCount() > 0)
+                    rowsAt = c.watch.elapsed();
+            });
+            double firstRows = -1;
+            for (double t : c.watch.changes())
+                if (rowsAt >= 0 && t >= rowsAt && firstRows < 0)
+                    firstRows = t;
+            const QString key = i == 0 ? QStringLiteral("list.first") : QStringLiteral("list");
+            c.say(key + QStringLiteral(".rows"), firstRows);
+            c.say(key + QStringLiteral(".all"), c.watch.last());
+            if (i + 1 < samples) {
+                for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
+                    ChildWindow::close(w);
+                spin(1200);
+            }
+        }
+        // The memory with the list open, as the system counts it.
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            const QByteArray s = status.readAll();
+            for (const char *field : {"RssAnon:", "RssFile:", "RssShmem:", "VmRSS:"})
+                c.say(QStringLiteral("memory.") + QString::fromLatin1(field).chopped(1),
+                      statusField(s, field).section(QLatin1Char(' '), 0, 0).toDouble() / 1024);
+        }
+    } else if (scenario == QLatin1String("fillclick")) {
+        // The contacts list opened, and a press on its stop button 100 ms after its first rows
+        // (the fill still running): until the button shows pressed.
+        for (int i = 0; i < samples; ++i) {
+            c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuList"));
+            QWidget *list = nullptr;
+            QTreeView *view = nullptr;
+            QPushButton *stop = nullptr;
+            QElapsedTimer sinceRows;
+            bool pressed = false, answered = false;
+            QEventLoop loop;
+            QTimer tick;
+            // All of it in the tick: the fill turns the events inside a loop of its own, so a
+            // step after loop.exec() would come only once the fill is over.
+            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+                if (answered)
+                    return;
+                if (!list) {
+                    for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
+                        if (w->isVisible())
+                            list = w;
+                    if (!list)
+                        return;
+                    view = list->findChild<QTreeView *>(QStringLiteral("ListView1"));
+                    stop = list->findChild<QPushButton *>(QStringLiteral("Command1"));
+                    c.input.move(stop->mapToGlobal(stop->rect().center()));
+                }
+                if (!sinceRows.isValid() && view->model()->rowCount() > 0)
+                    sinceRows.start();
+                if (!pressed && sinceRows.isValid() && sinceRows.elapsed() >= 100) {
+                    if (!stop->isVisible()) {
+                        answered = true;
+                        loop.quit();
+                        return;
+                    }
+                    pressed = true;
+                    c.watch.watch(onScreen(stop));
+                    c.watch.mark();
+                    c.input.press();
+                }
+                if (pressed && (c.watch.first() >= 0 || c.watch.elapsed() > 5000)) {
+                    answered = true;
+                    c.say(QStringLiteral("fillclick"), c.watch.first());
+                    c.input.release();
+                    loop.quit();
+                }
+            });
+            tick.start(1);
+            loop.exec();
+            tick.stop();
+            spin(300);
+            ChildWindow::close(list);
+            spin(1200);
+        }
+    } else if (scenario == QLatin1String("journal")) {
+        c.clickItem(QStringLiteral("mnuAddress"), QString::fromUtf8("MnuΗμερολόγιο"));
+        c.say(QStringLiteral("journal.open"), untilQuiet(c.watch, 300, 10000));
+        QWidget *journal = c.main()->findChild<QWidget *>(QStringLiteral("frmHmerologio"));
+        const QDate latest = dateOf(QStringLiteral("SELECT max(\"ΗΜΕΡΟΜΗΝΙΑ\") FROM History"));
+        const QDate from = QDate(latest.year(), latest.month(), 1).addMonths(-1);
+        const QDate to = from.addMonths(1).addDays(-1);
+        for (int i = 0; i < samples; ++i) {
+            periodList(c, trace, journal, QStringLiteral("journal.month"), from, to);
+            periodList(c, trace, journal, QStringLiteral("journal.year"),
+                       to.addYears(-1).addDays(1), to);
+        }
+    } else if (scenario == QLatin1String("due")) {
+        c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuLigoun"));
+        untilQuiet(c.watch, 300, 10000);
+        QWidget *due = c.main()->findChild<QWidget *>(QStringLiteral("frmLigounShow"));
+        const QDate from =
+            dateOf(QStringLiteral("SELECT max(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\") FROM Cards")).addDays(1);
+        for (int i = 0; i < samples; ++i)
+            periodList(c, trace, due, QStringLiteral("due.week"), from, from.addDays(6));
+    } else if (scenario == QLatin1String("appointments")) {
+        c.clickItem(QStringLiteral("mnuDates"), QStringLiteral("mnuDatesShow"));
+        untilQuiet(c.watch, 300, 10000);
+        QWidget *dates = c.main()->findChild<QWidget *>(QStringLiteral("frmDatesShow"));
+        const QDate today = QDate::currentDate();
+        const QDate from(today.year(), today.month(), 1);
+        for (int i = 0; i < samples; ++i)
+            periodList(c, trace, dates, QStringLiteral("appointments.month"), from,
+                       from.addMonths(1).addDays(-1));
+    }
+    Q_UNUSED(app);
+    for (const QString &m : std::as_const(quiet.messages))
+        c.say(QStringLiteral("message:") + QString(m).replace(QLatin1Char(' '), QLatin1Char('_')),
+              0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void startup(Figures &figures, const QString &folder, const Screen::Server &server, int runs,
+             bool cold, QTextStream &out)
+{
+    QTemporaryDir config;
+    if (!writeBenchSettings(config.path(), folder))
+        return;
+    const QString file = Database::findFile(folder, Database::MainFileName);
+    const QString screenFile = server.screenFile();
+    Screen::Watch watch(screenFile);
+    if (!watch.ok()) {
+        out << "the screen file " << screenFile << " cannot be read\n";
+        return;
+    }
+    for (int i = 0; i < runs; ++i) {
+        if (cold) {
+            const Screen::Residency before = Screen::residency(file);
+            evict(file);
+            const Screen::Residency after = Screen::residency(file);
+            figures[QStringLiteral("cold.resident.before")].push_back(before.resident);
+            figures[QStringLiteral("cold.resident.after")].push_back(after.resident);
+            figures[QStringLiteral("cold.pages")] = {double(after.pages)};
+        }
+        QProcess p;
+        p.setProcessEnvironment(environmentOn(server, config));
+        watch.watch(watch.bounds());
+        watch.mark();
+        p.start(QStringLiteral(KORDALIN_PROGRAM), {});
+        untilQuiet(watch, 700, 20000);
+        figures[QStringLiteral("startup.painted")].push_back(watch.first());
+        figures[QStringLiteral("startup.filled")].push_back(watch.last());
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        // Until the screen is the bare root again.
+        watch.watch(watch.bounds());
+        watch.mark();
+        untilQuiet(watch, 200, 5000);
+    }
+}
+
+Figures run(const QString &folder, const Screen::Server &server, const QStringList &texts,
+            int processes, int samples, const std::function<bool(const QString &)> &wanted,
+            QTextStream &out)
+{
+    Figures figures;
+    QTemporaryDir config;
+    if (!writeBenchSettings(config.path(), folder))
+        return figures;
+    const QStringList scenarios{QStringLiteral("card"),      QStringLiteral("floor"),
+                                QStringLiteral("search"),    QStringLiteral("list"),
+                                QStringLiteral("fillclick"), QStringLiteral("journal"),
+                                QStringLiteral("due"),       QStringLiteral("appointments")};
+    for (const QString &scenario : scenarios) {
+        if (!wanted(scenario))
+            continue;
+        for (int i = 0; i < processes; ++i) {
+            QProcess p;
+            p.setProcessEnvironment(environmentOn(server, config));
+            QStringList args{QStringLiteral("--screen-child"), scenario, server.display(),
+                             server.screenFile(), QString::number(samples)};
+            if (scenario == QLatin1String("search"))
+                args << texts;
+            p.start(QCoreApplication::applicationFilePath(), args);
+            p.waitForFinished(300000);
+            const QByteArray said = p.readAllStandardOutput();
+            for (const QByteArray &line : said.split('\n')) {
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.size() == 3 && parts.at(0) == "figure")
+                    figures[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());
+            }
+            if (p.exitCode() != 0)
+                out << "the " << scenario << " scenario ended with " << p.exitCode() << ": "
+                    << p.readAllStandardError().right(400) << "\n";
+        }
+    }
+    return figures;
+}
+
+} // namespace OnScreen
+
+namespace OnScreen {
+
+namespace {
+
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString ms(double v)
+{
+    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 1);
+}
+
+QString spread(const std::vector<double> &v)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1–%2").arg(ms(*lo), ms(*hi));
+}
+
+} // namespace
+
+void print(const Figures &f, QTextStream &out,
+           const std::function<QString(const QString &)> &inProcess)
+{
+    const auto get = [&f](const QString &k) { return f.value(k); };
+    out << "\nOn screen (Xvfb, XTest input, the screen compared every 0.5 ms):\n\n"
+        << "| what the user waits for | goal | median ms | min–max ms | samples | in-process "
+           "median ms | met |\n|---|---|---|---|---|---|---|\n";
+    const double floor = medianOf(get(QStringLiteral("floor")));
+    struct Line
+    {
+        QString key, what, goal;
+        double limit; // on the median (on every sample when every), 0 none
+        bool every;
+        QString inProcessAction;
+    };
+    const QList<Line> lines{
+        {QStringLiteral("startup.painted"),
+         QStringLiteral("start-up of the program, until the main window is painted"),
+         QStringLiteral("< 150 ms"), 150, false, QStringLiteral("start-up, main window painted")},
+        {QStringLiteral("startup.filled"),
+         QStringLiteral("start-up, until the start-up windows are filled and still"),
+         {},
+         0,
+         false,
+         QStringLiteral("start-up, today and name-day windows filled")},
+        {QStringLiteral("card.first"),
+         QStringLiteral("card window, first open after start-up (menu item clicked)"),
+         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
+        {QStringLiteral("card.open"), QStringLiteral("card window, later opens"),
+         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
+        {QStringLiteral("floor"),
+         QStringLiteral("floor: the calendar's next month (a click that runs no statement)"),
+         {},
+         0,
+         false,
+         {}},
+        {QStringLiteral("next"), QStringLiteral("next, click until the card is on screen"),
+         QStringLiteral("≤ 1.5× floor"), floor * 1.5, false, QStringLiteral("next (")},
+        {QStringLiteral("previous"), QStringLiteral("previous, click until the card is on screen"),
+         QStringLiteral("≤ 1.5× floor"), floor * 1.5, false, QStringLiteral("previous (")},
+        {QStringLiteral("search.first"),
+         QStringLiteral("search picker, first search after start-up (the commonest text)"),
+         QStringLiteral("< 50 ms"),
+         50,
+         true,
+         {}},
+        {QStringLiteral("search"),
+         QStringLiteral("search picker, Enter until the first screen shows, every text"),
+         QStringLiteral("< 50 ms every text (median of its samples)"), 0, false,
+         QStringLiteral("search picker, first screen")},
+        {QStringLiteral("list.first.rows"),
+         QStringLiteral("contacts list, first open after start-up, first rows on screen"),
+         QStringLiteral("< 200 ms"),
+         200,
+         false,
+         {}},
+        {QStringLiteral("list.first.all"),
+         QStringLiteral("contacts list, first open after start-up, all rows in and still"),
+         QStringLiteral("< 1000 ms"),
+         1000,
+         false,
+         {}},
+        {QStringLiteral("list.rows"), QStringLiteral("contacts list, later opens, first rows"),
+         QStringLiteral("< 200 ms"), 200, false,
+         QStringLiteral("contacts list, opened, first rows")},
+        {QStringLiteral("list.all"), QStringLiteral("contacts list, later opens, all rows in"),
+         QStringLiteral("< 1000 ms"), 1000, false,
+         QStringLiteral("contacts list, opened, all rows")},
+        {QStringLiteral("fillclick"),
+         QStringLiteral("a click during the contacts list's fill, until the button shows it"),
+         QStringLiteral("< 50 ms every click"), 50, true,
+         QStringLiteral("contacts list, stop button")},
+        {QStringLiteral("journal.month.rows"), QStringLiteral("journal, a month, first rows"),
+         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|first rows")},
+        {QStringLiteral("journal.month.all"), QStringLiteral("journal, a month, all rows in"),
+         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|all rows")},
+        {QStringLiteral("journal.year.all"), QStringLiteral("journal, a year, all rows in"),
+         QStringLiteral("< 2000 ms"), 2000, false, QStringLiteral("journal, one year|all rows")},
+        {QStringLiteral("due.week.all"), QStringLiteral("cards falling due, a week, all rows in"),
+         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("cards falling due|all rows")},
+        {QStringLiteral("appointments.month.all"),
+         QStringLiteral("appointment list, a month, all rows in"),
+         QStringLiteral("≤ 2× raw"),
+         0,
+         false,
+         {}},
+    };
+    for (const Line &l : lines) {
+        const std::vector<double> v = get(l.key);
+        if (v.empty())
+            continue;
+        const double m = medianOf(v);
+        QString met = QStringLiteral("-");
+        double judged = l.every ? *std::max_element(v.begin(), v.end()) : m;
+        if (l.key == QLatin1String("search")) {
+            // Each text's median; the slowest judged.
+            judged = 0;
+            for (auto it = f.cbegin(); it != f.cend(); ++it)
+                if (it.key().startsWith(QStringLiteral("search:")))
+                    judged = std::max(judged, medianOf(it.value()));
+            met = judged < 50 ? QStringLiteral("yes")
+                              : QStringLiteral("NO (slowest text %1)").arg(ms(judged));
+        } else if (l.limit > 0) {
+            met = judged < l.limit ? QStringLiteral("yes") : QStringLiteral("NO");
+        }
+        QString what = l.what;
+        const QString rawKey = l.key.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".raw");
+        const std::vector<double> raw =
+            l.key.endsWith(QStringLiteral(".all")) || l.key == QLatin1String("next") ||
+                    l.key == QLatin1String("previous")
+                ? get(l.key == QLatin1String("next") || l.key == QLatin1String("previous")
+                          ? l.key + QStringLiteral(".raw")
+                          : rawKey)
+                : std::vector<double>{};
+        if (!raw.empty()) {
+            const double r = medianOf(raw);
+            what += QStringLiteral(" (raw %1 ms, %2×)").arg(ms(r)).arg(m / r, 0, 'f', 1);
+            if (l.goal.contains(QStringLiteral("raw")))
+                met = m <= 2 * r ? QStringLiteral("yes") : QStringLiteral("NO");
+        }
+        out << "| " << what << " | " << (l.goal.isEmpty() ? QStringLiteral("-") : l.goal) << " | "
+            << ms(m) << " | " << spread(v) << " | " << v.size() << " | "
+            << (l.inProcessAction.isEmpty() ? QStringLiteral("-") : inProcess(l.inProcessAction))
+            << " | " << met << " |\n";
+    }
+    const auto mb = [&](const char *k) { return medianOf(get(QString::fromLatin1(k))); };
+    if (!get(QStringLiteral("memory.RssAnon")).empty())
+        out << "\nMemory with the contacts list open: RssAnon " << ms(mb("memory.RssAnon"))
+            << " MB; the RSS top shows (VmRSS) " << ms(mb("memory.VmRSS")) << " MB = RssAnon + "
+            << "RssFile " << ms(mb("memory.RssFile")) << " MB (libraries and the data file's "
+            << "map) + RssShmem " << ms(mb("memory.RssShmem")) << " MB.\n";
+    if (!get(QStringLiteral("cold.pages")).empty())
+        out << "Cold start-up: the data file's pages in memory before eviction "
+            << ms(medianOf(get(QStringLiteral("cold.resident.before")))) << ", after "
+            << ms(medianOf(get(QStringLiteral("cold.resident.after")))) << " of "
+            << ms(get(QStringLiteral("cold.pages")).front()) << " (mincore).\n";
+    QStringList slow;
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        if (it.key().startsWith(QStringLiteral("search:")) && medianOf(it.value()) >= 50)
+            slow << QStringLiteral("\"%1\" %2 ms").arg(it.key().mid(7), ms(medianOf(it.value())));
+    if (!slow.isEmpty())
+        out << "Search texts at 50 ms or more (median): " << slow.join(QStringLiteral(", "))
+            << "\n";
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        if (it.key().startsWith(QStringLiteral("message:")))
+            out << "The program said (" << it.value().size() << "×): " << it.key().mid(8) << "\n";
+}
+
+} // namespace OnScreen
