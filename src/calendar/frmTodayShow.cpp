@@ -16,7 +16,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -219,9 +218,6 @@ void frmTodayShow::FillLists()
     // A refill asked for during a fill stops that one and follows it.
     if (!m_fill.begin())
         return;
-    // The hourglass while the lists are read; at start-up it also loads the pointer's pictures
-    // before the first search needs them.
-    const WaitCursor wait;
     for (QTreeWidget *list : {m_dates, m_toDos, m_due})
         list->clear();
     m_total->setText(GreekLocale::amount(0));
