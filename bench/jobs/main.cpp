@@ -142,6 +142,15 @@ std::function<void()> periodPrint(QWidget *w, const QString &from, const QString
     return [w] { click(w, "lblClick_1"); };
 }
 
+// The contacts folder window on the run's folder; its import or export button is the job.
+std::function<void()> contactsButton(const Scratch &s, const char *button)
+{
+    Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), s.contacts());
+    frmImport::bringForward();
+    QCoreApplication::processEvents();
+    return [button] { click(ChildWindow::find<frmImport>(), button); };
+}
+
 QList<Job> jobs()
 {
     return {
@@ -184,19 +193,9 @@ QList<Job> jobs()
              return [w] { click(w, "Command1"); };
          }},
         {QStringLiteral("contacts folder export"), true,
-         [](Scratch &s) -> std::function<void()> {
-             Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), s.contacts());
-             frmImport::bringForward();
-             QCoreApplication::processEvents();
-             return [] { click(ChildWindow::find<frmImport>(), "Command2"); };
-         }},
+         [](Scratch &s) { return contactsButton(s, "Command2"); }},
         {QStringLiteral("contacts folder import"), true,
-         [](Scratch &s) -> std::function<void()> {
-             Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), s.contacts());
-             frmImport::bringForward();
-             QCoreApplication::processEvents();
-             return [] { click(ChildWindow::find<frmImport>(), "Command1"); };
-         }},
+         [](Scratch &s) { return contactsButton(s, "Command1"); }},
     };
 }
 
@@ -269,6 +268,14 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
     return r;
 }
 
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QString load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0))
+                                       : QStringLiteral("?");
+}
+
 QString range(std::vector<double> v, int decimals)
 {
     if (v.empty())
@@ -320,7 +327,7 @@ int main(int argc, char *argv[])
         QSqlQuery q(Database::main());
         q.exec(QStringLiteral("SELECT count(*) FROM Cards"));
         out << "data: " << args.at(1) << " (run on a copy), "
-            << (q.next() ? q.value(0).toLongLong() : 0) << " cards; " << runs
+            << (q.next() ? q.value(0).toLongLong() : 0) << " cards; load " << load() << "; " << runs
             << " runs a job, then as many cancelled after 1 s of progress\n";
         out.flush();
     }
@@ -413,7 +420,8 @@ int main(int argc, char *argv[])
             << heard.leftJustified(24) << range(l.peak, 0) << " MB " << verdict(l.peak, 200)
             << "\n";
     }
-    out << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
+    out << "\nload at the end " << load()
+        << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
            "thread throughout, so its longest wait is the whole job. Letters of a query and the "
            "ODBC import are not measured here.)\n";
     return 0;
