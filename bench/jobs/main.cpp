@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <vector>
 
@@ -205,6 +206,7 @@ struct Run
     qint64 longest = 0;                       // ms
     double total = 0;                         // s
     double peak = 0;                          // MB
+    double before = 0;                        // MB, as the click came
     qint64 heard = JobWatch::Progress::Never; // ms from Cancel to the job's end
     bool cancelled = false;
     QString left; // what a cancelled run changed, empty when nothing
@@ -235,6 +237,9 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
     PrintJobs::setFactory([&s](const QString &) { return PrintJobs::openPdf(s.pdf()); });
     const std::function<void()> start = job.prepare(s);
     const QString state = cancel ? leftState(s) : QString();
+    // What earlier jobs freed goes back to the system, so the peak is this job's.
+    malloc_trim(0);
+    r.before = JobWatch::rssAnonMb();
     {
         JobWatch::PeakRss peak;
         JobWatch::Progress progress(cancel ? 1000 : -1);
@@ -335,7 +340,7 @@ int main(int argc, char *argv[])
     struct Line
     {
         QString job;
-        std::vector<double> shown, longest, total, peak, heard;
+        std::vector<double> shown, longest, total, peak, before, heard;
         int cancels = 0;
         int noProgress = 0;
         QStringList left;
@@ -344,7 +349,7 @@ int main(int argc, char *argv[])
     for (const Job &job : jobs()) {
         if (!only.isEmpty() && !job.name.contains(only))
             continue;
-        Line line{job.name, {}, {}, {}, {}, {}, 0, 0, {}};
+        Line line{job.name, {}, {}, {}, {}, {}, {}, 0, 0, {}};
         for (int cancel = 0; cancel < 2; ++cancel) {
             // A job with no progress window offers no Cancel to time.
             if (cancel && line.noProgress == runs)
@@ -363,7 +368,7 @@ int main(int argc, char *argv[])
                     << " s, longest wait " << r.longest << " ms, progress "
                     << (r.shown == JobWatch::Progress::Never ? QStringLiteral("none")
                                                              : QString::number(r.shown) + " ms")
-                    << ", peak " << qRound(r.peak) << " MB";
+                    << ", peak " << qRound(r.peak) << " MB (" << qRound(r.before) << " MB before)";
                 if (r.cancelled)
                     out << ", Cancel heard in " << r.heard << " ms"
                         << (r.left.isEmpty() ? QStringLiteral(", nothing left")
@@ -388,6 +393,7 @@ int main(int argc, char *argv[])
                 line.longest.push_back(double(r.longest));
                 line.total.push_back(r.total);
                 line.peak.push_back(r.peak);
+                line.before.push_back(r.before);
             }
         }
         table << line;
@@ -418,7 +424,7 @@ int main(int argc, char *argv[])
                    .leftJustified(22)
             << (range(l.total, 1) + QStringLiteral(" s")).leftJustified(22)
             << heard.leftJustified(24) << range(l.peak, 0) << " MB " << verdict(l.peak, 200)
-            << "\n";
+            << " (before " << range(l.before, 0) << ")\n";
     }
     out << "\nload at the end " << load()
         << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
