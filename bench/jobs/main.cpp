@@ -430,5 +430,7 @@ int main(int argc, char *argv[])
         << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
            "thread throughout, so its longest wait is the whole job. Letters of a query and the "
            "ODBC import are not measured here.)\n";
+    // Before the copy of the folder is removed, which takes a while with a contacts folder.
+    out.flush();
     return 0;
 }
