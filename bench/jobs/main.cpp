@@ -1,0 +1,436 @@
+// kordalin_bench_jobs: each long job of the program at full size, driven through its window as
+// the user drives it, with what the user feels: how soon the progress window shows, the
+// longest the window waits between two turns of its events, how soon Cancel is heard and that
+// it leaves nothing behind, and the memory at its peak.
+#include "../common/AnsweringUi.h"
+#include "../common/JobWatch.h"
+#include "../common/Median.h"
+#include "../common/StartAsProgram.h"
+#include "calendar/frmDatesShow.h"
+#include "core/ChildWindow.h"
+#include "core/MainMod.h"
+#include "core/Maintenance.h"
+#include "core/frmFixFiles.h"
+#include "data/Database.h"
+#include "history/frmHmerologio.h"
+#include "history/frmLigounShow.h"
+#include "platform/DateBox.h"
+#include "platform/PrintSurface.h"
+#include "platform/Settings.h"
+#include "printing/frmLabels.h"
+#include "transfer/frmImport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <functional>
+#include <malloc.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QStringList Tables{QStringLiteral("Cards"), QStringLiteral("History"),
+                         QStringLiteral("Dates"), QStringLiteral("Calls")};
+
+// The data folder the jobs run on: a copy of the one given, made again before every run of a
+// job that writes, so that each run starts from the same file.
+class Scratch
+{
+public:
+    explicit Scratch(const QString &source)
+        : m_source(source)
+    {
+    }
+    [[nodiscard]] bool ok() const { return m_dir.isValid(); }
+    [[nodiscard]] QString folder() const { return m_dir.path(); }
+    [[nodiscard]] QString file() const { return m_dir.filePath(Database::MainFileName); }
+    [[nodiscard]] QString contacts() const { return m_dir.filePath(QStringLiteral("contacts")); }
+    [[nodiscard]] QString pdf() const { return m_dir.filePath(QStringLiteral("job.pdf")); }
+
+    // A fresh copy of the data files, open as the program opens them.
+    bool fresh(QTextStream &out)
+    {
+        Database::closeMain();
+        // A compaction's backup of the run before is not needed again.
+        QDir(m_dir.filePath(QStringLiteral("backups"))).removeRecursively();
+        for (const QString &name : {Database::MainFileName, Database::UsersFileName}) {
+            const QString from = Database::findFile(m_source, name);
+            const QString to = m_dir.filePath(name);
+            QFile::remove(to);
+            if (!from.isEmpty() && !QFile::copy(from, to)) {
+                out << "cannot copy " << from << "\n";
+                return false;
+            }
+        }
+        QString error;
+        if (!Database::openMain(file(), &error)) {
+            out << "cannot open " << file() << ": " << error << "\n";
+            return false;
+        }
+        MainMod::gDataPath = folder();
+        MainMod::gDbFile = file();
+        return true;
+    }
+
+private:
+    QString m_source;
+    QTemporaryDir m_dir;
+};
+
+// What a cancelled job must leave as it found it: the data file's size and rows, the PDF
+// that was not to be written and the contacts folder.
+QString leftState(const Scratch &s)
+{
+    QStringList parts;
+    parts << QStringLiteral("file %1 bytes").arg(QFileInfo(s.file()).size());
+    for (const QString &table : Tables) {
+        QSqlQuery q(Database::main());
+        q.exec(QStringLiteral("SELECT count(*) FROM ") + table);
+        parts << QStringLiteral("%1 %2").arg(table).arg(q.next() ? q.value(0).toLongLong() : -1);
+    }
+    if (QFileInfo(s.pdf()).size() > 0)
+        parts << QStringLiteral("a PDF of %1 bytes").arg(QFileInfo(s.pdf()).size());
+    qint64 files = 0;
+    qint64 bytes = 0;
+    for (QDirIterator it(s.contacts(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        ++files;
+        bytes += it.fileInfo().size();
+    }
+    parts << QStringLiteral("contacts %1 files %2 bytes").arg(files).arg(bytes);
+    return parts.join(QStringLiteral(", "));
+}
+
+struct Job
+{
+    QString name;
+    bool writes = false;
+    // Opens the window and sets its boxes as the user would; gives the click that starts it.
+    std::function<std::function<void()>(Scratch &)> prepare;
+};
+
+void typeInto(QWidget *w, const char *box, const QString &text)
+{
+    w->findChild<QLineEdit *>(QString::fromLatin1(box))->setText(text);
+}
+
+void click(QWidget *w, const char *button)
+{
+    QTest::mouseClick(w->findChild<QAbstractButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+// A list window of a period, filled for it; its print command ("lblClick_1") is the job.
+std::function<void()> periodPrint(QWidget *w, const QString &from, const QString &to)
+{
+    QCoreApplication::processEvents();
+    typeInto(w, "txtFrom", from);
+    typeInto(w, "txtTo", to);
+    click(w, "lblClick_0");
+    QCoreApplication::processEvents();
+    return [w] { click(w, "lblClick_1"); };
+}
+
+// The contacts folder window on the run's folder; its import or export button is the job.
+std::function<void()> contactsButton(const Scratch &s, const char *button)
+{
+    Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), s.contacts());
+    frmImport::bringForward();
+    QCoreApplication::processEvents();
+    return [button] { click(ChildWindow::find<frmImport>(), button); };
+}
+
+QList<Job> jobs()
+{
+    return {
+        {QStringLiteral("labels of all cards"), false,
+         [](Scratch &) -> std::function<void()> {
+             // The contacts list's hand-over with no filter: every card.
+             for (const char *key : {"SqlWhr1", "SqlWhr2", "SqlWhr3", "SqlWhr4"})
+                 Settings::set(QStringLiteral("PrintList"), QString::fromLatin1(key), QString());
+             frmLabels *w = frmLabels::bringForward(frmLabels::Mode::ContactsList);
+             QCoreApplication::processEvents();
+             return [w] { click(w, "cmdPrint"); };
+         }},
+        {QStringLiteral("journal of a year printed"), false,
+         [](Scratch &) {
+             return periodPrint(frmHmerologio::bringForward(), QStringLiteral("01/01/2026"),
+                                QStringLiteral("31/12/2026"));
+         }},
+        {QStringLiteral("due-cards report"), false,
+         [](Scratch &) {
+             return periodPrint(frmLigounShow::bringForward(), QStringLiteral("01/01/2000"),
+                                QStringLiteral("31/12/2030"));
+         }},
+        {QStringLiteral("appointments report"), false,
+         [](Scratch &) {
+             return periodPrint(frmDatesShow::bringForward(), QStringLiteral("01/01/2000"),
+                                QStringLiteral("31/12/2030"));
+         }},
+        {QStringLiteral("compaction"), true,
+         [](Scratch &) -> std::function<void()> {
+             return [] { Maintenance::mnuCompact_Click(); };
+         }},
+        {QStringLiteral("deleting old appointments and calls"), true,
+         [](Scratch &) -> std::function<void()> {
+             auto *w = new frmFixFiles;
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->show();
+             // Everything before today.
+             w->findChild<DateBox *>(QStringLiteral("txtDate"))->setDate(ui().today());
+             QCoreApplication::processEvents();
+             return [w] { click(w, "Command1"); };
+         }},
+        {QStringLiteral("contacts folder export"), true,
+         [](Scratch &s) { return contactsButton(s, "Command2"); }},
+        {QStringLiteral("contacts folder import"), true,
+         [](Scratch &s) { return contactsButton(s, "Command1"); }},
+    };
+}
+
+struct Run
+{
+    qint64 shown = JobWatch::Progress::Never; // ms from the click
+    qint64 longest = 0;                       // ms
+    double total = 0;                         // s
+    double peak = 0;                          // MB
+    double before = 0;                        // MB, as the click came
+    qint64 heard = JobWatch::Progress::Never; // ms from Cancel to the job's end
+    bool cancelled = false;
+    QString left; // what a cancelled run changed, empty when nothing
+};
+
+// Closes every window the run opened: the job's own, a preview, a progress window left up.
+void closeNew(const QSet<QWidget *> &before)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible())
+            w->close();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w))
+            w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
+{
+    Run r;
+    const QList<QWidget *> shownBefore = QApplication::topLevelWidgets();
+    const QSet<QWidget *> before(shownBefore.cbegin(), shownBefore.cend());
+    QFile::remove(s.pdf());
+    answers.pdf = s.pdf();
+    answers.folderName = s.contacts();
+    answers.messages.clear();
+    PrintJobs::setFactory([&s](const QString &) { return PrintJobs::openPdf(s.pdf()); });
+    const std::function<void()> start = job.prepare(s);
+    const QString state = cancel ? leftState(s) : QString();
+    // What earlier jobs freed goes back to the system, so the peak is this job's.
+    malloc_trim(0);
+    r.before = JobWatch::rssAnonMb();
+    {
+        JobWatch::PeakRss peak;
+        JobWatch::Progress progress(cancel ? 1000 : -1);
+        JobWatch::EventGap gap;
+        QElapsedTimer clock;
+        clock.start();
+        start();
+        // Work the click left running (a preview filling, a progress window still up) ends
+        // before the clock stops.
+        while (JobWatch::Progress::window())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        r.total = double(clock.nsecsElapsed()) / 1e9;
+        r.longest = gap.longestMs();
+        r.peak = peak.stop();
+        r.shown = progress.shownMs();
+        if (progress.cancelMs() != JobWatch::Progress::Never) {
+            r.cancelled = true;
+            const qint64 end = progress.goneMs() != JobWatch::Progress::Never ? progress.goneMs()
+                                                                              : progress.nowMs();
+            r.heard = end - progress.cancelMs();
+        }
+    }
+    closeNew(before);
+    PrintJobs::setFactory({});
+    if (r.cancelled) {
+        const QString after = leftState(s);
+        if (after != state)
+            r.left = QStringLiteral("before: %1; after: %2").arg(state, after);
+    }
+    return r;
+}
+
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QString load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0))
+                                       : QStringLiteral("?");
+}
+
+QString range(std::vector<double> v, int decimals)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    QString text = QString::number(median(v), 'f', decimals);
+    if (v.size() > 1)
+        text += QStringLiteral(" (%1–%2)")
+                    .arg(QString::number(*lo, 'f', decimals), QString::number(*hi, 'f', decimals));
+    return text;
+}
+
+QString verdict(const std::vector<double> &v, double goal)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    return median(v) < goal ? QStringLiteral("ok") : QStringLiteral("MISSED");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The settings the jobs write go to a folder of the run's, never the user's own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
+        out << "usage: kordalin_bench_jobs <data folder> [--only <word>] [--runs N]\n";
+        return 2;
+    }
+    int runs = 3;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
+        runs = std::max(1, args.at(i + 1).toInt());
+    QString only;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
+        only = args.at(i + 1);
+
+    startAsTheProgram();
+    Scratch scratch(args.at(1));
+    if (!scratch.ok() || !scratch.fresh(out))
+        return 1;
+    QDir().mkpath(scratch.contacts());
+    AnsweringUi answers(ui());
+    setUi(&answers);
+    {
+        QSqlQuery q(Database::main());
+        q.exec(QStringLiteral("SELECT count(*) FROM Cards"));
+        out << "data: " << args.at(1) << " (run on a copy), "
+            << (q.next() ? q.value(0).toLongLong() : 0) << " cards; load " << load() << "; " << runs
+            << " runs a job, then as many cancelled after 1 s of progress\n";
+        out.flush();
+    }
+
+    struct Line
+    {
+        QString job;
+        std::vector<double> shown, longest, total, peak, before, heard;
+        int cancels = 0;
+        int noProgress = 0;
+        QStringList left;
+    };
+    QList<Line> table;
+    for (const Job &job : jobs()) {
+        if (!only.isEmpty() && !job.name.contains(only))
+            continue;
+        Line line{job.name, {}, {}, {}, {}, {}, {}, 0, 0, {}};
+        for (int cancel = 0; cancel < 2; ++cancel) {
+            // A job with no progress window offers no Cancel to time.
+            if (cancel && line.noProgress == runs)
+                break;
+            for (int i = 0; i < runs; ++i) {
+                // Each measured export writes every card into an empty folder; a cancelled
+                // one must leave the folder as the last export left it.
+                if (job.name.contains(QStringLiteral("export")) && !cancel) {
+                    QDir(scratch.contacts()).removeRecursively();
+                    QDir().mkpath(scratch.contacts());
+                }
+                if (job.writes && !scratch.fresh(out))
+                    return 1;
+                const Run r = runOnce(job, scratch, answers, cancel);
+                out << "  " << job.name << (cancel ? ", cancelled" : "") << ": " << r.total
+                    << " s, longest wait " << r.longest << " ms, progress "
+                    << (r.shown == JobWatch::Progress::Never ? QStringLiteral("none")
+                                                             : QString::number(r.shown) + " ms")
+                    << ", peak " << qRound(r.peak) << " MB (" << qRound(r.before) << " MB before)";
+                if (r.cancelled)
+                    out << ", Cancel heard in " << r.heard << " ms"
+                        << (r.left.isEmpty() ? QStringLiteral(", nothing left")
+                                             : QStringLiteral(", LEFT ") + r.left);
+                if (!answers.messages.isEmpty())
+                    out << "; said: " << answers.messages.join(QStringLiteral(" | ")).left(200);
+                out << "\n";
+                out.flush();
+                if (cancel) {
+                    if (r.cancelled) {
+                        ++line.cancels;
+                        line.heard.push_back(double(r.heard));
+                        if (!r.left.isEmpty())
+                            line.left << r.left;
+                    }
+                    continue;
+                }
+                if (r.shown == JobWatch::Progress::Never)
+                    ++line.noProgress;
+                else
+                    line.shown.push_back(double(r.shown));
+                line.longest.push_back(double(r.longest));
+                line.total.push_back(r.total);
+                line.peak.push_back(r.peak);
+                line.before.push_back(r.before);
+            }
+        }
+        table << line;
+    }
+    setUi(nullptr);
+
+    out << "\n"
+        << QStringLiteral("job").leftJustified(38)
+        << QStringLiteral("progress shown").leftJustified(22)
+        << QStringLiteral("longest wait").leftJustified(22)
+        << QStringLiteral("whole job").leftJustified(22)
+        << QStringLiteral("Cancel heard").leftJustified(24) << QStringLiteral("peak RssAnon")
+        << "\n"
+        << QStringLiteral("goal").leftJustified(38) << QStringLiteral("< 500 ms").leftJustified(22)
+        << QStringLiteral("< 100 ms").leftJustified(22) << QStringLiteral("-").leftJustified(22)
+        << QStringLiteral("< 200 ms, nothing left").leftJustified(24) << QStringLiteral("< 200 MB")
+        << "\n";
+    for (const Line &l : std::as_const(table)) {
+        const QString shown =
+            l.shown.empty() ? QStringLiteral("none (frozen)")
+                            : range(l.shown, 0) + QStringLiteral(" ms ") + verdict(l.shown, 500);
+        QString heard = QStringLiteral("no Cancel");
+        if (!l.heard.empty())
+            heard = range(l.heard, 0) + QStringLiteral(" ms ") + verdict(l.heard, 200) +
+                    (l.left.isEmpty() ? QString() : QStringLiteral(", LEFT"));
+        out << l.job.leftJustified(38) << shown.leftJustified(22)
+            << (range(l.longest, 0) + QStringLiteral(" ms ") + verdict(l.longest, 100))
+                   .leftJustified(22)
+            << (range(l.total, 1) + QStringLiteral(" s")).leftJustified(22)
+            << heard.leftJustified(24) << range(l.peak, 0) << " MB " << verdict(l.peak, 200)
+            << " (before " << range(l.before, 0) << ")\n";
+    }
+    out << "\nload at the end " << load()
+        << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
+           "thread throughout, so its longest wait is the whole job. Letters of a query and the "
+           "ODBC import are not measured here.)\n";
+    // Before the copy of the folder is removed, which takes a while with a contacts folder.
+    out.flush();
+    return 0;
+}
