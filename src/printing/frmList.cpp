@@ -6,6 +6,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
 #include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -292,8 +293,9 @@ void frmList::FillList()
     m_model->reset(0);
     // Freed once the new list is in.
     ThreadedFill::Rows<ContactsStore::Contact> spent = std::exchange(m_rows, {});
-    // The fill keeps the events turning, so the status shows at once.
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
+    // The status shows, and a stop or filter already asked for is heard, before the read starts.
+    OffThread::betweenSlices();
 
     // The city and area menus are read on the reading thread after the rows, so the first rows
     // come first; a stopped fill leaves menus already built as they are.
