@@ -28,8 +28,8 @@ namespace {
 
 // Generous bounds for a loaded machine and a debug or sanitizer build: a page takes a few
 // milliseconds, the file's flush to disk at the end some tens; a frozen window took seconds.
-constexpr qint64 LongestWaitMs = 200;
-constexpr double MemoryMb = 400;
+constexpr qint64 LongestWaitMs = Support::gapBoundMs(200);
+constexpr double MemoryMb = Support::memoryBoundMb(400);
 
 QString notesOf(int i)
 {

@@ -453,8 +453,8 @@ private slots:
         else
             Support::child<QPushButton>(w, "Command1")->click();
         const qint64 longest = gap.longestMs();
-        QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
-        QVERIFY2(Support::rssAnonMb() - memory < 200,
+        QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+        QVERIFY2(Support::rssAnonMb() - memory < Support::memoryBoundMb(200),
                  qPrintable(QString::number(Support::rssAnonMb() - memory)));
         QVERIFY(m_data->main().isOpen());
         if (!cancelAt.isEmpty()) {

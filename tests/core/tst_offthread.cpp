@@ -67,7 +67,8 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
     look.stop();
     QVERIFY(done);
     QCOMPARE(handed, (QList<int>{1, 2, 3, 4, 5, 6}));
-    QVERIFY2(gap.longestMs() < 100, qPrintable(QString::number(gap.longestMs())));
+    QVERIFY2(gap.longestMs() < Support::gapBoundMs(100),
+             qPrintable(QString::number(gap.longestMs())));
     QVERIFY(seen.contains(QStringLiteral("Έλεγχος...")));
     QVERIFY(seen.contains(QStringLiteral("Πρώτο")));
     QVERIFY(seen.contains(QStringLiteral("Δεύτερο")));

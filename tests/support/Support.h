@@ -51,6 +51,25 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// Bounds for the liveness and memory checks of long jobs. The address checker runs the code
+// several times slower and keeps freed memory in quarantine, so its builds get wider bounds;
+// a window frozen for the whole job still fails them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr qint64 SlowFactor = 5;
+inline constexpr double QuarantineMb = 600;
+#else
+inline constexpr qint64 SlowFactor = 1;
+inline constexpr double QuarantineMb = 0;
+#endif
+[[nodiscard]] constexpr qint64 gapBoundMs(qint64 ms)
+{
+    return ms * SlowFactor;
+}
+[[nodiscard]] constexpr double memoryBoundMb(double mb)
+{
+    return mb + QuarantineMb;
+}
+
 // The process's anonymous resident memory (RssAnon of /proc/self/status) in MB.
 [[nodiscard]] double rssAnonMb();
 

@@ -278,8 +278,9 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     const qint64 longest = gap.longestMs();
 
     QCOMPARE(m_home->ui().lastMessage().text, stopped);
-    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
-    QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));
+    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QVERIFY2(Support::rssAnonMb() < Support::memoryBoundMb(400),
+             qPrintable(QString::number(Support::rssAnonMb())));
     // The window's own figure followed the run, and the window stays for another try.
     QVERIFY(w);
     QVERIFY(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value() > 0);

@@ -588,8 +588,9 @@ void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
     const qint64 longest = gap.longestMs();
 
     QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
-    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
-    QVERIFY2(Support::rssAnonMb() < 400, qPrintable(QString::number(Support::rssAnonMb())));
+    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QVERIFY2(Support::rssAnonMb() < Support::memoryBoundMb(400),
+             qPrintable(QString::number(Support::rssAnonMb())));
     // The window stays, ready for another try, its own figure where the run left it.
     QVERIFY(w);
     QVERIFY(start->isEnabled());
