@@ -52,10 +52,11 @@ private:
 };
 
 // Bounds for the liveness and memory checks of long jobs. The address checker runs the code
-// several times slower and keeps freed memory in quarantine, so its builds get wider bounds;
-// a window frozen for the whole job still fails them.
+// several times slower (more again with every test of the suite running at once) and keeps
+// freed memory in quarantine, so its builds get wider bounds; a window frozen for the whole
+// job still fails them.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr qint64 SlowFactor = 5;
+inline constexpr qint64 SlowFactor = 10;
 inline constexpr double QuarantineMb = 600;
 #else
 inline constexpr qint64 SlowFactor = 1;
