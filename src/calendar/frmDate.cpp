@@ -12,6 +12,7 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/SaveConflict.h"
+#include "data/Dates.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
@@ -111,16 +112,16 @@ frmDate::frmDate(QWidget *parent)
     FillUsers::paint(m_users);
     m_users->setVisible(false);
     label(f, QStringLiteral("Label6"), QStringLiteral("Επαφή :"), 120, 600, 2295);
-    m_contact = textBox(f, QStringLiteral("txtContact"), 50, 1080, 600, 4215);
+    m_contact = textBox(f, QStringLiteral("txtContact"), Dates::ContactLength, 1080, 600, 4215);
     auto *search = pictureButton(f, QStringLiteral("CmdSearch"), QStringLiteral("Αναζήτηση επαφής"),
                                  "edit-find", QStyle::SP_FileDialogContentsView, 5400, 540, 375);
     auto *card =
         pictureButton(f, QStringLiteral("cmdCard"), QStringLiteral("Εμφάνιση καρτέλας επαφής"),
                       "x-office-address-book", QStyle::SP_FileDialogDetailedView, 5880, 540, 375);
     label(f, QStringLiteral("Label1"), QStringLiteral("Θέμα :"), 120, 960, 2295);
-    m_subject = textBox(f, QStringLiteral("txtSubject"), 50, 1080, 960, 5175);
+    m_subject = textBox(f, QStringLiteral("txtSubject"), Dates::SubjectLength, 1080, 960, 5175);
     label(f, QStringLiteral("Label2"), QStringLiteral("Τόπος :"), 120, 1320, 2295);
-    m_location = textBox(f, QStringLiteral("txtLocation"), 50, 1080, 1320, 5175);
+    m_location = textBox(f, QStringLiteral("txtLocation"), Dates::LocationLength, 1080, 1320, 5175);
     label(f, QStringLiteral("Label3"), QStringLiteral("Έναρξη :"), 120, 1710, 2295);
     m_start = timeList(f, QStringLiteral("txtStart"), 1080, 1680);
     label(f, QStringLiteral("Label4"), QStringLiteral("Τέλος :"), 120, 2070, 2415, 375);

@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+namespace {
+// Digits only, and never more than the counter can hold.
+constexpr int kDigits = 9;
+} // namespace
+
 frmFixaa::frmFixaa()
 {
     setObjectName(QStringLiteral("frmFixaa"));
@@ -27,12 +32,12 @@ frmFixaa::frmFixaa()
                    Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 180, 2040, 285,
                    FormKit::Fit::Keep);
 
-    // Digits only, and never more than the counter can hold.
-    m_number = FormKit::textBox(this, QStringLiteral("txtΣυχνότητα"), 9, 2160, 150, 1215, 315);
+    m_number =
+        FormKit::textBox(this, QStringLiteral("txtΣυχνότητα"), kDigits, 2160, 150, 1215, 315);
     m_number->setFont(Fonts::font(QStringLiteral("Tahoma"), 9));
     m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_number->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_number));
+    m_number->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(kDigits)), m_number));
     FieldBehaviour::install(m_number);
     m_number->installEventFilter(this);
 

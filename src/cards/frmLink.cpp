@@ -6,6 +6,7 @@
 #include "core/FieldBehaviour.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "data/Links.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
@@ -112,8 +113,8 @@ frmLink::frmLink(QWidget *parent)
     m_label1->setAutoFillBackground(true);
     m_label1->setStyleSheet(QStringLiteral("color: #000080; background: #ffff00;"));
 
-    // The description column holds up to 255 characters.
-    m_text1 = FormKit::textBox(this, QStringLiteral("Text1"), 255, 120, 2520, 6375);
+    m_text1 =
+        FormKit::textBox(this, QStringLiteral("Text1"), Links::DescriptionLength, 120, 2520, 6375);
     FieldBehaviour::install(m_text1, false);
 
     m_command1 = FormKit::button(this, QStringLiteral("Command1"),

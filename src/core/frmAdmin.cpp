@@ -11,6 +11,7 @@
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
 #include "platform/Fonts.h"
+#include "platform/Password.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
@@ -38,7 +39,7 @@ frmAdmin::frmAdmin(QWidget *parent)
     label(QStringLiteral("Label3"), QStringLiteral(" Επιβεβαίωση"), 3600);
 
     auto box = [&](const QString &name, int top) {
-        QLineEdit *t = FormKit::textBox(this, name, 20, 2880, top, 2535, 350);
+        QLineEdit *t = FormKit::textBox(this, name, Password::TypedLength, 2880, top, 2535, 350);
         t->setEchoMode(QLineEdit::Password);
         return t;
     };

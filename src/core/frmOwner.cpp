@@ -20,6 +20,8 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+// The letterhead's texts live in the settings, up to this many characters each as typed.
+constexpr int kTyped = 100;
 
 } // namespace
 
@@ -56,7 +58,7 @@ frmOwner::frmOwner()
         l->setFont(labelFont);
         FitText::shrinkToWidth(l, l->text());
         // The limit holds for typing; a longer stored value is shown and kept whole.
-        auto *e = FormKit::textBox(this, QString::fromLatin1(r.box), 100, 2160, r.top, 3135);
+        auto *e = FormKit::textBox(this, QString::fromLatin1(r.box), kTyped, 2160, r.top, 3135);
         e->setFont(boxFont);
         e->setText(Settings::get(kSettings, QString::fromLatin1(r.key), QString()));
         FieldBehaviour::install(e);

@@ -7,7 +7,9 @@
 #include "core/MainMod.h"
 #include "core/PictureButton.h"
 #include "core/UsersStore.h"
+#include "data/Users.h"
 #include "platform/Fonts.h"
+#include "platform/Password.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
@@ -65,8 +67,10 @@ frmUsers::frmUsers(QWidget *parent)
     label(QStringLiteral("Label2_1"), QStringLiteral(" Κωδικός"), 720);
     label(QStringLiteral("Label3"), QStringLiteral(" Δικαιώματα"), 1200);
 
-    m_name = FormKit::textBox(m_frame, QStringLiteral("Text1_1"), 20, 1800, 240, 2535, 350);
-    m_password = FormKit::textBox(m_frame, QStringLiteral("Text2_1"), 20, 1800, 720, 2535, 350);
+    m_name = FormKit::textBox(m_frame, QStringLiteral("Text1_1"), Users::UserNameLength, 1800, 240,
+                              2535, 350);
+    m_password = FormKit::textBox(m_frame, QStringLiteral("Text2_1"), Password::TypedLength, 1800,
+                                  720, 2535, 350);
     m_password->setEchoMode(QLineEdit::Password);
 
     m_group = new QComboBox(m_frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -19,7 +20,9 @@ inline const QString Date = QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ");
 // time
 inline const QString Time = QStringLiteral("ΩΡΑ");
 inline const QString Name = QStringLiteral("ΟΝΟΜΑ");
+inline constexpr int NameLength = 60;
 inline const QString Phone = QStringLiteral("ΤΗΛΕΦΩΝΟ");
+inline constexpr int PhoneLength = 30;
 // Cards.code, 0 for none
 inline const QString CodeCard = QStringLiteral("CODECARD");
 
@@ -27,6 +30,13 @@ inline const QString CodeCard = QStringLiteral("CODECARD");
 [[nodiscard]] inline QStringList columns()
 {
     return {Aa, Date, Time, Name, Phone, CodeCard};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{Name, NameLength}, {Phone, PhoneLength}};
 }
 
 struct Record

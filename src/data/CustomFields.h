@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -16,6 +17,7 @@ inline const QString Table = QStringLiteral("CustomFields");
 inline const QString Id = QStringLiteral("id");
 // entry password hash; empty = none
 inline const QString EntryPassword = QStringLiteral("fnph5");
+inline constexpr int EntryPasswordLength = 128;
 
 // caption of Cards.FieldChar<n> (1..10)
 [[nodiscard]] inline QString fieldChar(int n)
@@ -146,6 +148,31 @@ inline constexpr int RowId = 1;
 // The longest caption a column holds (VARCHAR(50)), as the set-up windows let it be typed.
 inline constexpr int CaptionLength = 50;
 inline constexpr int ColumnCount = 84;
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    // Every caption holds CaptionLength.
+    static const QStringList captions = [] {
+        QStringList c;
+        for (int n = 1; n <= 10; ++n)
+            c << fieldChar(n);
+        for (int n = 1; n <= 6; ++n)
+            c << fieldNum(n) << memo(n);
+        for (int n = 1; n <= 4; ++n)
+            c << fieldDate(n) << fieldNumH(n) << fieldCombo(n);
+        for (int n = 1; n <= 2; ++n)
+            c << fieldCharH(n);
+        for (int n = 1; n <= 8; ++n)
+            c << fieldYes(n);
+        return c;
+    }();
+    QHash<QString, int> l{{EntryPassword, EntryPasswordLength}};
+    for (const QString &c : captions)
+        l.insert(c, CaptionLength);
+    return l;
+}
 
 // The row id 1: captions and shown flags. Index n - 1 holds field n.
 struct Record

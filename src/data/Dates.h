@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -16,10 +17,13 @@ inline const QString Table = QStringLiteral("Dates");
 // key
 inline const QString Aa = QStringLiteral("aa");
 inline const QString Contact = QStringLiteral("contact");
+inline constexpr int ContactLength = 50;
 // Cards.code, 0 for none
 inline const QString CodeCard = QStringLiteral("codecard");
 inline const QString Subject = QStringLiteral("Subject");
+inline constexpr int SubjectLength = 50;
 inline const QString Location = QStringLiteral("Location");
+inline constexpr int LocationLength = 50;
 // date
 inline const QString Day = QStringLiteral("Day");
 // time
@@ -31,14 +35,27 @@ inline const QString Remind = QStringLiteral("Remind");
 inline const QString Notes = QStringLiteral("notes");
 // whose appointment
 inline const QString User = QStringLiteral("User");
+inline constexpr int UserLength = 20;
 // who stored it
 inline const QString Entoleas = QStringLiteral("Entoleas");
+inline constexpr int EntoleasLength = 20;
 
 // Every column in stored order.
 [[nodiscard]] inline QStringList columns()
 {
     return {Aa,    Contact, CodeCard, Subject, Location, Day,
             Start, End,     Remind,   Notes,   User,     Entoleas};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{Contact, ContactLength},
+            {Subject, SubjectLength},
+            {Location, LocationLength},
+            {User, UserLength},
+            {Entoleas, EntoleasLength}};
 }
 
 struct Record

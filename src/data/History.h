@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -16,8 +17,11 @@ inline const QString Table = QStringLiteral("History");
 // key
 inline const QString Aa = QStringLiteral("aa");
 inline const QString Reason = QStringLiteral("ΑΙΤΙΟΛΟΓΙΑ");
+inline constexpr int ReasonLength = 60;
 inline const QString S1 = QStringLiteral("s1");
 inline const QString S2 = QStringLiteral("s2");
+// s1 and s2
+inline constexpr int SLength = 50;
 inline const QString N1 = QStringLiteral("n1");
 inline const QString N2 = QStringLiteral("n2");
 inline const QString N3 = QStringLiteral("n3");
@@ -36,6 +40,13 @@ inline const QString Photo = QStringLiteral("Photo");
 [[nodiscard]] inline QStringList columns()
 {
     return {Aa, Reason, S1, S2, N1, N2, N3, N4, Notes, Date, CodeCards, Debit, Credit, Photo};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{Reason, ReasonLength}, {S1, SLength}, {S2, SLength}};
 }
 
 struct Record

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ inline const QString Aa = QStringLiteral("aa");
 // Cards.code
 inline const QString CodeCards = QStringLiteral("codecards");
 inline const QString Description = QStringLiteral("ΠΕΡΙΓΡΑΦΗ");
+inline constexpr int DescriptionLength = 255;
 // full path
 inline const QString Link = QStringLiteral("ΣΥΝΔΕΣΗ");
 
@@ -22,6 +24,13 @@ inline const QString Link = QStringLiteral("ΣΥΝΔΕΣΗ");
 [[nodiscard]] inline QStringList columns()
 {
     return {Aa, CodeCards, Description, Link};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{Description, DescriptionLength}};
 }
 
 struct Record

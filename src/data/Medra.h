@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,22 @@ inline const QString SocName = QStringLiteral("System Organ Class (SOC)_ name");
 inline const QString SocNameGreek = QStringLiteral("Κατηγορία/Οργανικό Σύστημα (SOC)_ονομασία");
 
 // Every column in stored order.
+// Every column is a text of this length.
+inline constexpr int TextLength = 255;
+
 [[nodiscard]] inline QStringList columns()
 {
     return {PtCode, PtName, PtNameGreek, SocCode, SocName, SocNameGreek};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    QHash<QString, int> l;
+    for (const QString &c : columns())
+        l.insert(c, TextLength);
+    return l;
 }
 
 } // namespace Medra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ namespace NameDay {
 inline const QString Table = QStringLiteral("NameDay");
 
 inline const QString Onoma = QStringLiteral("onoma");
+inline constexpr int OnomaLength = 50;
 // date
 inline const QString Hmera = QStringLiteral("hmera");
 
@@ -17,6 +19,13 @@ inline const QString Hmera = QStringLiteral("hmera");
 [[nodiscard]] inline QStringList columns()
 {
     return {Onoma, Hmera};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{Onoma, OnomaLength}};
 }
 
 } // namespace NameDay

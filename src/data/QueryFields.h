@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +12,19 @@ inline const QString Table = QStringLiteral("QueryFields");
 // QueryHead.aaQuery
 inline const QString CodeQuery = QStringLiteral("codeQuery");
 inline const QString SelectedField = QStringLiteral("selectedfield");
+inline constexpr int SelectedFieldLength = 255;
 
 // Every column in stored order.
 [[nodiscard]] inline QStringList columns()
 {
     return {CodeQuery, SelectedField};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{SelectedField, SelectedFieldLength}};
 }
 
 } // namespace QueryFields

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,24 @@ inline const QString CodeQuery = QStringLiteral("codeQuery");
 }
 
 // Every column in stored order.
+inline constexpr int QueryWhereLength = 255;
+
 [[nodiscard]] inline QStringList columns()
 {
     QStringList c{Aa, CodeQuery};
     for (int n = 1; n <= 6; ++n)
         c << queryWhere(n);
     return c;
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    QHash<QString, int> l;
+    for (int n = 1; n <= 6; ++n)
+        l.insert(queryWhere(n), QueryWhereLength);
+    return l;
 }
 
 } // namespace QueryWhere

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,10 @@ inline const QString Table = QStringLiteral("users");
 // key
 inline const QString Aa = QStringLiteral("aa");
 inline const QString UserName = QStringLiteral("UserName");
+inline constexpr int UserNameLength = 20;
 // hash
 inline const QString Password = QStringLiteral("Password");
+inline constexpr int PasswordLength = 128;
 // groups.code
 inline const QString Group = QStringLiteral("Group");
 
@@ -21,6 +24,13 @@ inline const QString Group = QStringLiteral("Group");
 [[nodiscard]] inline QStringList columns()
 {
     return {Aa, UserName, Password, Group};
+}
+
+// The length of each text column the schema declares VARCHAR(n): what a box takes when typing
+// and what an import cuts to. tst_schema holds it to the file.
+[[nodiscard]] inline QHash<QString, int> textLengths()
+{
+    return {{UserName, UserNameLength}, {Password, PasswordLength}};
 }
 
 // Rights group codes.

@@ -5,6 +5,8 @@
 #include "core/FormKit.h"
 #include "core/MDIMain.h"
 #include "core/ToolbarLabel.h"
+#include "data/CardKategory.h"
+#include "data/Combos.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -27,7 +29,11 @@
 
 namespace {
 
+// Both lists take fewer characters typed than their column holds, so a longer description
+// stored by an import shows whole and is saved back unchanged unless retyped.
 constexpr int kMaxTyped = 25;
+static_assert(kMaxTyped <= CardKategory::DescriptionLength &&
+              kMaxTyped <= Combos::DescriptionLength);
 
 QMenu *findHostMenu(const QString &name)
 {

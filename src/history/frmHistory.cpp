@@ -9,6 +9,7 @@
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "core/SaveConflict.h"
+#include "data/History.h"
 #include "history/HistoryStore.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -31,6 +32,8 @@
 namespace {
 
 const QString kAllowedNumber = QStringLiteral("0123456789,");
+// The custom numbers n1..n4 are stored as numbers; their boxes take this many characters.
+constexpr int kNumberTyped = 30;
 const QString kWhite = QStringLiteral("background-color: #FFFFFF;");
 
 // The notes keep Enter as a line break; they only turn light yellow while they have the focus.
@@ -165,7 +168,7 @@ void frmHistory::build()
 
     m_label1[0] =
         label(FormKit::arrayName("Label1", 0), QStringLiteral("Αιτιολογία"), 120, 600, 1600);
-    m_text7[0] = box(FormKit::arrayName("Text7", 0), 1800, 600, 5055, 60, false);
+    m_text7[0] = box(FormKit::arrayName("Text7", 0), 1800, 600, 5055, History::ReasonLength, false);
     m_label1[7] = label(FormKit::arrayName("Label1", 7), QStringLiteral("ΧΡΕΩΣΗ"), 120, 960, 1600);
     m_txtXreosh = box(QStringLiteral("txtXreosh"), 1800, 960, 1215, 0, true);
     m_label1[8] =
@@ -176,15 +179,15 @@ void frmHistory::build()
         m_label1[static_cast<size_t>(k)] =
             label(FormKit::arrayName("Label1", k), QString(), 120, top, 1600);
         m_text7[static_cast<size_t>(k)] =
-            box(FormKit::arrayName("Text7", k), 1800, top, 5055, 50, false);
+            box(FormKit::arrayName("Text7", k), 1800, top, 5055, History::SLength, false);
     }
     for (int k = 3; k <= 6; ++k) {
         const bool second = k % 2 == 0;
         const int top = k <= 4 ? 2160 : 2520;
         m_label1[static_cast<size_t>(k)] =
             label(FormKit::arrayName("Label1", k), QString(), second ? 3960 : 120, top, 1600);
-        m_text7[static_cast<size_t>(k)] =
-            box(FormKit::arrayName("Text7", k), second ? 5640 : 1800, top, 1215, 30, true);
+        m_text7[static_cast<size_t>(k)] = box(FormKit::arrayName("Text7", k), second ? 5640 : 1800,
+                                              top, 1215, kNumberTyped, true);
     }
     for (QLineEdit *b : {m_txtXreosh, m_txtPistosi, m_text7[3], m_text7[4], m_text7[5], m_text7[6]})
         FieldBehaviour::acceptOnly(b, kAllowedNumber);

@@ -6,6 +6,9 @@
 // Salted Argon2id hashes (libsodium). Stored passwords are never kept in the clear.
 namespace Password {
 
+// The most a password box takes as typed; what is stored is its hash, which is longer.
+inline constexpr int TypedLength = 20;
+
 // Empty when hashing failed (the memory it needs was not there).
 [[nodiscard]] QString hash(const QString &password);
 // What a password column holds: the empty text for no password, else the hash. No value when

@@ -28,6 +28,8 @@
 namespace {
 
 const QString Section = QStringLiteral("Labels");
+// The sheet's measures live in the settings; each box takes this many characters.
+constexpr int kTyped = 30;
 
 struct Box
 {
@@ -80,14 +82,16 @@ frmLabels::frmLabels()
         FormKit::label(g, FormKit::arrayName("Label", i), QString::fromUtf8(captions[i]), 120, top,
                        1095);
         m_boxes[i] =
-            FormKit::textBox(g, QString::fromLatin1(kBoxes[i].name), 30, 1320, top - 30, 1215);
+            FormKit::textBox(g, QString::fromLatin1(kBoxes[i].name), kTyped, 1320, top - 30, 1215);
         m_boxes[i]->setValidator(digits);
     }
     FormKit::label(groups[4], QStringLiteral("Label_8"), QStringLiteral(" Όνομα"), 120, 240, 1095);
     FormKit::label(groups[4], QStringLiteral("Label_9"), QStringLiteral(" Μέγεθος"), 120, 600,
                    1095);
-    m_fontName = FormKit::textBox(groups[4], QStringLiteral("txtFontName"), 30, 1320, 210, 1215);
-    m_fontSize = FormKit::textBox(groups[4], QStringLiteral("txtFontSize"), 30, 1320, 570, 1215);
+    m_fontName =
+        FormKit::textBox(groups[4], QStringLiteral("txtFontName"), kTyped, 1320, 210, 1215);
+    m_fontSize =
+        FormKit::textBox(groups[4], QStringLiteral("txtFontSize"), kTyped, 1320, 570, 1215);
     m_fontName->setEnabled(false);
     m_fontSize->setEnabled(false);
     auto *command2 = FormKit::button(groups[4], QStringLiteral("Command2"),

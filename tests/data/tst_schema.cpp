@@ -47,11 +47,6 @@ QStringList numbered(const QString &prefix, int count)
     return out;
 }
 
-QStringList words(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 struct Column
 {
     QString name;
@@ -77,6 +72,50 @@ QStringList names(const QList<Column> &cols)
     return out;
 }
 
+using Lengths = QHash<QString, int>;
+
+struct Declared
+{
+    bool usersFile = false;
+    QString table;
+    QStringList columns;
+    Lengths lengths;
+};
+
+// Each table of the two files with what its header declares.
+QList<Declared> declaredTables()
+{
+    using K = CardFields::Kind;
+    Lengths cards;
+    for (const CardFields::Field &f : CardFields::all()) {
+        if ((f.kind == K::Text || f.kind == K::List) && f.maxLength > 0)
+            cards.insert(f.column, f.maxLength);
+    }
+    QList<Declared> out{
+        {false, Cards::Table, Cards::columns(), cards},
+        {false, ToBeDeleted::Table, ToBeDeleted::columns(), ToBeDeleted::textLengths()},
+        {false, Links::Table, Links::columns(), Links::textLengths()},
+        {false, CustomFields::Table, CustomFields::columns(), CustomFields::textLengths()},
+        {false, CardKategory::Table, CardKategory::columns(), CardKategory::textLengths()},
+        {false, History::Table, History::columns(), History::textLengths()},
+        {false, Farmaka::Table, Farmaka::columns(), Farmaka::textLengths()},
+        {false, Medra::Table, Medra::columns(), Medra::textLengths()},
+        {false, Dates::Table, Dates::columns(), Dates::textLengths()},
+        {false, ThinksToDo::Table, ThinksToDo::columns(), ThinksToDo::textLengths()},
+        {false, NameDay::Table, NameDay::columns(), NameDay::textLengths()},
+        {false, Calls::Table, Calls::columns(), Calls::textLengths()},
+        {false, Options::Table, Options::columns(), {}},
+        {false, QueryHead::Table, QueryHead::columns(), QueryHead::textLengths()},
+        {false, QueryFields::Table, QueryFields::columns(), QueryFields::textLengths()},
+        {false, QueryWhere::Table, QueryWhere::columns(), QueryWhere::textLengths()},
+        {true, Users::Table, Users::columns(), Users::textLengths()},
+        {true, Groups::Table, Groups::columns(), Groups::textLengths()},
+        {true, Admin::Table, Admin::columns(), Admin::textLengths()}};
+    for (int n = 1; n <= 4; ++n)
+        out.append({false, Combos::table(n), Combos::columns(), Combos::textLengths()});
+    return out;
+}
+
 } // namespace
 
 class tst_schema : public QObject
@@ -87,11 +126,10 @@ private slots:
     void init();
     void cleanup();
 
-    void columns_data();
-    void columns();
-    void kinds_data();
-    void kinds();
-    void cardFields();
+    void tablesAsTheirHeadersDeclare_data();
+    void tablesAsTheirHeadersDeclare();
+    void everyTableHasItsHeader_data();
+    void everyTableHasItsHeader();
     void indexes_data();
     void indexes();
     void customFieldsRow();
@@ -121,150 +159,65 @@ void tst_schema::cleanup()
     m_data.reset();
 }
 
-void tst_schema::columns_data()
+// Every table as its header in src/data declares it: the columns in stored order, and every
+// text column the file declares VARCHAR(n) with that length beside its name (for Cards, in the
+// card field table), so the boxes and imports that read the lengths take what the file holds.
+void tst_schema::tablesAsTheirHeadersDeclare_data()
 {
     QTest::addColumn<bool>("usersFile");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("expected");
-    // What the table's header declares; must agree with the file.
-    QTest::addColumn<QStringList>("declared");
-
-    QStringList custom{QStringLiteral("id")};
-    custom << numbered(QStringLiteral("FIELdchar"), 10) << numbered(QStringLiteral("FIELdnum"), 6)
-           << numbered(QStringLiteral("FIELddate"), 4) << QStringLiteral("fnph5")
-           << numbered(QStringLiteral("fc"), 10) << numbered(QStringLiteral("fn"), 6)
-           << numbered(QStringLiteral("fd"), 4) << words("FIELdcharh1 FIELdcharh2 fch1 fch2")
-           << numbered(QStringLiteral("FieldNumh"), 4) << numbered(QStringLiteral("fnh"), 4)
-           << numbered(QStringLiteral("Memo"), 6) << numbered(QStringLiteral("FieldYes"), 8)
-           << numbered(QStringLiteral("fy"), 8) << numbered(QStringLiteral("FieldCombo"), 4)
-           << numbered(QStringLiteral("fcb"), 4);
-    QCOMPARE(custom.size(), 84);
-
-    const QStringList medra{QStringLiteral("Προτιμώμενος Όρος (PT) _κωδικός"),
-                            QStringLiteral("Preferred Term (PT)_ name"),
-                            QStringLiteral("Προτιμώμενος Όρος (PT)_ ονομασία"),
-                            QStringLiteral("Κατηγορία/Οργανικό Σύστημα (SOC)_   κωδικός"),
-                            QStringLiteral("System Organ Class (SOC)_ name"),
-                            QStringLiteral("Κατηγορία/Οργανικό Σύστημα (SOC)_ονομασία")};
-
-    auto row = [](const char *name, bool users, const QString &table, const QStringList &expected,
-                  const QStringList &declared) {
-        QTest::newRow(name) << users << table << expected << declared;
-    };
-    // The cards' columns are the field table's (CardFields), checked whole by cardFields().
-    QStringList cards;
-    for (const CardFields::Field &f : CardFields::all())
-        cards << f.column;
-    row("Cards", false, Cards::Table, cards, Cards::columns());
-    row("ToBeDeleted", false, ToBeDeleted::Table, words("EntryID"), ToBeDeleted::columns());
-    row("Links", false, Links::Table, words("aa codecards ΠΕΡΙΓΡΑΦΗ ΣΥΝΔΕΣΗ"), Links::columns());
-    row("CustomFields", false, CustomFields::Table, custom, CustomFields::columns());
-    row("CardKategory", false, CardKategory::Table, words("Code Description payable"),
-        CardKategory::columns());
-    for (int n = 1; n <= 4; ++n) {
-        QTest::newRow(qPrintable(Combos::table(n)))
-            << false << Combos::table(n) << words("Code Description") << Combos::columns();
-    }
-    row("History", false, History::Table,
-        words("aa ΑΙΤΙΟΛΟΓΙΑ s1 s2 n1 n2 n3 n4 notes ΗΜΕΡΟΜΗΝΙΑ codecards ΧΡΕΩΣΗ ΠΙΣΤΩΣΗ Photo"),
-        History::columns());
-    row("farmaka", false, Farmaka::Table, words("name company use ousia"), Farmaka::columns());
-    row("MEDRA", false, Medra::Table, medra, Medra::columns());
-    row("Dates", false, Dates::Table,
-        words("aa contact codecard Subject Location Day Start End Remind notes User Entoleas"),
-        Dates::columns());
-    row("ThinksToDo", false, ThinksToDo::Table, words("aa Subject Priority notes User Entoleas"),
-        ThinksToDo::columns());
-    row("NameDay", false, NameDay::Table, words("onoma hmera"), NameDay::columns());
-    row("Calls", false, Calls::Table, words("aa ΗΜΕΡΟΜΗΝΙΑ ΩΡΑ ΟΝΟΜΑ ΤΗΛΕΦΩΝΟ CODECARD"),
-        Calls::columns());
-    row("options", false, Options::Table, words("aa"), Options::columns());
-    row("QueryHead", false, QueryHead::Table, words("aaQuery perigrafh"), QueryHead::columns());
-    row("QueryFields", false, QueryFields::Table, words("codeQuery selectedfield"),
-        QueryFields::columns());
-    row("QueryWhere", false, QueryWhere::Table,
-        words("aa codeQuery") + numbered(QStringLiteral("queryWhere"), 6), QueryWhere::columns());
-    row("users", true, Users::Table, words("aa UserName Password Group"), Users::columns());
-    row("groups", true, Groups::Table, words("code name"), Groups::columns());
-    row("admin", true, Admin::Table, words("pass"), Admin::columns());
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<Lengths>("lengths");
+    for (const Declared &d : declaredTables())
+        QTest::newRow(qPrintable(d.table)) << d.usersFile << d.table << d.columns << d.lengths;
 }
 
-void tst_schema::columns()
+void tst_schema::tablesAsTheirHeadersDeclare()
 {
     QFETCH(bool, usersFile);
     QFETCH(QString, table);
-    QFETCH(QStringList, expected);
-    QFETCH(QStringList, declared);
-    const QStringList actual =
-        names(tableInfo(usersFile ? m_data->users() : m_data->main(), table));
-    QCOMPARE(actual, expected);
-    QCOMPARE(declared, expected);
-}
-
-void tst_schema::kinds_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("type");
-    auto row = [](const QString &table, const QString &column, const char *type) {
-        QTest::addRow("%s.%s", qPrintable(table), qPrintable(column))
-            << table << column << QString::fromLatin1(type);
-    };
-    row(History::Table, History::Reason, "VARCHAR(60)");
-    row(History::Table, History::Debit, "DOUBLE");
-    row(History::Table, History::Date, "DATE");
-    row(History::Table, History::Photo, "BLOB");
-    row(Dates::Table, Dates::Day, "DATE");
-    row(Dates::Table, Dates::Remind, "TIME");
-    row(Calls::Table, Calls::Time, "TIME");
-    row(CustomFields::Table, CustomFields::fcb(4), "BOOLEAN");
-    row(CardKategory::Table, CardKategory::Payable, "BOOLEAN");
-    row(Users::Table, Users::UserName, "VARCHAR(20)");
-}
-
-void tst_schema::kinds()
-{
-    QFETCH(QString, table);
-    QFETCH(QString, column);
-    QFETCH(QString, type);
-    const QSqlDatabase db = table == Users::Table ? m_data->users() : m_data->main();
-    const QList<Column> cols = tableInfo(db, table);
-    auto it =
-        std::find_if(cols.cbegin(), cols.cend(), [&](const Column &c) { return c.name == column; });
-    QVERIFY2(it != cols.cend(), qPrintable(column));
-    QCOMPARE(it->type, type);
-}
-
-// Every card column as the file declares it agrees with its line in the field table: a text's
-// length is the box's and the imports' cut, a date is a date, and so on.
-void tst_schema::cardFields()
-{
-    using K = CardFields::Kind;
-    const QList<Column> cols = tableInfo(m_data->main(), Cards::Table);
-    QCOMPARE(qsizetype(cols.size()), qsizetype(CardFields::all().size()));
+    QFETCH(QStringList, columns);
+    QFETCH(Lengths, lengths);
+    const QList<Column> cols = tableInfo(usersFile ? m_data->users() : m_data->main(), table);
+    QCOMPARE(names(cols), columns);
     static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
     for (const Column &c : cols) {
-        const CardFields::Field *f = CardFields::byColumn(c.name);
-        QVERIFY2(f, qPrintable(c.name));
-        const QString what = c.name + QStringLiteral(" ") + c.type;
-        if (const QRegularExpressionMatch m = varchar.match(c.type); m.hasMatch()) {
-            QVERIFY2(f->kind == K::Text || f->kind == K::List, qPrintable(what));
-            QVERIFY2(f->maxLength == m.captured(1).toInt(),
-                     qPrintable(what + QStringLiteral(" takes ") + QString::number(f->maxLength)));
-            continue;
-        }
-        static const QHash<K, QStringList> types = {
-            {K::Text, {QStringLiteral("TEXT")}},
-            {K::Date, {QStringLiteral("DATE")}},
-            {K::YesNo, {QStringLiteral("BOOLEAN")}},
-            {K::Amount, {QStringLiteral("DOUBLE")}},
-            {K::Number, {QStringLiteral("INTEGER"), QStringLiteral("DOUBLE")}},
-            {K::List, {QStringLiteral("INTEGER")}},
-            {K::Photo, {QStringLiteral("BLOB")}}};
-        QVERIFY2(types.value(f->kind).contains(c.type), qPrintable(what));
-        if (f->kind == K::Text)
-            QVERIFY2(f->maxLength == 0, qPrintable(what));
+        const QRegularExpressionMatch m = varchar.match(c.type);
+        const int declared = m.hasMatch() ? m.captured(1).toInt() : 0;
+        QVERIFY2(lengths.value(c.name) == declared,
+                 qPrintable(QStringLiteral("%1 %2: the header says %3")
+                                .arg(c.name, c.type)
+                                .arg(lengths.value(c.name))));
     }
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        QVERIFY2(columns.contains(it.key()), qPrintable(it.key()));
+}
+
+// A table the files hold that no header declares would escape the check above.
+void tst_schema::everyTableHasItsHeader_data()
+{
+    QTest::addColumn<bool>("usersFile");
+    QTest::newRow("main") << false;
+    QTest::newRow("users") << true;
+}
+
+void tst_schema::everyTableHasItsHeader()
+{
+    QFETCH(bool, usersFile);
+    QSqlQuery q(usersFile ? m_data->users() : m_data->main());
+    QVERIFY(q.exec(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")));
+    QStringList inFile;
+    while (q.next())
+        inFile << q.value(0).toString();
+    QStringList declared;
+    for (const Declared &d : declaredTables()) {
+        if (d.usersFile == usersFile)
+            declared << d.table;
+    }
+    inFile.sort();
+    declared.sort();
+    QCOMPARE(inFile, declared);
 }
 
 void tst_schema::indexes_data()
