@@ -24,7 +24,7 @@ bool fill(QComboBox *selector, QWidget *caption)
     if (caption)
         caption->setVisible(true);
     // A restricted user keeps the entry the window chose (the own name).
-    selector->setEnabled(MainMod::gUserGroup != 3);
+    selector->setEnabled(!MainMod::restrictedUser());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/frmFixFiles.h"
 #include "core/frmOwner.h"
 #include "core/frmUsers.h"
+#include "data/Users.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -518,7 +519,7 @@ void MDIMain::applyLogInMode()
         logOff->setVisible(false);
         return;
     }
-    const bool admin = MainMod::gUserGroup == 1;
+    const bool admin = MainMod::gUserGroup == Users::AdministratorGroup;
     options->setVisible(admin);
     pass->setVisible(admin);
     users->setVisible(admin);

@@ -51,7 +51,7 @@ QString gReadOnly;
 
 bool restrictedUser()
 {
-    return gUsersOn && gUserGroup == 3;
+    return gUsersOn && gUserGroup == Users::RestrictedGroup;
 }
 
 bool refusedReadOnly()

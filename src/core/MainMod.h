@@ -35,12 +35,13 @@ extern bool gLabelsFromQuery;
 extern bool gLabelsSetup;
 
 // Log-in of the run: name as typed ("Admin", a user, or empty in entry-password mode), rights
-// group (1 administrator, 3 restricted, 0 nobody) and whether user log-in is on.
+// group (Users::AdministratorGroup, Users::RestrictedGroup, 0 nobody) and whether user log-in
+// is on.
 extern QString gUserName;
 extern int gUserGroup;
 extern bool gUsersOn;
-// A restricted user (group 3 in user log-in mode) may not add, edit or delete cards, nor change
-// card categories, through any window.
+// A restricted user (Users::RestrictedGroup in user log-in mode) may not add, edit or delete cards,
+// nor change card categories, through any window.
 [[nodiscard]] bool restrictedUser();
 // Why the data files are open read-only in this run (a read-only file, or a folder lock this
 // copy cannot hold); empty when they may be written. Every command that writes is off then.

@@ -25,7 +25,6 @@
 #include "data/SqlValue.h"
 #include "data/ThinksToDo.h"
 #include "data/ToBeDeleted.h"
-#include "data/Users.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
@@ -237,7 +236,7 @@ void mnuCompact_Click()
 void mnuEmptyDB_Click()
 {
     // Restricted users may not delete cards by any path.
-    if (MainMod::gUsersOn && MainMod::gUserGroup == Users::RestrictedGroup)
+    if (MainMod::restrictedUser())
         return;
     if (Ui::msg(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
                                "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),

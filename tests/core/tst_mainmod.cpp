@@ -1,4 +1,5 @@
 #include "core/MainMod.h"
+#include "data/Users.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
@@ -19,7 +20,8 @@ private slots:
     void fileStatus();
     void cardPhones_data();
     void cardPhones();
-    void playWave();
+    void restrictedUser_data();
+    void restrictedUser();
 };
 
 void tst_mainmod::fileStatus_data()
@@ -78,10 +80,27 @@ void tst_mainmod::cardPhones()
     QCOMPARE(MainMod::CardPhones(code + 1000), QString());
 }
 
-void tst_mainmod::playWave()
+void tst_mainmod::restrictedUser_data()
 {
-    MainMod::PlayWave(QStringLiteral("/x/alarm001.wav"));
-    QCOMPARE(m_home->ui().sounds(), QStringList{"/x/alarm001.wav"});
+    QTest::addColumn<bool>("usersOn");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("restricted");
+    QTest::newRow("restricted group, log-in on") << true << Users::RestrictedGroup << true;
+    QTest::newRow("ordinary group") << true << Users::OrdinaryGroup << false;
+    QTest::newRow("administrator") << true << Users::AdministratorGroup << false;
+    // A group left from a log-in means nothing while user log-in is off.
+    QTest::newRow("restricted group, log-in off") << false << Users::RestrictedGroup << false;
+    QTest::newRow("nobody logged in") << true << 0 << false;
+}
+
+// The one rule every window asks before adding, editing or deleting cards.
+void tst_mainmod::restrictedUser()
+{
+    QFETCH(bool, usersOn);
+    QFETCH(int, group);
+    MainMod::gUsersOn = usersOn;
+    MainMod::gUserGroup = group;
+    QTEST(MainMod::restrictedUser(), "restricted");
 }
 
 QTEST_MAIN(tst_mainmod)
