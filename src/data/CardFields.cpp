@@ -105,6 +105,18 @@ public:
         return *this;
     }
 
+    // The column just added is not offered by the query builder, or by the import.
+    Builder &outOfQueries()
+    {
+        fields.back().inQueries = false;
+        return *this;
+    }
+    Builder &outOfImports()
+    {
+        fields.back().inImports = false;
+        return *this;
+    }
+
     // A numbered column family over an array member: column(n) and control(n - 1) for n = 1..
     template<auto M, std::size_t... I>
     Builder &family(QString (*column)(int), const char *member, Kind kind, const char *control,
@@ -128,8 +140,11 @@ std::vector<Field> build()
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     Builder b;
     b.add(Code, s("code"), scalar<&Record::code>(), K::Number, never)
+        .outOfQueries()
+        .outOfImports()
         .add(Category, s("category"), scalar<&Record::category>(), K::List, always, s("Combo1"),
              s("Κατηγορία"), 0, s("Κατηγορία:"), 21)
+        .outOfImports()
         .add(Surname, s("surname"), scalar<&Record::surname>(), K::Text, always, s("Text7_0"),
              s("Επώνυμο"), 30, s("Επώνυμο:"), 0)
         .add(FirstName, s("firstName"), scalar<&Record::firstName>(), K::Text, always, s("Text7_1"),
@@ -146,6 +161,7 @@ std::vector<Field> build()
              Saved::WithNameDay)
         .add(NameDayEntry, s("nameDayEntry"), scalar<&Record::nameDayEntry>(), K::List,
              Saved::WithNameDay, s("Combo3"), {}, 60)
+        .outOfQueries()
         .add(Profession, s("profession"), scalar<&Record::profession>(), K::Text, always,
              s("Text7_4"), s("Επάγγελμα"), 30, s("Επάγγελμα:"), 12)
         .add(Company, s("company"), scalar<&Record::company>(), K::Text, always, s("Text7_18"),
@@ -204,11 +220,21 @@ std::vector<Field> build()
         .add(Notes, s("notes"), scalar<&Record::notes>(), K::Text, always, s("Text7_17"));
     b.family<&Record::texts>(text, "texts", K::Text, "txtMemo", 0, std::make_index_sequence<6>{});
     b.add(Photo, s("photo"), scalar<&Record::photo>(), K::Photo, always)
+        .outOfQueries()
+        .outOfImports()
         .add(OutlookEntryId, s("outlookEntryId"), scalar<&Record::outlookEntryId>(), K::Text, never,
              {}, {}, 255)
+        .outOfQueries()
+        .outOfImports()
         .add(CodeFull, s("codeFull"), scalar<&Record::codeFull>(), K::Text, never, {}, {}, 50)
+        .outOfQueries()
+        .outOfImports()
         .add(Afm, s("afm"), scalar<&Record::afm>(), K::Text, never, {}, {}, 20)
-        .add(Doy, s("doy"), scalar<&Record::doy>(), K::Text, never, {}, {}, 50);
+        .outOfQueries()
+        .outOfImports()
+        .add(Doy, s("doy"), scalar<&Record::doy>(), K::Text, never, {}, {}, 50)
+        .outOfQueries()
+        .outOfImports();
     return std::move(b.fields);
 }
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 // Every column of Cards described once: where it lives in Cards::Record, which control of the
-// card window shows it, its caption and length, its kind and whether a save writes it. The
+// card window shows it, its caption and length, its kind, whether a save writes it and whether
+// the query builder and the import offer it. The
 // store's column lists, the read, the save and the card window's binding all come from here,
 // so a new column means the schema and one line below.
 namespace CardFields {
@@ -40,6 +41,10 @@ struct Field
     // The card printout's main line: its label and place among the main lines (-1: not there).
     QString printLabel;
     int printLine = -1;
+    // The query builder offers the column, as a field to show and to select by.
+    bool inQueries = true;
+    // The ODBC import offers the column as a destination of a source field.
+    bool inImports = true;
     // The member's value as bound into SQL (never Null text, yes/no as 0/1, dates as text,
     // an empty photo as empty bytes), and the member set from a stored value.
     QVariant (*value)(const Cards::Record &) = nullptr;

@@ -108,6 +108,16 @@ inline const QString Doy = QStringLiteral("doy");
     return QStringLiteral("ΚΕΙΜΕΝΟ") + QString::number(n);
 }
 
+// n when column is family(n) for n in 1..count (fieldChar and "FieldChar3" give 3), else 0.
+[[nodiscard]] inline int familyNumber(const QString &column, QString (*family)(int), int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        if (family(n) == column)
+            return n;
+    }
+    return 0;
+}
+
 // Every column in stored order (from the field table, CardFields).
 [[nodiscard]] QStringList columns();
 

@@ -1,6 +1,7 @@
 #include "queries/QueryCatalogue.h"
 
 #include "cards/CardStore.h"
+#include "data/CardFields.h"
 #include "data/Cards.h"
 #include "queries/QueryOperators.h"
 
@@ -13,16 +14,11 @@ namespace {
 
 const QString Balance = QStringLiteral("ΥΠΟΛΟΙΠΟ");
 
-// n when name is stem followed by n in 1..last, else 0.
-int numbered(const QString &name, const QString &stem, int last)
+// n when name is the family's column n (1..the family's size), else 0.
+template<std::size_t Size>
+int numbered(const QString &name, QString (*family)(int), const std::array<QString, Size> &)
 {
-    if (!name.startsWith(stem))
-        return 0;
-    bool ok = false;
-    const int n = name.mid(stem.size()).toInt(&ok);
-    if (!ok || n < 1 || n > last || QString::number(n) != name.mid(stem.size()))
-        return 0;
-    return n;
+    return Cards::familyNumber(name, family, int(Size));
 }
 
 struct Offer
@@ -35,27 +31,23 @@ struct Offer
 
 Offer offer(const QString &name, const CustomFields::Record &c)
 {
-    static const QStringList never{QStringLiteral("code"),       QStringLiteral("codefull"),
-                                   QStringLiteral("photo"),      QStringLiteral("outlookEntryId"),
-                                   QStringLiteral("afm"),        QStringLiteral("doy"),
-                                   QStringLiteral("KEIM_ΕΟΡΤΗΣ")};
-    if (never.contains(name))
+    if (const CardFields::Field *f = CardFields::byColumn(name); f && !f->inQueries)
         return {};
-    if (const int n = numbered(name, QStringLiteral("FieldChar"), 10))
+    if (const int n = numbered(name, Cards::fieldChar, c.charCaption))
         return {c.charShown[n - 1], c.charCaption[n - 1]};
-    if (const int n = numbered(name, QStringLiteral("FieldNum"), 6))
+    if (const int n = numbered(name, Cards::fieldNum, c.numCaption))
         return {c.numShown[n - 1], c.numCaption[n - 1]};
-    if (const int n = numbered(name, QStringLiteral("FieldDate"), 4))
+    if (const int n = numbered(name, Cards::fieldDate, c.dateCaption))
         return {c.dateShown[n - 1], c.dateCaption[n - 1]};
-    if (const int n = numbered(name, QStringLiteral("FieldCombo"), 4))
+    if (const int n = numbered(name, Cards::fieldCombo, c.comboCaption))
         return {c.comboShown[n - 1], c.comboCaption[n - 1], true, n};
-    if (const int n = numbered(name, QStringLiteral("FieldYes"), 8))
+    if (const int n = numbered(name, Cards::fieldYes, c.yesCaption))
         return {c.yesShown[n - 1], c.yesCaption[n - 1]};
-    if (const int n = numbered(name, QStringLiteral("ΚΕΙΜΕΝΟ"), 6))
+    if (const int n = numbered(name, Cards::text, c.memoCaption))
         return {true, c.memoCaption[n - 1]};
-    if (name == QStringLiteral("total"))
+    if (name == Cards::Total)
         return {true, Balance};
-    if (name == QStringLiteral("category"))
+    if (name == Cards::Category)
         return {true, QueryOperators::CategoryCaption, false};
     return {true, name};
 }
@@ -150,15 +142,15 @@ Store::Result<Catalogue> read(const QSqlDatabase &db)
 
 QString listCaption(const QString &field, const CustomFields::Record &c)
 {
-    if (const int n = numbered(field, QStringLiteral("FieldChar"), 10))
+    if (const int n = numbered(field, Cards::fieldChar, c.charCaption))
         return c.charCaption[n - 1];
-    if (const int n = numbered(field, QStringLiteral("FieldNum"), 6))
+    if (const int n = numbered(field, Cards::fieldNum, c.numCaption))
         return c.numCaption[n - 1];
-    if (const int n = numbered(field, QStringLiteral("FieldDate"), 4))
+    if (const int n = numbered(field, Cards::fieldDate, c.dateCaption))
         return c.dateCaption[n - 1];
-    if (const int n = numbered(field, QStringLiteral("FieldYes"), 8))
+    if (const int n = numbered(field, Cards::fieldYes, c.yesCaption))
         return c.yesCaption[n - 1];
-    if (field == QStringLiteral("total"))
+    if (field == Cards::Total)
         return Balance;
     return field;
 }

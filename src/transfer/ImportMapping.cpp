@@ -1,42 +1,27 @@
 #include "transfer/ImportMapping.h"
 
+#include "data/CardFields.h"
+#include "data/Cards.h"
+
 #include <cmath>
 
 namespace ImportMapping {
 
-namespace {
-
-// "FieldChar3" with stem "FieldChar" and 1..max gives 3; 0 otherwise.
-int familyIndex(const QString &column, QLatin1String stem, int max)
-{
-    if (!column.startsWith(stem))
-        return 0;
-    bool ok = false;
-    const QString digits = column.mid(stem.size());
-    if (digits.startsWith(QLatin1Char('0')))
-        return 0;
-    const int n = digits.toInt(&ok);
-    return ok && n >= 1 && n <= max ? n : 0;
-}
-
-} // namespace
-
 std::optional<QString> caption(const QString &column, const CustomFields::Record &fields)
 {
-    static const QStringList never{
-        QStringLiteral("code"),     QStringLiteral("codefull"),       QStringLiteral("photo"),
-        QStringLiteral("category"), QStringLiteral("outlookEntryId"), QStringLiteral("afm"),
-        QStringLiteral("doy")};
-    if (never.contains(column))
+    if (const CardFields::Field *f = CardFields::byColumn(column); f && !f->inImports)
         return std::nullopt;
-    if (column == QLatin1String("total"))
+    if (column == Cards::Total)
         return QStringLiteral("ΥΠΟΛΟΙΠΟ");
-    if (const int n = familyIndex(column, QLatin1String("FieldChar"), 10))
-        return fields.charShown[n - 1] ? std::optional(fields.charCaption[n - 1]) : std::nullopt;
-    if (const int n = familyIndex(column, QLatin1String("FieldNum"), 6))
-        return fields.numShown[n - 1] ? std::optional(fields.numCaption[n - 1]) : std::nullopt;
-    if (const int n = familyIndex(column, QLatin1String("FieldDate"), 4))
-        return fields.dateShown[n - 1] ? std::optional(fields.dateCaption[n - 1]) : std::nullopt;
+    const auto custom = [](const QString &caption, bool shown) {
+        return shown ? std::optional(caption) : std::nullopt;
+    };
+    if (const int n = Cards::familyNumber(column, Cards::fieldChar, int(fields.charShown.size())))
+        return custom(fields.charCaption[n - 1], fields.charShown[n - 1]);
+    if (const int n = Cards::familyNumber(column, Cards::fieldNum, int(fields.numShown.size())))
+        return custom(fields.numCaption[n - 1], fields.numShown[n - 1]);
+    if (const int n = Cards::familyNumber(column, Cards::fieldDate, int(fields.dateShown.size())))
+        return custom(fields.dateCaption[n - 1], fields.dateShown[n - 1]);
     return column;
 }
 
