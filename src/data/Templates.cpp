@@ -2,12 +2,14 @@
 
 #include "data/Database.h"
 #include "data/Upgrade.h"
+#include "platform/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstring>
 
 namespace {
 
@@ -58,9 +60,9 @@ bool writeOne(const QString &folder, const QString &fileName, const QString &adm
     }
     Database::close(conn);
     if (ok) {
-        QFile::remove(target);
-        if (!QFile::rename(part, target))
-            ok = fail(error, QStringLiteral("cannot write %1").arg(target));
+        if (const int e = FileWrite::move(part, target))
+            ok = fail(error, QStringLiteral("cannot write %1: %2")
+                                 .arg(target, QString::fromLocal8Bit(std::strerror(e))));
     }
     if (!ok)
         QFile::remove(part);

@@ -8,7 +8,8 @@
 // Dialogs, the desktop, processes, sounds and the clock are reached only through ui(), so
 // that every window runs headless under the scripted services. Windows leave SQL to the
 // stores beside them and long work to a job, and no library reaches up to one built on top of
-// it.
+// it. Files are written only through FileWrite; a stored text's length and a rights group are
+// named where the data is described, never typed again as a number.
 class tst_boundaries : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,11 @@ private slots:
     void waitFinderSeesAWait();
     void windowsNeitherWaitNorTurnEvents();
     void includesFollowTheLibraryOrder();
+    void findersSeeWhatTheyLookFor_data();
+    void findersSeeWhatTheyLookFor();
+    void onlyThePlatformWritesFiles();
+    void windowsTypeNoLengthOfTheirOwn();
+    void noGroupByItsNumber();
 };
 
 namespace {
@@ -111,7 +117,99 @@ QStringList waitsIn(const QString &code)
     return found;
 }
 
+// What writes, renames or changes the rights of a file past FileWrite (src/platform/FileWrite.h),
+// which keeps the old file whole when a write fails. A buffer in memory is no file.
+QStringList fileWritesIn(const QString &code)
+{
+    static const QRegularExpression opens(
+        QStringLiteral("\\b(\\w+)\\s*(?:\\.|->)\\s*open\\s*\\(([^;]*?)\\)\\s*[;)|&]"));
+    static const QRegularExpression writeMode(
+        QStringLiteral("\\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\\b"));
+    static const QRegularExpression others(QStringLiteral(
+        "\\bQSaveFile\\b|\\b(?:QFile|QDir|filesystem)::(?:rename|copy\\w*|link|permissions)\\b|"
+        "\\bstd::rename\\b|"
+        "(?<![\\w:])::rename\\s*\\(|\\b\\w+\\s*(?:\\.|->)\\s*rename\\s*\\(|"
+        "\\bsetPermissions\\b|\\bf?chmod\\s*\\(|\\b(?:std::)?o?fstream\\b|"
+        "\\bfopen\\s*\\([^;\"]*\"[^\"]*[wa+][^\"]*\"|"
+        "(?<![\\w.>])(?:::)?open\\s*\\([^;]*\\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\\b"));
+    QStringList found;
+    for (auto it = opens.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString object = m.captured(1);
+        const QRegularExpression buffer(
+            QStringLiteral("\\bQBuffer\\s*\\*?\\s*%1\\b").arg(QRegularExpression::escape(object)));
+        if (writeMode.match(m.captured(2)).hasMatch() && !buffer.match(code).hasMatch())
+            found << m.captured(0).simplified().left(60);
+    }
+    for (auto it = others.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0).simplified().left(60);
+    return found;
+}
+
+// The arguments of each call of `function` in the code, split at the commas outside brackets.
+QList<QStringList> callArguments(const QString &code, const QString &function)
+{
+    QList<QStringList> calls;
+    const QRegularExpression call(QStringLiteral("\\b%1\\s*\\(").arg(function));
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+        QStringList args{QString()};
+        int depth = 0;
+        for (qsizetype i = it.next().capturedEnd(); i < code.size(); ++i) {
+            const QChar c = code.at(i);
+            if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('['))
+                ++depth;
+            else if ((c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) &&
+                     depth-- == 0)
+                break;
+            if (c == QLatin1Char(',') && depth == 0)
+                args << QString();
+            else
+                args.last() += c;
+        }
+        for (QString &a : args)
+            a = a.trimmed();
+        calls << args;
+    }
+    return calls;
+}
+
+// A box's typing limit written as a number: a stored text's length comes from its table's
+// header (or the card field table), any other limit has a name that says what it holds.
+QStringList typedLengthsIn(const QString &code)
+{
+    static const QRegularExpression number(QStringLiteral("^[1-9]\\d*$"));
+    QStringList found;
+    const auto literalAt = [&](const QString &function, qsizetype index) {
+        for (const QStringList &args : callArguments(code, function)) {
+            if (args.size() > index && number.match(args.at(index)).hasMatch())
+                found << function + QStringLiteral("(") + args.join(QStringLiteral(", ")) +
+                             QStringLiteral(")");
+        }
+    };
+    literalAt(QStringLiteral("setMaxLength"), 0);
+    literalAt(QStringLiteral("textBox"), 2);
+    literalAt(QStringLiteral("TypingLimit::apply"), 1);
+    return found;
+}
+
+// A rights group by its number: MainMod::restrictedUser() is the rule, the codes are named in
+// data/Users.h.
+QStringList groupNumbersIn(const QString &code)
+{
+    static const QRegularExpression compared(
+        QStringLiteral("\\b\\w*[Gg]roup\\w*(?:\\(\\))?\\s*[!=]=\\s*\\d+\\b|"
+                       "\\b\\d+\\s*[!=]=\\s*\\w*[Gg]roup\\w*\\b|\\blogOn\\s*\\(\\s*\\d+\\s*\\)"));
+    QStringList found;
+    for (auto it = compared.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+using Finder = QStringList (*)(const QString &code);
+
 } // namespace
+
+Q_DECLARE_METATYPE(Finder)
 
 void tst_boundaries::onlyThePlatformTouchesTheDesktop()
 {
@@ -255,6 +353,99 @@ void tst_boundaries::includesFollowTheLibraryOrder()
     }
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes up the library order:\n") +
                                          found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::findersSeeWhatTheyLookFor_data()
+{
+    QTest::addColumn<Finder>("finder");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("found");
+    const auto row = [](const char *name, Finder finder, const char *code, int found) {
+        QTest::newRow(name) << finder << QString::fromUtf8(code) << found;
+    };
+    row("file opened to write", fileWritesIn,
+        "QFile f(path);\nif (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;", 1);
+    row("file opened to read", fileWritesIn, "QFile f(path); if (!f.open(QIODevice::ReadOnly))", 0);
+    row("buffer in memory", fileWritesIn,
+        "QBuffer buffer(&bytes); buffer.open(QIODevice::WriteOnly);", 0);
+    row("rename and rights", fileWritesIn,
+        "QFile::rename(a, b); dir.rename(a, b); f.setPermissions(p); ::chmod(c, 0600);", 4);
+    row("streams and stdio", fileWritesIn,
+        "std::ofstream out(p); FILE *f = fopen(p, \"wb\"); FILE *g = fopen(p, \"rb\");", 2);
+    row("posix open and copy", fileWritesIn,
+        "int fd = ::open(p, O_WRONLY | O_CREAT, 0600); QFile::copy(a, b);", 2);
+    row("a store's rename", fileWritesIn, "ListStore::rename(db, table, code, text);", 0);
+    row("length typed", typedLengthsIn,
+        "box->setMaxLength(25); FormKit::textBox(f, FormKit::arrayName(\"T\", 1), 50, 1, 2, 3);",
+        2);
+    row("length named", typedLengthsIn,
+        "FormKit::textBox(f, QStringLiteral(\"T\"), Dates::SubjectLength, 1080, 960, 5175);"
+        "textBox(f, name, 0, 1, 2, 3);",
+        0);
+    row("group by number", groupNumbersIn,
+        "if (MainMod::gUserGroup == 3) {} bool a = 1 != group; logOn(1);", 3);
+    row("group by name", groupNumbersIn,
+        "if (MainMod::gUserGroup == Users::AdministratorGroup) {} QGroupBox g; int n = 3;", 0);
+}
+
+void tst_boundaries::findersSeeWhatTheyLookFor()
+{
+    QFETCH(Finder, finder);
+    QFETCH(QString, code);
+    QFETCH(int, found);
+    const QStringList what = finder(code);
+    QVERIFY2(what.size() == found, qPrintable(what.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::onlyThePlatformWritesFiles()
+{
+    // Not files: a printer's device and a serial port take bytes as they come.
+    static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
+                                      QStringLiteral("callerid/QtSerialPort.cpp")};
+    const QString src = sourceRoot();
+    QStringList found;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(src.size() + 1);
+        if (name.startsWith(QStringLiteral("platform/")) || exempt.contains(name))
+            continue;
+        for (const QString &what : fileWritesIn(withoutComments(readAll(path))))
+            found << name + QStringLiteral(": ") + what;
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("write files through FileWrite:\n") +
+                                         found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::windowsTypeNoLengthOfTheirOwn()
+{
+    const QStringList found = inWindows(typedLengthsIn);
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("a stored text's length comes from its table's header or "
+                                       "CardFields; name any other limit:\n") +
+                        found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::noGroupByItsNumber()
+{
+    const QString src = sourceRoot();
+    QStringList found;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(src.size() + 1);
+        // The codes are named there.
+        if (name == QStringLiteral("data/Users.h"))
+            continue;
+        for (const QString &what : groupNumbersIn(withoutComments(readAll(path))))
+            found << name + QStringLiteral(": ") + what;
+    }
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("MainMod::restrictedUser() or a group named in "
+                                       "data/Users.h:\n") +
+                        found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_boundaries)
