@@ -11,6 +11,8 @@ private slots:
     void placement_data();
     void placement();
     void sheetsOfARun();
+    void farAlongARun_data();
+    void farAlongARun();
     void checks_data();
     void checks();
     void boxNumbers();
@@ -66,11 +68,37 @@ void tst_labellayout::sheetsOfARun()
     for (int n = 1; n <= 10000; ++n)
         ends += LabelLayout::place(l, n).endsSheet ? 1 : 0;
     QCOMPARE(ends, 416);
-    QVERIFY(LabelLayout::place(l, 24).endsSheet);
-    // Far beyond what 16-bit cell numbers hold.
-    const LabelLayout::Place far = LabelLayout::place(l, 100000);
-    QCOMPARE(far.column, 100000 % 3 == 0 ? 3 : 100000 % 3);
-    QVERIFY(far.row >= 1 && far.row <= 8);
+}
+
+void tst_labellayout::farAlongARun_data()
+{
+    QTest::addColumn<bool>("lastLine");
+    QTest::addColumn<qint64>("card");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("endsSheet");
+    // 3 x 8 from the first cell: 24 a sheet, or 21 with the last row unused.
+    QTest::newRow("a sheet's last label") << true << qint64(24) << 3 << 8 << true;
+    QTest::newRow("the next sheet's first") << true << qint64(25) << 1 << 1 << false;
+    QTest::newRow("past 16-bit cell numbers") << true << qint64(32768) << 2 << 3 << false;
+    QTest::newRow("a hundred thousand") << true << qint64(100000) << 1 << 6 << false;
+    QTest::newRow("the 5000th sheet's end") << true << qint64(120000) << 3 << 8 << true;
+    QTest::newRow("last row unused, a hundred thousand")
+        << false << qint64(100000) << 1 << 7 << false;
+    QTest::newRow("last row unused, the 5000th sheet's end")
+        << false << qint64(105000) << 3 << 7 << true;
+}
+
+void tst_labellayout::farAlongARun()
+{
+    QFETCH(bool, lastLine);
+    QFETCH(qint64, card);
+    LabelLayout::Layout l;
+    l.lastLine = lastLine;
+    const LabelLayout::Place p = LabelLayout::place(l, card);
+    QTEST(p.column, "column");
+    QTEST(p.row, "row");
+    QTEST(p.endsSheet, "endsSheet");
 }
 
 void tst_labellayout::checks_data()
