@@ -31,9 +31,16 @@ bool drawnAsPicture(const QPainter *painter)
            t.dy() == std::floor(t.dy());
 }
 
-// Everything the frame can depend on: its size, state, direction, the surface's pixel ratio
-// and every colour of the palette. Made of raw 16-bit units, as it is made at every paint.
-QString pictureKey(const QStyleOption &option, qreal ratio)
+// The primitives drawn from a kept picture.
+bool kept(QStyle::PrimitiveElement element)
+{
+    return element == QStyle::PE_FrameLineEdit || element == QStyle::PE_PanelButtonCommand;
+}
+
+// Everything the picture can depend on: the primitive, its size, state, direction, a button's
+// features (default, flat), the surface's pixel ratio and every colour of the palette. Made of
+// raw 16-bit units, as it is made at every paint.
+QString pictureKey(QStyle::PrimitiveElement element, const QStyleOption &option, qreal ratio)
 {
     quint64 colours = 0;
     for (int g = 0; g < QPalette::NColorGroups; ++g) {
@@ -46,7 +53,9 @@ QString pictureKey(const QStyleOption &option, qreal ratio)
         }
     }
     const auto state = quint32(option.state);
-    const char16_t units[] = {u'F',
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(&option);
+    const char16_t units[] = {char16_t(element),
+                              char16_t(button ? int(button->features) : 0),
                               char16_t(option.rect.width()),
                               char16_t(option.rect.height()),
                               char16_t(state & 0xffff),
@@ -72,14 +81,14 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
                                QPainter *painter, const QWidget *widget) const
 {
     // Sizes beyond 16 bits do not fit the key.
-    if (element != PE_FrameLineEdit || !option || !painter || option->rect.isEmpty() ||
+    if (!kept(element) || !option || !painter || option->rect.isEmpty() ||
         option->rect.width() > 0xffff || option->rect.height() > 0xffff || !m_fusion ||
         !drawnAsPicture(painter)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
     const qreal ratio = painter->device()->devicePixelRatio();
-    const QString key = pictureKey(*option, ratio);
+    const QString key = pictureKey(element, *option, ratio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         picture = QPixmap(option->rect.size() * ratio);

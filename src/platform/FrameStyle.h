@@ -2,9 +2,12 @@
 
 #include <QProxyStyle>
 
-// Draws the frames of one-line boxes from a picture made once for each size, state and set of
-// colours. A card shows some twenty boxes, and the antialiased outline Fusion strokes for each
-// is most of the time of repainting one. Only over Fusion, whose frame depends on nothing
+// Draws the frames of one-line boxes and the panels of push buttons from a picture made once
+// for each size, state and set of colours. A card shows some twenty boxes, and the antialiased
+// outline Fusion strokes for each is most of the time of repainting one. Fusion keeps its own
+// pictures of button panels under the palette's identity, which a button with a style sheet
+// gets anew at every paint: each repaint of such a button would draw again and add another
+// picture until the cache is full. Only over Fusion, whose frame and panel depend on nothing
 // more than that.
 class FrameStyle : public QProxyStyle
 {

@@ -1,4 +1,5 @@
-// The one-line box frames drawn from a kept picture look exactly as the style draws them.
+// The one-line box frames and button panels drawn from a kept picture look exactly as the
+// style draws them.
 #include "platform/FrameStyle.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <memory>
@@ -67,22 +69,45 @@ void tst_framestyle::sameAsTheStyle_data()
     QTest::addColumn<bool>("tint");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<int>("element");
+    QTest::addColumn<int>("features");
+    const int frame = QStyle::PE_FrameLineEdit;
 
     const int on = QStyle::State_Enabled;
-    QTest::newRow("card box") << QRect(0, 0, 225, 19) << on << false << 1.0 << QPoint();
-    QTest::newRow("placed inside") << QRect(7, 5, 181, 19) << on << false << 1.0 << QPoint();
-    QTest::newRow("painter moved") << QRect(0, 0, 95, 19) << on << false << 1.0 << QPoint(3, 2);
+    QTest::newRow("card box") << QRect(0, 0, 225, 19) << on << false << 1.0 << QPoint() << frame
+                              << 0;
+    QTest::newRow("placed inside")
+        << QRect(7, 5, 181, 19) << on << false << 1.0 << QPoint() << frame << 0;
+    QTest::newRow("painter moved")
+        << QRect(0, 0, 95, 19) << on << false << 1.0 << QPoint(3, 2) << frame << 0;
     QTest::newRow("focused") << QRect(0, 0, 225, 19) << int(on | QStyle::State_HasFocus) << false
-                             << 1.0 << QPoint();
+                             << 1.0 << QPoint() << frame << 0;
     QTest::newRow("read-only") << QRect(0, 0, 225, 19) << int(on | QStyle::State_ReadOnly) << false
-                               << 1.0 << QPoint();
-    QTest::newRow("disabled") << QRect(0, 0, 225, 19) << 0 << false << 1.0 << QPoint();
+                               << 1.0 << QPoint() << frame << 0;
+    QTest::newRow("disabled") << QRect(0, 0, 225, 19) << 0 << false << 1.0 << QPoint() << frame
+                              << 0;
     // Same size and state as "card box": a kept picture of the other colours must not serve.
-    QTest::newRow("tinted") << QRect(0, 0, 225, 19) << on << true << 1.0 << QPoint();
-    QTest::newRow("tinted, focused")
-        << QRect(0, 0, 225, 19) << int(on | QStyle::State_HasFocus) << true << 1.0 << QPoint();
-    QTest::newRow("high density") << QRect(2, 2, 120, 22) << on << false << 2.0 << QPoint();
-    QTest::newRow("tiny") << QRect(0, 0, 3, 3) << on << false << 1.0 << QPoint();
+    QTest::newRow("tinted") << QRect(0, 0, 225, 19) << on << true << 1.0 << QPoint() << frame << 0;
+    QTest::newRow("tinted, focused") << QRect(0, 0, 225, 19) << int(on | QStyle::State_HasFocus)
+                                     << true << 1.0 << QPoint() << frame << 0;
+    QTest::newRow("high density") << QRect(2, 2, 120, 22) << on << false << 2.0 << QPoint() << frame
+                                  << 0;
+    // Push buttons' panels: a style sheet's button comes with a palette made anew each paint.
+    const int panel = QStyle::PE_PanelButtonCommand;
+    QTest::newRow("button") << QRect(0, 0, 75, 23) << on << false << 1.0 << QPoint() << panel << 0;
+    QTest::newRow("button pressed") << QRect(0, 0, 75, 23) << int(on | QStyle::State_Sunken)
+                                    << false << 1.0 << QPoint() << panel << 0;
+    QTest::newRow("button tinted")
+        << QRect(0, 0, 75, 23) << on << true << 1.0 << QPoint() << panel << 0;
+    QTest::newRow("default button") << QRect(0, 0, 75, 23) << on << false << 1.0 << QPoint()
+                                    << panel << int(QStyleOptionButton::DefaultButton);
+    QTest::newRow("flat default button")
+        << QRect(0, 0, 75, 23) << on << false << 1.0 << QPoint() << panel
+        << int(QStyleOptionButton::DefaultButton | QStyleOptionButton::Flat);
+    QTest::newRow("button, high density")
+        << QRect(2, 2, 60, 20) << int(on | QStyle::State_MouseOver) << false << 2.0 << QPoint(1, 1)
+        << panel << 0;
+    QTest::newRow("tiny") << QRect(0, 0, 3, 3) << on << false << 1.0 << QPoint() << frame << 0;
 }
 
 void tst_framestyle::sameAsTheStyle()
@@ -92,23 +117,30 @@ void tst_framestyle::sameAsTheStyle()
     QFETCH(bool, tint);
     QFETCH(qreal, ratio);
     QFETCH(QPoint, moved);
+    QFETCH(int, element);
+    QFETCH(int, features);
 
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     QVERIFY(fusion);
     FrameStyle framed(QStringLiteral("Fusion"));
 
-    QStyleOptionFrame option;
+    QStyleOptionFrame frame;
+    frame.lineWidth = 1;
+    QStyleOptionButton button;
+    button.features = QStyleOptionButton::ButtonFeatures(features);
+    QStyleOption &option = element == QStyle::PE_PanelButtonCommand
+                               ? static_cast<QStyleOption &>(button)
+                               : static_cast<QStyleOption &>(frame);
     option.rect = rect;
     option.state = QStyle::State(state);
     option.palette = tint ? tinted() : fusion->standardPalette();
-    option.lineWidth = 1;
 
     const QSize size(rect.right() + 10, rect.bottom() + 10);
     const auto draw = [&](const QStyle &style) {
         QImage image = background(size, ratio);
         QPainter p(&image);
         p.translate(moved);
-        style.drawPrimitive(QStyle::PE_FrameLineEdit, &option, &p);
+        style.drawPrimitive(QStyle::PrimitiveElement(element), &option, &p);
         return image;
     };
     const QImage expected = draw(*fusion);
