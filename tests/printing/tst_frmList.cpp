@@ -3,7 +3,10 @@
 #include "core/ChildWindow.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "data/Cards.h"
+#include "data/Database.h"
 #include "platform/Settings.h"
+#include "printing/ContactsStore.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmPrint.h"
@@ -38,6 +41,7 @@ private slots:
     void headerSorts_data();
     void headerSorts();
     void categoryMissingOrNullLeavesTheCellEmpty();
+    void everyColumnShowsItsCardValue();
     void stopKeepsThePartialList();
     void refillOrCloseDuringAFillWaitsForIt();
     void tamperedStoredFilterIsIgnoredAndCleared();
@@ -242,6 +246,38 @@ void tst_frmList::categoryMissingOrNullLeavesTheCellEmpty()
     // By first name: Άννα (2), Βασίλης (deleted 99), Γιώργος (Null), Ελένη (2), Ζωή (1).
     QCOMPARE(column(2), (QStringList{QStringLiteral("Πελάτες"), QString(), QString(),
                                      QStringLiteral("Πελάτες"), QStringLiteral("ΕΠΑΦΕΣ")}));
+}
+
+// A card with its own value in every listed column shows each under its caption: a column the
+// read leaves out, or reads into another cell, shows empty or wrong here.
+void tst_frmList::everyColumnShowsItsCardValue()
+{
+    QVERIFY(m_data->exec(QStringLiteral(
+        "INSERT INTO CardKategory (Code, Description, payable) VALUES (7, 'Συνεργάτες', 0)")));
+    QStringList columns;
+    QVariantList values;
+    QStringList shown;
+    for (const ContactsStore::Column &c : ContactsStore::columns()) {
+        columns << c.column;
+        if (c.column == Cards::Category) {
+            values << 7;
+            shown << QStringLiteral("Συνεργάτες");
+        } else {
+            values << QString::fromUtf8(c.caption) + QStringLiteral(" της Ωμέγα");
+            shown << values.last().toString();
+        }
+    }
+    QVERIFY(m_data->exec(Database::insertSql(Cards::Table, columns), values));
+    open();
+    const QAbstractItemModel *model = view()->model();
+    QCOMPARE(model->columnCount(), int(shown.size()));
+    const int row = int(column(0).indexOf(shown.first()));
+    QVERIFY(row >= 0);
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(model->headerData(i, Qt::Horizontal).toString(),
+                 QString::fromUtf8(ContactsStore::columns()[std::size_t(i)].caption));
+        QCOMPARE(model->index(row, i).data().toString(), shown.at(i));
+    }
 }
 
 void tst_frmList::stopKeepsThePartialList()
