@@ -105,12 +105,13 @@ public:
         return *this;
     }
 
-    // The column just added is not offered by the query builder, or by the import.
+    // The column just added is not offered by the query builder.
     Builder &outOfQueries()
     {
         fields.back().inQueries = false;
         return *this;
     }
+    // The column just added is not offered by the ODBC import.
     Builder &outOfImports()
     {
         fields.back().inImports = false;

@@ -93,8 +93,10 @@ QMap<QString, QString> windowFiles()
     return out;
 }
 
+using Finder = QStringList (*)(const QString &code);
+
 // What `finder` finds in the window files, each after its file's path.
-QStringList inWindows(QStringList (*finder)(const QString &code))
+QStringList inWindows(Finder finder)
 {
     const QMap<QString, QString> windows = windowFiles();
     QStringList found;
@@ -205,7 +207,24 @@ QStringList groupNumbersIn(const QString &code)
     return found;
 }
 
-using Finder = QStringList (*)(const QString &code);
+// What `finder` finds in every source file whose path under src `skipped` does not take, each
+// after its path.
+QStringList inSources(Finder finder, bool (*skipped)(const QString &name))
+{
+    const QString src = sourceRoot();
+    QStringList found;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(src.size() + 1);
+        if (skipped(name))
+            continue;
+        for (const QString &what : finder(withoutComments(readAll(path))))
+            found << name + QStringLiteral(": ") + what;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -399,21 +418,12 @@ void tst_boundaries::findersSeeWhatTheyLookFor()
 
 void tst_boundaries::onlyThePlatformWritesFiles()
 {
-    // Not files: a printer's device and a serial port take bytes as they come.
-    static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
-                                      QStringLiteral("callerid/QtSerialPort.cpp")};
-    const QString src = sourceRoot();
-    QStringList found;
-    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = path.mid(src.size() + 1);
-        if (name.startsWith(QStringLiteral("platform/")) || exempt.contains(name))
-            continue;
-        for (const QString &what : fileWritesIn(withoutComments(readAll(path))))
-            found << name + QStringLiteral(": ") + what;
-    }
+    const QStringList found = inSources(fileWritesIn, [](const QString &name) {
+        // Not files: a printer's device and a serial port take bytes as they come.
+        static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
+                                          QStringLiteral("callerid/QtSerialPort.cpp")};
+        return name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
+    });
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("write files through FileWrite:\n") +
                                          found.join(QLatin1Char('\n'))));
 }
@@ -429,19 +439,9 @@ void tst_boundaries::windowsTypeNoLengthOfTheirOwn()
 
 void tst_boundaries::noGroupByItsNumber()
 {
-    const QString src = sourceRoot();
-    QStringList found;
-    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = path.mid(src.size() + 1);
-        // The codes are named there.
-        if (name == QStringLiteral("data/Users.h"))
-            continue;
-        for (const QString &what : groupNumbersIn(withoutComments(readAll(path))))
-            found << name + QStringLiteral(": ") + what;
-    }
+    // The codes are named in data/Users.h.
+    const QStringList found = inSources(
+        groupNumbersIn, [](const QString &name) { return name == QStringLiteral("data/Users.h"); });
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("MainMod::restrictedUser() or a group named in "
                                        "data/Users.h:\n") +
