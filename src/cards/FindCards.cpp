@@ -182,7 +182,8 @@ QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCard
 }
 
 // The first StartLength letters of the folded text: the key of the columns' start indexes,
-// which hold substr(upper(column), 1, 3), upper() folding as GreekText does.
+// which hold substr(upper(column), 1, 3), upper() folding as GreekText does; the schema and
+// the upgrade write the 3 out, as users' files keep the index they were given.
 QString startKey(const QString &text)
 {
     const std::u32string units = GreekText::fold(text).toStdU32String();
@@ -208,7 +209,8 @@ QString columnStatement(const QString &column, const QString &text, const FindCa
         sql += QStringLiteral(" INDEXED BY ") +
                Database::quoted(Cards::Table + QStringLiteral("_start_") + column);
     // The literal '' names the index's own condition, so the planner may use it.
-    sql += QStringLiteral(" WHERE substr(upper(%1), 1, 3) = ? AND %1 <> '' AND ").arg(col);
+    sql += QStringLiteral(" WHERE substr(upper(%1), 1, %2) = ? AND %1 <> '' AND ")
+               .arg(col, QString::number(FindCards::StartLength));
     binds << startKey(text);
     sql += matchClause(FindCards::prefixRange(text), binds, {column});
     if (after)

@@ -25,9 +25,9 @@ struct Row
 // surname, first name, e-mail and code.
 [[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text);
 
-// The matches are read a batch at a time, in the order of search(), in two parts merged by
-// before(): the cards whose surname begins with the text, which lie together on the surname
-// index, and the others, which lie all over it.
+// The matches of a text shorter than StartLength letters (below) are read a batch at a time,
+// in the order of search(), in two parts merged by before(): the cards whose surname begins with
+// the text, which lie together on the surname index, and the others, which lie all over it.
 enum class Part { Surnames, Others };
 [[nodiscard]] bool before(const Row &a, const Row &b);
 // How the others are read.
