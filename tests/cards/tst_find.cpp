@@ -332,18 +332,31 @@ void tst_find::batchesReadEveryMatchInOrder()
     QList<qint64> expected, got;
     for (const auto &r : *all.value)
         expected << r.code;
-    FoundCardsModel model;
-    model.setColumns({"1", "2", "3", "4", "5"}, false);
-    QString error;
-    QVERIFY2(model.search(m_data->main(), text,
-                          inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
-             qPrintable(error));
-    QVERIFY(model.rowCount() < count);
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    for (int r = 0; r < model.rowCount(); ++r)
-        got << model.row(r).code;
-    QCOMPARE(got, expected);
+    // A longer text is read again from a file without the columns' start indexes (opened
+    // read-only before it gained them): the same rows.
+    const bool byColumns = FindCards::readByColumns(text);
+    for (const bool dropped : {false, true}) {
+        if (dropped && !byColumns)
+            break;
+        if (dropped) {
+            for (const QString &column : FindCards::startColumns())
+                QVERIFY(QSqlQuery(m_data->main())
+                            .exec(QStringLiteral("DROP INDEX \"Cards_start_%1\"").arg(column)));
+        }
+        FoundCardsModel model;
+        model.setColumns({"1", "2", "3", "4", "5"}, false);
+        QString error;
+        QVERIFY2(model.search(m_data->main(), text,
+                              inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
+                 qPrintable(error));
+        QVERIFY(model.rowCount() < count);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        got.clear();
+        for (int r = 0; r < model.rowCount(); ++r)
+            got << model.row(r).code;
+        QCOMPARE(got, expected);
+    }
 }
 
 void tst_find::walkInOrderUsesTheSearchIndexOrTheSurnames()
