@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/GreekText.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -180,9 +181,122 @@ QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCard
     return sql + orderBy(onIndex) + limitClause(limit, binds);
 }
 
+// The first StartLength letters of the folded text: the key of the columns' start indexes,
+// which hold substr(upper(column), 1, 3), upper() folding as GreekText does; the schema and
+// the upgrade write the 3 out, as users' files keep the index they were given.
+QString startKey(const QString &text)
+{
+    const std::u32string units = GreekText::fold(text).toStdU32String();
+    return QString::fromStdU32String(units.substr(0, FindCards::StartLength));
+}
+
+QString sortKeyColumns()
+{
+    QStringList keys;
+    for (const QString &c : sortKeys())
+        keys << Database::quoted(c);
+    keys << Database::quoted(Cards::Code);
+    return keys.join(QStringLiteral(", "));
+}
+
+QString columnStatement(const QString &column, const QString &text, const FindCards::Row *after,
+                        int limit, QVariantList &binds, bool startIndex)
+{
+    const QString col = Database::quoted(column);
+    QString sql = QStringLiteral("SELECT ") + sortKeyColumns() + QStringLiteral(" FROM ") +
+                  Database::quoted(Cards::Table);
+    if (startIndex)
+        sql += QStringLiteral(" INDEXED BY ") +
+               Database::quoted(Cards::Table + QStringLiteral("_start_") + column);
+    // The literal '' names the index's own condition, so the planner may use it.
+    sql += QStringLiteral(" WHERE substr(upper(%1), 1, %2) = ? AND %1 <> '' AND ")
+               .arg(col, QString::number(FindCards::StartLength));
+    binds << startKey(text);
+    sql += matchClause(FindCards::prefixRange(text), binds, {column});
+    if (after)
+        sql += QStringLiteral(" AND ") + afterClause(*after, binds);
+    return sql + orderBy(true) + limitClause(limit, binds);
+}
+
 } // namespace
 
 namespace FindCards {
+
+bool readByColumns(const QString &text)
+{
+    return startKey(text).size() >= StartLength;
+}
+
+const QStringList &startColumns()
+{
+    return others();
+}
+
+QString columnStatementText(const QString &column, const QString &text)
+{
+    QVariantList binds;
+    return columnStatement(column, text, nullptr, 40, binds, true);
+}
+
+Store::Result<QList<Row>> columnBatch(const QSqlDatabase &db, const QString &text,
+                                      const QString &column, const Row *after, int limit)
+{
+    QVariantList binds;
+    QSqlQuery q(db);
+    if (!Store::exec(q, columnStatement(column, text, after, limit, binds, true), binds)) {
+        // A file opened read-only before it gained the index: the same rows, found otherwise.
+        if (!q.lastError().text().contains(QStringLiteral("no such index")))
+            return Store::failure<QList<Row>>(q);
+        binds.clear();
+        if (!Store::exec(q, columnStatement(column, text, after, limit, binds, false), binds))
+            return Store::failure<QList<Row>>(q);
+    }
+    QList<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.surname = q.value(0).toString();
+        r.firstName = q.value(1).toString();
+        r.email = q.value(2).toString();
+        r.code = q.value(3).toLongLong();
+        r.isNull = {q.isNull(0), q.isNull(1), q.isNull(2)};
+        r.shown = false;
+        rows.append(r);
+    }
+    return Store::success(std::move(rows));
+}
+
+Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows)
+{
+    QVariantList codes;
+    for (const Row &r : std::as_const(rows))
+        if (!r.shown)
+            codes << r.code;
+    if (codes.isEmpty())
+        return Store::success(Store::Done{});
+    QStringList marks(codes.size(), QStringLiteral("?"));
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6)")
+                            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Company),
+                                 Database::quoted(Cards::Address), Database::quoted(Cards::Phone1),
+                                 Database::quoted(Cards::Table), marks.join(QStringLiteral(", ")));
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, codes))
+        return Store::failure<Store::Done>(q);
+    QHash<qint64, std::array<QString, 3>> shown;
+    while (q.next())
+        shown.insert(q.value(0).toLongLong(),
+                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    for (Row &r : rows) {
+        if (r.shown)
+            continue;
+        // A card deleted meanwhile keeps its names and shows empty columns.
+        const std::array<QString, 3> values = shown.value(r.code);
+        r.company = values[0];
+        r.address = values[1];
+        r.phone1 = values[2];
+        r.shown = true;
+    }
+    return Store::success(Store::Done{});
+}
 
 // A text begins with the typed one, in the GREEK collation, exactly when it sorts from the
 // typed text's folded form up to (not including) the next folded text of that length: a

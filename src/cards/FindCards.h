@@ -16,6 +16,8 @@ struct Row
     QString surname, firstName, company, address, phone1, email;
     // Which of surname, first name and e-mail are Null: they sort before every text.
     std::array<bool, 3> isNull{};
+    // False while only the sort keys are read (company, address and telephone are not).
+    bool shown = true;
 };
 
 // Cards whose surname, first name, company, one of the four telephones, e-mail or mobile
@@ -23,9 +25,9 @@ struct Row
 // surname, first name, e-mail and code.
 [[nodiscard]] Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text);
 
-// The matches are read a batch at a time, in the order of search(), in two parts merged by
-// before(): the cards whose surname begins with the text, which lie together on the surname
-// index, and the others, which lie all over it.
+// The matches of a text shorter than StartLength letters (below) are read a batch at a time,
+// in the order of search(), in two parts merged by before(): the cards whose surname begins with
+// the text, which lie together on the surname index, and the others, which lie all over it.
 enum class Part { Surnames, Others };
 [[nodiscard]] bool before(const Row &a, const Row &b);
 // How the others are read.
@@ -49,6 +51,23 @@ enum class Walk {
 // surnames' part is always walked in order.
 [[nodiscard]] Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text,
                                               Part part, Walk walk, const Row *after, int limit);
+
+// A text of at least StartLength letters is read a column at a time, each column in the order
+// of search() from an index of its first letters (columnBatch), and the columns merged by
+// before(), a card found by two columns once.
+inline constexpr int StartLength = 3;
+[[nodiscard]] bool readByColumns(const QString &text);
+// The columns read that way besides the surname, whose part is the surnames' part.
+[[nodiscard]] const QStringList &startColumns();
+// Up to limit cards whose column begins with the text, after the row after, in the order of
+// search(): only the sort keys, each row !shown.
+[[nodiscard]] Store::Result<QList<Row>> columnBatch(const QSqlDatabase &db, const QString &text,
+                                                    const QString &column, const Row *after,
+                                                    int limit);
+// Reads the shown columns of the rows that lack them.
+[[nodiscard]] Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows);
+// The statement of columnBatch() for the first batch (text and limit bound), for its plan.
+[[nodiscard]] QString columnStatementText(const QString &column, const QString &text);
 
 // The bounds that select the texts beginning with text: from <= column < to (no end when to
 // is null).

@@ -1,5 +1,7 @@
 #include "cards/FoundCardsModel.h"
 
+#include <algorithm>
+
 namespace {
 
 // Rows read at a time: a few screens of the picker; the first read fills the first screen
@@ -24,7 +26,9 @@ void FoundCardsModel::setColumns(const QStringList &captions, bool fifthIsAddres
 
 bool FoundCardsModel::search(const QSqlDatabase &db, const QString &text, QString *error)
 {
-    const auto walk = FindCards::walkFor(db, text, kFirst);
+    // A longer text reads each column in order, so no walk is chosen.
+    const auto walk = FindCards::readByColumns(text) ? Store::success(FindCards::Walk::InOrder)
+                                                     : FindCards::walkFor(db, text, kFirst);
     if (!walk.ok()) {
         beginResetModel();
         m_rows.clear();
@@ -44,8 +48,14 @@ bool FoundCardsModel::search(const QSqlDatabase &db, const QString &text, FindCa
     m_db = db;
     m_text = text;
     m_walk = walk;
-    m_surnames = Part{FindCards::Part::Surnames, {}, 0, false};
-    m_others = Part{FindCards::Part::Others, {}, 0, false};
+    m_parts = {Part{FindCards::Part::Surnames, {}, {}, 0, false}};
+    if (FindCards::readByColumns(text)) {
+        for (const QString &c : FindCards::startColumns())
+            m_parts.append(Part{FindCards::Part::Others, c, {}, 0, false});
+    } else {
+        m_parts.append(Part{FindCards::Part::Others, {}, {}, 0, false});
+    }
+    m_lastCode = 0;
     m_complete = false;
     QList<FindCards::Row> first;
     const bool ok = nextRows(first, kFirst, error);
@@ -61,7 +71,9 @@ bool FoundCardsModel::refill(Part &p, int limit, QString *error)
     if (!p.empty() || p.ended)
         return true;
     const FindCards::Row *after = p.read.isEmpty() ? nullptr : &p.read.constLast();
-    const auto read = FindCards::batch(m_db, m_text, p.part, m_walk, after, limit);
+    const auto read = p.column.isEmpty()
+                          ? FindCards::batch(m_db, m_text, p.part, m_walk, after, limit)
+                          : FindCards::columnBatch(m_db, m_text, p.column, after, limit);
     if (!read.ok()) {
         *error = read.error;
         return false;
@@ -78,24 +90,29 @@ bool FoundCardsModel::refill(Part &p, int limit, QString *error)
 bool FoundCardsModel::nextRows(QList<FindCards::Row> &rows, int count, QString *error)
 {
     while (rows.size() < count) {
-        if (!refill(m_surnames, count, error) || !refill(m_others, count, error))
-            return false;
         Part *from = nullptr;
-        if (m_surnames.empty())
-            from = m_others.empty() ? nullptr : &m_others;
-        else if (m_others.empty())
-            from = &m_surnames;
-        else
-            from = FindCards::before(m_others.read.at(m_others.next),
-                                     m_surnames.read.at(m_surnames.next))
-                       ? &m_others
-                       : &m_surnames;
+        for (Part &p : m_parts) {
+            if (!refill(p, count, error))
+                return false;
+            if (!p.empty() &&
+                (!from || FindCards::before(p.read.at(p.next), from->read.at(from->next))))
+                from = &p;
+        }
         if (!from)
             break;
-        rows.append(from->read.at(from->next++));
+        const FindCards::Row &next = from->read.at(from->next++);
+        if (next.code == m_lastCode)
+            continue;
+        m_lastCode = next.code;
+        rows.append(next);
     }
-    m_complete = m_surnames.empty() && m_surnames.ended && m_others.empty() && m_others.ended;
-    return true;
+    m_complete = std::all_of(m_parts.cbegin(), m_parts.cend(),
+                             [](const Part &p) { return p.empty() && p.ended; });
+    // The columns' parts read only the sort keys: the rows listed get the rest.
+    const auto shown = FindCards::readShown(m_db, rows);
+    if (!shown.ok())
+        *error = shown.error;
+    return shown.ok();
 }
 
 int FoundCardsModel::rowCount(const QModelIndex &parent) const

@@ -42,10 +42,12 @@ signals:
     void failed(const QString &error);
 
 private:
-    // One part of the matches, read a batch at a time.
+    // One part of the matches, read a batch at a time: the surnames, the others, or (for a
+    // longer text) one other column.
     struct Part
     {
         FindCards::Part part = FindCards::Part::Surnames;
+        QString column;
         QList<FindCards::Row> read;
         qsizetype next = 0;
         bool ended = false;
@@ -61,7 +63,9 @@ private:
     QSqlDatabase m_db;
     QString m_text;
     FindCards::Walk m_walk = FindCards::Walk::Sorted;
-    Part m_surnames, m_others;
+    QList<Part> m_parts;
     QList<FindCards::Row> m_rows;
+    // The card last listed: a card found by two columns comes from both, one after the other.
+    qint64 m_lastCode = 0;
     bool m_complete = true;
 };

@@ -75,8 +75,7 @@ bool coverLookups(QSqlQuery &q)
         return out.join(QStringLiteral(", "));
     };
     const QString monthDay = QStringLiteral("substr(%1, 6, 5), %1, ");
-    const QString named =
-        columns({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
+    const QString named = columns({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
     const QPair<QString, QString> covering[] = {
         {Cards::Table + QStringLiteral("_due"),
          QStringLiteral("date(%1, printf('%+d days', %2)), ")
@@ -97,6 +96,28 @@ bool coverLookups(QSqlQuery &q)
     return true;
 }
 
+// 2 -> 3: the search picker reads the cards whose other columns begin with a text in surname
+// order from an index a column: its first three letters folded, the sort keys and the column,
+// without its empty values.
+bool addStartIndexes(QSqlQuery &q)
+{
+    using Database::quoted;
+    const QStringList keys{Cards::Surname, Cards::FirstName, Cards::Email, Cards::Code};
+    for (const QString &c : {Cards::FirstName, Cards::Company, Cards::Phone1, Cards::Phone2,
+                             Cards::Phone3, Cards::Phone4, Cards::Email, Cards::Mobile}) {
+        QStringList columns{QStringLiteral("substr(upper(%1), 1, 3)").arg(quoted(c))};
+        for (const QString &k : keys)
+            columns << quoted(k);
+        if (!keys.contains(c))
+            columns << quoted(c);
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4 <> ''")
+                        .arg(quoted(Cards::Table + QStringLiteral("_start_") + c),
+                             quoted(Cards::Table), columns.join(QStringLiteral(", ")), quoted(c))))
+            return false;
+    }
+    return true;
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -105,7 +126,7 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes, coverLookups};
+const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

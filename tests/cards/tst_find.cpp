@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeView>
@@ -32,6 +33,8 @@ private slots:
     void searchTable_data();
     void searchTable();
     void searchUsesTheIndexes();
+    void columnsAreReadInOrderFromTheirIndexes_data();
+    void columnsAreReadInOrderFromTheirIndexes();
     void batchesReadEveryMatchInOrder_data();
     void batchesReadEveryMatchInOrder();
     void walkInOrderUsesTheSearchIndexOrTheSurnames();
@@ -138,11 +141,17 @@ void tst_find::searchTable_data()
     QTest::newRow("final sigma") << "παπας" << QStringList{"Παπάς", "Παπάς", "Παπάς"};
     // The letter after omega folds back into the alphabet: the range must not end there.
     QTest::newRow("last letter") << "ω" << QStringList{"ώρα", "Ωραίος"};
-    QTest::newRow("two digits") << "69" << QStringList{"Ζήσης", "Μάνος"};
+    QTest::newRow("two digits") << "69" << QStringList{"Ζήσης", "Ζήσης", "Μάνος", "Νίκου"};
     QTest::newRow("percent is literal") << "100%" << QStringList{"100% Ελληνικό"};
     QTest::newRow("underscore is literal") << "a_b" << QStringList{"a_b"};
     QTest::newRow("quote") << "O'B" << QStringList{"O'Brien"};
     QTest::newRow("nothing") << "zzz" << QStringList{};
+    // Read a column at a time from the columns' own indexes.
+    QTest::newRow("first name, accents") << "ΓΙΏΡ" << QStringList{"Παπάς", "Παπάς"};
+    QTest::newRow("company written decomposed") << "ΚΑΦ" << QStringList{"Ρήγας"};
+    QTest::newRow("e-mail, upper case") << "A@X" << QStringList{"Παπάς"};
+    QTest::newRow("telephone and e-mail") << "690" << QStringList{"Ζήσης", "Νίκου"};
+    QTest::newRow("company, accent") << "ΠΑΣΑ" << QStringList{"Σάββας"};
 }
 
 void tst_find::searchTable()
@@ -167,6 +176,12 @@ void tst_find::searchTable()
     addCardWith(*m_data, {{s, "a_b"}});
     addCardWith(*m_data, {{s, "axb"}});
     addCardWith(*m_data, {{s, "O'Brien"}});
+    // "Κάφες", its accent a combining mark among the first three letters.
+    addCardWith(*m_data,
+                {{s, "Ρήγας"}, {QStringLiteral("εταιρια"), QString::fromUtf8("Κα\u0301φες ΟΕ")}});
+    addCardWith(*m_data, {{s, "Νίκου"}, {QStringLiteral("τηλεφωνο4"), "6901234567"}});
+    addCardWith(*m_data, {{s, "Ζήσης"}, {e, "690@x.gr"}});
+    addCardWith(*m_data, {{s, "Σάββας"}, {QStringLiteral("εταιρια"), "Πάσας ΑΕ"}});
 
     const auto found = FindCards::search(m_data->main(), text);
     QVERIFY2(found.ok(), qPrintable(found.error));
@@ -174,6 +189,20 @@ void tst_find::searchTable()
     for (const auto &r : *found.value)
         got << r.surname;
     QCOMPARE(got, surnames);
+    // The picker's list holds the same cards in the same order, each once, whichever way it
+    // reads them.
+    FoundCardsModel model;
+    model.setColumns({"1", "2", "3", "4", "5"}, false);
+    QString error;
+    QVERIFY2(model.search(m_data->main(), text, &error), qPrintable(error));
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QCOMPARE(model.rowCount(), found.value->size());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QCOMPARE(model.row(r).code, found.value->at(r).code);
+        QCOMPARE(model.index(r, 2).data().toString(), found.value->at(r).company);
+        QCOMPARE(model.index(r, 3).data().toString(), found.value->at(r).phone1);
+    }
     if (text == QStringLiteral("ΠΑΠΆ")) {
         // Surname, first name, then e-mail.
         QCOMPARE(found.value->at(2).firstName, QStringLiteral("Άννα"));
@@ -201,6 +230,38 @@ void tst_find::searchUsesTheIndexes()
         detail += plan.value(3).toString() + QLatin1Char('\n');
     QVERIFY2(detail.contains(QLatin1String("MULTI-INDEX OR")), qPrintable(detail));
     QVERIFY2(!detail.contains(QLatin1String("SCAN Cards")), qPrintable(detail));
+}
+
+void tst_find::columnsAreReadInOrderFromTheirIndexes_data()
+{
+    QTest::addColumn<QString>("column");
+    for (const QString &c : FindCards::startColumns())
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void tst_find::columnsAreReadInOrderFromTheirIndexes()
+{
+    // Each column's batch walks its own index from the text's first letters in the list's
+    // order and stops at the batch: no scan, no sort, never the cards themselves.
+    QFETCH(QString, column);
+    for (int i = 0; i < 300; ++i)
+        addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Κ%1").arg(i)},
+                              {column, QStringLiteral("Παπα%1").arg(i)}});
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                         FindCards::columnStatementText(column, QStringLiteral("παπα"))));
+    for (const QVariant &v : {QVariant(QStringLiteral("ΠΑΠ")), QVariant(QStringLiteral("ΠΑΠΑ")),
+                              QVariant(QStringLiteral("ΠΑΠΒ")), QVariant(40)})
+        plan.addBindValue(v);
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QStringLiteral("SEARCH Cards USING COVERING INDEX Cards_start_") +
+                             column + QStringLiteral(" (<expr>=?)")),
+             qPrintable(detail));
+    QVERIFY2(!detail.contains(QLatin1String("SCAN")), qPrintable(detail));
+    QVERIFY2(!detail.contains(QLatin1String("TEMP B-TREE")), qPrintable(detail));
 }
 
 void tst_find::walkCountsOnlyCardsTheSurnamesMiss_data()
@@ -237,6 +298,8 @@ void tst_find::batchesReadEveryMatchInOrder_data()
         QTest::addRow("%s, others only", walk) << inOrder << QStringLiteral("ξ") << 300;
         QTest::addRow("%s, surnames only", walk) << inOrder << QStringLiteral("άλ") << 120;
     }
+    // Read a column at a time (no walk): cards found by surname and company come once.
+    QTest::addRow("three letters, by columns") << false << QStringLiteral("παπ") << 420;
 }
 
 void tst_find::batchesReadEveryMatchInOrder()
@@ -269,18 +332,31 @@ void tst_find::batchesReadEveryMatchInOrder()
     QList<qint64> expected, got;
     for (const auto &r : *all.value)
         expected << r.code;
-    FoundCardsModel model;
-    model.setColumns({"1", "2", "3", "4", "5"}, false);
-    QString error;
-    QVERIFY2(model.search(m_data->main(), text,
-                          inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
-             qPrintable(error));
-    QVERIFY(model.rowCount() < count);
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    for (int r = 0; r < model.rowCount(); ++r)
-        got << model.row(r).code;
-    QCOMPARE(got, expected);
+    // A longer text is read again from a file without the columns' start indexes (opened
+    // read-only before it gained them): the same rows.
+    const bool byColumns = FindCards::readByColumns(text);
+    for (const bool dropped : {false, true}) {
+        if (dropped && !byColumns)
+            break;
+        if (dropped) {
+            for (const QString &column : FindCards::startColumns())
+                QVERIFY(QSqlQuery(m_data->main())
+                            .exec(QStringLiteral("DROP INDEX \"Cards_start_%1\"").arg(column)));
+        }
+        FoundCardsModel model;
+        model.setColumns({"1", "2", "3", "4", "5"}, false);
+        QString error;
+        QVERIFY2(model.search(m_data->main(), text,
+                              inOrder ? FindCards::Walk::InOrder : FindCards::Walk::Sorted, &error),
+                 qPrintable(error));
+        QVERIFY(model.rowCount() < count);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        got.clear();
+        for (int r = 0; r < model.rowCount(); ++r)
+            got << model.row(r).code;
+        QCOMPARE(got, expected);
+    }
 }
 
 void tst_find::walkInOrderUsesTheSearchIndexOrTheSurnames()

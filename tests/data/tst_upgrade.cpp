@@ -26,23 +26,35 @@ struct Shape
     QStringList olderForms = {};
 };
 
+// The search picker's indexes of the beginnings of columns, added at shape 3.
+QStringList startIndexes()
+{
+    QStringList names;
+    for (const char *c : {"ονομα", "εταιρια", "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3", "τηλεφωνο4",
+                          "email", "ΚΙΝΗΤΟ"})
+        names << QStringLiteral("Cards_start_") + QString::fromUtf8(c);
+    return names;
+}
+
 const Shape Shapes[] = {
-    {Upgrade::File::Main,
-     0,
-     {QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
-      QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
-      QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
-      QStringLiteral("Cards_search"), QStringLiteral("Cards_due")}},
+    {Upgrade::File::Main, 0,
+     QStringList{QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
+                 QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
+                 QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
+                 QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
+         startIndexes()},
     {Upgrade::File::Main,
      1,
-     {QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
-      QStringLiteral("Cards_due")},
+     QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
+                 QStringLiteral("Cards_due")} +
+         startIndexes(),
      {QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
       QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
                      "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")}},
+    {Upgrade::File::Main, 2, startIndexes()},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };
@@ -101,6 +113,12 @@ QStringList shapeOf(const QSqlDatabase &db)
         QString line = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() +
                        QStringLiteral(" on ") + q.value(2).toString();
         QSqlQuery info(db);
+        // A partial index says so: the rows it leaves out are part of its shape.
+        info.prepare(QStringLiteral("SELECT \"partial\" FROM pragma_index_list(?) WHERE name = ?"));
+        info.addBindValue(q.value(2));
+        info.addBindValue(q.value(1));
+        if (info.exec() && info.next())
+            line += QStringLiteral(" partial ") + info.value(0).toString();
         info.exec(QStringLiteral("PRAGMA %1(%2)")
                       .arg(q.value(0).toString() == QLatin1String("index")
                                ? QStringLiteral("index_xinfo")

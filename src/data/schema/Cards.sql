@@ -100,6 +100,25 @@ CREATE INDEX "Cards_ΗΜ_ΕΟΡΤΗΣ_md" ON "Cards" (substr("ΗΜ_ΕΟΡΤΗΣ"
 -- every searched and shown column in it, never reading the cards themselves.
 CREATE INDEX "Cards_search" ON "Cards" ("επωνυμο", "ονομα", "email", "code", "εταιρια",
     "τηλεφωνο1", "τηλεφωνο2", "τηλεφωνο3", "τηλεφωνο4", "ΚΙΝΗΤΟ", "διευθυνση");
+-- The search picker reads the cards whose other columns begin with a text of three letters or
+-- more in surname order from these: the column's first three letters folded as upper() folds
+-- them, then the sort keys and the column (once). Empty columns begin with nothing: left out.
+CREATE INDEX "Cards_start_ονομα" ON "Cards" (substr(upper("ονομα"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code") WHERE "ονομα" <> '';
+CREATE INDEX "Cards_start_εταιρια" ON "Cards" (substr(upper("εταιρια"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "εταιρια") WHERE "εταιρια" <> '';
+CREATE INDEX "Cards_start_τηλεφωνο1" ON "Cards" (substr(upper("τηλεφωνο1"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "τηλεφωνο1") WHERE "τηλεφωνο1" <> '';
+CREATE INDEX "Cards_start_τηλεφωνο2" ON "Cards" (substr(upper("τηλεφωνο2"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "τηλεφωνο2") WHERE "τηλεφωνο2" <> '';
+CREATE INDEX "Cards_start_τηλεφωνο3" ON "Cards" (substr(upper("τηλεφωνο3"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "τηλεφωνο3") WHERE "τηλεφωνο3" <> '';
+CREATE INDEX "Cards_start_τηλεφωνο4" ON "Cards" (substr(upper("τηλεφωνο4"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "τηλεφωνο4") WHERE "τηλεφωνο4" <> '';
+CREATE INDEX "Cards_start_email" ON "Cards" (substr(upper("email"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code") WHERE "email" <> '';
+CREATE INDEX "Cards_start_ΚΙΝΗΤΟ" ON "Cards" (substr(upper("ΚΙΝΗΤΟ"), 1, 3),
+    "επωνυμο", "ονομα", "email", "code", "ΚΙΝΗΤΟ") WHERE "ΚΙΝΗΤΟ" <> '';
 -- The list of cards falling due finds them by their due date: last movement plus frequency,
 -- and finds there every column it shows.
 CREATE INDEX "Cards_due" ON "Cards" (date("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ",
