@@ -2,6 +2,7 @@
 
 #include "cards/CardStore.h"
 #include "data/Cards.h"
+#include "data/CustomFields.h"
 #include "queries/QueryOperators.h"
 
 #include <QRegularExpression>
@@ -140,7 +141,7 @@ Store::Result<Catalogue> read(const QSqlDatabase &db)
     const auto columns = cardColumns(db);
     if (!columns.ok())
         return Store::failure<Catalogue>(columns.error);
-    const auto custom = CardStore::customFields(db);
+    const auto custom = CustomFields::stored(db);
     if (!custom.ok())
         return Store::failure<Catalogue>(custom.error);
     if (!custom.value)
