@@ -174,7 +174,7 @@ struct Record
 [[nodiscard]] Record read(const QSqlRecord &row);
 
 // The stored row's columns named (a fixed list), in that order; no value when the row is
-// missing. The one read of the row: every window and store reads it here.
+// missing.
 [[nodiscard]] Store::Result<QSqlRecord> readRow(const QSqlDatabase &db,
                                                 const QStringList &columns);
 // The captions and shown flags: every column but the entry password, which only the log-in
