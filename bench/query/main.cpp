@@ -71,7 +71,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
-        const auto r = QueryStore::cards(db, built.query, QStringLiteral("επωνυμο"));
+        const auto r = Store::rows<QueryStore::ResultRow>(QueryStore::eachCard, db, built.query,
+                                                          QStringLiteral("επωνυμο"));
         reads << double(t.nsecsElapsed()) / 1e6;
         count = r.value ? r.value->size() : -1;
     }

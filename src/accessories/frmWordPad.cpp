@@ -1,12 +1,12 @@
 #include "accessories/frmWordPad.h"
 
+#include "accessories/DocumentFile.h"
 #include "accessories/RichTextPrint.h"
 #include "accessories/RtfReader.h"
 #include "accessories/RtfWriter.h"
 #include "core/ChildWindow.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
-#include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "platform/PrintSurface.h"
 #include "platform/SystemMessage.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +26,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,8 +38,6 @@
 namespace {
 
 const QString kUnnamed = QStringLiteral(" (Ανώνυμο)");
-const QString kRtfFilter =
-    QStringLiteral("RichText Files (*.rtf);;Text Files (*.txt);;All Files (*)");
 
 bool isBold(const QTextCharFormat &f)
 {
@@ -133,11 +129,6 @@ frmWordPad *frmWordPad::openNew()
     }
     w->m_box->setFocus();
     return w;
-}
-
-bool frmWordPad::isRichTextName(const QString &path)
-{
-    return path.right(3).toUpper() == QStringLiteral("RTF");
 }
 
 QAction *frmWordPad::menuItem(QMenu *menu, const char *name, const QString &caption,
@@ -497,7 +488,7 @@ void frmWordPad::mnuFileOpen_Click()
         return;
     FileDialogOptions opts;
     opts.title = QStringLiteral("Άνοιγμα");
-    opts.filter = kRtfFilter;
+    opts.filter = DocumentFile::Filter;
     const QString path = ui().openFile(opts);
     if (path.isEmpty())
         return;
@@ -512,35 +503,11 @@ void frmWordPad::mnuFileOpen_Click()
 
 bool frmWordPad::load(const QString &path)
 {
-    QFile f(path);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly) && f.size() <= RtfReader::MaxInput)
-        bytes = f.readAll();
-    if (!f.isOpen() || f.error() != QFileDevice::NoError || f.size() > RtfReader::MaxInput) {
-        Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + QLatin1Char('\n') +
-                    (f.size() > RtfReader::MaxInput ? QStringLiteral("Το αρχείο είναι πολύ μεγάλο.")
-                                                    : SystemMessage::greek(f.errorString())),
-                MsgButtons::Ok, MsgIcon::Critical, errorTitle());
-        return false;
-    }
     QTextDocument read;
     read.setDefaultFont(m_lastFont);
     RtfReader reader;
-    if (isRichTextName(path)) {
-        if (!reader.read(bytes, read)) {
-            Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path +
-                        QStringLiteral("\nΔεν είναι έγγραφο RTF που διαβάζεται."),
-                    MsgButtons::Ok, MsgIcon::Critical, errorTitle());
-            return false;
-        }
-    } else {
-        // Plain text is UTF-8; older files in the Greek Windows code page read as such.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8(bytes);
-        if (utf8.hasError())
-            text = CodePage::fromWin1253(bytes);
-        read.setPlainText(text);
-    }
+    if (!DocumentFile::read(path, DocumentFile::Rich::ByName, read, reader, errorTitle()))
+        return false;
     m_loading = true;
     m_box->clear();
     m_box->document()->setDefaultFont(m_lastFont);
@@ -565,7 +532,7 @@ bool frmWordPad::mayDrop()
 
 bool frmWordPad::write(const QString &path)
 {
-    const bool rich = isRichTextName(path);
+    const bool rich = DocumentFile::isRichTextName(path);
     // A plain-text file keeps no formatting at all, so only rich text asks.
     if (rich && !mayDrop())
         return false;
@@ -603,7 +570,7 @@ bool frmWordPad::mnuFileSaveAs_Click()
 {
     FileDialogOptions opts;
     opts.title = QStringLiteral("Αποθήκευση ως");
-    opts.filter = kRtfFilter;
+    opts.filter = DocumentFile::Filter;
     opts.defaultExt = QStringLiteral("rtf");
     const QString path = ui().saveFile(opts);
     if (path.isEmpty() || !write(path))

@@ -32,9 +32,6 @@ public:
     // A new editor window, shown in front.
     static frmWordPad *openNew();
 
-    // Which way a file is read and written: rich text when the name ends in "rtf" in any case.
-    [[nodiscard]] static bool isRichTextName(const QString &path);
-
     void ChangeMenus();
     void DeleteSelectedText();
     void ChangeToolBar();

@@ -28,6 +28,16 @@ bool fill(QComboBox *selector, QWidget *caption)
     return true;
 }
 
+void choose(QComboBox *selector, const QString &name)
+{
+    int i = selector->findText(name, Qt::MatchFixedString);
+    if (i < 0) {
+        selector->addItem(name);
+        i = selector->count() - 1;
+    }
+    selector->setCurrentIndex(i);
+}
+
 void paint(QComboBox *selector)
 {
     selector->setStyleSheet(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QComboBox;
 class QWidget;
 
@@ -10,6 +12,10 @@ namespace FillUsers {
 // its caption (when the window has one) and disables it for a restricted user. False (the
 // error box shown) when the users file cannot be read.
 bool fill(QComboBox *selector, QWidget *caption = nullptr);
+
+// Chooses the entry that matches name (case aside), adding it when the list lacks it (a user
+// removed since), so a save never loses it.
+void choose(QComboBox *selector, const QString &name);
 
 // The selector's light yellow; the entry picked in its list keeps the selection colours, which
 // the yellow would otherwise take over (white on light yellow).

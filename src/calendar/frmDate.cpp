@@ -11,7 +11,6 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
-#include "core/SaveConflict.h"
 #include "data/Dates.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -24,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +37,6 @@ namespace {
 
 QPointer<frmDate> g_instance;
 
-const QString Gone = QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
 const QString hhmm = QStringLiteral("HH:mm");
 
 QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &tip,
@@ -61,17 +58,28 @@ QComboBox *timeList(QWidget *parent, const QString &name, int left, int top)
     return c;
 }
 
-DatesStore::Owner owner()
-{
-    if (MainMod::restrictedUser())
-        return MainMod::gUserName;
-    return std::nullopt;
-}
-
 } // namespace
 
 frmDate::frmDate(QWidget *parent)
     : QWidget(parent)
+    , m_cycle({DatesStore::appointment,
+               DatesStore::add,
+               DatesStore::savedColumns,
+               DatesStore::savedValues,
+               DatesStore::merge,
+               DatesStore::remove,
+               Dates::Entoleas,
+               QStringLiteral("τη συνάντηση"),
+               {{Dates::Contact, QStringLiteral("Επαφή")},
+                {Dates::CodeCard, QStringLiteral("Καρτέλα")},
+                {Dates::Subject, QStringLiteral("Θέμα")},
+                {Dates::Location, QStringLiteral("Τόπος")},
+                {Dates::Day, QStringLiteral("Ημερομηνία")},
+                {Dates::Start, QStringLiteral("Έναρξη")},
+                {Dates::End, QStringLiteral("Τέλος")},
+                {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
+                {Dates::Notes, QStringLiteral("Σημειώσεις")},
+                {Dates::User, QStringLiteral("Αποδέκτης")}}})
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmDate"));
@@ -235,19 +243,11 @@ bool frmDate::loadStored()
         FillUsers();
     FillCombo();
     m_frame1->setTitle(QStringLiteral(" Διόρθωση Συνάντησης !"));
-    const auto read = DatesStore::appointment(MainMod::gConn(), aa, owner());
-    if (!read.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+    if (!m_cycle.load(aa)) {
         UnloadNow = true;
         return false;
     }
-    if (!read.value) {
-        Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
-        UnloadNow = true;
-        return false;
-    }
-    const Dates::Record &r = *read.value;
-    m_shown = r;
+    const Dates::Record &r = m_cycle.shown();
     m_day = r.day;
     m_lblDate->setText(GreekLocale::date(r.day));
     code = r.codeCard;
@@ -258,13 +258,9 @@ bool frmDate::loadStored()
     m_end->setEditText(r.end.toString(hhmm));
     m_remind->setEditText(r.remind.toString(hhmm));
     m_notes->setPlainText(r.notes);
-    m_notesAsShown = m_notes->toPlainText();
-    if (MainMod::gUsersOn) {
-        // A user removed since is shown as stored rather than lost on the next save.
-        if (m_users->findText(r.user, Qt::MatchFixedString) < 0)
-            m_users->addItem(r.user);
-        m_users->setCurrentIndex(m_users->findText(r.user, Qt::MatchFixedString));
-    }
+    m_cycle.notesShown(m_notes->toPlainText());
+    if (MainMod::gUsersOn)
+        FillUsers::choose(m_users, r.user);
     m_loaded = snapshot();
     return true;
 }
@@ -274,6 +270,7 @@ void frmDate::startNew(qint64 cardCode, const QString &contact, const QDate &day
     UnloadNow = false;
     EditDate = false;
     aa = 0;
+    m_cycle.startNew();
     if (MainMod::gUsersOn && m_users->count() == 0)
         FillUsers();
     FillCombo();
@@ -293,11 +290,8 @@ void frmDate::startNew(qint64 cardCode, const QString &contact, const QDate &day
         m_end->setEditText(QStringLiteral("23:59"));
     else
         m_end->setCurrentIndex(slotIndex + 1);
-    if (MainMod::gUsersOn) {
-        if (m_users->findText(MainMod::gUserName, Qt::MatchFixedString) < 0)
-            m_users->addItem(MainMod::gUserName);
-        m_users->setCurrentIndex(m_users->findText(MainMod::gUserName, Qt::MatchFixedString));
-    }
+    if (MainMod::gUsersOn)
+        FillUsers::choose(m_users, MainMod::gUserName);
     m_loaded = snapshot();
 }
 
@@ -373,82 +367,34 @@ void frmDate::SaveAppointment()
     r.end = e;
     r.remind = QTime(remind->hour(), remind->minute());
     r.notes = m_notes->toPlainText();
-    // The box ends lines its own way: notes left as they were keep the stored line ends, so a
-    // save neither rewrites them nor clashes with another user's change to them.
-    if (EditDate && r.notes == m_notesAsShown)
-        r.notes = m_shown.notes;
-    // A restricted user's appointments are always the user's own.
-    r.user = MainMod::restrictedUser() ? MainMod::gUserName
-                                       : (MainMod::gUsersOn ? m_users->currentText() : QString());
+    // A restricted user's appointments are always the user's own; without a selector an edit
+    // keeps the stored user.
+    if (MainMod::restrictedUser())
+        r.user = MainMod::gUserName;
+    else if (MainMod::gUsersOn)
+        r.user = m_users->currentText();
+    else
+        r.user = EditDate ? m_cycle.shown().user : QString();
     r.entoleas = MainMod::gUserName;
 
-    if (EditDate) {
-        const auto written = writeEdit(r);
-        if (!written.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Save, written.error);
-            return;
-        }
-        if (!written.value) {
-            Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
-            m_loaded = snapshot();
-            finish();
-            return;
-        }
-    } else {
-        const auto added = DatesStore::add(MainMod::gConn(), r);
-        if (!added.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Save, added.error);
-            return;
-        }
-        aa = *added.value;
-    }
+    const auto saved = m_cycle.save(EditDate, aa, r);
+    if (saved == EditCycle<Dates::Record>::Saved::Failed)
+        return;
     m_loaded = snapshot();
+    if (saved == EditCycle<Dates::Record>::Saved::Gone) {
+        finish();
+        return;
+    }
     frmCalend::appointmentSaved();
     Hooks::refillCardAppointments();
     finish();
 }
 
-Store::Result<qint64> frmDate::writeEdit(Dates::Record mine)
-{
-    // Without a selector the stored user stays as it is.
-    if (!MainMod::gUsersOn)
-        mine.user = m_shown.user;
-    const QStringList &columns = DatesStore::savedColumns();
-    QVariantList before = DatesStore::savedValues(m_shown);
-    const QVariantList values = DatesStore::savedValues(mine);
-    QList<bool> changed = RowMerge::changedColumns(before, values);
-    // Every save says who stored the appointment last.
-    changed[columns.indexOf(Dates::Entoleas)] = true;
-    static const QHash<QString, QString> captions{
-        {Dates::Contact, QStringLiteral("Επαφή")},
-        {Dates::CodeCard, QStringLiteral("Καρτέλα")},
-        {Dates::Subject, QStringLiteral("Θέμα")},
-        {Dates::Location, QStringLiteral("Τόπος")},
-        {Dates::Day, QStringLiteral("Ημερομηνία")},
-        {Dates::Start, QStringLiteral("Έναρξη")},
-        {Dates::End, QStringLiteral("Τέλος")},
-        {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
-        {Dates::Notes, QStringLiteral("Σημειώσεις")},
-        {Dates::User, QStringLiteral("Αποδέκτης")}};
-    return SaveConflict::save(
-        QStringLiteral("τη συνάντηση"), [](const QString &c) { return captions.value(c, c); },
-        columns, before, changed,
-        [&](const QVariantList &shown, const QList<bool> &toWrite) {
-            return DatesStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
-        });
-}
-
 void frmDate::DeleteAppointment()
 {
     if (EditDate) {
-        if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;"), MsgButtons::YesNo) !=
-            MsgAnswer::Yes)
+        if (!m_cycle.remove(aa, QStringLiteral("Να συνεχίσω με διαγραφή της Συνάντησης;")))
             return;
-        const auto removed = DatesStore::remove(MainMod::gConn(), aa, owner());
-        if (!removed.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Process, removed.error);
-            return;
-        }
         // The card's list drops the row at once rather than show it until the next card.
         Hooks::refillCardAppointments();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar/EditCycle.h"
 #include "data/Dates.h"
-#include "data/Store.h"
 
 #include <QDate>
 #include <QStringList>
@@ -63,7 +63,6 @@ private:
     [[nodiscard]] QStringList snapshot() const;
     void refused(const QString &message, QWidget *focus);
     void finish();
-    [[nodiscard]] Store::Result<qint64> writeEdit(Dates::Record mine);
 
     QLabel *m_lblDate = nullptr;
     QGroupBox *m_frame1 = nullptr;
@@ -78,8 +77,5 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QDate m_day;
     QStringList m_loaded;
-    // The stored appointment as loaded.
-    Dates::Record m_shown;
-    // The stored notes as the box shows them.
-    QString m_notesAsShown;
+    EditCycle<Dates::Record> m_cycle;
 };

@@ -4,10 +4,8 @@
 #include "calendar/ThinksStore.h"
 #include "calendar/frmThinksToDoShow.h"
 #include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
-#include "core/SaveConflict.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
@@ -15,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,31 +27,22 @@ namespace {
 
 QPointer<frmThink> g_instance;
 
-const QString Gone = QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
-
-ThinksStore::Owner owner()
-{
-    if (MainMod::restrictedUser())
-        return MainMod::gUserName;
-    return std::nullopt;
-}
-
-// Chooses the entry that matches text (case and accents aside), adding it when the list lacks it
-// (a user removed since), so a save never loses it.
-void choose(QComboBox *c, const QString &text)
-{
-    int i = c->findText(text, Qt::MatchFixedString);
-    if (i < 0) {
-        c->addItem(text);
-        i = c->count() - 1;
-    }
-    c->setCurrentIndex(i);
-}
-
 } // namespace
 
 frmThink::frmThink(QWidget *parent)
     : QWidget(parent)
+    , m_cycle({ThinksStore::toDo,
+               ThinksStore::add,
+               ThinksStore::savedColumns,
+               ThinksStore::savedValues,
+               ThinksStore::merge,
+               ThinksStore::remove,
+               ThinksToDo::Entoleas,
+               QStringLiteral("την εργασία"),
+               {{ThinksToDo::Subject, QStringLiteral("Θέμα")},
+                {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
+                {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
+                {ThinksToDo::User, QStringLiteral("Αποδέκτης")}}})
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmThink"));
@@ -161,25 +149,18 @@ bool frmThink::loadStored()
     if (MainMod::gUsersOn && m_users->count() == 0)
         FillUsers();
     m_label5->setText(QStringLiteral(" Διόρθωση Συνάντησης !"));
-    const auto read = ThinksStore::toDo(MainMod::gConn(), aa, owner());
-    if (!read.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+    if (!m_cycle.load(aa)) {
         UnloadNow = true;
         return false;
     }
-    if (!read.value) {
-        Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
-        UnloadNow = true;
-        return false;
-    }
-    m_shown = *read.value;
-    m_subject->setText(m_shown.subject);
+    const ThinksToDo::Record &r = m_cycle.shown();
+    m_subject->setText(r.subject);
     // A priority outside "1".."5" leaves the list unchosen: the save asks for one.
-    m_priority->setCurrentIndex(m_priority->findText(m_shown.priority));
-    if (MainMod::gUsersOn && !m_shown.user.isEmpty())
-        choose(m_users, m_shown.user);
-    m_notes->setPlainText(m_shown.notes);
-    m_notesAsShown = m_notes->toPlainText();
+    m_priority->setCurrentIndex(m_priority->findText(r.priority));
+    if (MainMod::gUsersOn && !r.user.isEmpty())
+        FillUsers::choose(m_users, r.user);
+    m_notes->setPlainText(r.notes);
+    m_cycle.notesShown(m_notes->toPlainText());
     return true;
 }
 
@@ -188,8 +169,7 @@ void frmThink::startNew()
     UnloadNow = false;
     EditDate = false;
     aa = 0;
-    m_shown = {};
-    m_notesAsShown.clear();
+    m_cycle.startNew();
     if (MainMod::gUsersOn && m_users->count() == 0)
         FillUsers();
     m_label5->setText(QStringLiteral(" Καταχώρηση Νέας εργασίας !"));
@@ -197,7 +177,7 @@ void frmThink::startNew()
     m_notes->clear();
     m_priority->setCurrentIndex(m_priority->findText(QStringLiteral("5")));
     if (MainMod::gUsersOn)
-        choose(m_users, MainMod::gUserName);
+        FillUsers::choose(m_users, MainMod::gUserName);
 }
 
 void frmThink::refused(const QString &message, QWidget *focus)
@@ -218,10 +198,6 @@ void frmThink::SaveTask()
     r.subject = m_subject->text();
     r.priority = m_priority->currentText();
     r.notes = m_notes->toPlainText();
-    // The box ends lines its own way: notes left as they were keep the stored line ends, so a
-    // save neither rewrites them nor clashes with another user's change to them.
-    if (EditDate && r.notes == m_notesAsShown)
-        r.notes = m_shown.notes;
     // A restricted user's to-dos are always the user's own; without log-in an edit keeps the
     // recipient it had.
     if (MainMod::restrictedUser())
@@ -229,61 +205,18 @@ void frmThink::SaveTask()
     else if (MainMod::gUsersOn)
         r.user = m_users->currentText();
     else
-        r.user = EditDate ? m_shown.user : QString();
+        r.user = EditDate ? m_cycle.shown().user : QString();
     r.entoleas = MainMod::gUserName;
 
-    if (EditDate) {
-        const auto written = writeEdit(r);
-        if (!written.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Save, written.error);
-            return;
-        }
-        if (!written.value)
-            Ui::msg(Gone, MsgButtons::Ok, MsgIcon::Critical);
-    } else {
-        const auto added = ThinksStore::add(MainMod::gConn(), r);
-        if (!added.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Save, added.error);
-            return;
-        }
-        aa = *added.value;
-    }
-    finish(true);
-}
-
-Store::Result<qint64> frmThink::writeEdit(const ThinksToDo::Record &mine)
-{
-    const QStringList &columns = ThinksStore::savedColumns();
-    QVariantList before = ThinksStore::savedValues(m_shown);
-    const QVariantList values = ThinksStore::savedValues(mine);
-    QList<bool> changed = RowMerge::changedColumns(before, values);
-    // Every save says who stored the to-do last.
-    changed[columns.indexOf(ThinksToDo::Entoleas)] = true;
-    static const QHash<QString, QString> captions{
-        {ThinksToDo::Subject, QStringLiteral("Θέμα")},
-        {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
-        {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
-        {ThinksToDo::User, QStringLiteral("Αποδέκτης")}};
-    return SaveConflict::save(
-        QStringLiteral("την εργασία"), [](const QString &c) { return captions.value(c, c); },
-        columns, before, changed,
-        [&](const QVariantList &shown, const QList<bool> &toWrite) {
-            return ThinksStore::merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
-        });
+    // A to-do deleted meanwhile was said; the list shows it gone.
+    if (m_cycle.save(EditDate, aa, r) != EditCycle<ThinksToDo::Record>::Saved::Failed)
+        finish(true);
 }
 
 void frmThink::DeleteTask()
 {
-    if (EditDate) {
-        if (Ui::msg(QStringLiteral("Να συνεχίσω με διαγραφή της Εργασίας;"), MsgButtons::YesNo) !=
-            MsgAnswer::Yes)
-            return;
-        const auto removed = ThinksStore::remove(MainMod::gConn(), aa, owner());
-        if (!removed.ok()) {
-            ErrorBox::show(ErrorBox::Situation::Process, removed.error);
-            return;
-        }
-    }
+    if (EditDate && !m_cycle.remove(aa, QStringLiteral("Να συνεχίσω με διαγραφή της Εργασίας;")))
+        return;
     finish(true);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Store.h"
+#include "calendar/EditCycle.h"
 #include "data/ThinksToDo.h"
 
 #include <QWidget>
@@ -43,7 +43,6 @@ private:
     void startNew();
     void refused(const QString &message, QWidget *focus);
     void finish(bool refill);
-    [[nodiscard]] Store::Result<qint64> writeEdit(const ThinksToDo::Record &mine);
 
     QLabel *m_label5 = nullptr;
     QLabel *m_label7 = nullptr;
@@ -51,7 +50,5 @@ private:
     QLineEdit *m_subject = nullptr;
     QComboBox *m_priority = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    ThinksToDo::Record m_shown;
-    // The stored notes as the box shows them.
-    QString m_notesAsShown;
+    EditCycle<ThinksToDo::Record> m_cycle;
 };

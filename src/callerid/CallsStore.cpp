@@ -92,18 +92,6 @@ Store::Result<Store::Done> eachCall(const QSqlDatabase &db, const LogFilter &fil
         db, sql, binds, [](const QSqlQuery &r) { return Calls::read(r.record()); }, each);
 }
 
-Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db, const LogFilter &filter)
-{
-    QList<Calls::Record> out;
-    const auto read = eachCall(db, filter, [&out](Calls::Record &&r) {
-        out.append(std::move(r));
-        return true;
-    });
-    if (!read.ok())
-        return Store::failure<QList<Calls::Record>>(read.error);
-    return Store::success(std::move(out));
-}
-
 Store::Result<Store::Done> eachFoundCard(const QSqlDatabase &db, const QString &text,
                                          const std::function<bool(FoundCard &&)> &each)
 {
@@ -135,18 +123,6 @@ Store::Result<Store::Done> eachFoundCard(const QSqlDatabase &db, const QString &
         return f;
     };
     return Store::each(db, sql, binds, read, each);
-}
-
-Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db, const QString &text)
-{
-    QList<FoundCard> out;
-    const auto r = eachFoundCard(db, text, [&out](FoundCard &&f) {
-        out.append(std::move(f));
-        return true;
-    });
-    if (!r.ok())
-        return Store::failure<QList<FoundCard>>(r.error);
-    return Store::success(std::move(out));
 }
 
 QString storableNumber(const QString &number)

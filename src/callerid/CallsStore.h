@@ -46,9 +46,6 @@ struct LogFilter
 [[nodiscard]] Store::Result<Store::Done>
 eachCall(const QSqlDatabase &db, const LogFilter &filter,
          const std::function<bool(Calls::Record &&)> &each);
-// The same calls read whole.
-[[nodiscard]] Store::Result<QList<Calls::Record>> callLog(const QSqlDatabase &db,
-                                                          const LogFilter &filter);
 
 // A card of the window's own search.
 struct FoundCard
@@ -63,9 +60,6 @@ struct FoundCard
 [[nodiscard]] Store::Result<Store::Done>
 eachFoundCard(const QSqlDatabase &db, const QString &text,
               const std::function<bool(FoundCard &&)> &each);
-// The same cards read whole.
-[[nodiscard]] Store::Result<QList<FoundCard>> searchCards(const QSqlDatabase &db,
-                                                          const QString &text);
 
 // The number as a card may store it: digits, with one "+" allowed in front; empty when it is
 // anything else (blanks, letters, separators, the withheld text).

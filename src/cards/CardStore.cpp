@@ -164,26 +164,6 @@ Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db)
     return Store::success(list);
 }
 
-Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db)
-{
-    // Every column but the entry password, which only the log-in reads.
-    QStringList cols;
-    for (const QString &c : CustomFields::columns()) {
-        if (c != CustomFields::EntryPassword)
-            cols << Database::quoted(c);
-    }
-    QSqlQuery q(db);
-    if (!Store::exec(
-            q,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                .arg(cols.join(QStringLiteral(", ")), CustomFields::Table, CustomFields::Id),
-            {CustomFields::RowId}))
-        return Store::failure<CustomFields::Record>(q);
-    if (!q.next())
-        return Store::none<CustomFields::Record>();
-    return Store::success(CustomFields::read(q.record()));
-}
-
 Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
 {
     static const QString sql =

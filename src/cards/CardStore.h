@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/Cards.h"
-#include "data/CustomFields.h"
 #include "data/Dates.h"
 #include "data/Links.h"
 #include "data/Store.h"
@@ -49,9 +48,6 @@ struct Card
 // The values of the table Combo1..Combo4 (list 1..4), by description.
 [[nodiscard]] Store::Result<QStringList> comboValues(const QSqlDatabase &db, int list);
 [[nodiscard]] QString nameDayEntry(const QString &name, const QDate &day);
-
-// Captions and shown flags of the user-defined fields; no value when the row is missing.
-[[nodiscard]] Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db);
 
 // The card's links by description, equal descriptions by key.
 [[nodiscard]] Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code);

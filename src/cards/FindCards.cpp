@@ -327,26 +327,11 @@ QString statementText()
     return wholeStatement(Range{QStringLiteral("a"), QStringLiteral("b")}, binds);
 }
 
-namespace {
-
-Store::Result<QList<Row>> rows(QSqlQuery &q)
-{
-    QList<Row> rows;
-    while (q.next())
-        rows.append(readRow(q));
-    return Store::success(std::move(rows));
-}
-
-} // namespace
-
 Store::Result<QList<Row>> search(const QSqlDatabase &db, const QString &text)
 {
     QVariantList binds;
     const QString sql = wholeStatement(prefixRange(text), binds);
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, binds))
-        return Store::failure<QList<Row>>(q);
-    return rows(q);
+    return Store::rows<Row>(db, sql, binds, readRow);
 }
 
 Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Part part, Walk walk,
@@ -354,15 +339,13 @@ Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Par
 {
     const Range range = prefixRange(text);
     QVariantList binds;
-    QSqlQuery q(db);
-    if (!Store::exec(q, partStatement(part, walk, range, after, limit, binds, true), binds)) {
-        if (!q.lastError().text().contains(QStringLiteral("no such index")))
-            return Store::failure<QList<Row>>(q);
-        binds.clear();
-        if (!Store::exec(q, partStatement(part, walk, range, after, limit, binds, false), binds))
-            return Store::failure<QList<Row>>(q);
-    }
-    return rows(q);
+    const QString hinted = partStatement(part, walk, range, after, limit, binds, true);
+    auto read = Store::rows<Row>(db, hinted, binds, readRow);
+    if (read.ok() || !read.error.contains(QStringLiteral("no such index")))
+        return read;
+    binds.clear();
+    const QString plain = partStatement(part, walk, range, after, limit, binds, false);
+    return Store::rows<Row>(db, plain, binds, readRow);
 }
 
 Store::Result<qint64> highestCode(const QSqlDatabase &db)

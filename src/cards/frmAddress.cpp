@@ -16,6 +16,7 @@
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "data/CardFields.h"
+#include "data/CustomFields.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -235,7 +236,7 @@ void frmAddress::load()
 
 void frmAddress::applyCustomFields()
 {
-    const auto read = CardStore::customFields(MainMod::gConn());
+    const auto read = CustomFields::stored(MainMod::gConn());
     if (!read.ok())
         ErrorBox::show(ErrorBox::Situation::Read, read.error);
     // A missing row shows no user-defined field, as a freshly emptied file does.

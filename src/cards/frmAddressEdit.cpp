@@ -8,6 +8,7 @@
 #include "core/ErrorBox.h"
 #include "core/FieldBehaviour.h"
 #include "core/MainMod.h"
+#include "core/SaveConflict.h"
 #include "data/CardFields.h"
 #include "platform/DateBox.h"
 #include "platform/TypedBoxes.h"
@@ -306,27 +307,22 @@ void frmAddress::CardSave()
 CardEditor::Written frmAddress::writeEdit(const CardEditor::Form &form,
                                           const CardEditor::Converted &card)
 {
-    QStringList changed = CardEditor::changedColumns(m_shownForm, form, card.nameDayChosen);
+    const QStringList changedNames =
+        CardEditor::changedColumns(m_shownForm, form, card.nameDayChosen);
     const QStringList columns = CardFields::savedColumns(true);
-    for (;;) {
-        const RowMerge::Outcome out =
-            CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card, changed, m_before);
-        if (!out.conflicted())
-            return out.written;
-        QStringList captions;
-        for (const QString &c : out.conflicts)
-            captions << fieldCaption(c);
-        const bool keepMine = Ui::msg(RowMerge::question(QStringLiteral("την καρτέλα"), captions),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-        // The other user's values are now seen: asked once, and not asked again unless they
-        // change once more.
-        for (const QString &c : out.conflicts) {
-            const qsizetype i = columns.indexOf(c);
-            m_before[i] = out.now.value(i);
-            if (!keepMine)
-                changed.removeAll(c);
-        }
-    }
+    QList<bool> changed;
+    for (const QString &c : columns)
+        changed << changedNames.contains(c);
+    return SaveConflict::save(
+        QStringLiteral("την καρτέλα"), [this](const QString &c) { return fieldCaption(c); },
+        columns, m_before, changed,
+        [&](const QVariantList &shown, const QList<bool> &toWrite) {
+            QStringList names;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (toWrite[i])
+                    names << columns[i];
+            return CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card, names, shown);
+        });
 }
 
 QString frmAddress::fieldCaption(const QString &column) const

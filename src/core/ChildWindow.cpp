@@ -23,6 +23,8 @@ namespace ChildWindow {
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+// Set on a window once show() has shown it.
+const char *const kShownProperty = "kordalinShown";
 
 // The main window's area; none while no main window is loaded (tests).
 QPointer<QMdiArea> g_area;
@@ -30,6 +32,15 @@ QPointer<QMdiArea> g_area;
 QMdiSubWindow *frameOf(const QWidget *window)
 {
     return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+// The rectangle moved into area as far as its size allows; a larger one keeps its top left
+// corner in view.
+QRect movedInside(QRect rect, const QRect &area)
+{
+    rect.moveLeft(qMax(area.left(), qMin(rect.left(), area.right() + 1 - rect.width())));
+    rect.moveTop(qMax(area.top(), qMin(rect.top(), area.bottom() + 1 - rect.height())));
+    return rect;
 }
 
 // Moves a window that would open partly off its area (the main window's, or the screen for
@@ -50,8 +61,7 @@ void keepWhole(QWidget *f)
         if (r.width() > area.width() && !mdi->horizontalScrollBar()->isVisible())
             area.setHeight(area.height() - bar);
     }
-    const QPoint shift(qMax(area.left(), qMin(r.left(), area.right() + 1 - r.width())) - r.left(),
-                       qMax(area.top(), qMin(r.top(), area.bottom() + 1 - r.height())) - r.top());
+    const QPoint shift = movedInside(r, area).topLeft() - r.topLeft();
     if (!shift.isNull())
         f->move(f->pos() + shift);
 }
@@ -109,7 +119,9 @@ protected:
             if (event->type() == QEvent::Show && !m_placed) {
                 m_placed = true;
                 m_place();
-                keepWhole(frame(m_window));
+                // show() keeps the window whole itself, once the main window has made room.
+                if (!m_window->property(kShownProperty).toBool())
+                    keepWhole(frame(m_window));
             } else if (event->type() == QEvent::Close && m_store) {
                 m_store();
             }
@@ -245,9 +257,7 @@ QRect fitInside(QRect rect, const QRect &area)
     if (area.isEmpty())
         return rect;
     rect.setSize(rect.size().boundedTo(area.size()));
-    rect.moveLeft(qBound(area.left(), rect.left(), area.right() + 1 - rect.width()));
-    rect.moveTop(qBound(area.top(), rect.top(), area.bottom() + 1 - rect.height()));
-    return rect;
+    return movedInside(rect, area);
 }
 
 QRect screenArea(const QRect &rect)
@@ -341,9 +351,9 @@ QMdiSubWindow *add(QWidget *window)
 void show(QWidget *window, Frame frame)
 {
     // Captions that do not fit take the free room beside them, once, before the first show.
-    const bool first = !window->property("kordalinShown").toBool();
+    const bool first = !window->property(kShownProperty).toBool();
     if (first) {
-        window->setProperty("kordalinShown", true);
+        window->setProperty(kShownProperty, true);
         FormKit::growToFit(window);
         new Returner(window);
     }

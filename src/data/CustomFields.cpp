@@ -1,8 +1,7 @@
 #include "data/CustomFields.h"
 
+#include "data/Database.h"
 #include "data/SqlValue.h"
-
-#include <QSqlRecord>
 
 namespace CustomFields {
 
@@ -41,6 +40,35 @@ Record read(const QSqlRecord &row)
     for (int n = 1; n <= 4; ++n)
         r.comboShown[n - 1] = SqlValue::toBool(row.value(fcb(n)));
     return r;
+}
+
+Store::Result<QSqlRecord> readRow(const QSqlDatabase &db, const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << Database::quoted(c);
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quoted.join(QStringLiteral(", ")), Database::quoted(Table),
+                              Database::quoted(Id)),
+                     {RowId}))
+        return Store::failure<QSqlRecord>(q);
+    if (!q.next())
+        return Store::none<QSqlRecord>();
+    return Store::success(q.record());
+}
+
+Store::Result<Record> stored(const QSqlDatabase &db)
+{
+    QStringList cols = columns();
+    cols.removeOne(EntryPassword);
+    const auto row = readRow(db, cols);
+    if (!row.ok())
+        return Store::failure<Record>(row.error);
+    if (!row.value)
+        return Store::none<Record>();
+    return Store::success(read(*row.value));
 }
 
 } // namespace CustomFields

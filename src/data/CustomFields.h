@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QHash>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <array>
-
-class QSqlRecord;
 
 // The one row (id 1, main file) of user-defined field captions and shown flags, and the entry
 // password's hash. 84 columns in a fixed stored order.
@@ -198,5 +199,13 @@ struct Record
 // The row's values; Nulls, and columns the query did not select, read as "", 0, no and
 // no date.
 [[nodiscard]] Record read(const QSqlRecord &row);
+
+// The stored row's columns named (a fixed list), in that order; no value when the row is
+// missing.
+[[nodiscard]] Store::Result<QSqlRecord> readRow(const QSqlDatabase &db,
+                                                const QStringList &columns);
+// The captions and shown flags: every column but the entry password, which only the log-in
+// reads.
+[[nodiscard]] Store::Result<Record> stored(const QSqlDatabase &db);
 
 } // namespace CustomFields

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <concepts>
+#include <functional>
 #include <optional>
 
 // The one way a store talks to the database: exec() runs one statement with its values
@@ -75,19 +77,29 @@ template<typename Read, typename Each>
     return success(Done{});
 }
 
-// The same rows read whole.
+// Every row a read hands over one by one, read whole: eachRead(args..., each) is such a read
+// (Store::each, or a store's eachFoo), and each row goes into the list.
+template<typename T, typename EachRead, typename... Args>
+requires std::invocable<EachRead, Args..., std::function<bool(T &&)>>
+[[nodiscard]] Result<QList<T>> rows(EachRead &&eachRead, Args &&...args)
+{
+    QList<T> out;
+    const Result<Done> r =
+        std::invoke(std::forward<EachRead>(eachRead), std::forward<Args>(args)..., [&out](T &&row) {
+            out.append(std::move(row));
+            return true;
+        });
+    if (!r.ok())
+        return failure<QList<T>>(r.error);
+    return success(std::move(out));
+}
+
+// The rows of sql read whole.
 template<typename T, typename Read>
 [[nodiscard]] Result<QList<T>> rows(const QSqlDatabase &db, const QString &sql,
                                     const QVariantList &values, Read read)
 {
-    QList<T> out;
-    const auto r = each(db, sql, values, read, [&out](T &&row) {
-        out.append(std::move(row));
-        return true;
-    });
-    if (!r.ok())
-        return failure<QList<T>>(r.error);
-    return success(std::move(out));
+    return rows<T>([&](const auto &keep) { return each(db, sql, values, read, keep); });
 }
 
 // A transaction that rolls back unless committed. Immediate takes the write lock at once, so

@@ -29,23 +29,15 @@ Store::Result<QVariantList> read(const QSqlDatabase &db, const QStringList &colu
         return Store::failure<QVariantList>(why);
     if (columns.isEmpty())
         return Store::failure<QVariantList>(QString());
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << Database::quoted(c);
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(quoted.join(QStringLiteral(", ")),
-                              Database::quoted(CustomFields::Table),
-                              Database::quoted(CustomFields::Id)),
-                     {CustomFields::RowId}))
-        return Store::failure<QVariantList>(q);
-    if (!q.next())
+    const auto row = CustomFields::readRow(db, columns);
+    if (!row.ok())
+        return Store::failure<QVariantList>(row.error);
+    if (!row.value)
         return Store::failure<QVariantList>(kMissingRow);
     QVariantList values;
     values.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        values.append(q.value(i));
+        values.append(row.value->value(i));
     return Store::success(std::move(values));
 }
 

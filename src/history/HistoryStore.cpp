@@ -10,18 +10,6 @@
 
 namespace HistoryStore {
 
-namespace {
-
-QStringList quotedAll(const QStringList &names)
-{
-    QStringList q;
-    for (const QString &n : names)
-        q << Database::quoted(n);
-    return q;
-}
-
-} // namespace
-
 // Every column a save writes, in the order of savedValues().
 QStringList savedColumns()
 {
@@ -76,26 +64,6 @@ RowMerge::Outcome update(const QSqlDatabase &db, qint64 aa, const QVariantList &
     return RowMerge::saveStored(
         db, {History::Table, History::Aa, aa, savedColumns()}, before, mine, changed,
         [&] { return movement(db, aa); }, savedValues);
-}
-
-Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db)
-{
-    QStringList cols;
-    for (int n = 1; n <= 2; ++n)
-        cols << CustomFields::fieldCharH(n) << CustomFields::fch(n);
-    for (int n = 1; n <= 4; ++n)
-        cols << CustomFields::fieldNumH(n) << CustomFields::fnh(n);
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(quotedAll(cols).join(QStringLiteral(", ")),
-                              Database::quoted(CustomFields::Table),
-                              Database::quoted(CustomFields::Id)),
-                     {CustomFields::RowId}))
-        return Store::failure<CustomFields::Record>(q);
-    if (!q.next())
-        return Store::none<CustomFields::Record>();
-    return Store::success(CustomFields::read(q.record()));
 }
 
 } // namespace HistoryStore

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/CustomFields.h"
 #include "data/History.h"
 #include "data/RowMerge.h"
 #include "data/Store.h"
@@ -31,9 +30,5 @@ namespace HistoryStore {
 [[nodiscard]] RowMerge::Outcome update(const QSqlDatabase &db, qint64 aa,
                                        const QVariantList &before, const QVariantList &mine,
                                        const QList<bool> &changed);
-
-// The captions and shown flags of the movement's own fields (no other column of the row).
-// No value when the row is missing.
-[[nodiscard]] Store::Result<CustomFields::Record> movementFields(const QSqlDatabase &db);
 
 } // namespace HistoryStore

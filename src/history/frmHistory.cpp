@@ -9,6 +9,7 @@
 #include "core/MDIMain.h"
 #include "core/MainMod.h"
 #include "core/SaveConflict.h"
+#include "data/CustomFields.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
 #include "platform/DateBox.h"
@@ -293,7 +294,7 @@ void frmHistory::Load()
 
     // A missing or unreadable row of captions shows none of the movement's own fields.
     const CustomFields::Record defs =
-        HistoryStore::movementFields(MainMod::gConn()).value.value_or(CustomFields::Record{});
+        CustomFields::stored(MainMod::gConn()).value.value_or(CustomFields::Record{});
     for (int k = 1; k <= 6; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         const bool text = k <= 2;

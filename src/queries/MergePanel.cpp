@@ -1,10 +1,10 @@
 #include "queries/MergePanel.h"
 
+#include "accessories/DocumentFile.h"
 #include "accessories/RtfReader.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/frmPGB.h"
-#include "platform/CodePage.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/TypedBoxes.h"
@@ -14,12 +14,10 @@
 #include "queries/MergeMailSettings.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -106,7 +104,7 @@ QString MergePanel::body() const
 void MergePanel::loadBody()
 {
     FileDialogOptions opts;
-    opts.filter = QStringLiteral("RichText Files (*.rtf);;Text Files (*.txt);;All Files (*)");
+    opts.filter = DocumentFile::Filter;
     const QString path = ui().openFile(opts);
     if (path.isEmpty() || !readBody(path))
         return;
@@ -116,34 +114,10 @@ void MergePanel::loadBody()
 
 bool MergePanel::readBody(const QString &path)
 {
-    QFile f(path);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly) && f.size() <= RtfReader::MaxInput)
-        bytes = f.readAll();
-    if (!f.isOpen() || f.error() != QFileDevice::NoError || f.size() > RtfReader::MaxInput) {
-        Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' +
-                    (f.size() > RtfReader::MaxInput ? QStringLiteral("Το αρχείο είναι πολύ μεγάλο.")
-                                                    : SystemMessage::greek(f.errorString())),
-                MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
     QTextDocument read;
-    if (RtfReader::looksLikeRtf(bytes)) {
-        RtfReader reader;
-        if (!reader.read(bytes, read)) {
-            Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path +
-                        QStringLiteral("\nΔεν είναι έγγραφο RTF που διαβάζεται."),
-                    MsgButtons::Ok, MsgIcon::Critical);
-            return false;
-        }
-    } else {
-        // Plain text is UTF-8; older files in the Greek Windows code page read as such.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8(bytes);
-        if (utf8.hasError())
-            text = CodePage::fromWin1253(bytes);
-        read.setPlainText(text);
-    }
+    RtfReader reader;
+    if (!DocumentFile::read(path, DocumentFile::Rich::ByContent, read, reader))
+        return false;
     // A letter is its text: pictures would only stand as empty boxes in it.
     const QString picture(QChar::ObjectReplacementCharacter);
     for (QTextCursor c = read.find(picture); !c.isNull(); c = read.find(picture, c))

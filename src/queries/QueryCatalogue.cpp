@@ -3,6 +3,7 @@
 #include "cards/CardStore.h"
 #include "data/CardFields.h"
 #include "data/Cards.h"
+#include "data/CustomFields.h"
 #include "queries/QueryOperators.h"
 
 #include <QRegularExpression>
@@ -132,7 +133,7 @@ Store::Result<Catalogue> read(const QSqlDatabase &db)
     const auto columns = cardColumns(db);
     if (!columns.ok())
         return Store::failure<Catalogue>(columns.error);
-    const auto custom = CardStore::customFields(db);
+    const auto custom = CustomFields::stored(db);
     if (!custom.ok())
         return Store::failure<Catalogue>(custom.error);
     if (!custom.value)

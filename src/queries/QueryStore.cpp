@@ -193,19 +193,6 @@ Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &que
         each);
 }
 
-Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &query,
-                                      const QString &sortColumn)
-{
-    QList<ResultRow> out;
-    const auto read = eachCard(db, query, sortColumn, [&out](ResultRow &&r) {
-        out.append(std::move(r));
-        return true;
-    });
-    if (!read.ok())
-        return Store::failure<QList<ResultRow>>(read.error);
-    return Store::success(std::move(out));
-}
-
 LabelsStore::Condition listedCards(const QList<qint64> &codes)
 {
     QJsonArray list;

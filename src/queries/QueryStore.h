@@ -43,13 +43,11 @@ struct ResultRow
 // there was none.
 [[nodiscard]] Store::Result<qint64> remove(const QSqlDatabase &db, const QString &name);
 
-// The same cards handed to each as they are read; false from each ends the read.
+// The cards of a built query, each with its code, sorted by sortColumn (one of its columns),
+// handed to each as they are read; false from each ends the read.
 [[nodiscard]] Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &query,
                                                   const QString &sortColumn,
                                                   const std::function<bool(ResultRow &&)> &each);
-// The cards of a built query, each with its code, sorted by sortColumn (one of its columns).
-[[nodiscard]] Store::Result<QList<ResultRow>> cards(const QSqlDatabase &db, const CardQuery &query,
-                                                    const QString &sortColumn);
 
 // The labels' condition for exactly these cards, their codes bound as one value.
 [[nodiscard]] LabelsStore::Condition listedCards(const QList<qint64> &codes);

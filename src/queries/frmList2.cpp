@@ -8,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/MainMod.h"
 #include "core/OffThread.h"
+#include "data/CustomFields.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -136,7 +137,7 @@ void frmList2::loadColumns()
     } else {
         m_fields = m_query.columns;
     }
-    const auto custom = CardStore::customFields(db);
+    const auto custom = CustomFields::stored(db);
     if (!custom.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, custom.error);
         return;

@@ -62,25 +62,6 @@ Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabas
     return Store::success(out);
 }
 
-Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db)
-{
-    QStringList cols;
-    for (const QString &c : CustomFields::columns())
-        if (c != CustomFields::EntryPassword)
-            cols << Database::quoted(c);
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(cols.join(QStringLiteral(", ")),
-                              Database::quoted(CustomFields::Table),
-                              Database::quoted(CustomFields::Id)),
-                     {CustomFields::RowId}))
-        return Store::failure<CustomFields::Record>(q);
-    if (!q.next())
-        return Store::none<CustomFields::Record>();
-    return Store::success(CustomFields::read(q.record()));
-}
-
 Store::Result<qint64> deleteAllCards(const QSqlDatabase &db)
 {
     QSqlQuery q(db);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/CustomFields.h"
 #include "data/Store.h"
 #include "transfer/ImportConvert.h"
 
@@ -21,8 +20,6 @@ namespace ImportStore {
                                                                              const QString &table);
 // The destination columns a pairing may name (the key and the pictures are never filled).
 [[nodiscard]] QStringList pairableColumns(const QString &table);
-// The captions and shown flags of the user-defined fields.
-[[nodiscard]] Store::Result<CustomFields::Record> customFields(const QSqlDatabase &db);
 // Removes every card, nothing else; the rows removed.
 [[nodiscard]] Store::Result<qint64> deleteAllCards(const QSqlDatabase &db);
 

@@ -8,6 +8,7 @@
 #include "core/OffThread.h"
 #include "core/ThreadedFill.h"
 #include "data/Cards.h"
+#include "data/CustomFields.h"
 #include "data/Database.h"
 #include "fields/ListStore.h"
 #include "platform/Fonts.h"
@@ -323,7 +324,7 @@ void frmImportDBF::FillTargetFields(const QString &table)
 {
     cutBack(m_target);
     const QSqlDatabase db = MainMod::gConn();
-    const auto fields = ImportStore::customFields(db);
+    const auto fields = CustomFields::stored(db);
     if (!fields.ok() || !fields.value) {
         ErrorBox::show(ErrorBox::Situation::Read,
                        fields.ok() ? QStringLiteral("CustomFields") : fields.error);

@@ -1,3 +1,4 @@
+#include "accessories/DocumentFile.h"
 #include "accessories/RichTextPrint.h"
 #include "accessories/RtfReader.h"
 #include "accessories/frmWordPad.h"
@@ -129,7 +130,7 @@ void tst_frmWordPad::kindByName()
 {
     QFETCH(QString, name);
     QFETCH(bool, rich);
-    QCOMPARE(frmWordPad::isRichTextName(name), rich);
+    QCOMPARE(DocumentFile::isRichTextName(name), rich);
 }
 
 void tst_frmWordPad::opensAtItsPlace()

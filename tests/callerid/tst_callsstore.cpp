@@ -135,7 +135,8 @@ void tst_callsstore::logFilters()
     logCall(d6, QStringLiteral("10:00:00"), QStringLiteral("O'Brien Τζον"));
     logCall(d5, QStringLiteral("12:00:00"), QStringLiteral("ΠΑΠΑΔΑΚΗΣ Γιώργος"));
     logCall(d6, QStringLiteral("07:00:00"), QStringLiteral("Παπάς Άννα"));
-    const auto r = CallsStore::callLog(m_data->main(), {name, day});
+    const auto r = Store::rows<Calls::Record>(CallsStore::eachCall, m_data->main(),
+                                              CallsStore::LogFilter{name, day});
     QVERIFY2(r.ok(), qPrintable(r.error));
     QStringList got;
     for (const Calls::Record &c : *r.value)
@@ -204,13 +205,16 @@ void tst_callsstore::searchFindsByBeginnings()
     const qint64 a = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Αλεξίου")},
                               {QStringLiteral("ΚΙΝΗΤΟ"), QStringLiteral("ΑΝ100")}});
     addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Γιάννου")}});
-    const auto r = CallsStore::searchCards(m_data->main(), QStringLiteral("αν"));
+    const auto r = Store::rows<CallsStore::FoundCard>(CallsStore::eachFoundCard, m_data->main(),
+                                                      QStringLiteral("αν"));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.value->size(), 2);
     QCOMPARE(r.value->at(0).code, a);
     QCOMPARE(r.value->at(1).code, b);
     QCOMPARE(r.value->at(1).area, QStringLiteral("Κηφισιά"));
-    QVERIFY(CallsStore::searchCards(m_data->main(), QStringLiteral("%")).value->isEmpty());
+    QVERIFY(Store::rows<CallsStore::FoundCard>(CallsStore::eachFoundCard, m_data->main(),
+                                               QStringLiteral("%"))
+                .value->isEmpty());
 }
 
 QTEST_MAIN(tst_callsstore)

@@ -5,6 +5,7 @@
 #include "cards/CardPhoto.h"
 #include "cards/CardReader.h"
 #include "cards/CardStore.h"
+#include "data/CustomFields.h"
 #include "support/WindowFixture.h"
 
 #include <QSqlDatabase>
@@ -168,7 +169,7 @@ void tst_cardStore::fieldCaptionsLeaveTheEntryPasswordUnread()
 {
     m_data->exec(QStringLiteral("UPDATE CustomFields SET fnph5 = 'hash', FIELdchar2 = 'ΑΦΜ', "
                                 "fc2 = 1, FieldCombo4 = 'Ομάδα' WHERE id = 1"));
-    const auto read = CardStore::customFields(m_data->main());
+    const auto read = CustomFields::stored(m_data->main());
     QVERIFY2(read.ok(), qPrintable(read.error));
     QVERIFY(read.value);
     QCOMPARE(read.value->entryPassword, QString());

@@ -93,6 +93,8 @@ private slots:
     void closingAWindowBringsBackItsOpener();
     void largeChildWindowOpensWhole_data();
     void largeChildWindowOpensWhole();
+    void placedWindowOpensWhole_data();
+    void placedWindowOpensWhole();
     void helpOpensManual();
 
 private:
@@ -633,6 +635,46 @@ void tst_mainwindow::largeChildWindowOpensWhole()
         QCOMPARE(m->size(), before);
     else
         QVERIFY(m->width() > before.width() || m->height() > before.height());
+}
+
+void tst_mainwindow::placedWindowOpensWhole_data()
+{
+    QTest::addColumn<bool>("throughShow"); // ChildWindow::show, or shown by its owner (a reminder)
+    QTest::newRow("through show") << true;
+    QTest::newRow("shown by its owner") << false;
+}
+
+void tst_mainwindow::placedWindowOpensWhole()
+{
+    QFETCH(bool, throughShow);
+    settledUser();
+    QPointer<MDIMain> m = loaded();
+    m->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    const QSize room = m->mdiArea()->viewport()->size();
+    // Stored near the area's far corner: only the title bar's start would be in view.
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("PlacedLeft"),
+                  Twips::fromPx(room.width() - 60));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("PlacedTop"),
+                  Twips::fromPx(room.height() - 40));
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("placed"));
+    w->setFixedSize(room / 3);
+    ChildWindow::keepPlace(w, {QStringLiteral("PlacedLeft"), QStringLiteral("PlacedTop")});
+    if (throughShow) {
+        ChildWindow::show(w);
+    } else {
+        ChildWindow::add(w);
+        w->show();
+        ChildWindow::frame(w)->show();
+    }
+    const QRect frame = ChildWindow::frame(w)->geometry();
+    QVERIFY2(QRect(QPoint(), m->mdiArea()->viewport()->size()).contains(frame),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
 }
 
 void tst_mainwindow::helpOpensManual()

@@ -1,6 +1,7 @@
 // The movement editor: what it writes, what it refuses and what it shows.
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "data/CustomFields.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
@@ -390,8 +391,8 @@ void tst_frmHistory::customCaptionsAndFlags()
         "UPDATE CustomFields SET FIELdcharh1 = 'Γιατρός', fch1 = 1, FIELdcharh2 = NULL, "
         "fch2 = 0, FieldNumh1 = 'Δόσεις', fnh1 = 1, FieldNumh3 = 'Βάρος', fnh3 = NULL, "
         "FieldNumh4 = '', fnh4 = 1, fnph5 = 'hash' WHERE id = 1"));
-    // The editor's reader names its twelve columns, never the entry password.
-    QCOMPARE(HistoryStore::movementFields(m_data->main()).value->entryPassword, QString());
+    // The editor's read of the captions leaves the entry password unread.
+    QCOMPARE(CustomFields::stored(m_data->main()).value->entryPassword, QString());
     auto w = open(false, 1);
     const QStringList captions = {"Γιατρός", "", "Δόσεις", "Αριθμητικό 2", "Βάρος", ""};
     const QList<bool> shown = {true, false, true, false, false, true};

@@ -100,7 +100,8 @@ QueryBuild::Outcome tst_queryBuild::build(const QStringList &ticked, const QList
 
 QList<qint64> tst_queryBuild::codes(const CardQuery &query)
 {
-    const auto rows = QueryStore::cards(MainMod::gConn(), query, query.columns.first());
+    const auto rows = Store::rows<QueryStore::ResultRow>(QueryStore::eachCard, MainMod::gConn(),
+                                                         query, query.columns.first());
     if (!rows.ok())
         qWarning() << rows.error;
     QList<qint64> out;
