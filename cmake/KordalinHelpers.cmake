@@ -59,6 +59,29 @@ function(kordalin_add_library name)
                         PRIVATE ${ARG_QT_PRIVATE})
 endfunction()
 
+# kordalin_add_module(<name> SOURCES <file>... QT <module>... FOR <library>)
+# A module that <library> loads at its first use, so that the Qt modules it links do not load
+# at start-up: built as kordalin_<name>.so, installed in lib/kordalin, and found by <library>
+# through KORDALIN_<NAME>_INSTALLED or, run from the build tree, KORDALIN_<NAME>_BUILT.
+function(kordalin_add_module name)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;QT" ${ARGN})
+  _kordalin_no_unknown_arguments(kordalin_add_module)
+  _kordalin_check_values(kordalin_add_module QT ${ARG_QT} TARGETS ${ARG_FOR})
+  set(_module kordalin_${name})
+  add_library(${_module} MODULE ${ARG_SOURCES})
+  set_target_properties(${_module} PROPERTIES PREFIX "" OUTPUT_NAME ${_module})
+  list(TRANSFORM ARG_QT PREPEND Qt6::)
+  target_link_libraries(${_module} PRIVATE ${ARG_QT})
+  kordalin_strict_strings(${_module})
+  include(GNUInstallDirs)
+  install(TARGETS ${_module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kordalin)
+  add_dependencies(${ARG_FOR} ${_module})
+  string(TOUPPER ${name} _key)
+  target_compile_definitions(${ARG_FOR} PRIVATE
+    KORDALIN_${_key}_BUILT="$<TARGET_FILE:${_module}>"
+    KORDALIN_${_key}_INSTALLED="${CMAKE_INSTALL_FULL_LIBDIR}/kordalin/${_module}.so")
+endfunction()
+
 # kordalin_add_test(<tst_name> [WINDOWS] [LIBS <subsystem>...] [QT <module>...])
 # Builds <tst_name>.cpp in the calling folder into a headless Qt Test. WINDOWS adds the shared
 # fixture of the window tests (tests/support/WindowFixture.h).

@@ -7,6 +7,7 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
+#include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -15,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QTreeWidget>
+#include <variant>
 
 using namespace FormKit;
 
@@ -41,6 +44,9 @@ const QList<ReportList::Column> &cardColumns()
         {QStringLiteral("Κινητό"), s, QStringLiteral("Κινητό"), 2000}};
     return c;
 }
+
+// A row of one of the window's two lists: a name, or a card; both are read in one fill.
+using Row = std::variant<QString, NameDayStore::Card>;
 
 } // namespace
 
@@ -78,8 +84,8 @@ frmNameDay::frmNameDay()
             Hooks::showCardInWindow(code, false);
     });
 
-    FillNameDays();
-    FillCelebratingCards();
+    // Once the window (and at start-up the main window) is up.
+    QTimer::singleShot(0, this, &frmNameDay::FillLists);
 }
 
 frmNameDay *frmNameDay::bringForward()
@@ -88,39 +94,59 @@ frmNameDay *frmNameDay::bringForward()
                                          ChildWindow::Frame::Minimizable);
 }
 
-void frmNameDay::FillNameDays()
+void frmNameDay::FillLists()
 {
-    m_names->clear();
-    const auto names = NameDayStore::names(MainMod::gConn(), m_day);
-    if (!names.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, names.error);
+    // A refill asked for during a fill stops that one and follows it.
+    if (!m_fill.begin())
         return;
-    }
-    QList<QTreeWidgetItem *> items;
-    for (const QString &n : *names.value)
-        items << new QTreeWidgetItem(QStringList{n});
-    m_names->addTopLevelItems(items);
-}
-
-void frmNameDay::FillCelebratingCards()
-{
-    m_cards->clear();
-    const auto cards = NameDayStore::cards(MainMod::gConn(), m_day);
-    if (!cards.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, cards.error);
-        return;
-    }
-    QList<QTreeWidgetItem *> items;
-    for (const NameDayStore::Card &c : *cards.value) {
-        auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.phone, c.mobile});
-        ReportList::setRowKey(item, c.code);
-        items << item;
-    }
-    m_cards->addTopLevelItems(items);
+    for (QTreeWidget *list : {m_names, m_cards})
+        list->clear();
+    QString error;
+    const auto outcome = ThreadedFill::run<Row>(
+        MainMod::gConn(), m_fill,
+        [day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+            const auto names = NameDayStore::names(db, day);
+            if (!names.ok())
+                return Store::failure<Store::Done>(names.error);
+            for (const QString &n : *names.value)
+                if (!each(Row(n)))
+                    return Store::success(Store::Done{});
+            const auto cards = NameDayStore::cards(db, day);
+            if (!cards.ok())
+                return Store::failure<Store::Done>(cards.error);
+            for (const NameDayStore::Card &c : *cards.value)
+                if (!each(Row(c)))
+                    break;
+            return Store::success(Store::Done{});
+        },
+        [this](QList<Row> &&rows) {
+            QList<QTreeWidgetItem *> names, cards;
+            for (const Row &row : std::as_const(rows)) {
+                if (const auto *n = std::get_if<QString>(&row)) {
+                    names << new QTreeWidgetItem(QStringList{*n});
+                } else {
+                    const auto &c = std::get<NameDayStore::Card>(row);
+                    auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.phone, c.mobile});
+                    ReportList::setRowKey(item, c.code);
+                    cards << item;
+                }
+            }
+            m_names->addTopLevelItems(names);
+            m_cards->addTopLevelItems(cards);
+        },
+        &error);
+    if (outcome == ThreadedFill::Outcome::Failed)
+        ErrorBox::show(ErrorBox::Situation::Read, error);
+    ThreadedFill::follow(m_fill, this, [this] { FillLists(); });
 }
 
 void frmNameDay::closeEvent(QCloseEvent *event)
 {
+    // Never closed under a running fill: it stops, and the window closes once it has.
+    if (!m_fill.mayClose()) {
+        event->ignore();
+        return;
+    }
     ReportList::saveWidths(m_names, nameColumns());
     ReportList::saveWidths(m_cards, cardColumns());
     Settings::set(Options, StartKey, m_check->isChecked() ? 1 : 0);

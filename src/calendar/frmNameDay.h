@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillGuard.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -18,8 +20,9 @@ public:
     // Loads the window when it is not open and puts it in front; an open one is not refilled.
     static frmNameDay *bringForward();
 
-    void FillNameDays();
-    void FillCelebratingCards();
+    // Reads the day's names and the celebrating cards on a thread of their own (see
+    // ThreadedFill): the window is up at once and the rows follow.
+    void FillLists();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -29,4 +32,5 @@ private:
     QTreeWidget *m_names = nullptr;
     QTreeWidget *m_cards = nullptr;
     QCheckBox *m_check = nullptr;
+    FillGuard m_fill;
 };

@@ -1,63 +1,95 @@
 #include "callerid/QtSerialPort.h"
 
-#include <QSerialPort>
+#include <QIODevice>
+#include <QLibrary>
+
+namespace {
+
+// The module's functions (serial/SerialModule.cpp), found beside the installed program or
+// where the build left it.
+struct Module
+{
+    QIODevice *(*make)(QObject *owner, void (*lost)(QObject *)) = nullptr;
+    bool (*open)(QIODevice *port, const QString *device) = nullptr;
+    void (*ports)(QStringList *names) = nullptr;
+    QString error;
+
+    Module()
+    {
+        for (const char *path : {KORDALIN_SERIAL_INSTALLED, KORDALIN_SERIAL_BUILT}) {
+            QLibrary module(QString::fromLocal8Bit(path));
+            make = reinterpret_cast<decltype(make)>(module.resolve("kordalinSerialPort"));
+            open = reinterpret_cast<decltype(open)>(module.resolve("kordalinSerialOpen"));
+            ports = reinterpret_cast<decltype(ports)>(module.resolve("kordalinSerialPorts"));
+            if (make && open && ports)
+                return;
+            error = module.errorString();
+        }
+        make = nullptr;
+    }
+};
+
+const Module &module()
+{
+    static const Module loaded;
+    return loaded;
+}
+
+} // namespace
 
 QtSerialPort::QtSerialPort()
-    : m_port(new QSerialPort(this))
 {
-    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
-    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // An unplugged USB modem shows as a resource error on the open port.
-        if (e == QSerialPort::ResourceError && m_port->isOpen())
-            emit lost();
-    });
+    if (!module().make)
+        return;
+    m_port = module().make(this,
+                           [](QObject *owner) { emit static_cast<QtSerialPort *>(owner)->lost(); });
+    connect(m_port, &QIODevice::readyRead, this, &SerialPort::readyRead);
 }
 
 QtSerialPort::~QtSerialPort() = default;
 
 bool QtSerialPort::open(const QString &device)
 {
-    if (m_port->isOpen())
-        m_port->close();
-    m_port->setPortName(device);
-    m_port->setBaudRate(QSerialPort::Baud9600);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port->open(QIODevice::ReadWrite))
-        return false;
-    m_port->setRequestToSend(true);
-    return true;
+    return m_port && module().open(m_port, &device);
 }
 
 void QtSerialPort::close()
 {
-    if (m_port->isOpen())
+    if (m_port && m_port->isOpen())
         m_port->close();
 }
 
 bool QtSerialPort::isOpen() const
 {
-    return m_port->isOpen();
+    return m_port && m_port->isOpen();
 }
 
 bool QtSerialPort::write(const QByteArray &bytes)
 {
-    return m_port->isOpen() && m_port->write(bytes) == bytes.size();
+    return isOpen() && m_port->write(bytes) == bytes.size();
 }
 
 QByteArray QtSerialPort::readAll()
 {
-    return m_port->readAll();
+    return m_port ? m_port->readAll() : QByteArray();
 }
 
 qint64 QtSerialPort::bytesAvailable() const
 {
-    return m_port->bytesAvailable();
+    return m_port ? m_port->bytesAvailable() : 0;
 }
 
 QString QtSerialPort::errorString() const
 {
+    if (!m_port)
+        return QStringLiteral("Οι σειριακές θύρες δεν είναι διαθέσιμες: ") + module().error;
     return m_port->errorString();
+}
+
+QStringList QtSerialPort::systemPorts()
+{
+    QStringList names;
+    if (module().ports)
+        module().ports(&names);
+    return names;
 }

@@ -2,9 +2,12 @@
 
 #include "callerid/SerialPort.h"
 
-class QSerialPort;
+#include <QStringList>
 
-// A serial line on QSerialPort.
+class QIODevice;
+
+// A serial line on QSerialPort, which lives in the module kordalin_serial (serial/), loaded at
+// the first port made or listed.
 class QtSerialPort : public SerialPort
 {
     Q_OBJECT
@@ -21,6 +24,10 @@ public:
     [[nodiscard]] qint64 bytesAvailable() const override;
     [[nodiscard]] QString errorString() const override;
 
+    // The system's serial ports by device name; none when the module is missing.
+    [[nodiscard]] static QStringList systemPorts();
+
 private:
-    QSerialPort *m_port;
+    // Null when the module could not be loaded.
+    QIODevice *m_port = nullptr;
 };

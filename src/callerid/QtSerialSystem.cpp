@@ -4,8 +4,8 @@
 #include "callerid/QtSerialTimer.h"
 
 #include <QDir>
-#include <QNetworkInterface>
-#include <QSerialPortInfo>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 std::unique_ptr<SerialPort> QtSerialSystem::createPort()
 {
@@ -24,9 +24,7 @@ QStringList QtSerialSystem::portNames()
 
 QStringList QtSerialSystem::listPorts(const QString &stableFolder)
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names.append(info.systemLocation());
+    QStringList names = QtSerialPort::systemPorts();
     // udev's names of USB serial devices stay the same whichever order they were plugged in.
     const QDir stable(stableFolder);
     for (const QString &name :
@@ -37,11 +35,14 @@ QStringList QtSerialSystem::listPorts(const QString &stableFolder)
 
 bool QtSerialSystem::dialUpActive()
 {
-    // pppd names its links ppp0, ppp1, ...; one that is up holds a modem.
-    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-        if (i.name().startsWith(QLatin1String("ppp")) &&
-            i.flags().testFlag(QNetworkInterface::IsUp))
-            return true;
-    }
-    return false;
+    // pppd names its links ppp0, ppp1, ...; one that is up holds a modem. Asked of the system
+    // directly: Qt's network module and the libraries under it would load for this alone.
+    ifaddrs *all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return false;
+    bool up = false;
+    for (const ifaddrs *i = all; i && !up; i = i->ifa_next)
+        up = i->ifa_name && qstrncmp(i->ifa_name, "ppp", 3) == 0 && (i->ifa_flags & IFF_UP) != 0;
+    ::freeifaddrs(all);
+    return up;
 }

@@ -164,7 +164,6 @@ MDIMain::MDIMain()
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     ChildWindow::setArea(m_mdi);
-    setWindowIcon(themeIcon("x-office-address-book", QStyle::SP_ComputerIcon, style()));
 
     buildMenus();
     buildStatusBar();
@@ -432,7 +431,8 @@ bool MDIMain::Load(StartUpWindows when)
     applyLogInMode();
     menuItem(QStringLiteral("mnuPizza"))->setVisible(MainMod::gPizzaOn);
     MainMod::gCardOpen = false;
-    // The icons are seen only in an opened menu: at the program's start they wait for the paint.
+    // The icons are seen only in an opened menu or on the frame: at the program's start they
+    // wait for the paint.
     if (when == StartUpWindows::WithLoad)
         applyIcons();
     else
@@ -543,6 +543,13 @@ void MDIMain::applyLogInMode()
 void MDIMain::applyIcons()
 {
     m_iconsPending = false;
+    // A frame shows its window's icon at most at 48 pixels; the theme's larger sizes (up to
+    // 512) would only be decoded and sent to the X server for nothing.
+    const QIcon full = themeIcon("x-office-address-book", QStyle::SP_ComputerIcon, style());
+    QIcon frame;
+    for (const int size : {16, 24, 32, 48})
+        frame.addPixmap(full.pixmap(size));
+    setWindowIcon(frame);
     // The menu bar would show an icon in place of its caption: icons go on drop-down items.
     const QList<QAction *> bar = menuBar()->actions();
     for (const IconEntry &entry : kIcons)

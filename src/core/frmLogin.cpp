@@ -75,13 +75,15 @@ void frmLogin::Start()
         deleteLater();
         return;
     }
-    show();
+    // Without a password there is nothing to type: the main window comes at once, and this
+    // window is never put on the screen.
     if (m_stored.isEmpty()) {
         admit();
-    } else {
-        activateWindow();
-        m_password->setFocus();
+        return;
     }
+    show();
+    activateWindow();
+    m_password->setFocus();
 }
 
 void frmLogin::admit()

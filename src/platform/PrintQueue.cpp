@@ -1,5 +1,7 @@
 #include "platform/PrintQueue.h"
 
+#include "platform/LateLibrary.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -8,6 +10,39 @@ namespace PrintQueue {
 
 namespace {
 
+// libcups is loaded when the queue is first asked, at the first printout, when Qt's print
+// support loads it too; at start-up it would bring TLS, Kerberos and Avahi for nothing.
+struct Cups
+{
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsGetJobs2) getJobs2 = nullptr;
+    decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    decltype(&::cupsGetDests2) getDests2 = nullptr;
+    decltype(&::cupsGetDest) getDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    QString error;
+
+    Cups()
+    {
+        LateLibrary cups("libcups.so.2");
+        cups.load(lastErrorString, "cupsLastErrorString");
+        cups.load(getJobs2, "cupsGetJobs2");
+        cups.load(freeJobs, "cupsFreeJobs");
+        cups.load(getDests2, "cupsGetDests2");
+        cups.load(getDest, "cupsGetDest");
+        cups.load(getOption, "cupsGetOption");
+        cups.load(freeDests, "cupsFreeDests");
+        error = cups.error();
+    }
+};
+
+const Cups &lib()
+{
+    static const Cups loaded;
+    return loaded;
+}
+
 QString named(const QString &printer)
 {
     return QStringLiteral("«%1»").arg(printer);
@@ -15,47 +50,53 @@ QString named(const QString &printer)
 
 QString lastError()
 {
-    const char *text = cupsLastErrorString();
+    if (!lib().error.isEmpty())
+        return lib().error;
+    const char *text = lib().lastErrorString();
     return text && *text ? QString::fromUtf8(text) : QString();
 }
 
 // The jobs of this user on the queue, newest last; calls `each` until it returns false.
 template<class Each> void eachJob(const QString &printer, Each each)
 {
+    if (!lib().error.isEmpty())
+        return;
     cups_job_t *jobs = nullptr;
     const QByteArray name = printer.toUtf8();
     const int count =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
+        lib().getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < count; ++i)
         if (!each(jobs[i]))
             break;
-    cupsFreeJobs(count, jobs);
+    lib().freeJobs(count, jobs);
 }
 
 } // namespace
 
 QString refusal(const QString &printer)
 {
+    if (!lib().error.isEmpty())
+        return QStringLiteral("Το σύστημα εκτύπωσης δεν είναι διαθέσιμο: ") + lib().error;
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = lib().getDests2(CUPS_HTTP_DEFAULT, &dests);
     const QByteArray name = printer.toUtf8();
-    cups_dest_t *dest = cupsGetDest(name.constData(), nullptr, count, dests);
+    cups_dest_t *dest = lib().getDest(name.constData(), nullptr, count, dests);
     QString reason;
     if (!dest) {
         reason =
             QStringLiteral("Ο εκτυπωτής %1 δεν βρέθηκε στο σύστημα εκτύπωσης.").arg(named(printer));
     } else {
         const char *accepting =
-            cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+            lib().getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         if (accepting && qstrcmp(accepting, "false") == 0) {
             reason = QStringLiteral("Ο εκτυπωτής %1 δεν δέχεται εργασίες.").arg(named(printer));
             const char *why =
-                cupsGetOption("printer-state-message", dest->num_options, dest->options);
+                lib().getOption("printer-state-message", dest->num_options, dest->options);
             if (why && *why)
                 reason += u'\n' + QString::fromUtf8(why);
         }
     }
-    cupsFreeDests(count, dests);
+    lib().freeDests(count, dests);
     return reason;
 }
 

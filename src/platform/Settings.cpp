@@ -230,6 +230,20 @@ std::optional<QString> read(const File &f, const QString &section, const QString
     return v.toString();
 }
 
+// The tree already says what the change would: the value stored as that text, or a removed key
+// absent.
+bool holds(const Tree &tree, const Change &c)
+{
+    const qsizetype si = findSection(tree, c.section);
+    const qsizetype ki = si >= 0 && !tree.at(si).name.isEmpty() ? findKey(tree.at(si), c.key) : -1;
+    if (!c.value)
+        return ki < 0;
+    if (ki < 0)
+        return false;
+    const QVariant &v = tree.at(si).keys.at(ki).second;
+    return v.typeId() == QMetaType::QString && v.toString() == *c.value;
+}
+
 void apply(Tree &tree, const Change &c)
 {
     qsizetype si = findSection(tree, c.section);
@@ -453,6 +467,9 @@ QString change(Change c)
         for (const Change &p : std::as_const(s.pending))
             apply(f.tree, p);
     }
+    // A value set again as it is (the data folder at every start) leaves the file alone.
+    if (f.unreadable.isEmpty() && s.pending.isEmpty() && holds(f.tree, c))
+        return {};
     apply(f.tree, c);
     s.pending.append(std::move(c));
     QString error;

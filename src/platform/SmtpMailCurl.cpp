@@ -1,5 +1,7 @@
 #include "platform/SmtpMailCurl.h"
 
+#include "platform/LateLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -7,10 +9,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <mutex>
 #include <sys/socket.h>
-#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -41,36 +41,25 @@ struct Curl
 
     Curl()
     {
-        void *h = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            error = QString::fromLocal8Bit(::dlerror());
-            return;
-        }
-        bool all = true;
-        const auto load = [h, &all](auto &function, const char *name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(h, name));
-            all = all && function;
-        };
-        load(global_init, "curl_global_init");
-        load(easy_init, "curl_easy_init");
-        load(easy_setopt, "curl_easy_setopt");
-        load(easy_perform, "curl_easy_perform");
-        load(easy_cleanup, "curl_easy_cleanup");
-        load(easy_getinfo, "curl_easy_getinfo");
-        load(easy_strerror, "curl_easy_strerror");
-        load(mime_init, "curl_mime_init");
-        load(mime_free, "curl_mime_free");
-        load(mime_addpart, "curl_mime_addpart");
-        load(mime_data, "curl_mime_data");
-        load(mime_type, "curl_mime_type");
-        load(mime_encoder, "curl_mime_encoder");
-        load(mime_filedata, "curl_mime_filedata");
-        load(mime_filename, "curl_mime_filename");
-        load(slist_append, "curl_slist_append");
-        load(slist_free_all, "curl_slist_free_all");
-        if (!all)
-            error = QStringLiteral("libcurl.so.4: ") + QString::fromLocal8Bit(::dlerror());
+        LateLibrary curl("libcurl.so.4");
+        curl.load(global_init, "curl_global_init");
+        curl.load(easy_init, "curl_easy_init");
+        curl.load(easy_setopt, "curl_easy_setopt");
+        curl.load(easy_perform, "curl_easy_perform");
+        curl.load(easy_cleanup, "curl_easy_cleanup");
+        curl.load(easy_getinfo, "curl_easy_getinfo");
+        curl.load(easy_strerror, "curl_easy_strerror");
+        curl.load(mime_init, "curl_mime_init");
+        curl.load(mime_free, "curl_mime_free");
+        curl.load(mime_addpart, "curl_mime_addpart");
+        curl.load(mime_data, "curl_mime_data");
+        curl.load(mime_type, "curl_mime_type");
+        curl.load(mime_encoder, "curl_mime_encoder");
+        curl.load(mime_filedata, "curl_mime_filedata");
+        curl.load(mime_filename, "curl_mime_filename");
+        curl.load(slist_append, "curl_slist_append");
+        curl.load(slist_free_all, "curl_slist_free_all");
+        error = curl.error();
     }
 };
 

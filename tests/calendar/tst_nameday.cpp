@@ -117,6 +117,8 @@ void tst_nameday::windowListsAndOpensTheCard()
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 17), QTime(9, 0)));
     auto *w = frmNameDay::bringForward();
     QCOMPARE(w->windowTitle(), QStringLiteral("Σήμερα (Τρίτη 17 Μαρ 2026) Γιορτάζουν οι ..."));
+    // The lists follow the window's opening.
+    QCoreApplication::processEvents();
     auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView2"));
     QCOMPARE(view->topLevelItemCount(), 1);
     const QTreeWidgetItem *row = view->topLevelItem(0);

@@ -437,6 +437,14 @@ void tst_startup::settingsOnAFullDiskKeepTheFolder()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     f.close();
+    // The folder the file names is the one in use: nothing to write, so nothing to tell.
+    QVERIFY(m_home->ui().messages().isEmpty());
+    // The first setting that does change is refused whole, and the user told once.
+    Settings::set(QStringLiteral("lvFind"), QStringLiteral("Στήλη 0"),
+                  QString(12000, QChar(0x03B1)));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
     const QList<ScriptedUi::Message> told = m_home->ui().messages();
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().text.startsWith(QStringLiteral("Οι ρυθμίσεις του προγράμματος δεν "

@@ -26,6 +26,7 @@ private slots:
     void systemWideLockWins();
     void systemFileOnlyFillsOtherKeys();
     void valuesSurviveReopening();
+    void sameValueLeavesTheFile();
     void writtenAsQSettingsWritesIt_data();
     void writtenAsQSettingsWritesIt();
     void earlierFileKeepsEveryValue();
@@ -187,6 +188,36 @@ void tst_settings::valuesSurviveReopening()
     Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
     QCOMPARE(Settings::get(QStringLiteral("settings"), QStringLiteral("address"), QString()), text);
     QVERIFY(QFile::exists(m_home->userSettingsFile()));
+}
+
+// The data folder is set again at every start: as it is, the file is not written again (each
+// write ends in an fsync, which the first window would wait for).
+void tst_settings::sameValueLeavesTheFile()
+{
+    const QString path = QStringLiteral("/srv/Δεδομένα");
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), path);
+    // A line written by hand, which a rewrite of the file would not keep.
+    const auto text = [this] {
+        QFile f(m_home->userSettingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(m_home->userSettingsFile());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("; by hand\n");
+    }
+    const QByteArray before = text();
+    Settings::set(QStringLiteral("startup"), QStringLiteral("PATH"), path);
+    Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), path);
+    Settings::remove(QStringLiteral("StartUp"), QStringLiteral("Missing"));
+    QCOMPARE(text(), before);
+    // A change is written.
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), path + QLatin1Char('2'));
+    QVERIFY(!text().contains("; by hand"));
+    Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
+    QCOMPARE(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Path"), QString()),
+             path + QLatin1Char('2'));
 }
 
 void tst_settings::writtenAsQSettingsWritesIt_data()
