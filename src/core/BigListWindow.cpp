@@ -47,8 +47,10 @@ void ListWindowBase::sortBy(int column)
 
 void ListWindowBase::fill()
 {
-    if (!m_fill.begin())
+    if (!m_fill.begin()) {
+        breakOff();
         return;
+    }
     // A new fill is read from its first row: the place scrolled to in the old rows means
     // nothing in the new ones (and would open the list partway down).
     m_view->scrollToTop();
@@ -68,6 +70,7 @@ void ListWindowBase::closeEvent(QCloseEvent *event)
 {
     // Never closed under a running fill: it stops, and the window closes once it has.
     if (!m_fill.mayClose()) {
+        breakOff();
         event->ignore();
         return;
     }

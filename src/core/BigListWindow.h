@@ -43,6 +43,9 @@ protected:
     virtual void load() = 0;
     // A header was clicked: by default the list is read again.
     virtual void sortBy(int column);
+    // The running fill was told to stop (a refill or a close asked for): a read that must
+    // break off its statement hears it here.
+    virtual void breakOff() {}
     [[nodiscard]] FillGuard &fillGuard() { return m_fill; }
     void closeEvent(QCloseEvent *event) override;
 
@@ -83,6 +86,8 @@ protected:
             model()->release(m_rows);
     }
 
+    // Columns known only once the window has read what it lists (before makeList).
+    void setColumns(ListKit::Columns<Row> columns) { m_columns = std::move(columns); }
     // The list at its place, over the rows.
     QTreeView *makeList(const QString &name, int left, int top, int width, int height,
                         const FormKit::ListLook &look = {})

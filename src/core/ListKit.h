@@ -21,12 +21,13 @@ namespace ListKit {
 // What the view and the settings need of a column, whatever its rows.
 struct Header
 {
-    QString caption;
+    QString caption{};
     // The width's settings key.
     QString key{};
-    bool right = false;
-    // The width in twips while the user has set none, or more for the widest value.
+    // The width in twips while the user has set none, or more for the widest value (and the
+    // caption when wholeCaption).
     int twips = 1000;
+    bool right = false;
     QString widest{};
     bool wholeCaption = false;
 };
@@ -61,7 +62,7 @@ template<typename Row> struct Column
     }
     [[nodiscard]] Header header() const
     {
-        return {caption, key.isEmpty() ? caption : key, right, twips, widest, wholeCaption};
+        return {caption, key.isEmpty() ? caption : key, twips, right, widest, wholeCaption};
     }
 };
 
