@@ -6,13 +6,10 @@
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/frmPrint.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>

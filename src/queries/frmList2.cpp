@@ -6,8 +6,6 @@
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
-#include "core/OffThread.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "printing/frmLabels.h"
@@ -19,16 +17,11 @@
 #include "queries/QueryWait.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <chrono>
-#include <optional>
-#include <thread>
 #include <utility>
 
 namespace {

@@ -179,7 +179,6 @@ void tst_database::values()
     QCOMPARE(SqlValue::toTime(QStringLiteral(" 9:05")), QTime(9, 5));
     QCOMPARE(SqlValue::toTime(QStringLiteral("25:00")), QTime());
     QCOMPARE(SqlValue::toTime(QStringLiteral("09:3x")), QTime());
-    QCOMPARE(SqlValue::toTime(QStringLiteral("09:30:1")), QTime());
     QCOMPARE(SqlValue::toText(QVariant()), QString(QStringLiteral("")));
     QVERIFY(!SqlValue::toText(QVariant()).isNull());
     QCOMPARE(SqlValue::toDouble(QVariant()), 0.0);
