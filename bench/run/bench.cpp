@@ -15,6 +15,7 @@
 #include "OnScreen.h"
 #include "Screen.h"
 #include "app/Startup.h"
+#include "calendar/frmDatesShow.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
 #include "cards/FindCards.h"
@@ -827,6 +828,16 @@ int main(int argc, char *argv[])
             QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
             weekStart, weekStart.addDays(6), 100, 500);
         delete due;
+    }
+    // The appointments of this month, the month the on-screen figure takes.
+    if (wanted(QStringLiteral("appointments"))) {
+        const QDate today = QDate::currentDate();
+        const QDate from(today.year(), today.month(), 1);
+        auto *dates = new frmDatesShow;
+        timePeriod(dates,
+                   QStringLiteral("appointments, month from %1").arg(from.toString(Qt::ISODate)),
+                   from, from.addMonths(1).addDays(-1), 200, 500);
+        delete dates;
     }
 
     // The contacts list: opened until every row is in and painted; then a category, a city and

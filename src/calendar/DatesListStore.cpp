@@ -23,11 +23,6 @@ QString userClause(const QString &user, QVariantList &values)
     return QStringLiteral(" AND %1 = ?").arg(q(Dates::User));
 }
 
-Dates::Record readRow(const QSqlQuery &query)
-{
-    return Dates::read(query.record());
-}
-
 const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
 
 } // namespace
@@ -40,13 +35,13 @@ Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &fro
     const QDate last = qMax(from, to);
     // Up to the day after the last, so that a day stored with a time of day still counts.
     QVariantList values{SqlValue::date(first), SqlValue::date(last.addDays(1))};
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 < ?")
-                      .arg(q(Dates::Table), q(Dates::Day));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?")
+                      .arg(Dates::selectInOrder(), q(Dates::Table), q(Dates::Day));
     if (user)
         sql += userClause(*user, values);
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
-    return Store::each(db, sql, values, readRow, each);
+    return Store::each(db, sql, values, Dates::readInOrder, each);
 }
 
 Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,
@@ -71,12 +66,13 @@ Store::Result<QList<Dates::Record>> remindersDue(const QSqlDatabase &db, const Q
                             .arg(q(Dates::Day), q(Dates::Remind));
     QVariantList values{SqlValue::date(after.date()), SqlValue::date(upTo.date().addDays(1)),
                         after.toString(minuteKey), upTo.toString(minuteKey)};
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 < ? AND %3 > ? AND %3 <= ?")
-                      .arg(q(Dates::Table), q(Dates::Day), key);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? AND %4 > ? AND %4 <= ?")
+            .arg(Dates::selectInOrder(), q(Dates::Table), q(Dates::Day), key);
     sql += userClause(user, values);
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4, %5")
                .arg(q(Dates::Day), key, q(Dates::Start), q(Dates::End), q(Dates::Aa));
-    return Store::rows<Dates::Record>(db, sql, values, readRow);
+    return Store::rows<Dates::Record>(db, sql, values, Dates::readInOrder);
 }
 
 } // namespace DatesListStore

@@ -25,21 +25,36 @@
 
 namespace {
 
-const QString hhmm = QStringLiteral("HH:mm");
-
-QList<PeriodListWindow::Column> columns()
+QString timeOf(const QTime &time)
 {
-    QList<PeriodListWindow::Column> list{
-        {QStringLiteral("Επαφή")},
-        {QStringLiteral("Θέμα"), false, QStringLiteral("Subject")},
-        {QStringLiteral("Τόπος"), false, QStringLiteral("Location")},
-        {QStringLiteral("Ημέρα"), false, QStringLiteral("Day"), FormKit::widestDate()},
-        {QStringLiteral("Έναρξη"), false, QStringLiteral("Start")},
-        {QStringLiteral("Τέλος"), false, QStringLiteral("End")},
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+ListKit::Columns<Dates::Record> appointmentColumns()
+{
+    using Row = Dates::Record;
+    ListKit::Columns<Row> list{
+        {.caption = QStringLiteral("Επαφή"), .text = &Row::contact},
+        {.caption = QStringLiteral("Θέμα"),
+         .text = &Row::subject,
+         .key = QStringLiteral("Subject")},
+        {.caption = QStringLiteral("Τόπος"),
+         .text = &Row::location,
+         .key = QStringLiteral("Location")},
+        {.caption = QStringLiteral("Ημέρα"),
+         .shown = [](const Row &r) { return GreekLocale::date(r.day); },
+         .key = QStringLiteral("Day"),
+         .widest = FormKit::widestDate()},
+        {.caption = QStringLiteral("Έναρξη"),
+         .shown = [](const Row &r) { return timeOf(r.start); },
+         .key = QStringLiteral("Start")},
+        {.caption = QStringLiteral("Τέλος"),
+         .shown = [](const Row &r) { return timeOf(r.end); },
+         .key = QStringLiteral("End")},
     };
     if (MainMod::gUsersOn)
-        list << PeriodListWindow::Column{QStringLiteral("Χρήστης")}
-             << PeriodListWindow::Column{QStringLiteral("Εντολέας")};
+        list << ListKit::Column<Row>{.caption = QStringLiteral("Χρήστης"), .text = &Row::user}
+             << ListKit::Column<Row>{.caption = QStringLiteral("Εντολέας"), .text = &Row::entoleas};
     return list;
 }
 
@@ -55,12 +70,9 @@ const QString badDate = QStringLiteral("Μη έγκυρη ημερομηνία")
 } // namespace
 
 frmDatesShow::frmDatesShow()
-    : PeriodListWindow(
-          QStringLiteral("frmDatesShow"), QStringLiteral("Λίστα Συναντήσεων"),
-          QStringLiteral("lvDates"), columns(),
-          [this](int row, int column) { return cell(row, column); },
-          // A row names an appointment, never a card: a double-click opens the appointment.
-          [](int) { return qint64(0); })
+    // A row names an appointment, never a card: a double-click opens the appointment.
+    : PeriodListWindow(QStringLiteral("frmDatesShow"), QStringLiteral("Λίστα Συναντήσεων"),
+                       QStringLiteral("lvDates"), appointmentColumns())
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     m_users = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 5920, 405, 1815, 330);
@@ -85,11 +97,7 @@ frmDatesShow::frmDatesShow()
             [this](const QModelIndex &index) { openAppointment(index.row()); });
 }
 
-frmDatesShow::~frmDatesShow()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->release(m_rows);
-}
+frmDatesShow::~frmDatesShow() = default;
 
 frmDatesShow *frmDatesShow::bringForward()
 {
@@ -98,42 +106,14 @@ frmDatesShow *frmDatesShow::bringForward()
 
 qint64 frmDatesShow::rowKey(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).aa : 0;
+    return row >= 0 && row < rows().size() ? rows().at(row).aa : 0;
 }
 
-QString frmDatesShow::cell(int row, int column) const
+ThreadedFill::Read<Dates::Record> frmDatesShow::reader()
 {
-    if (row >= m_rows.size())
-        return {};
-    const Dates::Record &r = m_rows.at(row);
-    switch (column) {
-    case 0:
-        return r.contact;
-    case 1:
-        return r.subject;
-    case 2:
-        return r.location;
-    case 3:
-        return GreekLocale::date(r.day);
-    case 4:
-        return r.start.isValid() ? r.start.toString(hhmm) : QString();
-    case 5:
-        return r.end.isValid() ? r.end.toString(hhmm) : QString();
-    case 6:
-        return r.user;
-    case 7:
-        return r.entoleas;
-    default:
-        return {};
-    }
-}
-
-void frmDatesShow::load()
-{
-    model()->release(m_rows);
     if (!period()->valid()) {
         failed(badDate);
-        return;
+        return {};
     }
     // A hidden or empty selector lists every user.
     std::optional<QString> user;
@@ -142,30 +122,20 @@ void frmDatesShow::load()
     // A restricted user sees only the own, even when the selector could not be filled.
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
-    const QDate from = period()->from();
-    const QDate to = period()->to();
-    QString error;
-    const auto outcome = ThreadedFill::run<Dates::Record>(
-        MainMod::gConn(), fillGuard(),
-        [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Dates::Record> &each) {
-            ThreadedFill::SharedTexts shared;
-            return DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
-                // The list shows no notes; the appointment's own window reads them.
-                r.notes = QString();
-                r.contact = shared(r.contact);
-                r.location = shared(r.location);
-                r.subject = shared(r.subject);
-                r.user = shared(r.user);
-                r.entoleas = shared(r.entoleas);
-                return each(std::move(r));
-            });
-        },
-        [this](QList<Dates::Record> &&rows) { model()->append(m_rows, std::move(rows)); }, &error);
-    if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->release(m_rows);
+    return [from = period()->from(), to = period()->to(),
+            user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+        return DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
+            // The list shows no notes; the appointment's own window reads them.
+            r.notes = QString();
+            return each(std::move(r));
+        });
+    };
+}
+
+void frmDatesShow::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
+    if (outcome == ThreadedFill::Outcome::Failed)
         failed(error);
-        return;
-    }
 }
 
 void frmDatesShow::print()

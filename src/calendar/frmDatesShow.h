@@ -14,10 +14,12 @@ class QComboBox;
 // "Λίστα Συναντήσεων": the appointments of a period, of every user or of the one chosen;
 // prints the logged-in user's appointments of the period shown as a report, and opens a row's
 // appointment on a double-click.
-class frmDatesShow : public PeriodListWindow
+class frmDatesShow : public PeriodListWindow<Dates::Record>
 {
     Q_OBJECT
 public:
+    using Row = Dates::Record;
+
     frmDatesShow();
     ~frmDatesShow() override;
 
@@ -28,14 +30,13 @@ public:
     [[nodiscard]] qint64 rowKey(int row) const;
 
 protected:
-    void load() override;
+    // The rows shown, without their notes.
+    [[nodiscard]] ThreadedFill::Read<Row> reader() override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void print() override;
 
 private:
-    [[nodiscard]] QString cell(int row, int column) const;
     void openAppointment(int row);
 
     QComboBox *m_users = nullptr;
-    // The rows shown, without their notes.
-    ThreadedFill::Rows<Dates::Record> m_rows;
 };

@@ -145,15 +145,6 @@ public:
         m_blocks.clear();
         m_size = 0;
     }
-    // Every row in order, for a report of what is on show.
-    [[nodiscard]] QList<Row> toList() const
-    {
-        QList<Row> out;
-        out.reserve(m_size);
-        for (const QList<Row> &block : m_blocks)
-            out.append(block);
-        return out;
-    }
 
 private:
     QList<QList<Row>> m_blocks;
@@ -173,12 +164,10 @@ template<typename Row> using Take = std::function<void(QList<Row> &&)>;
 
 // Reads with `read` on a thread over a connection of its own to db's file and hands the rows to
 // `take` as they arrive; returns once the read ended, failed (the reason in *error) or the
-// guard was told to stop. `meanwhile` runs on this thread while the reader opens its
-// connection (reads of the window's own, such as its menus); its error fails the fill. A stop
-// asked before the first rows keeps the first screenful.
+// guard was told to stop. A stop asked before the first rows keeps the first screenful.
 template<typename Row>
 Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
-            const Take<Row> &take, QString *error, const std::function<QString()> &meanwhile = {})
+            const Take<Row> &take, QString *error)
 {
     struct Feed
     {
@@ -223,8 +212,8 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
     });
 
     Outcome outcome = Outcome::Complete;
-    QString failure = meanwhile ? meanwhile() : QString();
-    if (failure.isEmpty()) {
+    QString failure;
+    {
         QTimer turn;
         turn.start(MsPerYield);
         QElapsedTimer sinceTaken;

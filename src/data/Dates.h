@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTime>
 
+class QSqlQuery;
 class QSqlRecord;
 
 // Appointments (main file). Day is 'YYYY-MM-DD', the times 'HH:MM'. "End" and "User" are SQL
@@ -72,5 +73,10 @@ struct Record
 // The row's values; Nulls, and columns the query did not select, read as "", 0, no and
 // no date.
 [[nodiscard]] Record read(const QSqlRecord &row);
+// The row of a SELECT of columns() in that order, read by place: a long list's read makes no
+// record of names a row.
+[[nodiscard]] Record readInOrder(const QSqlQuery &query);
+// columns(), quoted and joined for that SELECT.
+[[nodiscard]] const QString &selectInOrder();
 
 } // namespace Dates

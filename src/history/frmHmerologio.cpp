@@ -30,17 +30,23 @@ const QString CreditCaption = QStringLiteral("Πίστωση: ");
 } // namespace
 
 frmHmerologio::frmHmerologio()
-    : PeriodListWindow(
-          QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
-          QStringLiteral("lvHmerologio"),
-          {{QStringLiteral("Ημερομηνία"), false, {}, FormKit::widestDate()},
-           {QStringLiteral("Επώνυμο")},
-           {QStringLiteral("Όνομα")},
-           {QStringLiteral("Αιτιολογία")},
-           {QStringLiteral("Χρέωση"), true, {}, FormKit::widestAmount()},
-           {QStringLiteral("Πίστωση"), true, {}, FormKit::widestAmount()}},
-          [this](int row, int column) { return cell(row, column); },
-          [this](int row) { return code(row); })
+    : PeriodListWindow(QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
+                       QStringLiteral("lvHmerologio"),
+                       {{.caption = QStringLiteral("Ημερομηνία"),
+                         .shown = [](const Row &m) { return GreekLocale::date(m.date); },
+                         .widest = FormKit::widestDate()},
+                        {.caption = QStringLiteral("Επώνυμο"), .text = &Row::surname},
+                        {.caption = QStringLiteral("Όνομα"), .text = &Row::firstName},
+                        {.caption = QStringLiteral("Αιτιολογία"), .text = &Row::reason},
+                        {.caption = QStringLiteral("Χρέωση"),
+                         .shown = [](const Row &m) { return GreekLocale::amount(m.debit); },
+                         .widest = FormKit::widestAmount(),
+                         .right = true},
+                        {.caption = QStringLiteral("Πίστωση"),
+                         .shown = [](const Row &m) { return GreekLocale::amount(m.credit); },
+                         .widest = FormKit::widestAmount(),
+                         .right = true}},
+                       [](const Row &m) { return m.code; })
 {
     ChildWindow::keepPlace(this,
                            {QStringLiteral("HmerologioLeft"), QStringLiteral("HmerologioTop")});
@@ -71,11 +77,7 @@ frmHmerologio::frmHmerologio()
     FillCombo();
 }
 
-frmHmerologio::~frmHmerologio()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->release(m_rows);
-}
+frmHmerologio::~frmHmerologio() = default;
 
 frmHmerologio *frmHmerologio::bringForward()
 {
@@ -106,31 +108,12 @@ void frmHmerologio::failed(const QString &detail)
                    detail);
 }
 
-QString frmHmerologio::cell(int row, int column) const
+QString frmHmerologio::extraCell(int row, int column) const
 {
-    if (row < m_rows.size()) {
-        const JournalStore::Movement &m = m_rows.at(row);
-        switch (column) {
-        case 0:
-            return GreekLocale::date(m.date);
-        case 1:
-            return m.surname;
-        case 2:
-            return m.firstName;
-        case 3:
-            return m.reason;
-        case 4:
-            return GreekLocale::amount(m.debit);
-        case 5:
-            return GreekLocale::amount(m.credit);
-        default:
-            return {};
-        }
-    }
     // The blank row, then the totals.
     if (column == 0)
         return QStringLiteral(" ");
-    if (row == m_rows.size())
+    if (row == rows().size())
         return {};
     switch (column) {
     case 3:
@@ -144,17 +127,13 @@ QString frmHmerologio::cell(int row, int column) const
     }
 }
 
-qint64 frmHmerologio::code(int row) const
+ThreadedFill::Read<JournalStore::Movement> frmHmerologio::reader()
 {
-    return row < m_rows.size() ? m_rows.at(row).code : 0;
-}
-
-void frmHmerologio::load()
-{
-    model()->release(m_rows);
+    m_debitTotal = 0;
+    m_creditTotal = 0;
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
-        return;
+        return {};
     }
     JournalStore::Filter filter;
     filter.from = period()->from();
@@ -164,43 +143,33 @@ void frmHmerologio::load()
         const auto code = JournalStore::categoryCode(MainMod::gConn(), category);
         if (!code.ok() || !code.value) {
             failed(code.ok() ? QStringLiteral("Η κατηγορία δεν υπάρχει") : code.error);
-            return;
+            return {};
         }
         filter.category = *code.value;
     }
+    return [filter](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+        return JournalStore::eachMovement(db, filter, each);
+    };
+}
+
+void frmHmerologio::arrived(const QList<JournalStore::Movement> &rows)
+{
     // The rows show as they arrive; the totals once the read has ended.
-    double debit = 0;
-    double credit = 0;
-    QString error;
-    const auto outcome = ThreadedFill::run<JournalStore::Movement>(
-        MainMod::gConn(), fillGuard(),
-        [filter](const QSqlDatabase &db, const ThreadedFill::Each<JournalStore::Movement> &each) {
-            ThreadedFill::SharedTexts shared;
-            return JournalStore::eachMovement(db, filter, [&](JournalStore::Movement &&m) {
-                m.surname = shared(m.surname);
-                m.firstName = shared(m.firstName);
-                m.reason = shared(m.reason);
-                return each(std::move(m));
-            });
-        },
-        [this, &debit, &credit](QList<JournalStore::Movement> &&rows) {
-            for (const JournalStore::Movement &m : std::as_const(rows)) {
-                debit += m.debit;
-                credit += m.credit;
-            }
-            model()->append(m_rows, std::move(rows));
-        },
-        &error);
+    for (const JournalStore::Movement &m : rows) {
+        m_debitTotal += m.debit;
+        m_creditTotal += m.credit;
+    }
+}
+
+void frmHmerologio::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
     if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->release(m_rows);
         failed(error);
         return;
     }
-    m_debitTotal = debit;
-    m_creditTotal = credit;
-    model()->grow(int(m_rows.size()) + 2);
-    m_debit->setText(DebitCaption + GreekLocale::amount(debit));
-    m_credit->setText(CreditCaption + GreekLocale::amount(credit));
+    model()->grow(int(rows().size()) + 2);
+    m_debit->setText(DebitCaption + GreekLocale::amount(m_debitTotal));
+    m_credit->setText(CreditCaption + GreekLocale::amount(m_creditTotal));
     m_shownFrom = period()->fromText();
     m_shownTo = period()->toText();
 }

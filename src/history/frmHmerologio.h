@@ -12,10 +12,12 @@ class QLineEdit;
 
 // The journal of movements: every card's movements over a period, filtered by reason and card
 // category, with their totals; prints with the owner's letterhead and opens a movement's card.
-class frmHmerologio : public PeriodListWindow
+class frmHmerologio : public PeriodListWindow<JournalStore::Movement>
 {
     Q_OBJECT
 public:
+    using Row = JournalStore::Movement;
+
     frmHmerologio();
     ~frmHmerologio() override;
 
@@ -26,20 +28,20 @@ public:
     void FillCombo();
 
 protected:
-    void load() override;
+    [[nodiscard]] ThreadedFill::Read<JournalStore::Movement> reader() override;
+    void arrived(const QList<JournalStore::Movement> &rows) override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
+    [[nodiscard]] QString extraCell(int row, int column) const override;
     void print() override;
 
 private:
     void failed(const QString &detail);
-    [[nodiscard]] QString cell(int row, int column) const;
-    [[nodiscard]] qint64 code(int row) const;
 
     QLineEdit *m_txtAitia = nullptr;
     QComboBox *m_combo1 = nullptr;
     QLabel *m_debit = nullptr;
     QLabel *m_credit = nullptr;
-    // The rows on show, then a blank row and the totals row.
-    ThreadedFill::Rows<JournalStore::Movement> m_rows;
+    // The rows on show are followed by a blank row and the totals row.
     double m_debitTotal = 0;
     double m_creditTotal = 0;
     // The period of the rows on show, for the print title.

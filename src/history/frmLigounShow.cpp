@@ -29,16 +29,20 @@ void failed(const QString &detail)
 } // namespace
 
 frmLigounShow::frmLigounShow()
-    : PeriodListWindow(
-          QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
-          QStringLiteral("lvLigoun"),
-          {{QStringLiteral("Επώνυμο")},
-           {QStringLiteral("Όνομα")},
-           {QStringLiteral("Εταιρία")},
-           {QStringLiteral("Λήξη"), true, {}, FormKit::widestDate()},
-           {QStringLiteral("Ποσό"), true, {}, FormKit::widestAmount()}},
-          [this](int row, int column) { return cell(row, column); },
-          [this](int row) { return row < m_rows.size() ? m_rows.at(row).code : 0; })
+    : PeriodListWindow(QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
+                       QStringLiteral("lvLigoun"),
+                       {{.caption = QStringLiteral("Επώνυμο"), .text = &Row::surname},
+                        {.caption = QStringLiteral("Όνομα"), .text = &Row::firstName},
+                        {.caption = QStringLiteral("Εταιρία"), .text = &Row::company},
+                        {.caption = QStringLiteral("Λήξη"),
+                         .shown = [](const Row &c) { return GreekLocale::date(c.due); },
+                         .widest = FormKit::widestDate(),
+                         .right = true},
+                        {.caption = QStringLiteral("Ποσό"),
+                         .shown = [](const Row &c) { return GreekLocale::amount(c.amount); },
+                         .widest = FormKit::widestAmount(),
+                         .right = true}},
+                       [](const Row &c) { return c.code; })
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);
@@ -52,72 +56,45 @@ frmLigounShow::frmLigounShow()
     period()->setPeriod(today, today.addDays(7));
 }
 
-frmLigounShow::~frmLigounShow()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    model()->release(m_rows);
-}
+frmLigounShow::~frmLigounShow() = default;
 
 frmLigounShow *frmLigounShow::bringForward()
 {
     return ChildWindow::open<frmLigounShow>([] { return new frmLigounShow; });
 }
 
-QString frmLigounShow::cell(int row, int column) const
+ThreadedFill::Read<JournalStore::DueCard> frmLigounShow::reader()
 {
-    if (row >= m_rows.size())
-        return {};
-    const JournalStore::DueCard &c = m_rows.at(row);
-    switch (column) {
-    case 0:
-        return c.surname;
-    case 1:
-        return c.firstName;
-    case 2:
-        return c.company;
-    case 3:
-        return GreekLocale::date(c.due);
-    case 4:
-        return GreekLocale::amount(c.amount);
-    default:
-        return {};
-    }
-}
-
-void frmLigounShow::load()
-{
-    model()->release(m_rows);
     // A total of earlier rows must not stand beside a fill that failed.
+    m_sum = 0;
     m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
-        return;
+        return {};
     }
-    const QDate from = period()->from();
-    const QDate to = period()->to();
-    double total = 0;
-    QString error;
-    const auto outcome = ThreadedFill::run<JournalStore::DueCard>(
-        MainMod::gConn(), fillGuard(),
-        [from, to](const QSqlDatabase &db, const ThreadedFill::Each<JournalStore::DueCard> &each) {
-            return JournalStore::eachDueCard(db, from, to, false, each);
-        },
-        [this, &total](QList<JournalStore::DueCard> &&rows) {
-            for (const JournalStore::DueCard &c : std::as_const(rows))
-                total += c.amount;
-            model()->append(m_rows, std::move(rows));
-        },
-        &error);
+    return [from = period()->from(), to = period()->to()](const QSqlDatabase &db,
+                                                          const ThreadedFill::Each<Row> &each) {
+        return JournalStore::eachDueCard(db, from, to, false, each);
+    };
+}
+
+void frmLigounShow::arrived(const QList<Row> &rows)
+{
+    for (const Row &c : rows)
+        m_sum += c.amount;
+}
+
+void frmLigounShow::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
     if (outcome == ThreadedFill::Outcome::Failed) {
-        model()->release(m_rows);
         failed(error);
         return;
     }
-    m_total->setText(GreekLocale::amount(total));
+    m_total->setText(GreekLocale::amount(m_sum));
 }
 
 void frmLigounShow::print()
 {
     // The rows on show, whatever the period boxes hold now.
-    ReportPreview::open(LeigounReport::report(m_rows));
+    ReportPreview::open(LeigounReport::report(rows()));
 }

@@ -4,15 +4,16 @@
 #include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
 
-
 class QLabel;
 
 // The cards whose periodic movement falls due in a period, with the total of their amounts;
 // prints them as the report "Κατάσταση επισκέψεων" and opens a row's card.
-class frmLigounShow : public PeriodListWindow
+class frmLigounShow : public PeriodListWindow<JournalStore::DueCard>
 {
     Q_OBJECT
 public:
+    using Row = JournalStore::DueCard;
+
     frmLigounShow();
     ~frmLigounShow() override;
 
@@ -20,12 +21,12 @@ public:
     static frmLigounShow *bringForward();
 
 protected:
-    void load() override;
+    [[nodiscard]] ThreadedFill::Read<Row> reader() override;
+    void arrived(const QList<Row> &rows) override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void print() override;
 
 private:
-    [[nodiscard]] QString cell(int row, int column) const;
-
     QLabel *m_total = nullptr;
-    ThreadedFill::Rows<JournalStore::DueCard> m_rows;
+    double m_sum = 0;
 };

@@ -29,31 +29,41 @@ Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &colum
 
 } // namespace
 
-std::span<const Column> columns()
+const ListKit::Columns<Contact> &columns()
 {
-    static const Column list[] = {{"Επώνυμο", Cards::Surname, &Contact::surname},
-                                  {"Όνομα", Cards::FirstName, &Contact::firstName},
-                                  {"Κατηγορία", Cards::Category, &Contact::category},
-                                  {"Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone, true},
-                                  {"Πόλη", Cards::City, &Contact::city},
-                                  {"Περιοχή", Cards::Area, &Contact::area},
-                                  {"Επάγγελμα", Cards::Profession, &Contact::profession},
-                                  {"Εταιρία", Cards::Company, &Contact::company}};
+    // A card column, read and sorted as it is; the category is read as its description.
+    const auto card = [](const char *caption, const QString &column, QString Contact::*text,
+                         const QString &widest = {}) {
+        return ListKit::Column<Contact>{.caption = QString::fromUtf8(caption),
+                                        .text = text,
+                                        .key = column,
+                                        .sort = column,
+                                        .widest = widest,
+                                        .wholeCaption = true,
+                                        .source = QStringLiteral("c.") + Database::quoted(column)};
+    };
+    static const ListKit::Columns<Contact> list = [&] {
+        ListKit::Columns<Contact> c{
+            card("Επώνυμο", Cards::Surname, &Contact::surname),
+            card("Όνομα", Cards::FirstName, &Contact::firstName),
+            card("Κατηγορία", Cards::Category, &Contact::category),
+            card("Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone, FormKit::widestPhone()),
+            card("Πόλη", Cards::City, &Contact::city),
+            card("Περιοχή", Cards::Area, &Contact::area),
+            card("Επάγγελμα", Cards::Profession, &Contact::profession),
+            card("Εταιρία", Cards::Company, &Contact::company)};
+        c[2].source = QStringLiteral("k.") + Database::quoted(CardKategory::Description);
+        return c;
+    }();
     return list;
-}
-
-int defaultTwips(const Column &column, const QFont &listFont)
-{
-    const int twips = FormKit::columnTwips(listFont, 1000, QString::fromUtf8(column.caption));
-    return column.phone ? FormKit::columnTwips(listFont, twips, FormKit::widestPhone()) : twips;
 }
 
 const QStringList &sortColumns()
 {
     static const QStringList names = [] {
         QStringList n;
-        for (const Column &c : columns())
-            n << c.column;
+        for (const ListKit::Column<Contact> &c : columns())
+            n << c.sort;
         return n;
     }();
     return names;
@@ -88,17 +98,16 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
         where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::Area));
         values << filter.area;
     }
-    QStringList select{Cards::Code, Cards::Surname, Cards::FirstName,  Cards::Phone1,
-                       Cards::City, Cards::Area,    Cards::Profession, Cards::Company};
-    for (QString &s : select)
-        s = QStringLiteral("c.") + Database::quoted(s);
+    QStringList select{QStringLiteral("c.") + Database::quoted(Cards::Code)};
+    for (const ListKit::Column<Contact> &c : columns())
+        select << c.source;
     // One join in place of a look-up a row: a card with no category, or one since deleted,
     // keeps its row with an empty cell.
     const QString sql =
-        QStringLiteral("SELECT %1, k.%2 FROM %3 c LEFT JOIN %4 k ON k.%5 = c.%6%7 ORDER BY c.%8")
-            .arg(select.join(QStringLiteral(", ")), Database::quoted(CardKategory::Description),
-                 Database::quoted(Cards::Table), Database::quoted(CardKategory::Table),
-                 Database::quoted(CardKategory::Code), Database::quoted(Cards::Category),
+        QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 k ON k.%4 = c.%5%6 ORDER BY c.%7")
+            .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                 Database::quoted(CardKategory::Table), Database::quoted(CardKategory::Code),
+                 Database::quoted(Cards::Category),
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                  Database::quoted(checkedOrder(filter.order)));
@@ -108,14 +117,9 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     while (q.next()) {
         Contact c;
         c.code = q.value(0).toLongLong();
-        c.surname = q.value(1).toString();
-        c.firstName = q.value(2).toString();
-        c.phone = q.value(3).toString();
-        c.city = q.value(4).toString();
-        c.area = q.value(5).toString();
-        c.profession = q.value(6).toString();
-        c.company = q.value(7).toString();
-        c.category = q.value(8).toString();
+        int at = 1;
+        for (const ListKit::Column<Contact> &column : columns())
+            c.*column.text = q.value(at++).toString();
         if (!each(std::move(c)))
             return Store::success(Store::Done{});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListKit.h"
 #include "data/Store.h"
 
 #include <QList>
@@ -7,9 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <span>
-
-class QFont;
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
@@ -45,18 +43,9 @@ struct Filter
 };
 
 // The list's columns in order, in one place: the header's caption, the card column that is
-// the sort order and the width's settings key, and the cell's value.
-struct Column
-{
-    const char *caption;
-    const QString &column;
-    QString Contact::*value;
-    bool phone = false; // a phone number, shown whole while the user has set no width
-};
-// The column's width while the user has set none, in the list's face: its caption whole, and
-// a whole phone number in a phone column.
-[[nodiscard]] int defaultTwips(const Column &column, const QFont &listFont);
-[[nodiscard]] std::span<const Column> columns();
+// the sort order and the width's settings key, the row's text and what the read selects into it
+// (the statement and its reader are made from these, so a column cannot miss either).
+[[nodiscard]] const ListKit::Columns<Contact> &columns();
 // The card columns of columns(), in order.
 [[nodiscard]] const QStringList &sortColumns();
 // The stored sort column when it is one of the eight, else the first name.

@@ -6,14 +6,10 @@
 #include "core/MainMod.h"
 #include "core/ThreadedFill.h"
 #include "platform/Fonts.h"
-#include "platform/Settings.h"
 #include "platform/Twips.h"
-#include "printing/RecordsModel.h"
 #include "printing/frmPrint.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -21,8 +17,30 @@
 #include <QTreeView>
 #include <utility>
 
+namespace {
+
+ListKit::Columns<LookupStore::Row> cellsOf(const QList<ListKit::Header> &headers)
+{
+    ListKit::Columns<LookupStore::Row> columns;
+    for (int i = 0; i < headers.size(); ++i) {
+        const ListKit::Header &h = headers.at(i);
+        columns.append({.caption = h.caption,
+                        .shown = [i](const LookupStore::Row &r) { return r.cells.value(i); },
+                        .key = h.key,
+                        .widest = h.widest,
+                        .right = h.right,
+                        .twips = h.twips,
+                        .wholeCaption = h.wholeCaption});
+    }
+    return columns;
+}
+
+} // namespace
+
 LookupWindow::LookupWindow(const Layout &layout)
-    : m_layout(layout)
+    : BigListWindow(cellsOf(layout.columns), layout.widthSection,
+                    [](const LookupStore::Row &r) { return r.code; })
+    , m_layout(layout)
 {
     setObjectName(layout.name);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,91 +63,45 @@ LookupWindow::LookupWindow(const Layout &layout)
     const std::array<QToolButton *, 3> labels = FormKit::listCommands(this);
     connect(labels[0], &QToolButton::clicked, this, [this] { FillList(m_text1->text()); });
     connect(labels[1], &QToolButton::clicked, this,
-            [this] { frmPrint::PrintGrid(m_layout.printTitle, *m_list); });
+            [this] { frmPrint::PrintGrid(m_layout.printTitle, *view()); });
     connect(labels[2], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
-    QList<RecordsModel::Column> captions;
-    for (const Column &c : layout.columns)
-        captions.append({c.caption});
-    m_model = new RecordsModel(
-        captions, [this](int row, int column) { return cell(row, column); },
-        [this](int row) { return m_rows.at(row).code; }, this);
-    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), layout.listLeft, 1200,
-                           layout.listWidth, 4815, {.box = true});
-    m_list->setModel(m_model);
-    m_list->header()->setSectionsMovable(true);
-    m_list->header()->setSectionsClickable(true);
-    m_list->header()->setStretchLastSection(false);
-    for (int i = 0; i < layout.columns.size(); ++i)
-        m_list->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(layout.widthSection, layout.columns.at(i).widthKey,
-                                            layout.columns.at(i).width)));
-    // By the column's own index, wherever the user dragged it.
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        m_sortColumn = logical;
-        FillList(m_text1->text());
-    });
+    makeList(QStringLiteral("ListView1"), layout.listLeft, 1200, layout.listWidth, 4815,
+             {.box = true});
     m_text1->setFocus();
 }
 
-LookupWindow::~LookupWindow()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    m_model->release(m_rows);
-}
-
-qint64 LookupWindow::rowCode(const QModelIndex &index)
-{
-    return index.isValid() ? index.data(RecordsModel::CodeRole).toLongLong() : 0;
-}
-
-QString LookupWindow::cell(int row, int column) const
-{
-    return m_rows.at(row).cells.value(column);
-}
+LookupWindow::~LookupWindow() = default;
 
 void LookupWindow::FillList(const QString &what)
 {
-    m_next = what;
     // A refill asked for during a fill stops that one and follows it, with the newest text.
-    if (!m_fill.begin())
-        return;
-    load(what);
-    ThreadedFill::follow(m_fill, this, [this] { FillList(m_next); });
+    m_next = what;
+    fill();
 }
 
-void LookupWindow::load(const QString &what)
+void LookupWindow::sortBy(int column)
 {
-    m_model->release(m_rows);
-    QString error;
-    const auto outcome = ThreadedFill::run<LookupStore::Row>(
-        MainMod::gConn(), m_fill,
-        [member = m_layout.member, what, sort = m_sortColumn](
-            const QSqlDatabase &db, const ThreadedFill::Each<LookupStore::Row> &each) {
-            ThreadedFill::SharedTexts shared;
-            return LookupStore::eachFound(db, member, what, sort, [&](LookupStore::Row &&r) {
-                for (QString &c : r.cells)
-                    c = shared(c);
-                return each(std::move(r));
-            });
-        },
-        [this](QList<LookupStore::Row> &&rows) { m_model->append(m_rows, std::move(rows)); },
-        &error);
-    if (outcome == ThreadedFill::Outcome::Failed) {
-        m_model->release(m_rows);
+    m_sortColumn = column;
+    FillList(m_text1->text());
+}
+
+ThreadedFill::Read<LookupStore::Row> LookupWindow::reader()
+{
+    return [member = m_layout.member, what = m_next, sort = m_sortColumn](
+               const QSqlDatabase &db, const ThreadedFill::Each<LookupStore::Row> &each) {
+        // The cells are the values: every one is kept once down the list.
+        ThreadedFill::SharedTexts shared;
+        return LookupStore::eachFound(db, member, what, sort, [&](LookupStore::Row &&r) {
+            for (QString &c : r.cells)
+                c = shared(c);
+            return each(std::move(r));
+        });
+    };
+}
+
+void LookupWindow::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
+    if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);
-    }
-}
-
-void LookupWindow::closeEvent(QCloseEvent *event)
-{
-    // Never closed under a running fill: it stops, and the window closes once it has.
-    if (!m_fill.mayClose()) {
-        event->ignore();
-        return;
-    }
-    for (int i = 0; i < m_layout.columns.size(); ++i)
-        Settings::set(m_layout.widthSection, m_layout.columns.at(i).widthKey,
-                      Twips::fromPx(m_list->columnWidth(i)));
-    QWidget::closeEvent(event);
 }

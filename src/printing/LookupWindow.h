@@ -1,30 +1,21 @@
 #pragma once
 
-#include "core/FillGuard.h"
+#include "core/BigListWindow.h"
+#include "core/ListKit.h"
 #include "core/ThreadedFill.h"
 #include "printing/LookupStore.h"
 
 #include <QList>
-#include <QWidget>
 
 class QLineEdit;
-class QModelIndex;
-class QTreeView;
-class RecordsModel;
 
 // The body the three look-up lists share: a search box, a list of the rows holding the text,
 // sorted by a header, printed through the print and export window. A search of a large table
 // fills on a thread of its own (ThreadedFill).
-class LookupWindow : public QWidget
+class LookupWindow : public BigListWindow<LookupStore::Row>
 {
     Q_OBJECT
 public:
-    struct Column
-    {
-        QString caption;
-        QString widthKey;
-        int width;
-    };
     struct Layout
     {
         QString name;
@@ -32,7 +23,8 @@ public:
         QString leftKey;
         QString topKey;
         QString widthSection;
-        QList<Column> columns;
+        // The member's columns in order: each shows the row's cell of its place.
+        QList<ListKit::Header> columns;
         LookupStore::Member member;
         QString printTitle;
         int frameTop = 320;
@@ -46,23 +38,16 @@ public:
 protected:
     explicit LookupWindow(const Layout &layout);
     ~LookupWindow() override;
-    void closeEvent(QCloseEvent *event) override;
-    [[nodiscard]] QTreeView *list() const { return m_list; }
-    // The card of a row, in the card text search; 0 elsewhere.
-    [[nodiscard]] static qint64 rowCode(const QModelIndex &index);
+    // The card of a row is rowCode(), in the card text search; 0 elsewhere.
+    [[nodiscard]] QTreeView *list() const { return view(); }
+    [[nodiscard]] ThreadedFill::Read<LookupStore::Row> reader() override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
+    void sortBy(int column) override;
 
 private:
-    // The fill itself, under the guard.
-    void load(const QString &what);
-    [[nodiscard]] QString cell(int row, int column) const;
-
     Layout m_layout;
     QLineEdit *m_text1 = nullptr;
-    QTreeView *m_list = nullptr;
-    RecordsModel *m_model = nullptr;
-    ThreadedFill::Rows<LookupStore::Row> m_rows;
     int m_sortColumn = 0;
-    FillGuard m_fill;
-    // The text of a refill asked for while a fill ran.
+    // The text of the fill, and of a refill asked for while a fill ran.
     QString m_next;
 };

@@ -2,7 +2,6 @@
 
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
-#include "core/FillGuard.h"
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -11,13 +10,11 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
-#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -35,11 +32,11 @@ const QString Section = QStringLiteral("QueryList");
 const QString HandOver = QStringLiteral("PrintList");
 const QString WidthsSection = QStringLiteral("lvList");
 const QString All = QStringLiteral("ΟΛΕΣ");
-const std::span<const ContactsStore::Column> Columns = ContactsStore::columns();
-const int ColumnCount = int(Columns.size());
 } // namespace
 
 frmList::frmList()
+    : BigListWindow(ContactsStore::columns(), WidthsSection,
+                    [](const ContactsStore::Contact &c) { return c.code; })
 {
     setObjectName(QStringLiteral("frmList"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,27 +82,12 @@ frmList::frmList()
     connect(labels[0], &QToolButton::clicked, this, &frmList::clearFilters);
     connect(labels[1], &QToolButton::clicked, this, &frmList::handOverToLabels);
     connect(labels[2], &QToolButton::clicked, this,
-            [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *m_list); });
+            [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *view()); });
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
-    QList<RecordsModel::Column> headers;
-    for (const ContactsStore::Column &c : Columns)
-        headers.append({QString::fromUtf8(c.caption)});
-    m_model = new RecordsModel(
-        headers, [this](int row, int column) { return cell(row, column); },
-        [this](int row) { return m_rows.at(row).code; }, this);
-    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1260, 10890, 5460,
-                           {.lines = FormKit::ListLook::Lines::Grid, .box = true});
-    m_list->setModel(m_model);
-    m_list->header()->setSectionsMovable(true);
-    m_list->header()->setSectionsClickable(true);
-    m_list->header()->setStretchLastSection(false);
-    for (int i = 0; i < ColumnCount; ++i)
-        m_list->setColumnWidth(i, Twips::toPx(Settings::getInt(
-                                      WidthsSection, Columns[i].column,
-                                      ContactsStore::defaultTwips(Columns[i], m_list->font()))));
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList::headerClicked);
-    connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
+    makeList(QStringLiteral("ListView1"), 360, 1260, 10890, 5460,
+             {.lines = FormKit::ListLook::Lines::Grid, .box = true});
+    connect(view(), &QTreeView::doubleClicked, this, [this] { openCard(); });
 
     m_lblShow = FormKit::label(this, QStringLiteral("lblShow"), QString(),
                                Fonts::font(QStringLiteral("Tahoma"), 8.25, true), 360, 6960, 10935,
@@ -121,7 +103,7 @@ frmList::frmList()
     m_command1->setToolTip(QStringLiteral("Πιέστε για διαποπή της επεξεργασίας της λίστας!"));
     m_command1->hide();
     connect(m_command1, &QPushButton::clicked, this, [this] {
-        m_fill.stop();
+        fillGuard().stop();
         m_filled = true;
         m_command1->hide();
     });
@@ -137,11 +119,7 @@ frmList::frmList()
     loadCategoryMenu();
 }
 
-frmList::~frmList()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    m_model->release(m_rows);
-}
+frmList::~frmList() = default;
 
 frmList *frmList::bringForward()
 {
@@ -159,19 +137,14 @@ void frmList::showEvent(QShowEvent *event)
 
 void frmList::closeEvent(QCloseEvent *event)
 {
-    // Never closed under a running fill: it stops, and the window closes once it has.
-    if (!m_fill.mayClose()) {
-        event->ignore();
-        return;
-    }
-    saveState();
-    QWidget::closeEvent(event);
+    // Closed only once no fill runs (the widths are kept then), and then the filter with them.
+    BigListWindow::closeEvent(event);
+    if (event->isAccepted())
+        saveFilter();
 }
 
-void frmList::saveState()
+void frmList::saveFilter()
 {
-    for (int i = 0; i < ColumnCount; ++i)
-        Settings::set(WidthsSection, Columns[i].column, Twips::fromPx(m_list->columnWidth(i)));
     Settings::set(Section, QStringLiteral("SqlWhr1"), m_filter.category);
     Settings::set(Section, QStringLiteral("SqlWhr2"), QString());
     Settings::set(Section, QStringLiteral("SqlWhr3"), m_filter.city);
@@ -241,27 +214,20 @@ void frmList::clearFilters()
     FillList();
 }
 
-void frmList::headerClicked(int column)
+void frmList::sortBy(int column)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column >= columns().size())
         return;
-    m_filter.order = Columns[column].column;
+    m_filter.order = columns().at(column).sort;
     FillList();
 }
 
 void frmList::openCard()
 {
-    const QModelIndex index = m_list->currentIndex();
-    if (m_model->rowCount() == 0 || !index.isValid())
+    const QModelIndex index = view()->currentIndex();
+    if (model()->rowCount() == 0 || !index.isValid())
         return;
-    Hooks::showCardInWindow(index.data(RecordsModel::CodeRole).toLongLong(), false);
-}
-
-QString frmList::cell(int row, int column) const
-{
-    if (column < 0 || column >= ColumnCount)
-        return {};
-    return m_rows.at(row).*Columns[column].value;
+    Hooks::showCardInWindow(rowCode(index), false);
 }
 
 void frmList::handOverToLabels()
@@ -286,67 +252,47 @@ QString frmList::statusText(bool complete, const QString &lastCategory) const
 
 void frmList::FillList()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!m_fill.begin())
-        return;
+    fill();
+}
+
+ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
+{
     m_command1->show();
-    m_model->reset(0);
-    // Freed once the new list is in.
-    ThreadedFill::Rows<ContactsStore::Contact> spent = std::exchange(m_rows, {});
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     // The status shows, and a stop or filter already asked for is heard, before the read starts.
     OffThread::betweenSlices();
 
     // The city and area menus are read on the reading thread after the rows, so the first rows
     // come first; a stopped fill leaves menus already built as they are.
-    struct
-    {
-        bool read = false;
-        QStringList cities;
-        QStringList areas;
-    } menus;
-    QString error;
-    const ThreadedFill::Outcome outcome = ThreadedFill::run<ContactsStore::Contact>(
-        MainMod::gConn(), m_fill,
-        [filter = m_filter, built = !m_menus[1]->isEmpty(),
-         &menus](const QSqlDatabase &own, const ThreadedFill::Each<ContactsStore::Contact> &each) {
-            ThreadedFill::SharedTexts shared;
-            bool stopped = false;
-            const auto rows =
-                ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
-                    c.surname = shared(c.surname);
-                    c.firstName = shared(c.firstName);
-                    c.category = shared(c.category);
-                    c.city = shared(c.city);
-                    c.area = shared(c.area);
-                    c.profession = shared(c.profession);
-                    c.company = shared(c.company);
-                    stopped = !each(std::move(c));
-                    return !stopped;
-                });
-            if (!rows.ok() || (stopped && built))
-                return rows;
-            const auto cities = ContactsStore::cities(own);
-            const auto areas = ContactsStore::areas(own);
-            if (!cities.ok() || !areas.ok())
-                return Store::failure<Store::Done>(!cities.ok() ? cities.error : areas.error);
-            menus = {true, *cities.value, *areas.value};
+    m_menusRead = {};
+    return [filter = m_filter, built = !m_menus[1]->isEmpty(), menus = &m_menusRead](
+               const QSqlDatabase &own, const ThreadedFill::Each<ContactsStore::Contact> &each) {
+        bool stopped = false;
+        const auto rows = ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
+            stopped = !each(std::move(c));
+            return !stopped;
+        });
+        if (!rows.ok() || (stopped && built))
             return rows;
-        },
-        [this](QList<ContactsStore::Contact> &&rows) { m_model->append(m_rows, std::move(rows)); },
-        &error);
-    if (menus.read && outcome != ThreadedFill::Outcome::Failed) {
-        rebuildMenu(m_menus[1], menus.cities, &ContactsStore::Filter::city);
-        rebuildMenu(m_menus[2], menus.areas, &ContactsStore::Filter::area);
+        const auto cities = ContactsStore::cities(own);
+        const auto areas = ContactsStore::areas(own);
+        if (!cities.ok() || !areas.ok())
+            return Store::failure<Store::Done>(!cities.ok() ? cities.error : areas.error);
+        *menus = {true, *cities.value, *areas.value};
+        return rows;
+    };
+}
+
+void frmList::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
+    if (m_menusRead.read && outcome != ThreadedFill::Outcome::Failed) {
+        rebuildMenu(m_menus[1], m_menusRead.cities, &ContactsStore::Filter::city);
+        rebuildMenu(m_menus[2], m_menusRead.areas, &ContactsStore::Filter::area);
     }
-    const bool complete = outcome != ThreadedFill::Outcome::Stopped;
-    if (outcome == ThreadedFill::Outcome::Failed) {
-        m_model->release(m_rows);
+    m_menusRead = {};
+    if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Process, error);
-    }
-    const QString lastCategory = m_rows.isEmpty() ? QString() : m_rows.constLast().category;
-    m_lblShow->setText(statusText(complete, lastCategory));
+    const QString lastCategory = rows().isEmpty() ? QString() : rows().constLast().category;
+    m_lblShow->setText(statusText(outcome != ThreadedFill::Outcome::Stopped, lastCategory));
     m_command1->hide();
-    RecordsModel::releaseLater(std::move(spent));
-    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FillGuard.h"
+#include "core/BigListWindow.h"
 #include "core/ThreadedFill.h"
 
 #include "printing/ContactsStore.h"
@@ -12,13 +12,11 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeView;
-class RecordsModel;
 
 // The contacts list: every card, or those of one category, city and area, in eight columns,
 // sorted by a header; prints through the print and export window and hands its filter to the
 // labels. The filter and the sort column are kept between runs.
-class frmList : public QWidget
+class frmList : public BigListWindow<ContactsStore::Contact>
 {
     Q_OBJECT
 public:
@@ -37,6 +35,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    [[nodiscard]] ThreadedFill::Read<ContactsStore::Contact> reader() override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
+    void sortBy(int column) override;
 
 private:
     void loadCategoryMenu();
@@ -45,19 +46,20 @@ private:
     void clearFilters();
     void handOverToLabels();
     void openCard();
-    void headerClicked(int column);
     [[nodiscard]] QString statusText(bool complete, const QString &lastCategory) const;
-    [[nodiscard]] QString cell(int row, int column) const;
-    void saveState();
+    void saveFilter();
 
-    QTreeView *m_list = nullptr;
-    RecordsModel *m_model = nullptr;
-    ThreadedFill::Rows<ContactsStore::Contact> m_rows;
     QLabel *m_lblShow = nullptr;
     QPushButton *m_command1 = nullptr;
     QToolButton *m_buttons[3] = {};
     QMenu *m_menus[3] = {};
     ContactsStore::Filter m_filter;
     bool m_filled = false;
-    FillGuard m_fill;
+    // The city and area menus, read on the reading thread after the rows.
+    struct
+    {
+        bool read = false;
+        QStringList cities;
+        QStringList areas;
+    } m_menusRead;
 };

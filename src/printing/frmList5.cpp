@@ -1,9 +1,7 @@
 #include "printing/frmList5.h"
 
 #include "core/ChildWindow.h"
-#include "core/FormKit.h"
 #include "core/Hooks.h"
-#include "platform/Fonts.h"
 #include "printing/ContactsStore.h"
 
 #include <QTreeView>
@@ -11,13 +9,11 @@
 namespace {
 
 // The contacts list's columns; both windows keep their widths under the same keys.
-QList<LookupWindow::Column> columns()
+QList<ListKit::Header> contactColumns()
 {
-    QList<LookupWindow::Column> list;
-    const QFont face = Fonts::font(QStringLiteral("Tahoma"), FormKit::ListLook().points);
-    for (const ContactsStore::Column &c : ContactsStore::columns())
-        list << LookupWindow::Column{QString::fromUtf8(c.caption), c.column,
-                                     ContactsStore::defaultTwips(c, face)};
+    QList<ListKit::Header> list;
+    for (const ListKit::Column<ContactsStore::Contact> &c : ContactsStore::columns())
+        list << c.header();
     return list;
 }
 
@@ -27,7 +23,7 @@ frmList5::frmList5()
     : LookupWindow({QStringLiteral("frmList5"),
                     QStringLiteral("Εμφάνιση Επαφών με Κλειδί απο κείμενα"),
                     QStringLiteral("List5Left"), QStringLiteral("List5Top"),
-                    QStringLiteral("lvList"), columns(), LookupStore::Member::CardTexts,
+                    QStringLiteral("lvList"), contactColumns(), LookupStore::Member::CardTexts,
                     QStringLiteral("Λίστα επαφών"), 340, 0, 11055})
 {
     connect(list(), &QTreeView::doubleClicked, this, [this] {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -29,23 +30,25 @@ QueryWait::QueryWait(QWidget *over)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
         m_cancel->setEnabled(false);
+        emit cancelled();
     });
     m_running.start();
+    QTimer::singleShot(ShowAfterMs, this, [this] {
+        if (QWidget *w = parentWidget())
+            move(w->mapToGlobal(w->rect().center()) - rect().center());
+        show();
+        raise();
+    });
 }
 
 bool QueryWait::stopAsked()
 {
     const qint64 now = m_running.elapsed();
-    if (now - m_lastEvents >= EventsEveryMs) {
+    // From the moment the box is due, events run now and then: its timer shows it, and it
+    // paints and takes the click.
+    if (now >= ShowAfterMs && now - m_lastEvents >= EventsEveryMs) {
         m_lastEvents = now;
-        if (now >= ShowAfterMs && !isVisible()) {
-            if (QWidget *w = parentWidget())
-                move(w->mapToGlobal(w->rect().center()) - rect().center());
-            show();
-            raise();
-        }
-        if (isVisible())
-            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
     return m_cancelled;
 }

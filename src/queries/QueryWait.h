@@ -5,20 +5,24 @@
 
 class QPushButton;
 
-// The wait box of a query that takes long: it appears once the query has run for a moment, its
-// "Άκυρο" stops the query, and it goes when the object does. The running query asks it often
-// (HandSql's stopAsked); each ask lets the box paint and take the click.
+// The wait box of a query that takes long: it appears once the query has run for a moment (on a
+// timer, so a window that waits in its event loop needs nothing more), its "Άκυρο" stops the
+// query (cancelled), and it goes when the object does. A query run on the window's thread asks
+// it often (HandSql's stopAsked); each ask lets the box paint and take the click.
 class QueryWait : public QWidget
 {
     Q_OBJECT
 public:
     explicit QueryWait(QWidget *over);
 
-    // Shows the box when the query has run long enough, lets events run now and then, and says
-    // whether "Άκυρο" was pressed.
+    // Lets events run now and then once the box is due (so it shows, paints and takes the
+    // click), and says whether "Άκυρο" was pressed.
     [[nodiscard]] bool stopAsked();
 
     static constexpr int ShowAfterMs = 400;
+
+signals:
+    void cancelled();
 
 private:
     QElapsedTimer m_running;

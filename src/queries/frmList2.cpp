@@ -3,7 +3,6 @@
 #include "cards/CardStore.h"
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
-#include "core/FillGuard.h"
 #include "core/FormKit.h"
 #include "core/Hooks.h"
 #include "core/MainMod.h"
@@ -12,7 +11,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 #include "queries/HandSql.h"
@@ -22,16 +20,11 @@
 #include "queries/QueryWait.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <chrono>
-#include <optional>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -42,7 +35,8 @@ const QString CodeField = QStringLiteral("code");
 } // namespace
 
 frmList2::frmList2(const CardQuery &query)
-    : m_query(query)
+    : BigListWindow({}, WidthsSection, [](const QueryStore::ResultRow &r) { return r.code; })
+    , m_query(query)
 {
     setObjectName(QStringLiteral("frmList2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -77,7 +71,7 @@ frmList2::frmList2(const CardQuery &query)
                 handOverToLabels();
                 break;
             case 2:
-                frmPrint::PrintGrid(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας"), *m_list);
+                frmPrint::PrintGrid(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας"), *view());
                 break;
             case 3:
                 ChildWindow::close(this);
@@ -89,23 +83,13 @@ frmList2::frmList2(const CardQuery &query)
         });
     }
 
-    m_list = FormKit::list(new QTreeView(this), QStringLiteral("ListView1"), 360, 1020, 10785, 6240,
-                           {.lines = FormKit::ListLook::Lines::Grid, .box = true});
-    m_list->header()->setSectionsMovable(true);
-    m_list->header()->setSectionsClickable(true);
-    m_list->header()->setStretchLastSection(false);
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, &frmList2::headerClicked);
-    connect(m_list, &QTreeView::doubleClicked, this, [this] { openCard(); });
-
-    loadColumns();
+    setColumns(loadColumns());
+    makeList(QStringLiteral("ListView1"), 360, 1020, 10785, 6240,
+             {.lines = FormKit::ListLook::Lines::Grid, .box = true});
+    connect(view(), &QTreeView::doubleClicked, this, [this] { openCard(); });
 }
 
-frmList2::~frmList2()
-{
-    // The list is a child and outlives the rows: it must not ask for them while it closes.
-    if (m_model)
-        m_model->release(m_rows);
-}
+frmList2::~frmList2() = default;
 
 void frmList2::showQuery(const CardQuery &query)
 {
@@ -122,7 +106,7 @@ void frmList2::showQuery(const CardQuery &query)
     ChildWindow::close(old);
 }
 
-void frmList2::loadColumns()
+ListKit::Columns<QueryStore::ResultRow> frmList2::loadColumns()
 {
     const QSqlDatabase db = MainMod::gConn();
     bool ownOrder = false;
@@ -130,7 +114,7 @@ void frmList2::loadColumns()
         const auto shape = HandSql::shape(db, m_query.handEdited);
         if (!shape.ok()) {
             Ui::msg(shape.error, MsgButtons::Ok, MsgIcon::Critical);
-            return;
+            return {};
         }
         m_fields = shape.value->columns;
         ownOrder = shape.value->ownOrder;
@@ -140,26 +124,26 @@ void frmList2::loadColumns()
     const auto custom = CustomFields::stored(db);
     if (!custom.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, custom.error);
-        return;
+        return {};
     }
     const CustomFields::Record captions = custom.value.value_or(CustomFields::Record{});
-    QList<RecordsModel::Column> headings;
+    // One column a field but the card's code, showing the value at the field's place in a row;
+    // its width kept under the field's name, and the list sorted by it.
+    ListKit::Columns<QueryStore::ResultRow> columns;
     for (const QString &f : m_fields)
         if (f != CodeField) {
             m_shown << f;
-            m_at << int(m_fields.indexOf(f));
-            headings.append({QueryCatalogue::listCaption(f, captions)});
+            const int at = int(m_fields.indexOf(f));
+            columns.append(
+                {.caption = QueryCatalogue::listCaption(f, captions),
+                 .shown = [at](const QueryStore::ResultRow &r) { return r.values.value(at); },
+                 .key = f,
+                 .sort = f});
         }
-    m_model = new RecordsModel(
-        headings, [this](int row, int column) { return cell(row, column); },
-        [this](int row) { return m_rows.at(row).code; }, this);
-    m_list->setModel(m_model);
-    for (int i = 0; i < m_shown.size(); ++i)
-        m_list->setColumnWidth(i,
-                               Twips::toPx(Settings::getInt(WidthsSection, m_shown.at(i), 1000)));
     // A statement with its own ORDER BY or LIMIT is first listed in its own order.
     m_sortField = ownOrder ? QString() : m_fields.value(0);
     m_loaded = true;
+    return columns;
 }
 
 void frmList2::showEvent(QShowEvent *event)
@@ -171,78 +155,55 @@ void frmList2::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &frmList2::FillList);
 }
 
-void frmList2::closeEvent(QCloseEvent *event)
+void frmList2::breakOff()
 {
-    // Never closed under a running fill: it stops, and the window closes once it has.
-    if (!m_fill.mayClose()) {
-        stopRead();
-        event->ignore();
-        return;
-    }
-    saveWidths();
-    QWidget::closeEvent(event);
-}
-
-void frmList2::saveWidths()
-{
-    for (int i = 0; i < m_shown.size(); ++i)
-        Settings::set(WidthsSection, m_shown.at(i), Twips::fromPx(m_list->columnWidth(i)));
-}
-
-void frmList2::stopRead()
-{
-    m_fill.stop();
+    fillGuard().stop();
     m_stopRead = true;
 }
 
 void frmList2::FillList()
 {
-    if (!m_loaded)
-        return;
-    // A refill asked for during a fill stops that one and follows it.
-    if (!m_fill.begin()) {
-        stopRead();
-        return;
-    }
+    if (m_loaded)
+        fill();
+}
+
+ThreadedFill::Read<QueryStore::ResultRow> frmList2::reader()
+{
     m_stopRead = false;
     m_cancelled = false;
     m_whole = false;
-    m_model->release(m_rows);
-
-    // How far the reading thread has come; it ends before run() returns.
-    std::atomic<int> read = 0;
-    std::atomic<bool> ended = false;
-    QString error;
-    const auto outcome = ThreadedFill::run<QueryStore::ResultRow>(
-        MainMod::gConn(), m_fill,
-        [query = m_query, sort = m_sortField, &read, &ended, stop = &m_stopRead](
-            const QSqlDatabase &db, const ThreadedFill::Each<QueryStore::ResultRow> &each) {
-            ThreadedFill::SharedTexts shared;
-            const auto one = [&](QueryStore::ResultRow &&row) {
-                if (stop->load())
-                    return false;
-                for (QString &v : row.values)
-                    v = shared(v);
-                ++read;
-                return each(std::move(row));
-            };
-            const HandSql::StopAsked stopAsked = [stop] { return stop->load(); };
-            const auto result = query.isHandEdited()
-                                    ? HandSql::eachRow(db, query.handEdited, sort, stopAsked, one)
-                                    : QueryStore::eachCard(db, query, sort, one);
-            ended = true;
-            return result;
-        },
-        [this](QList<QueryStore::ResultRow> &&rows) { m_model->append(m_rows, std::move(rows)); },
-        &error,
-        [this, &read, &ended] {
-            awaitFirstScreen(read, ended);
-            return QString();
+    // A hand-written statement may run long before its first row: its wait box shows on a timer
+    // while the window waits in its event loop, and its "Άκυρο" stops the read.
+    if (m_query.isHandEdited()) {
+        m_wait = std::make_unique<QueryWait>(this);
+        connect(m_wait.get(), &QueryWait::cancelled, this, [this] {
+            m_cancelled = true;
+            breakOff();
         });
+    }
+    return [query = m_query, sort = m_sortField, stop = &m_stopRead](
+               const QSqlDatabase &db, const ThreadedFill::Each<QueryStore::ResultRow> &each) {
+        ThreadedFill::SharedTexts shared;
+        const auto one = [&](QueryStore::ResultRow &&row) {
+            if (stop->load())
+                return false;
+            for (QString &v : row.values)
+                v = shared(v);
+            return each(std::move(row));
+        };
+        const HandSql::StopAsked stopAsked = [stop] { return stop->load(); };
+        return query.isHandEdited() ? HandSql::eachRow(db, query.handEdited, sort, stopAsked, one)
+                                    : QueryStore::eachCard(db, query, sort, one);
+    };
+}
+
+void frmList2::filled(ThreadedFill::Outcome outcome, const QString &error)
+{
+    m_wait.reset();
     // A read cut short by a stop may still end without a failure.
     const bool stopped = m_stopRead || outcome == ThreadedFill::Outcome::Stopped;
     if (outcome == ThreadedFill::Outcome::Failed || m_cancelled) {
-        m_model->release(m_rows);
+        release();
         // A stopped query leaves the list empty without a message: the user asked for it.
         if (!stopped && m_query.isHandEdited())
             Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
@@ -250,34 +211,6 @@ void frmList2::FillList()
             ErrorBox::show(ErrorBox::Situation::Read, error);
     }
     m_whole = m_cancelled || (outcome == ThreadedFill::Outcome::Complete && !stopped);
-    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
-}
-
-void frmList2::awaitFirstScreen(const std::atomic<int> &read, const std::atomic<bool> &ended)
-{
-    std::optional<QueryWait> wait;
-    if (m_query.isHandEdited())
-        wait.emplace(this);
-    // Events are heard at least once, so what was asked before the fill reaches it.
-    for (;;) {
-        OffThread::betweenSlices();
-        if (wait && wait->stopAsked()) {
-            m_cancelled = true;
-            stopRead();
-        }
-        if (m_fill.stopAsked()) {
-            stopRead();
-            return;
-        }
-        if (read >= RowsPerYield || ended)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-QString frmList2::cell(int row, int column) const
-{
-    return m_rows.at(row).values.value(m_at.value(column, -1));
 }
 
 QList<qint64> frmList2::cardCodes()
@@ -285,9 +218,9 @@ QList<qint64> frmList2::cardCodes()
     if (!m_whole)
         return readCodes();
     QList<qint64> codes;
-    codes.reserve(m_rows.size());
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        codes << m_rows.at(i).code;
+    codes.reserve(rows().size());
+    for (qsizetype i = 0; i < rows().size(); ++i)
+        codes << rows().at(i).code;
     return codes;
 }
 
@@ -320,7 +253,7 @@ QList<qint64> frmList2::readCodes()
     return codes;
 }
 
-void frmList2::headerClicked(int column)
+void frmList2::sortBy(int column)
 {
     if (column < 0 || column >= m_shown.size())
         return;
@@ -330,10 +263,10 @@ void frmList2::headerClicked(int column)
 
 void frmList2::openCard()
 {
-    const QModelIndex index = m_list->currentIndex();
-    if (!m_model || !index.isValid() || index.row() >= m_rows.size())
+    const QModelIndex index = view()->currentIndex();
+    if (!index.isValid() || index.row() >= rows().size())
         return;
-    Hooks::showCardInWindow(index.data(RecordsModel::CodeRole).toLongLong(), false);
+    Hooks::showCardInWindow(rowCode(index), false);
 }
 
 void frmList2::handOverToLabels()
@@ -355,7 +288,7 @@ void frmList2::openMerge(bool mail)
     // what was typed.
     if (!m_merge) {
         m_merge = new MergePanel([this] { return cardCodes(); }, this);
-        m_merge->cover(m_list);
+        m_merge->cover(view());
         connect(m_merge, &MergePanel::bodyFileOpened, this, [this](const QString &path) {
             setWindowTitle(MainMod::AppName + QLatin1Char(' ') + path);
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FillGuard.h"
+#include "core/BigListWindow.h"
 #include "core/ThreadedFill.h"
 
 #include "queries/CardQuery.h"
@@ -10,15 +10,15 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 
 class MergePanel;
-class QTreeView;
-class RecordsModel;
+class QueryWait;
 
 // The result list of the query builder: one row per card the query finds and one column per
 // field it selects, sorted by a header; opens a card, prints the list, and hands exactly its
 // cards to the labels and the mail merge.
-class frmList2 : public QWidget
+class frmList2 : public BigListWindow<QueryStore::ResultRow>
 {
     Q_OBJECT
 public:
@@ -40,36 +40,29 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    [[nodiscard]] ThreadedFill::Read<QueryStore::ResultRow> reader() override;
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override;
+    void sortBy(int column) override;
+    // A stop of the running fill asked meanwhile (a refill, a close or the wait box's
+    // "Άκυρο"): the reading thread hears it too, also inside a long statement.
+    void breakOff() override;
 
 private:
-    void loadColumns();
-    void headerClicked(int column);
+    [[nodiscard]] ListKit::Columns<QueryStore::ResultRow> loadColumns();
     void openCard();
     void handOverToLabels();
     void openMerge(bool mail);
-    void saveWidths();
-    // A stop of the running fill asked meanwhile (a refill or a close): the reading thread
-    // hears it too, also inside a long statement.
-    void stopRead();
-    // Until the reader has a screenful or has ended: events are heard, and for a hand-written
-    // statement its wait box appears and its "Άκυρο" stops the fill.
-    void awaitFirstScreen(const std::atomic<int> &read, const std::atomic<bool> &ended);
     // The whole result's codes, read apart from the list.
     [[nodiscard]] QList<qint64> readCodes();
-    [[nodiscard]] QString cell(int row, int column) const;
 
     CardQuery m_query;
     // The query's fields in order, and those shown as columns (all but the card's code).
     QStringList m_fields;
     QStringList m_shown;
     QString m_sortField;
-    // Where each shown column's value stands in a row.
-    QList<int> m_at;
-    QTreeView *m_list = nullptr;
-    RecordsModel *m_model = nullptr;
     MergePanel *m_merge = nullptr;
-    ThreadedFill::Rows<QueryStore::ResultRow> m_rows;
+    // A hand-written statement's wait box, while its fill runs.
+    std::unique_ptr<QueryWait> m_wait;
     // The rows hold the whole result: the last fill read it to its end (or the user stopped a
     // statement, and the list is empty by choice).
     bool m_whole = false;
@@ -78,5 +71,4 @@ private:
     std::atomic<bool> m_stopRead = false;
     bool m_loaded = false;
     bool m_filled = false;
-    FillGuard m_fill;
 };

@@ -134,20 +134,12 @@ void tst_threadedfill::failureSaysWhy()
     QVERIFY(guard.begin());
     QString error;
     QList<int> got;
-    auto outcome = ThreadedFill::run<int>(
+    const auto outcome = ThreadedFill::run<int>(
         MainMod::gConn(), guard, codes(QStringLiteral("SELECT nothing FROM Cards")),
         [&](QList<int> &&arrived) { got.append(arrived); }, &error);
     QVERIFY(outcome == ThreadedFill::Outcome::Failed);
     QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
     QVERIFY(got.isEmpty());
-
-    // The window's own read meanwhile fails the fill as well, and the reader still ends.
-    error.clear();
-    outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
-        &error, [] { return QStringLiteral("menus unread"); });
-    QVERIFY(outcome == ThreadedFill::Outcome::Failed);
-    QCOMPARE(error, QStringLiteral("menus unread"));
     QVERIFY(guard.end() == FillGuard::Then::Nothing);
 }
 
@@ -159,8 +151,8 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     seed(30 * ThreadedFill::RowsPerYield);
     const QString other = QStringLiteral("otherCopy");
     QString error;
-    QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()),
-                            Database::OpenMode::Existing, &error),
+    QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()), Database::OpenMode::Existing,
+                            &error),
              qPrintable(error));
     FillGuard guard;
     QVERIFY(guard.begin());
@@ -227,8 +219,8 @@ void tst_threadedfill::replacedFileIsReadAnew()
     QVERIFY(m_data->exec(QStringLiteral("VACUUM INTO ?"), {copy}));
     {
         QString error;
-        QVERIFY2(Database::open(QStringLiteral("replacement"), copy,
-                                Database::OpenMode::Existing, &error),
+        QVERIFY2(Database::open(QStringLiteral("replacement"), copy, Database::OpenMode::Existing,
+                                &error),
                  qPrintable(error));
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("replacement"), false));
         QVERIFY(q.exec(QStringLiteral("DELETE FROM Cards WHERE code > 3")));
@@ -296,10 +288,6 @@ void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks()
         QCOMPARE(kept.at(i), i);
     if (rows > 0)
         QCOMPARE(kept.constLast(), rows - 1);
-    const QList<int> all = kept.toList();
-    QCOMPARE(all.size(), rows);
-    for (int i = 0; i < rows; ++i)
-        QCOMPARE(all.at(i), i);
     kept.clear();
     QVERIFY(kept.isEmpty());
 }

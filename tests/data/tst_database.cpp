@@ -176,6 +176,9 @@ void tst_database::values()
     QCOMPARE(SqlValue::toDate(QStringLiteral("2024-02-30")), QDate());
     QCOMPARE(SqlValue::toTime(QStringLiteral("09:30")), QTime(9, 30));
     QCOMPARE(SqlValue::toTime(QStringLiteral("09:30:15")), QTime(9, 30, 15));
+    QCOMPARE(SqlValue::toTime(QStringLiteral(" 9:05")), QTime(9, 5));
+    QCOMPARE(SqlValue::toTime(QStringLiteral("25:00")), QTime());
+    QCOMPARE(SqlValue::toTime(QStringLiteral("09:3x")), QTime());
     QCOMPARE(SqlValue::toText(QVariant()), QString(QStringLiteral("")));
     QVERIFY(!SqlValue::toText(QVariant()).isNull());
     QCOMPARE(SqlValue::toDouble(QVariant()), 0.0);

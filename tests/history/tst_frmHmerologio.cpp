@@ -102,7 +102,7 @@ QStringList tst_frmHmerologio::reasons() const
 {
     QStringList list;
     for (int i = 0; i < rows()->rowCount(); ++i) {
-        if (PeriodListWindow::rowCode(rows()->index(i, 0)) != 0)
+        if (ListWindowBase::rowCode(rows()->index(i, 0)) != 0)
             list << text(i, 3);
     }
     return list;

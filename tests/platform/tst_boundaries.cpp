@@ -20,6 +20,8 @@ private slots:
     void windowsHoldNoSql();
     void waitFinderSeesAWait();
     void windowsNeitherWaitNorTurnEvents();
+    void listFinderSeesAColumnTable();
+    void bigListsAreDescribedThroughTheKit();
     void includesFollowTheLibraryOrder();
     void findersSeeWhatTheyLookFor_data();
     void findersSeeWhatTheyLookFor();
@@ -207,6 +209,20 @@ QStringList groupNumbersIn(const QString &code)
     return found;
 }
 
+// What describes or fills a big list beside the list kit (src/core/ListKit.h, BigListWindow.h):
+// a column table of its own, a model of its own, or a fill run by hand.
+QStringList listsIn(const QString &code)
+{
+    static const QRegularExpression own(QStringLiteral(
+        "\\bstruct\\s+\\w*Column\\b|\\bQStandardItemModel\\b|"
+        "\\bpublic\\s+QAbstract(Table|Item|List)Model\\b|\\bsetHorizontalHeaderLabels\\b|"
+        "\\bThreadedFill::run\\b"));
+    QStringList found;
+    for (auto it = own.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
 // What `finder` finds in every source file whose path under src `skipped` does not take, each
 // after its path.
 QStringList inSources(Finder finder, bool (*skipped)(const QString &name))
@@ -303,6 +319,34 @@ void tst_boundaries::windowsNeitherWaitNorTurnEvents()
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("long work runs as a job (OffThread::withProgress), short "
                                        "work needs no wait cursor:\n") +
+                        found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::listFinderSeesAColumnTable()
+{
+    QCOMPARE(listsIn(QStringLiteral("struct LogColumn { QString caption; };")).size(), 1);
+    QCOMPARE(listsIn(QStringLiteral("class M : public QAbstractTableModel {")).size(), 1);
+    QCOMPARE(listsIn(QStringLiteral("auto o = ThreadedFill::run<Row>(db, g, r, t, &e);")).size(),
+             1);
+    QVERIFY(listsIn(QStringLiteral("ListKit::Columns<Row> c{{.caption = t}};")).isEmpty());
+}
+
+// A window's big list is made from its column description over BigListWindow, which fills it;
+// the windows whose lists differ say why in docs/house.md ("A big list").
+void tst_boundaries::bigListsAreDescribedThroughTheKit()
+{
+    // The kit's own window base, and the lists that differ.
+    static const QStringList apart{QStringLiteral("core/BigListWindow.h"),
+                                   QStringLiteral("callerid/frmCalls.cpp"),
+                                   QStringLiteral("calendar/frmTodayShow.cpp")};
+    QStringList found;
+    for (const QString &what : inWindows(listsIn)) {
+        if (!apart.contains(what.section(QStringLiteral(": "), 0, 0)))
+            found << what;
+    }
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("a list's columns are a ListKit::Columns, its fill "
+                                       "BigListWindow's:\n") +
                         found.join(QLatin1Char('\n'))));
 }
 

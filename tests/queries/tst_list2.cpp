@@ -1,12 +1,12 @@
 // The query's result list: columns by caption, sorting by a header, opening a card, printing,
 // the labels of exactly the listed cards, and column widths kept by field.
 #include "core/Hooks.h"
+#include "core/ListKit.h"
 #include "core/MainMod.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
-#include "printing/RecordsModel.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
 #include "queries/QueryBuild.h"
@@ -543,7 +543,7 @@ void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
     QCOMPARE(codes.size(), qsizetype(n));
     QList<qint64> listed;
     for (int i = 0; i < rows(); ++i)
-        listed << view()->model()->index(i, 0).data(RecordsModel::CodeRole).toLongLong();
+        listed << view()->model()->index(i, 0).data(ListKit::Model::CodeRole).toLongLong();
     QCOMPARE(codes, listed);
     QCOMPARE(QSet<qint64>(codes.cbegin(), codes.cend()).size(), qsizetype(n));
     QCOMPARE(column(0).value(3), QStringLiteral("Κ00004"));

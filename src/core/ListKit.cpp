@@ -1,4 +1,6 @@
-#include "printing/RecordsModel.h"
+#include "core/ListKit.h"
+
+#include "core/FormKit.h"
 
 #include <mutex>
 #include <utility>
@@ -7,7 +9,17 @@
 #include <malloc.h>
 #endif
 
-void RecordsModel::giveBackFreed()
+namespace ListKit {
+
+int defaultTwips(const Header &header, const QFont &listFont)
+{
+    const int twips = header.wholeCaption
+                          ? FormKit::columnTwips(listFont, header.twips, header.caption)
+                          : header.twips;
+    return FormKit::columnTwips(listFont, twips, header.widest);
+}
+
+void Model::giveBackFreed()
 {
     // glibc's heap only; under the address checker the heap is the checker's own, and glibc's,
     // never used, would be set up by several threads at once.
@@ -19,7 +31,7 @@ void RecordsModel::giveBackFreed()
 #endif
 }
 
-RecordsModel::RecordsModel(const QList<Column> &columns, Text text, Code code, QObject *parent)
+Model::Model(const QList<Header> &columns, Text text, Code code, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(columns)
     , m_text(std::move(text))
@@ -27,14 +39,16 @@ RecordsModel::RecordsModel(const QList<Column> &columns, Text text, Code code, Q
 {
 }
 
-void RecordsModel::reset(int rows)
+void Model::reset(int rows)
 {
+    if (rows == m_rows && rows == 0)
+        return;
     beginResetModel();
     m_rows = rows;
     endResetModel();
 }
 
-void RecordsModel::grow(int rows)
+void Model::grow(int rows)
 {
     if (rows <= m_rows)
         return;
@@ -43,17 +57,17 @@ void RecordsModel::grow(int rows)
     endInsertRows();
 }
 
-int RecordsModel::rowCount(const QModelIndex &parent) const
+int Model::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
 }
 
-int RecordsModel::columnCount(const QModelIndex &parent) const
+int Model::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant RecordsModel::data(const QModelIndex &index, int role) const
+QVariant Model::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size())
         return {};
@@ -65,13 +79,13 @@ QVariant RecordsModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case CodeRole:
-        return m_code(index.row());
+        return m_code ? m_code(index.row()) : qint64(0);
     default:
         return {};
     }
 }
 
-QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant Model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
@@ -81,3 +95,5 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
+
+} // namespace ListKit
