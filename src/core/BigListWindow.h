@@ -3,8 +3,8 @@
 #include "core/FillGuard.h"
 #include "core/FormKit.h"
 #include "core/ListKit.h"
-#include "core/MainMod.h"
 #include "core/ThreadedFill.h"
+#include "data/Database.h"
 
 #include <QList>
 #include <QString>
@@ -132,7 +132,7 @@ private:
             return;
         QString error;
         const auto outcome = ThreadedFill::run<Row>(
-            MainMod::gConn(), fillGuard(),
+            Database::main(), fillGuard(),
             [read = std::move(read), columns = m_columns](const QSqlDatabase &db,
                                                           const ThreadedFill::Each<Row> &each) {
                 ThreadedFill::SharedTexts shared;
