@@ -74,14 +74,21 @@ BandedReport::Report report(const QList<Dates::Record> &appointments, const QStr
     };
     r.reportFooter.height = 360;
 
-    r.records = Records({Day, QStringLiteral("contact"), QStringLiteral("subject"),
-                         QStringLiteral("location"), QStringLiteral("start"), QStringLiteral("end"),
-                         QStringLiteral("entoleas"), QStringLiteral("notes")});
-    r.records.reserve(appointments.size());
-    for (const Dates::Record &a : appointments)
-        r.records.append({GreekLocale::date(a.day), a.contact, a.subject, a.location, hhmm(a.start),
-                          hhmm(a.end), a.entoleas, a.notes});
+    r.records = records(appointments);
     return r;
+}
+
+BandedReport::Records records(const QList<Dates::Record> &appointments)
+{
+    BandedReport::Records out({Day, QStringLiteral("contact"), QStringLiteral("subject"),
+                               QStringLiteral("location"), QStringLiteral("start"),
+                               QStringLiteral("end"), QStringLiteral("entoleas"),
+                               QStringLiteral("notes")});
+    out.reserve(appointments.size());
+    for (const Dates::Record &a : appointments)
+        out.append({GreekLocale::date(a.day), a.contact, a.subject, a.location, hhmm(a.start),
+                    hhmm(a.end), a.entoleas, a.notes});
+    return out;
 }
 
 } // namespace DatesReport

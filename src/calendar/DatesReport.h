@@ -15,5 +15,8 @@ namespace DatesReport {
 // log-in) the title names the user and each appointment shows who stored it.
 [[nodiscard]] BandedReport::Report report(const QList<Dates::Record> &appointments,
                                           const QString &loggedInUser);
+// The appointments as the report's records, on any thread (the bands, with the letterhead,
+// are made on the window's thread).
+[[nodiscard]] BandedReport::Records records(const QList<Dates::Record> &appointments);
 
 } // namespace DatesReport

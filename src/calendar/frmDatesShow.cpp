@@ -148,7 +148,11 @@ void frmDatesShow::print()
     const QDate from = period()->from();
     const QDate to = period()->to();
     const QString user = MainMod::gUserName;
-    Store::Result<QList<Dates::Record>> rows;
+    // The bands with the letterhead are made here; the records on the job's thread, after the
+    // read.
+    BandedReport::Report report =
+        DatesReport::report({}, MainMod::gUsersOn ? MainMod::gUserName : QString());
+    QString error;
     // Read on a connection of its own, the window live meanwhile; texts that repeat are kept
     // once.
     if (!OffThread::withConnection(
@@ -156,7 +160,7 @@ void frmDatesShow::print()
             Database::fileOf(MainMod::gConn()),
             [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
                 if (!openError.isEmpty()) {
-                    rows = Store::failure<QList<Dates::Record>>(openError);
+                    error = openError;
                     return;
                 }
                 QList<Dates::Record> read;
@@ -173,16 +177,19 @@ void frmDatesShow::print()
                                      QStringLiteral("Συναντήσεις: %1").arg(read.size()));
                         return !job.stopAsked();
                     });
-                rows = done.ok() ? Store::success(std::move(read))
-                                 : Store::failure<QList<Dates::Record>>(done.error);
+                if (!done.ok()) {
+                    error = done.error;
+                    return;
+                }
+                job.step(QStringLiteral("Προετοιμασία της εκτύπωσης..."));
+                report.records = DatesReport::records(read);
             }))
         return;
-    if (!rows.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, rows.error);
+    if (!error.isEmpty()) {
+        ErrorBox::show(ErrorBox::Situation::Process, error);
         return;
     }
-    ReportPreview::open(
-        DatesReport::report(*rows.value, MainMod::gUsersOn ? MainMod::gUserName : QString()));
+    ReportPreview::open(report);
 }
 
 void frmDatesShow::openAppointment(int row)

@@ -7,7 +7,22 @@ namespace LeigounReport {
 namespace {
 
 // The list's rows become the records: their texts are shared, not copied.
-template<typename Cards> BandedReport::Report reportOf(const Cards &cards)
+template<typename Cards> BandedReport::Records recordsOf(const Cards &cards)
+{
+    BandedReport::Records out({QStringLiteral("surname"), QStringLiteral("name"),
+                               QStringLiteral("company"), QStringLiteral("due"),
+                               QStringLiteral("amount"), QStringLiteral("address"),
+                               QStringLiteral("phone")});
+    out.reserve(cards.size());
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const JournalStore::DueCard &c = cards.at(i);
+        out.append({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
+                    GreekLocale::amount(c.amount), c.address, c.phone});
+    }
+    return out;
+}
+
+BandedReport::Report reportOf(const QVector<JournalStore::DueCard> &cards)
 {
     using namespace BandedReport;
     Report r;
@@ -54,15 +69,7 @@ template<typename Cards> BandedReport::Report reportOf(const Cards &cards)
         text(QStringLiteral("%P"), 7905, 45, 615, 240, caption),
     };
 
-    r.records = Records({QStringLiteral("surname"), QStringLiteral("name"),
-                         QStringLiteral("company"), QStringLiteral("due"), QStringLiteral("amount"),
-                         QStringLiteral("address"), QStringLiteral("phone")});
-    r.records.reserve(cards.size());
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        const JournalStore::DueCard &c = cards.at(i);
-        r.records.append({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
-                          GreekLocale::amount(c.amount), c.address, c.phone});
-    }
+    r.records = recordsOf(cards);
     return r;
 }
 
@@ -73,9 +80,9 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
     return reportOf(cards);
 }
 
-BandedReport::Report report(const ThreadedFill::Rows<JournalStore::DueCard> &cards)
+BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueCard> &cards)
 {
-    return reportOf(cards);
+    return recordsOf(cards);
 }
 
 } // namespace LeigounReport

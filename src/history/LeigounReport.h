@@ -10,6 +10,8 @@
 namespace LeigounReport {
 
 [[nodiscard]] BandedReport::Report report(const QVector<JournalStore::DueCard> &cards);
-[[nodiscard]] BandedReport::Report report(const ThreadedFill::Rows<JournalStore::DueCard> &cards);
+// The cards as the report's records, on any thread (the bands, with the letterhead, are made
+// on the window's thread).
+[[nodiscard]] BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueCard> &cards);
 
 } // namespace LeigounReport

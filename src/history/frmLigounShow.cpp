@@ -4,6 +4,7 @@
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
 #include "core/PeriodBoxes.h"
 #include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
@@ -95,6 +96,14 @@ void frmLigounShow::filled(ThreadedFill::Outcome outcome, const QString &error)
 
 void frmLigounShow::print()
 {
-    // The rows on show, whatever the period boxes hold now.
-    ReportPreview::open(LeigounReport::report(rows()));
+    // The rows on show, whatever the period boxes hold now. The bands with the letterhead are
+    // made here; the records, a text a value of every row, on a thread of their own (the
+    // progress window is modal, so the rows do not change meanwhile).
+    BandedReport::Report report = LeigounReport::report(QVector<JournalStore::DueCard>{});
+    const ThreadedFill::Rows<JournalStore::DueCard> &rows = rows();
+    if (!OffThread::withProgress(
+            {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
+            [&](OffThread::Job &) { report.records = LeigounReport::records(rows); }))
+        return;
+    ReportPreview::open(report);
 }

@@ -5,6 +5,7 @@
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -165,11 +167,21 @@ protected:
         }
         if (staged) {
             m_printer->setOutputFileName(target);
+            // A stop asked while the last page went out still leaves no file.
+            reportPage(m_paintedPages, m_paintedPages);
             if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
                 throw PrintError(PrintError::PrinterFailure, error);
         }
-        if (m_openWhenDone)
-            ui().openUrl(QUrl::fromLocalFile(target));
+        if (m_openWhenDone) {
+            // A job's own thread leaves the desktop to the window's thread.
+            const QUrl url = QUrl::fromLocalFile(target);
+            QObject *home = QCoreApplication::instance();
+            if (QThread::currentThread() == home->thread())
+                ui().openUrl(url);
+            else
+                QMetaObject::invokeMethod(
+                    home, [url] { ui().openUrl(url); }, Qt::QueuedConnection);
+        }
     }
 
     // A job for a printer of the system's queue, not a file.
@@ -214,6 +226,7 @@ protected:
             }
             paintSteps(painter, steps);
         }
+        m_paintedPages = m_spooledPages;
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
@@ -466,6 +479,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_spool;
     QDataStream m_out;
     int m_spooledPages = 0;
+    int m_paintedPages = 0;
     QSet<qint64> m_images;
     mutable PrintFont m_metricsFont;
     std::optional<PrintFont> m_replayFont;

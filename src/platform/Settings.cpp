@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <optional>
 
 #include <cerrno>
@@ -456,7 +457,7 @@ void tell(const QString &text)
 
 // Applies a change and writes the whole file through the house's writer. Returns what the
 // user must be told, if anything.
-QString change(Change c)
+QString change(const QList<Change> &changes)
 {
     Store &s = store();
     QMutexLocker lock(&s.mutex);
@@ -467,11 +468,15 @@ QString change(Change c)
         for (const Change &p : std::as_const(s.pending))
             apply(f.tree, p);
     }
-    // A value set again as it is (the data folder at every start) leaves the file alone.
-    if (f.unreadable.isEmpty() && s.pending.isEmpty() && holds(f.tree, c))
+    // Values set again as they are (the data folder at every start) leave the file alone.
+    if (f.unreadable.isEmpty() && s.pending.isEmpty() &&
+        std::all_of(changes.begin(), changes.end(),
+                    [&](const Change &c) { return holds(f.tree, c); }))
         return {};
-    apply(f.tree, c);
-    s.pending.append(std::move(c));
+    for (const Change &c : changes) {
+        apply(f.tree, c);
+        s.pending.append(c);
+    }
     QString error;
     if (!f.unreadable.isEmpty()) {
         error = unreadableText(f);
@@ -551,13 +556,22 @@ int getInt(const QString &section, const QString &key, int def)
 
 void set(const QString &section, const QString &key, const QString &value)
 {
-    if (const QString text = change({section, key, value}); !text.isEmpty())
+    if (const QString text = change({Change{section, key, value}}); !text.isEmpty())
         tell(text);
 }
 
 void set(const QString &section, const QString &key, int value)
 {
     set(section, key, QString::number(value));
+}
+
+void set(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    QList<Change> changes;
+    for (const auto &[key, value] : values)
+        changes.append({section, key, value});
+    if (const QString text = change(changes); !text.isEmpty())
+        tell(text);
 }
 
 void remove(const QString &section, const QString &key)
@@ -568,7 +582,7 @@ void remove(const QString &section, const QString &key)
         if (!read(userFile(s), section, key))
             return;
     }
-    if (const QString text = change({section, key, std::nullopt}); !text.isEmpty())
+    if (const QString text = change({Change{section, key, std::nullopt}}); !text.isEmpty())
         tell(text);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The per-user settings store: string values under section and key, every read with a
 // default. Section and key match without regard to case (Greek included). A value set in
@@ -15,6 +17,8 @@ namespace Settings {
 [[nodiscard]] int getInt(const QString &section, const QString &key, int def);
 void set(const QString &section, const QString &key, const QString &value);
 void set(const QString &section, const QString &key, int value);
+// Several keys of a section in one write of the file (a window's whole layout as it closes).
+void set(const QString &section, const QList<std::pair<QString, QString>> &values);
 void remove(const QString &section, const QString &key);
 
 // The system-wide file sets this locked key for every account: its value, else nothing.

@@ -64,11 +64,11 @@ QVector<Item> letterhead(int left, int top, int dateLeft, int dateTop)
         text(owner("Address"), left, top + 300, 6240, 270, tahoma(9, true)),
         text(owner("Phone"), left, top + 570, 6225, 270, tahoma(9, true)),
         text(owner("Email"), left, top + 810, 5325, 270, tahoma(9, true)),
+        text(PrintGrid::longDate(), dateLeft, dateTop, 3000, 240, tahoma(9, true, true),
+             Align::Right),
     };
     for (Item &i : items)
         i.kind = Item::Field;
-    items << text(QStringLiteral("%D"), dateLeft, dateTop, 3000, 240, tahoma(9, true, true),
-                  Align::Right);
     return items;
 }
 
@@ -248,7 +248,6 @@ QString expanded(QString text, int page, int pages)
 {
     text.replace(QStringLiteral("%p"), QString::number(page));
     text.replace(QStringLiteral("%P"), pages > 0 ? QString::number(pages) : QStringLiteral("…"));
-    text.replace(QStringLiteral("%D"), PrintGrid::longDate());
     return text;
 }
 
@@ -317,21 +316,25 @@ bool Pages::more(int count)
 
 void Pages::drawPage(PrintSurface &p, int page, int pages) const
 {
-    PageStart at = m_starts.value(page);
-    const QVector<Placed> placed = layOutPage(p, m_report, at, page == 0);
-    const int left = std::max(0, m_report.margin - (p.pageWidth() - p.printableWidth()) / 2);
-    const double footerY = p.printableHeight() - topOf(p, m_report) - m_report.pageFooter.height;
+    drawPage(p, m_report, start(page), page, pages);
+}
+
+void Pages::drawPage(PrintSurface &p, const Report &report, PageStart at, int page, int pages)
+{
+    const QVector<Placed> placed = layOutPage(p, report, at, page == 0);
+    const int left = std::max(0, report.margin - (p.pageWidth() - p.printableWidth()) / 2);
+    const double footerY = p.printableHeight() - topOf(p, report) - report.pageFooter.height;
     for (const Placed &band : placed) {
-        const QVector<double> shift = shifts(p, *band.band, m_report, band.record);
+        const QVector<double> shift = shifts(p, *band.band, report, band.record);
         for (qsizetype i = 0; i < band.band->items.size(); ++i) {
             const Item &item = band.band->items.at(i);
             const QString value = item.kind == Item::Text ? expanded(item.text, page + 1, pages)
-                                                          : valueOf(item, m_report, band.record);
+                                                          : valueOf(item, report, band.record);
             drawItem(p, item, value, band.y + shift.at(i), left, footerY);
         }
     }
-    for (const Item &item : m_report.pageFooter.items)
-        drawItem(p, item, expanded(valueOf(item, m_report, -1), page + 1, pages), footerY, left,
+    for (const Item &item : report.pageFooter.items)
+        drawItem(p, item, expanded(valueOf(item, report, -1), page + 1, pages), footerY, left,
                  p.printableHeight());
 }
 

@@ -20,8 +20,7 @@ enum class Align { Left, Right, Centre };
 struct Item
 {
     enum Kind {
-        Text,  // fixed text; "%p" becomes the page number, "%P" the number of pages, "%D" the
-               // date in its long form
+        Text,  // fixed text; "%p" becomes the page number, "%P" the number of pages
         Field, // the record's value under `field`
         Line,  // a horizontal line across `width`
     };
@@ -46,8 +45,9 @@ struct Item
 // Tahoma, the font of the program's reports.
 [[nodiscard]] PrintFont tahoma(double size, bool bold = false, bool italic = false);
 // The owner's letterhead: name, address, phone and e-mail from the settings, the name's line at
-// left, top; then the date at dateLeft, dateTop. An owner's text never passes for a page
-// number or the date.
+// left, top; then today's date in its long form at dateLeft, dateTop. Read when the report is
+// made, on the window's thread, so its pages draw on any thread. An owner's text never passes
+// for a page number.
 [[nodiscard]] QVector<Item> letterhead(int left, int top, int dateLeft, int dateTop);
 
 struct Band
@@ -125,6 +125,12 @@ public:
     // Draws page `page` (from 0) on the surface, from its top; the number of pages prints as
     // `pages`, or "…" while it is not known (0).
     void drawPage(PrintSurface &on, int page, int pages) const;
+    // Where a known page starts.
+    [[nodiscard]] PageStart start(int page) const { return m_starts.value(page); }
+    // The same from where the page starts: it reads the report alone, so another thread may
+    // draw a page while more are laid out.
+    static void drawPage(PrintSurface &on, const Report &report, PageStart start, int page,
+                         int pages);
 
 private:
     struct Layout;
@@ -141,9 +147,9 @@ void draw(PrintSurface &surface, const Report &report, const Progress &progress 
 // The number of pages the report takes on the surface.
 [[nodiscard]] int pageCount(PrintSurface &surface, const Report &report);
 
-// Writes the report to a PDF file as a job with the progress window (pages counted and drawn,
-// "Ακύρωση" leaves no file); false when it could not (the failure box said why) or was
-// cancelled.
+// Writes the report to a PDF file as a paged job (PrintGrid::runPaged: pages counted and drawn
+// on the job's thread, "Ακύρωση" leaves no file); false when it could not (the failure box
+// said why) or was cancelled.
 bool toPdf(const Report &report, const QString &fileName);
 // Prints the report on that printer the same way.
 bool toPrinter(const Report &report, QPrinter *printer);

@@ -10,6 +10,7 @@
 #include "core/frmPGB.h"
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
+#include <QThread>
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
@@ -101,8 +103,12 @@ QVector<Column> columnsOfModel(const QAbstractItemModel *model, const QModelInde
     return columns;
 }
 
+// Rows a job's thread takes from the window's thread at a time: a few milliseconds there.
+constexpr qsizetype RowsABlock = 200;
+
 // The visible rows, read from the model as they print. A model that goes meanwhile gives
-// empty rows (the progress window is modal, so the list is not refilled under the job).
+// empty rows (the progress window is modal, so the list is not refilled under the job). The
+// model is read on its own thread only: a job's thread waits there for the next block.
 Rows rowsOfModel(const QAbstractItemModel *model, const QModelIndex &root,
                  const std::function<bool(int)> &rowHidden)
 {
@@ -115,17 +121,41 @@ Rows rowsOfModel(const QAbstractItemModel *model, const QModelIndex &root,
             shown->append(r);
     const QPointer<const QAbstractItemModel> watched(model);
     const QPersistentModelIndex parent(root);
-    return {shown->size(), [watched, parent, shown](qsizetype i) {
-                Row row;
-                if (!watched)
-                    return row;
-                const int r = shown->value(i, -1);
-                const int columns = watched->columnCount(parent);
-                for (int c = 0; c < columns; ++c)
-                    row.texts.append(watched->index(r, c, parent).data(Qt::DisplayRole).toString());
-                if (columns > 0)
-                    row.icon = iconImage(watched->index(r, 0, parent).data(Qt::DecorationRole));
-                return row;
+    const auto read = [watched, parent, shown](qsizetype i) {
+        Row row;
+        if (!watched)
+            return row;
+        const int r = shown->value(i, -1);
+        const int columns = watched->columnCount(parent);
+        for (int c = 0; c < columns; ++c)
+            row.texts.append(watched->index(r, c, parent).data(Qt::DisplayRole).toString());
+        if (columns > 0)
+            row.icon = iconImage(watched->index(r, 0, parent).data(Qt::DecorationRole));
+        return row;
+    };
+    struct Block
+    {
+        qsizetype first = 0;
+        QVector<Row> rows;
+    };
+    auto block = std::make_shared<Block>();
+    QObject *home = QCoreApplication::instance();
+    return {shown->size(), [read, shown, block, home](qsizetype i) {
+                if (QThread::currentThread() == home->thread())
+                    return read(i);
+                if (i < block->first || i >= block->first + block->rows.size()) {
+                    block->first = i;
+                    block->rows.clear();
+                    const qsizetype end = std::min<qsizetype>(shown->size(), i + RowsABlock);
+                    QMetaObject::invokeMethod(
+                        home,
+                        [&] {
+                            for (qsizetype n = i; n < end; ++n)
+                                block->rows.append(read(n));
+                        },
+                        Qt::BlockingQueuedConnection);
+                }
+                return block->rows.value(i - block->first);
             }};
 }
 
@@ -140,17 +170,17 @@ List listOfRows(QVector<Column> columns, const Rows &rows)
 }
 
 void printHeading(PrintSurface &p, int W, int m, const QString &title, Heading heading,
-                  const Contact &c)
+                  const Contact &c, const Letterhead &owner)
 {
     if (heading == Heading::Plain) {
         p.setFontName(QStringLiteral("Tahoma"));
         p.setFontSize(14);
         p.setBold(true);
         p.setFontSize(12);
-        p.print(longDate());
+        p.print(owner.date);
         p.print();
     } else {
-        printLetterhead(p, m);
+        printLetterhead(p, m, owner);
     }
 
     p.setFontSize(14);
@@ -227,27 +257,37 @@ double labelWidth(PrintSurface &p, bool bold)
     return p.textWidth(QStringLiteral("EΠΩΝΥΜΟ:     "));
 }
 
-void printLetterhead(PrintSurface &p, int margin)
+Letterhead ownerLetterhead()
 {
     const auto owner = [](const char *key) {
         return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
     };
+    return {owner("Name"), owner("Address"), owner("Phone"), owner("Email"), longDate()};
+}
+
+void printLetterhead(PrintSurface &p, int margin)
+{
+    printLetterhead(p, margin, ownerLetterhead());
+}
+
+void printLetterhead(PrintSurface &p, int margin, const Letterhead &owner)
+{
     p.setFontName(QStringLiteral("Tahoma"));
     p.setFontSize(14);
     p.setBold(true);
     p.setX(margin);
-    p.print(owner("Name"));
+    p.print(owner.name);
     p.setBold(false);
     p.setFontSize(12);
     p.setX(margin);
-    p.print(owner("Address"));
+    p.print(owner.address);
     p.setX(margin);
-    p.print(owner("Phone"));
+    p.print(owner.phone);
     p.setX(margin);
-    p.printKeep(owner("Email"));
+    p.printKeep(owner.email);
     p.setX(p.pageWidth() / 2.0 + labelWidth(p, true));
     p.setFontSize(12);
-    p.print(longDate());
+    p.print(owner.date);
     p.print();
 }
 
@@ -259,12 +299,12 @@ Rows rowsOf(const List &list)
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
                const Contact &contact, const std::function<bool(int, int)> &progress)
 {
-    printList(p, list.columns, rowsOf(list), title, heading, contact, progress);
+    printList(p, list.columns, rowsOf(list), title, heading, contact, ownerLetterhead(), progress);
 }
 
 void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows,
                const QString &title, Heading heading, const Contact &contact,
-               const std::function<bool(int, int)> &progress)
+               const Letterhead &owner, const std::function<bool(int, int)> &progress)
 {
     int S = 0;
     for (const Column &col : columns)
@@ -280,7 +320,7 @@ void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows
 
     int topY = 0;
     if (!title.isEmpty()) {
-        printHeading(p, W, m, title, heading, contact);
+        printHeading(p, W, m, title, heading, contact, owner);
         topY = whole(p.y());
     }
 
@@ -376,36 +416,66 @@ QString fitted(const PrintSurface &p, const QString &text, double room)
 
 namespace {
 
+struct Failure
+{
+    int number = 0;
+    QString description;
+};
+
+std::unique_ptr<PrintSurface> opened(const std::function<std::unique_ptr<PrintSurface>()> &open,
+                                     Failure &failure)
+{
+    try {
+        return open();
+    } catch (const PrintError &e) {
+        failure = {e.number(), e.description()};
+    } catch (const std::exception &e) {
+        failure = {PrintError::PrinterFailure, QString::fromLocal8Bit(e.what())};
+    }
+    return {};
+}
+
+// Draws and ends the document; true once the printer has it. Any failure or a stop drops the
+// job, and a failure is kept to be shown.
+bool finishOn(PrintSurface &surface, const std::function<void(PrintSurface &)> &draw,
+              Failure &failure)
+{
+    try {
+        draw(surface);
+        surface.endDocument();
+        return true;
+    } catch (const PrintCancelled &) {
+    } catch (const PrintError &e) {
+        failure = {e.number(), e.description()};
+    } catch (const std::exception &e) {
+        failure = {PrintError::PrinterFailure, QString::fromLocal8Bit(e.what())};
+    }
+    surface.abort();
+    return false;
+}
+
+bool outcome(bool done, const std::unique_ptr<PrintSurface> &surface, const Failure &failure)
+{
+    if (done)
+        g_lastPdf = surface->pdfInstead();
+    else if (failure.number != 0)
+        showFailure(failure.number, failure.description);
+    return done;
+}
+
 bool runOn(const std::function<std::unique_ptr<PrintSurface>()> &open,
            const std::function<void(PrintSurface &)> &draw)
 {
     g_lastPdf.clear();
-    int number = 0;
-    QString description;
+    Failure failure;
+    std::unique_ptr<PrintSurface> surface;
+    bool done = false;
     {
         WaitCursor wait;
-        std::unique_ptr<PrintSurface> surface;
-        try {
-            surface = open();
-            draw(*surface);
-            surface->endDocument();
-            g_lastPdf = surface->pdfInstead();
-            return true;
-        } catch (const PrintCancelled &) {
-            surface->abort();
-            return false;
-        } catch (const PrintError &e) {
-            number = e.number();
-            description = e.description();
-        } catch (const std::exception &e) {
-            number = PrintError::PrinterFailure;
-            description = QString::fromLocal8Bit(e.what());
-        }
-        if (surface)
-            surface->abort();
+        surface = opened(open, failure);
+        done = surface && finishOn(*surface, draw, failure);
     }
-    showFailure(number, description);
-    return false;
+    return outcome(done, surface, failure);
 }
 
 } // namespace
@@ -422,20 +492,28 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw)
 {
-    JobProgress window;
-    const auto reporter = [&](const char *heading) {
-        return [&window, heading](int page, int pages) {
-            // While the pages are still counted, the page alone.
-            return window.told(page, pages,
-                               pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
-                                         : QStringLiteral("Σελίδα %1").arg(page));
-        };
-    };
-    const PageProgress drawing = reporter("Σελίδα %1 από %2");
-    return runOn(open, [&](PrintSurface &s) {
-        s.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
-        draw(s, drawing);
-    });
+    g_lastPdf.clear();
+    Failure failure;
+    std::unique_ptr<PrintSurface> surface = opened(open, failure);
+    bool done = false;
+    if (surface)
+        OffThread::withProgress({QStringLiteral("Σελίδα 1"), true, {}}, [&](OffThread::Job &job) {
+            const auto reporter = [&job](const char *heading) {
+                return [&job, heading](int page, int pages) {
+                    // While the pages are still counted, the page alone.
+                    job.progress(page, pages,
+                                 pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
+                                           : QStringLiteral("Σελίδα %1").arg(page));
+                    return !job.stopAsked();
+                };
+            };
+            const PageProgress drawing = reporter("Σελίδα %1 από %2");
+            surface->setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
+            done = finishOn(
+                *surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
+            surface->setPageProgress({});
+        });
+    return outcome(done, surface, failure);
 }
 
 JobProgress::JobProgress()
@@ -476,8 +554,9 @@ namespace {
 bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString &title,
                 Heading heading, const Contact &contact = {})
 {
+    const Letterhead owner = ownerLetterhead();
     return runPaged(title, [&](PrintSurface &p, const PageProgress &progress) {
-        printList(p, columns, rows, title, heading, contact, progress);
+        printList(p, columns, rows, title, heading, contact, owner, progress);
     });
 }
 

@@ -38,7 +38,8 @@ struct List
 };
 
 // The rows of a list as a printout reads them, one at a time: from a List, or straight from
-// a view's model, so a long list on screen is never copied whole to be printed.
+// a view's model, so a long list on screen is never copied whole to be printed. A job's own
+// thread gets a view's rows from the window's thread, a block at a time.
 struct Rows
 {
     qsizetype count = 0;
@@ -77,34 +78,52 @@ struct Contact
     QString mobile;
 };
 
+// What a heading prints of the owner: the name, address, telephone and e-mail of the
+// settings, and today's date in its long form. Read on the window's thread before a job
+// starts, as a job's thread reads neither the settings nor the clock.
+struct Letterhead
+{
+    QString name;
+    QString address;
+    QString phone;
+    QString email;
+    QString date;
+};
+[[nodiscard]] Letterhead ownerLetterhead();
+
 // Draws the whole document on the surface, page after page; ending it is the caller's
 // business. progress(page, pages) is told as each page starts; false stops the job
-// (PrintCancelled). Throws PrintError.
+// (PrintCancelled). Throws PrintError. This form reads the owner's letterhead itself, so it
+// runs on the window's thread.
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
                const Contact &contact = {},
                const std::function<bool(int page, int pages)> &progress = {});
+// The same with the letterhead read beforehand, on any thread.
 void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows,
                const QString &title, Heading heading, const Contact &contact,
-               const std::function<bool(int page, int pages)> &progress);
+               const Letterhead &owner, const std::function<bool(int page, int pages)> &progress);
 
 // One print job on the default printer, with the wait cursor: draw, then end the document.
 // Any failure drops the job (nothing is printed), shows the failure box and gives false.
 bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &draw);
 // Told of each page as it starts (page, pages); false stops the job.
 using PageProgress = std::function<bool(int page, int pages)>;
-// A long job on a surface the caller opens: the progress window counts its pages as they are
-// drawn (a count of 0: not yet known) and as they go to the printer, and its Cancel drops the
-// job without a word (nothing printed, no file). Events run at every page, so the program
-// stays painted; the progress window is application-modal, so nothing else is started
-// meanwhile. Failures as runJob.
+// A long job on a surface the caller opens (on the window's thread): `draw` and the document's
+// end run on a thread of their own (OffThread::withProgress), so the window never waits on a
+// page or on the file's finishing; the progress window counts the pages as they are drawn (a
+// count of 0: not yet known) and as they go to the printer, and its Cancel drops the job
+// without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
+// rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
+// Rows. The progress window is application-modal, so nothing else is started meanwhile.
+// Failures as runJob.
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw);
 // The same on the default printer (a PDF where there is none).
 bool runPaged(const QString &jobName,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw);
-// The progress window of a long printout: application-modal, so nothing else is started
-// meanwhile, with "Ακύρωση". `told` shows how far the job has come and turns the events, so
-// the program stays painted; false once the user has stopped the job.
+// The progress window of a printout drawn on the window's thread (letters): application-modal,
+// so nothing else is started meanwhile, with "Ακύρωση". `told` shows how far the job has come and
+// turns the events, so the program stays painted; false once the user has stopped the job.
 class JobProgress
 {
 public:
@@ -127,6 +146,8 @@ void showFailure(int number, const QString &description);
 // Shared pieces of the headings.
 // The owner's name, address and telephone lines, the e-mail with today's date on its
 // right, and an empty line; in Tahoma, from the margin.
+void printLetterhead(PrintSurface &p, int margin, const Letterhead &owner);
+// The same with the owner's letterhead read now, on the window's thread.
 void printLetterhead(PrintSurface &p, int margin);
 // Today as "Σάββατο, 12/12/2026".
 [[nodiscard]] QString longDate();

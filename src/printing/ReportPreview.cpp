@@ -14,9 +14,13 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,17 +40,33 @@ QSize sheetSize()
 
 } // namespace
 
-// The sheets one under the other, each drawn when first painted.
+// The sheets one under the other. A sheet is drawn on a thread of its own when it first comes
+// into view and shows blank until it arrives, so neither the first look nor a scroll waits on
+// a drawing.
 class ReportPages : public QWidget
 {
 public:
-    ReportPages(const BandedReport::Pages &pages, QWidget *parent)
+    ReportPages(const BandedReport::Report &report, const BandedReport::Pages &pages,
+                QWidget *parent)
         : QWidget(parent)
+        , m_report(report)
         , m_pages(pages)
+        , m_drawnSheet(std::make_shared<QImage>())
+        , m_blank(sheetSize(), QImage::Format_RGB32)
     {
         setObjectName(QStringLiteral("ReportPages"));
+        m_blank.fill(Qt::white);
+        // One surface draws every sheet, so one sheet at a time.
+        m_drawing.setMaxThreadCount(1);
+        m_surface = PrintJobs::openPictures(
+            PreviewDpi, [sheet = m_drawnSheet](const QImage &p) { *sheet = p; });
         grow();
     }
+
+    // The sheets under way are finished before the report they read goes.
+    ~ReportPages() override { m_drawing.waitForDone(); }
+    ReportPages(const ReportPages &) = delete;
+    ReportPages &operator=(const ReportPages &) = delete;
 
     // The pages known have changed; when all are known, every sheet is drawn again with the
     // number of pages on it.
@@ -58,6 +78,8 @@ public:
         if (m_pages.complete() && !m_final) {
             m_final = true;
             m_drawn.clear();
+            m_asked.clear();
+            ++m_generation;
         }
         update();
     }
@@ -71,42 +93,65 @@ protected:
         const int step = sheet.height() + Gap;
         const int first = std::max(0, (event->rect().top() - Gap) / step);
         const int last = std::min(m_pages.known() - 1, event->rect().bottom() / step);
-        for (int page = first; page <= last; ++page)
-            painter.drawImage(QPoint(Gap, Gap + page * step), picture(page));
+        for (int page = first; page <= last; ++page) {
+            const auto drawn = m_drawn.constFind(page);
+            if (drawn == m_drawn.cend())
+                ask(page);
+            painter.drawImage(QPoint(Gap, Gap + page * step),
+                              drawn == m_drawn.cend() ? m_blank : *drawn);
+        }
     }
 
 private:
-    const QImage &picture(int page)
+    void ask(int page)
     {
-        if (!m_drawn.contains(page)) {
-            // Keep the sheets nearest the one asked for.
-            while (m_drawn.size() >= KeptPages) {
-                const int far =
-                    std::abs(m_drawn.firstKey() - page) > std::abs(m_drawn.lastKey() - page)
-                        ? m_drawn.firstKey()
-                        : m_drawn.lastKey();
-                m_drawn.remove(far);
-            }
+        if (m_asked.contains(page))
+            return;
+        m_asked.insert(page);
+        const BandedReport::PageStart start = m_pages.start(page);
+        const int pages = m_pages.complete() ? m_pages.known() : 0;
+        const int generation = m_generation;
+        m_drawing.start([this, start, page, pages, generation] {
             QImage drawn;
             try {
-                const auto surface =
-                    PrintJobs::openPictures(PreviewDpi, [&drawn](const QImage &p) { drawn = p; });
-                m_pages.drawPage(*surface, page, m_pages.complete() ? m_pages.known() : 0);
-                surface->endDocument();
+                BandedReport::Pages::drawPage(*m_surface, m_report, start, page, pages);
+                m_surface->newPage();
+                drawn = std::exchange(*m_drawnSheet, {});
             } catch (const PrintError &) {
                 // A sheet that cannot be drawn stays blank; printing says why.
             }
-            if (drawn.isNull()) {
-                drawn = QImage(sheetSize(), QImage::Format_RGB32);
-                drawn.fill(Qt::white);
-            }
-            m_drawn.insert(page, drawn);
-        }
-        return m_drawn[page];
+            QMetaObject::invokeMethod(
+                this, [this, page, generation, drawn] { arrived(page, generation, drawn); },
+                Qt::QueuedConnection);
+        });
     }
 
+    void arrived(int page, int generation, const QImage &drawn)
+    {
+        if (generation != m_generation)
+            return;
+        m_asked.remove(page);
+        // Keep the sheets nearest the one that came.
+        while (m_drawn.size() >= KeptPages) {
+            const int far = std::abs(m_drawn.firstKey() - page) > std::abs(m_drawn.lastKey() - page)
+                                ? m_drawn.firstKey()
+                                : m_drawn.lastKey();
+            m_drawn.remove(far);
+        }
+        m_drawn.insert(page, drawn.isNull() ? m_blank : drawn);
+        const int step = sheetSize().height() + Gap;
+        update(QRect(0, Gap + page * step, width(), step));
+    }
+
+    const BandedReport::Report &m_report;
     const BandedReport::Pages &m_pages;
+    std::shared_ptr<QImage> m_drawnSheet;
+    std::unique_ptr<PrintSurface> m_surface;
+    QThreadPool m_drawing;
+    QImage m_blank;
     QMap<int, QImage> m_drawn;
+    QSet<int> m_asked;
+    int m_generation = 0;
     bool m_final = false;
 };
 
@@ -143,7 +188,7 @@ ReportPreview::ReportPreview(BandedReport::Report report)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->verticalScrollBar()->setSingleStep(40);
     m_pages->more(2);
-    m_strip = new ReportPages(*m_pages, m_scroll);
+    m_strip = new ReportPages(m_report, *m_pages, m_scroll);
     m_scroll->setWidget(m_strip);
 
     auto *layout = new QVBoxLayout(this);
@@ -152,13 +197,20 @@ ReportPreview::ReportPreview(BandedReport::Report report)
     layout->addWidget(bar);
     layout->addWidget(m_scroll);
 
+    // The rest is laid out once the window has shown.
     m_more = new QTimer(this);
     m_more->setInterval(0);
     connect(m_more, &QTimer::timeout, this, &ReportPreview::layOutMore);
-    layOutMore();
+    showCount();
+    if (!m_pages->complete())
+        m_more->start();
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview()
+{
+    // The sheets drawing read the report: they go first.
+    delete m_scroll;
+}
 
 ReportPreview *ReportPreview::open(const BandedReport::Report &report)
 {
@@ -184,14 +236,16 @@ void ReportPreview::layOutMore()
     slice.start();
     while (slice.elapsed() < SliceMs && m_pages->more(1)) {
     }
-    const bool done = m_pages->complete();
-    m_count->setText(done ? QStringLiteral("Σελίδες: %1").arg(m_pages->known())
-                          : QStringLiteral("Σελίδες: %1…").arg(m_pages->known()));
+    showCount();
     m_strip->grow();
-    if (done)
+    if (m_pages->complete())
         m_more->stop();
-    else if (!m_more->isActive())
-        m_more->start();
+}
+
+void ReportPreview::showCount()
+{
+    m_count->setText(m_pages->complete() ? QStringLiteral("Σελίδες: %1").arg(m_pages->known())
+                                         : QStringLiteral("Σελίδες: %1…").arg(m_pages->known()));
 }
 
 bool ReportPreview::exportPdf()

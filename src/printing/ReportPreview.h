@@ -37,6 +37,7 @@ public:
 
 private:
     void layOutMore();
+    void showCount();
 
     BandedReport::Report m_report;
     std::unique_ptr<PrintSurface> m_measure;

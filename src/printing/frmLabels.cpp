@@ -14,6 +14,7 @@
 #include "printing/LabelSheets.h"
 #include "printing/LabelsStore.h"
 #include "printing/PrintGrid.h"
+#include "printing/RecordsModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 
 namespace {
 
@@ -176,17 +178,20 @@ void frmLabels::loadLayout()
 
 void frmLabels::saveLayout()
 {
+    // The whole layout in one write of the settings file, which waits for the disk.
+    QList<std::pair<QString, QString>> values;
     for (int i = 0; i < 8; ++i)
-        Settings::set(Section, QString::fromLatin1(kBoxes[i].key), m_boxes[i]->text());
-    Settings::set(Section, QStringLiteral("FontName"), m_fontName->text());
-    Settings::set(Section, QStringLiteral("FontSize"), m_fontSize->text());
-    Settings::set(Section, QStringLiteral("FontBold"),
-                  m_fontName->font().bold() ? QStringLiteral("True") : QStringLiteral("False"));
-    Settings::set(Section, QStringLiteral("FontItalic"),
-                  m_fontName->font().italic() ? QStringLiteral("True") : QStringLiteral("False"));
+        values.append({QString::fromLatin1(kBoxes[i].key), m_boxes[i]->text()});
+    const auto word = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
+    values.append({QStringLiteral("FontName"), m_fontName->text()});
+    values.append({QStringLiteral("FontSize"), m_fontSize->text()});
+    values.append({QStringLiteral("FontBold"), word(m_fontName->font().bold())});
+    values.append({QStringLiteral("FontItalic"), word(m_fontName->font().italic())});
     static const char *keys[5] = {"", "LastLine", "Check2", "Check3", "Check4"};
     for (int k = 1; k <= 4; ++k)
-        Settings::set(Section, QString::fromLatin1(keys[k]), m_check[k]->isChecked() ? 1 : 0);
+        values.append(
+            {QString::fromLatin1(keys[k]), QString::number(m_check[k]->isChecked() ? 1 : 0)});
+    Settings::set(Section, values);
 }
 
 LabelLayout::Layout frmLabels::layout() const
@@ -292,15 +297,24 @@ void frmLabels::cmdPrint_Click()
     // Events turn while the cards are read and the sheets drawn: a close asked before may end
     // the window meanwhile.
     const QPointer<frmLabels> self(this);
-    if (!OffThread::withConnection(
-            {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-            [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
-                cards = !openError.isEmpty()
-                            ? Store::failure<QList<LabelsStore::LabelCard>>(openError)
-                        : query ? LabelsStore::cards(db, condition)
-                                : LabelsStore::cards(db, filter);
-            }) ||
-        !self)
+    // The sort and the read are one statement: the Cancel breaks it off.
+    OffThread::StatementBreak breaker;
+    const bool read = OffThread::withConnection(
+        {QStringLiteral("Ανάγνωση καρτελών..."), true, [&breaker] { breaker.breakOff(); }},
+        Database::fileOf(MainMod::gConn()),
+        [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
+            breaker.hold(db);
+            cards = !openError.isEmpty() ? Store::failure<QList<LabelsStore::LabelCard>>(openError)
+                    : query              ? LabelsStore::cards(db, condition)
+                                         : LabelsStore::cards(db, filter);
+            breaker.release();
+        });
+    // A long list takes a while to free: another thread frees it.
+    const auto releaseCards = qScopeGuard([&cards] {
+        if (cards.value)
+            RecordsModel::releaseLater(std::exchange(*cards.value, {}));
+    });
+    if (!read || !self)
         return;
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);

@@ -201,10 +201,12 @@ bool frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &o
     const QString title = m_title;
     if (!list)
         return false;
+    const ::PrintGrid::Letterhead owner = ::PrintGrid::ownerLetterhead();
     setBusy(true);
     const bool done = ::PrintGrid::runPaged(
         open, [&](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
-            ::PrintGrid::printList(s, *list, title, ::PrintGrid::Heading::Letterhead, {}, progress);
+            ::PrintGrid::printList(s, list->columns, ::PrintGrid::rowsOf(*list), title,
+                                   ::PrintGrid::Heading::Letterhead, {}, owner, progress);
         });
     setBusy(false);
     return done;

@@ -26,9 +26,10 @@
 
 namespace {
 
-// Generous bounds for a loaded machine and a debug or sanitizer build: a page takes a few
-// milliseconds, the file's flush to disk at the end some tens; a frozen window took seconds.
-constexpr qint64 LongestWaitMs = Support::gapBoundMs(200);
+// Generous bounds for a loaded machine and a debug or sanitizer build: the pages are drawn and
+// the file finished on the job's thread, so the window waits only on its own painting; a
+// frozen window took seconds.
+constexpr qint64 LongestWaitMs = Support::gapBoundMs(100);
 constexpr double MemoryMb = Support::memoryBoundMb(400);
 
 QString notesOf(int i)

@@ -27,6 +27,7 @@ private slots:
     void systemFileOnlyFillsOtherKeys();
     void valuesSurviveReopening();
     void sameValueLeavesTheFile();
+    void severalKeysInOneWrite();
     void writtenAsQSettingsWritesIt_data();
     void writtenAsQSettingsWritesIt();
     void earlierFileKeepsEveryValue();
@@ -218,6 +219,20 @@ void tst_settings::sameValueLeavesTheFile()
     Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
     QCOMPARE(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Path"), QString()),
              path + QLatin1Char('2'));
+}
+
+void tst_settings::severalKeysInOneWrite()
+{
+    Settings::set(QStringLiteral("Labels"), QStringLiteral("FontName"), QStringLiteral("Arial"));
+    Settings::set(QStringLiteral("Labels"), {{QStringLiteral("Col"), QStringLiteral("3")},
+                                             {QStringLiteral("FontSize"), QStringLiteral("9,5")}});
+    Settings::setFiles(m_home->userSettingsFile(), m_home->systemSettingsFile());
+    QCOMPARE(Settings::get(QStringLiteral("labels"), QStringLiteral("col"), QString()),
+             QStringLiteral("3"));
+    QCOMPARE(Settings::get(QStringLiteral("Labels"), QStringLiteral("FontSize"), QString()),
+             QStringLiteral("9,5"));
+    QCOMPARE(Settings::get(QStringLiteral("Labels"), QStringLiteral("FontName"), QString()),
+             QStringLiteral("Arial"));
 }
 
 void tst_settings::writtenAsQSettingsWritesIt_data()

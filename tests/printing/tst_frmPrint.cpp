@@ -366,10 +366,13 @@ void tst_frmPrint::longListPrintsPageByPage()
 
     const int pages = Support::pdfPages(pdf);
     QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
-    // The progress window counted the pages as they were drawn and as they went out.
-    QVERIFY2(headings.contains(QStringLiteral("Σελίδα 2 από %1").arg(pages)),
-             qPrintable(headings.join(u'|')));
-    QVERIFY(headings.contains(QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %1").arg(pages)));
+    // The progress window counted the pages as they were drawn and as they went out (it shows
+    // the latest count at each of its turns).
+    const QRegularExpression drawing(QStringLiteral("^Σελίδα \\d+ από %1$").arg(pages));
+    QVERIFY2(!headings.filter(drawing).isEmpty(), qPrintable(headings.join(u'|')));
+    const QRegularExpression sending(
+        QStringLiteral("^Στον εκτυπωτή: σελίδα \\d+ από %1$").arg(pages));
+    QVERIFY2(!headings.filter(sending).isEmpty(), qPrintable(headings.join(u'|')));
 
     const QString text = Support::pdfText(pdf);
     const QStringList sheets = text.split(u'\f', Qt::SkipEmptyParts);
@@ -406,8 +409,9 @@ void tst_frmPrint::cancelAfterTheFirstPagesLeavesNoFile()
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String("frmPGB") || !w->isVisible() || pressed)
                 continue;
+            // Once the pages are counted, while they are drawn or go out.
             auto *h = w->findChild<QLabel *>(QStringLiteral("lblHeader"));
-            if (h && h->text().startsWith(QStringLiteral("Σελίδα 3 "))) {
+            if (h && h->text().contains(QStringLiteral(" από "))) {
                 // The list window stays while its job runs.
                 frmPrint::instance()->close();
                 Support::child<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
