@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -115,32 +116,44 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
                                              QRegularExpression::CaseInsensitiveOption);
     // Every file is found first, so that reading them can say how far it has come.
     // Depth first, a folder before its subfolders; links are not followed, so no loop.
-    QList<std::pair<QString, qint64>> found;
+    QStringList found;
     QStringList pending{m_root};
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
-        QDir dir(path);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        // A name at a time, nothing asked of each file yet: a folder of a hundred thousand
+        // files hears a Cancel as it is listed.
+        QStringList files;
+        QStringList subs;
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks |
+                                  QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QString name = it.fileName();
+            const bool hidden = name.startsWith(QLatin1Char('.'));
+            if (it.fileInfo().isDir()) {
+                if (!hidden)
+                    subs << it.filePath();
+                continue;
+            }
             if (leftover.match(name).hasMatch())
-                QFile::remove(dir.filePath(name));
-        const QFileInfoList files =
-            dir.entryInfoList({QStringLiteral("*.vcf"), QStringLiteral("*.VCF")},
-                              QDir::Files | QDir::NoSymLinks, QDir::Name);
-        for (const QFileInfo &fi : files) {
-            found.append({fi.absoluteFilePath(), fi.size()});
-            if (progress && !progress(found.size(), 0))
+                QFile::remove(it.filePath());
+            else if (!hidden && name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+                files << name;
+            if (progress && !progress(found.size() + files.size(), 0))
                 return Store::failure<Store::Done>(stoppedText());
         }
-        QStringList subs;
-        for (const QFileInfo &d :
-             dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
-            subs << d.absoluteFilePath();
+        // In name order, as a folder listing sorts them.
+        std::sort(files.begin(), files.end());
+        std::sort(subs.begin(), subs.end());
+        for (const QString &name : std::as_const(files))
+            found << path + QLatin1Char('/') + name;
         pending = subs + pending;
     }
     qint64 read = 0;
-    for (const auto &[filePath, size] : std::as_const(found)) {
+    for (const QString &filePath : std::as_const(found)) {
         if (progress && !progress(++read, found.size()))
             return Store::failure<Store::Done>(stoppedText());
+        const qint64 size = QFileInfo(filePath).size();
         if (size > MaxFileSize) {
             badFile(filePath, QStringLiteral("είναι πολύ μεγάλο"), true);
             continue;
