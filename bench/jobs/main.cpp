@@ -18,23 +18,33 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/frmLabels.h"
+#include "queries/MergePanel.h"
 #include "transfer/frmImport.h"
+#include "transfer/frmImportDBF.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QList>
+#include <QMimeData>
 #include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <functional>
 #include <malloc.h>
 #include <optional>
@@ -152,6 +162,132 @@ std::function<void()> contactsButton(const Scratch &s, const char *button)
     return [button] { click(ChildWindow::find<frmImport>(), button); };
 }
 
+// How many cards the letters of a query print: a query's worth, as the issue measured.
+constexpr int LetterCards = 4454;
+// How many rows the ODBC source holds.
+constexpr int SourceRows = 100000;
+
+// The mail merge's panel over the first cards, as a query's list hands them over; its print
+// button ("Command2") is the job.
+std::function<void()> lettersButton(const Scratch &s)
+{
+    // No printer: every letter goes into the one PDF.
+    PrintJobs::setFactory([pdf = s.pdf()](const QString &) {
+        auto surface = PrintJobs::openPdf(pdf);
+        surface->setPdfInstead(pdf);
+        return surface;
+    });
+    QList<qint64> codes;
+    QSqlQuery q(Database::main());
+    q.exec(QStringLiteral("SELECT code FROM Cards ORDER BY code LIMIT %1").arg(LetterCards));
+    while (q.next())
+        codes << q.value(0).toLongLong();
+    auto *host = new QWidget;
+    host->setAttribute(Qt::WA_DeleteOnClose);
+    auto *panel = new MergePanel([codes] { return codes; }, host);
+    host->resize(800, 600);
+    host->show();
+    panel->showMode(MergePanel::Mode::Letters);
+    panel->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"))
+        ->setPlainText(QStringLiteral("Αγαπητέ πελάτη,\nσας ενημερώνουμε για τις νέες ώρες του "
+                                      "ιατρείου μας.\n\nΜε εκτίμηση"));
+    QCoreApplication::processEvents();
+    return [panel] { click(panel, "Command2"); };
+}
+
+// The ODBC source: "DbfCn" in an odbc.ini of the run's own on the SQLite ODBC driver, over a
+// file of SourceRows people. unixODBC reads where its files are once a process, so this runs
+// before anything opens ODBC.
+bool defineOdbcSource(const QString &dir, QTextStream &out)
+{
+    QString driver;
+    for (const QString &d :
+         {QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc"),
+          QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc"), QStringLiteral("/usr/lib/odbc")})
+        if (QFile::exists(d + QStringLiteral("/libsqlite3odbc.so")))
+            driver = d + QStringLiteral("/libsqlite3odbc.so");
+    if (driver.isEmpty()) {
+        out << "libsqliteodbc is not installed: the ODBC import is not measured\n";
+        return false;
+    }
+    QDir().mkpath(dir + QStringLiteral("/sys"));
+    for (const QString &empty : {QStringLiteral("/user.ini"), QStringLiteral("/sys/odbcinst.ini")})
+        QFile(dir + empty).open(QIODevice::WriteOnly);
+    QFile ini(dir + QStringLiteral("/sys/odbc.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[DbfCn]\nDriver=%1\nDatabase=%2\n")
+                  .arg(driver, dir + QStringLiteral("/source.db"))
+                  .toUtf8());
+    qputenv("ODBCINI", (dir + QStringLiteral("/user.ini")).toUtf8());
+    qputenv("ODBCSYSINI", (dir + QStringLiteral("/sys")).toUtf8());
+    const QString name = QStringLiteral("bench_source");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dir + QStringLiteral("/source.db"));
+        QSqlQuery q(db);
+        made = db.open() &&
+               q.exec(QStringLiteral("CREATE TABLE people (surname VARCHAR(60), amount DOUBLE, "
+                                     "note TEXT)")) &&
+               q.exec(QStringLiteral(
+                          "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE "
+                          "i < %1) INSERT INTO people SELECT 'Επώνυμο ' || i, i * 1.5, 'Πόλη ' "
+                          "|| (i % 50) FROM k")
+                          .arg(SourceRows));
+        if (!made)
+            out << "cannot make the ODBC source: " << q.lastError().text() << "\n";
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+// A source field dragged onto the row of a card column, as the user drags it.
+void dropField(QWidget *w, const QString &field, const QString &column)
+{
+    auto *g = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+    int row = -1;
+    for (int r = 0; r < g->rowCount() && row < 0; ++r)
+        if (g->item(r, 2) && g->item(r, 2)->text() == column)
+            row = r;
+    if (row < 0)
+        return;
+    g->scrollToItem(g->item(row, 0), QAbstractItemView::PositionAtTop);
+    const QPoint at(20, g->visualItemRect(g->item(row, 0)).center().y());
+    QMimeData data;
+    data.setData(frmImportDBF::DragFormat, field.toUtf8());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &dropped);
+}
+
+// The ODBC import window with the people table mapped onto the cards; its start button
+// ("Command2") is the job.
+std::function<void()> odbcButton()
+{
+    frmImportDBF::bringForward();
+    QCoreApplication::processEvents();
+    auto *w = ChildWindow::find<frmImportDBF>();
+    for (const auto &[list, name] :
+         {std::pair{QStringLiteral("ListView2"), QStringLiteral("people")},
+          std::pair{QStringLiteral("lvPinakes"), QStringLiteral("Cards")}}) {
+        auto *tree = w->findChild<QTreeWidget *>(list);
+        const auto found = tree->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            continue;
+        tree->setCurrentItem(found.first());
+        emit tree->itemDoubleClicked(found.first(), 0);
+    }
+    dropField(w, QStringLiteral("surname"), QStringLiteral("επωνυμο"));
+    dropField(w, QStringLiteral("amount"), QStringLiteral("total"));
+    dropField(w, QStringLiteral("note"), QStringLiteral("πολη"));
+    w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    return [w] { click(w, "Command2"); };
+}
+
 QList<Job> jobs()
 {
     return {
@@ -197,6 +333,8 @@ QList<Job> jobs()
          [](Scratch &s) { return contactsButton(s, "Command2"); }},
         {QStringLiteral("contacts folder import"), true,
          [](Scratch &s) { return contactsButton(s, "Command1"); }},
+        {QStringLiteral("letters of a query"), false, [](Scratch &s) { return lettersButton(s); }},
+        {QStringLiteral("ODBC import"), true, [](Scratch &) { return odbcButton(); }},
     };
 }
 
@@ -307,6 +445,10 @@ int main(int argc, char *argv[])
     // The settings the jobs write go to a folder of the run's, never the user's own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // Before anything opens ODBC: unixODBC reads where its files are once a process.
+    QTemporaryDir odbc;
+    QTextStream early(stdout);
+    const bool odbcReady = defineOdbcSource(odbc.path(), early);
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     QTextStream out(stdout);
@@ -347,7 +489,8 @@ int main(int argc, char *argv[])
     };
     QList<Line> table;
     for (const Job &job : jobs()) {
-        if (!only.isEmpty() && !job.name.contains(only))
+        if ((!only.isEmpty() && !job.name.contains(only)) ||
+            (job.name.contains(QStringLiteral("ODBC")) && !odbcReady))
             continue;
         Line line{job.name, {}, {}, {}, {}, {}, {}, 0, 0, {}};
         for (int cancel = 0; cancel < 2; ++cancel) {
@@ -428,8 +571,9 @@ int main(int argc, char *argv[])
     }
     out << "\nload at the end " << load()
         << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
-           "thread throughout, so its longest wait is the whole job. Letters of a query and the "
-           "ODBC import are not measured here.)\n";
+           "thread throughout, so its longest wait is the whole job. The letters go to a PDF, "
+           "the ODBC import reads "
+        << SourceRows << " rows of a SQLite file through unixODBC.)\n";
     // Before the copy of the folder is removed, which takes a while with a contacts folder.
     out.flush();
     return 0;

@@ -152,9 +152,11 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
         return Store::failure<Store::Done>(tr.error());
     for (const auto &[table, column] :
          {std::pair{Dates::Table, Dates::Day}, std::pair{Calls::Table, Calls::Date}}) {
+        // In the table's own order, not the date's: each page is changed once and wholly, so
+        // the journal a Cancel plays back is half as long, and the run is shorter too.
         QSqlQuery q(db);
         if (!Store::exec(q,
-                         QStringLiteral("DELETE FROM %1 WHERE %2 <= ?")
+                         QStringLiteral("DELETE FROM %1 NOT INDEXED WHERE %2 <= ?")
                              .arg(Database::quoted(table), Database::quoted(column)),
                          {SqlValue::date(day)}))
             return Store::failure<Store::Done>(q);
@@ -164,23 +166,29 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
     return Store::success(Store::Done{});
 }
 
+// The deletion's own page cache, four times the usual: memory stays bounded.
+constexpr int PurgeCacheKiB = 65536;
+
 Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
 {
     OffThread::StatementBreak breaker;
     Store::Result<Store::Done> purged;
-    const bool whole =
-        OffThread::withProgress({QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
-                                 [&breaker] { breaker.breakOff(); }},
-                                [&](OffThread::Job &) {
-                                    const ThreadedFill::OwnConnection own(file);
-                                    if (!own.error().isEmpty()) {
-                                        purged = Store::failure<Store::Done>(own.error());
-                                        return;
-                                    }
-                                    breaker.hold(own.db());
-                                    purged = purgeUpTo(own.db(), day);
-                                    breaker.release();
-                                });
+    const bool whole = OffThread::withProgress(
+        {QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
+         [&breaker] { breaker.breakOff(); }},
+        [&](OffThread::Job &) {
+            const ThreadedFill::OwnConnection own(file);
+            if (!own.error().isEmpty()) {
+                purged = Store::failure<Store::Done>(own.error());
+                return;
+            }
+            // Room for the changed pages, so that for the first seconds none reaches the file
+            // before the commit: a Cancel then has nothing to write back.
+            QSqlQuery(own.db()).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB));
+            breaker.hold(own.db());
+            purged = purgeUpTo(own.db(), day);
+            breaker.release();
+        });
     // A Cancel that came once the deletion was committed stops nothing.
     if (purged.ok())
         return Ended::Done;

@@ -40,8 +40,12 @@ bool Job::takeReport(Report &out)
 
 namespace {
 
-bool runWatched(const std::function<void(Job &)> &work, const Stop &stop,
-                const std::function<void(Job &)> &tick)
+// `listen` is given the look at the stop, for a window that can say at once that the user
+// asked: the break then comes with the click, not up to StopCheckMs later.
+bool runWatched(
+    const std::function<void(Job &)> &work, const Stop &stop,
+    const std::function<void(Job &)> &tick,
+    const std::function<QMetaObject::Connection(const std::function<void()> &)> &listen = {})
 {
     // Lives on this thread: whatever the work hands over is queued to it.
     QObject window;
@@ -49,15 +53,19 @@ bool runWatched(const std::function<void(Job &)> &work, const Stop &stop,
     QEventLoop loop;
     QTimer check;
     check.setInterval(StopCheckMs);
-    QObject::connect(&check, &QTimer::timeout, &window, [&] {
-        if (tick)
-            tick(job);
+    const auto look = [&] {
         if (job.stopAsked() || !stop.asked || !stop.asked())
             return;
         job.stop();
         if (stop.breakOff)
             stop.breakOff();
+    };
+    QObject::connect(&check, &QTimer::timeout, &window, [&] {
+        if (tick)
+            tick(job);
+        look();
     });
+    const QMetaObject::Connection heard = listen ? listen(look) : QMetaObject::Connection();
     check.start();
     std::thread worker([&] {
         work(job);
@@ -65,6 +73,7 @@ bool runWatched(const std::function<void(Job &)> &work, const Stop &stop,
         job.toWindow([&loop] { loop.quit(); });
     });
     loop.exec();
+    QObject::disconnect(heard);
     check.stop();
     worker.join();
     return !job.stopAsked();
@@ -93,7 +102,9 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
             window->Progress(last.done, last.total, last.heading);
     };
     const Stop stop{[&] { return !window || window->cancelled(); }, shown.breakOff};
-    const bool done = runWatched(work, stop, tick);
+    const bool done = runWatched(work, stop, tick, [&window](const std::function<void()> &look) {
+        return QObject::connect(window, &frmPGB::cancelAsked, window, look);
+    });
     delete window;
     return done;
 }

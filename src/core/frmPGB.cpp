@@ -110,6 +110,7 @@ void frmPGB::setCancellable()
     connect(cancel, &QPushButton::clicked, this, [this, cancel] {
         m_cancelled = true;
         cancel->setEnabled(false);
+        emit cancelAsked();
     });
     cancel->show();
 }

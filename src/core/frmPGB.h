@@ -25,6 +25,10 @@ public:
     void setCancellable();
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
 
+signals:
+    // The user clicked "Ακύρωση".
+    void cancelAsked();
+
 private:
     void animate();
 

@@ -2,6 +2,8 @@
 
 #include "core/ErrorBox.h"
 #include "core/MainMod.h"
+#include "core/OffThread.h"
+#include "data/Database.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
@@ -130,6 +132,22 @@ void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &b
 Outcome run(const QList<qint64> &codes, const QString &body)
 {
     Outcome out;
+    // The cards are read first on a connection of their own, the window live meanwhile; a card
+    // deleted meanwhile reads as none.
+    QList<Store::Result<MergeStore::Card>> cards;
+    if (!OffThread::withConnection(
+            {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
+            [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
+                cards.reserve(codes.size());
+                for (qsizetype i = 0; i < codes.size() && !job.stopAsked(); ++i) {
+                    job.progress(i + 1, codes.size());
+                    cards << (openError.isEmpty() ? MergeStore::card(db, codes.at(i))
+                                                  : Store::failure<MergeStore::Card>(openError));
+                }
+            })) {
+        out.cancelled = true;
+        return out;
+    }
     // The progress window counts the letters; its "Ακύρωση" stops before the next letter, and
     // letters gathered into one PDF are then dropped with it.
     PrintGrid::JobProgress progress;
@@ -144,7 +162,7 @@ Outcome run(const QList<qint64> &codes, const QString &body)
             out.cancelled = true;
             break;
         }
-        const auto card = MergeStore::card(MainMod::gConn(), codes.at(i));
+        const auto &card = cards.at(i);
         if (card.ok() && !card.value)
             continue;
         QString error = card.error;

@@ -37,10 +37,11 @@ struct Outcome
     QString pdf;            // where the letters went when the machine has no printer
 };
 
-// Prints a letter for each card in order, with the progress window counting the letters; a card
-// deleted meanwhile is passed over. The first failure shows the error box and asks whether to
-// go on. "Ακύρωση" stops before the next letter; letters gathered into one PDF (no printer)
-// are then dropped, so no part of the file is left.
+// Reads the cards as a job on a connection of its own, then prints a letter for each card in
+// order, with the progress window counting the letters; a card deleted meanwhile is passed over.
+// The first failure shows the error box and asks whether to go on. "Ακύρωση" stops before the next
+// letter; letters gathered into one PDF (no printer) are then dropped, so no part of the file is
+// left.
 [[nodiscard]] Outcome run(const QList<qint64> &codes, const QString &body);
 // The closing message of a run.
 [[nodiscard]] QString closingText(const Outcome &outcome);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QUuid>
+#include <limits>
 
 namespace ContactSync {
 
@@ -149,14 +150,14 @@ int percent(qint64 done, qint64 total)
 
 namespace {
 
-// The folder's files as they are read, under their heading.
+const QString Reading = QStringLiteral("Ανάγνωση του φακέλου των επαφών");
+
+// The folder's files as they are found and read, under their heading.
 ContactsFolder::Progress reading(const Progress &progress)
 {
     if (!progress)
         return {};
-    return [&progress](qint64 done, qint64 total) {
-        return progress(done, total, QStringLiteral("Ανάγνωση του φακέλου των επαφών"));
-    };
+    return [&progress](qint64 done, qint64 total) { return progress(done, total, Reading); };
 }
 
 bool goOn(const Progress &progress, qint64 done, qint64 total, const QString &heading)
@@ -221,11 +222,6 @@ QString summary(const Counts &c)
 Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
                                      const Progress &progress)
 {
-    ContactsFolder contacts(folder);
-    if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
-        return Store::failure<Counts>(scanned.error);
-    Counts counts;
-    noteProblems(counts, contacts);
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -233,35 +229,49 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     auto links = SyncStore::linkedCards(db);
     if (!links.ok())
         return Store::failure<Counts>(links.error);
-    for (const ContactsFolder::Folder &f : contacts.folders()) {
-        const qint64 total = f.contacts.size();
-        qint64 i = 0;
-        for (const ContactsFolder::Entry &e : f.contacts) {
-            if (!goOn(progress, ++i, total, QStringLiteral("Εισαγωγή των επαφών")))
-                return stopped();
-            // A contact without a UID is linked by its file and place.
-            const QString link = e.key.left(255);
-            if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
-                QVariant stored;
-                if (e.card.birthdayWithoutYear) {
-                    const auto b = SyncStore::birthDate(db, *code);
-                    if (!b.ok())
-                        return Store::failure<Counts>(b.error);
-                    stored = b.value.value_or(QVariant());
-                }
-                const auto done = SyncStore::updateCard(db, *code, toCard(e.card, stored), link);
-                if (!done.ok())
-                    return Store::failure<Counts>(done.error);
-                ++counts.updated;
-            } else {
-                const auto done = SyncStore::insertCard(db, toCard(e.card), link);
-                if (!done.ok())
-                    return Store::failure<Counts>(done.error);
-                links.value->insert(link, *done.value);
-                ++counts.added;
+    Counts counts;
+    QString failed;
+    // A contact without a UID is linked by its file and place.
+    const auto importOne = [&](const VCard &contact, const QString &link) -> QString {
+        if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
+            QVariant stored;
+            if (contact.birthdayWithoutYear) {
+                const auto b = SyncStore::birthDate(db, *code);
+                if (!b.ok())
+                    return b.error;
+                stored = b.value.value_or(QVariant());
             }
+            const auto done = SyncStore::updateCard(db, *code, toCard(contact, stored), link);
+            if (!done.ok())
+                return done.error;
+            ++counts.updated;
+            return {};
         }
-    }
+        const auto done = SyncStore::insertCard(db, toCard(contact), link);
+        if (!done.ok())
+            return done.error;
+        links.value->insert(link, *done.value);
+        ++counts.added;
+        return {};
+    };
+    // A file at a time, once the files are found: the folder is never held whole.
+    ContactsFolder contacts(folder);
+    const auto read = contacts.read(
+        [&progress](qint64 done, qint64 total) {
+            return goOn(progress, done, total,
+                        total > 0 ? QStringLiteral("Εισαγωγή των επαφών") : Reading);
+        },
+        [&](const QList<VCard> &cards, const QStringList &keys) {
+            for (qsizetype i = 0; i < cards.size() && failed.isEmpty(); ++i)
+                if (!keys.at(i).isEmpty())
+                    failed = importOne(cards.at(i), keys.at(i).left(255));
+            return failed.isEmpty();
+        });
+    if (!failed.isEmpty())
+        return Store::failure<Counts>(failed);
+    if (!read.ok())
+        return Store::failure<Counts>(read.error);
+    noteProblems(counts, contacts);
     if (!t.commit())
         return Store::failure<Counts>(t.error());
     return Store::success(counts);
@@ -269,68 +279,103 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
 
 namespace {
 
-// The card pass and the queue pass over the database and, in memory, the folder; the caller
-// stages and commits.
+// How many cards an export reads at once.
+constexpr int CardsABatch = 256;
+
+// One card's pass: its contact updated, a new one made, or left alone.
+QString exportCard(const QSqlDatabase &db, ContactsFolder &contacts, const SyncStore::Card &card,
+                   const std::optional<QString> &cat, Counts &counts)
+{
+    const auto found = contacts.contact(card.link);
+    if (!found.ok())
+        return found.error;
+    if (found.value) {
+        VCard updated = updatedContact(*found.value, card, cat);
+        if (updated.sameMapped(*found.value)) {
+            ++counts.unchanged;
+            return {};
+        }
+        // Written anyway, so a contact found by its place gets a UID of its own.
+        if (updated.uid.isEmpty())
+            updated.uid =
+                QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (contacts.replace(card.link, updated) == ContactsFolder::Replaced::TooLarge) {
+            if (const QString name = contacts.fileName(card.link); !counts.tooLarge.contains(name))
+                counts.tooLarge << name;
+            return {};
+        }
+        if (updated.uid != card.link)
+            if (const auto linked = SyncStore::setLink(db, card.code, updated.uid); !linked.ok())
+                return linked.error;
+        ++counts.updated;
+    } else if (!card.link.isEmpty() && contacts.mayHold(card.link)) {
+        // Its contact may be in a file we could not read: a second one would double it.
+        ++counts.leftAlone;
+    } else {
+        const auto uid = contacts.create(newContact(card, cat));
+        if (!uid.ok())
+            return uid.error;
+        if (const auto linked = SyncStore::setLink(db, card.code, *uid.value); !linked.ok())
+            return linked.error;
+        ++counts.added;
+    }
+    return {};
+}
+
+// The card pass and the queue pass over the database and the folder, whose changed files are
+// staged as their last card is done; the caller commits.
 Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contacts,
                                  const Progress &progress)
 {
     Counts counts;
-    const auto cards = SyncStore::allCards(db);
-    if (!cards.ok())
-        return Store::failure<Counts>(cards.error);
-    const qint64 total = cards.value->size();
-    qint64 i = 0;
-    // Each category is looked up once a run.
-    QHash<QString, std::optional<QString>> descriptions;
-    for (const SyncStore::Card &card : *cards.value) {
-        const QString key = card.category.isNull() ? QString() : card.category.toString();
-        if (!descriptions.contains(key)) {
-            const auto looked = category(db, card);
-            if (!looked.ok())
-                return Store::failure<Counts>(looked.error);
-            descriptions.insert(key, *looked.value);
-        }
-        const std::optional<QString> cat = descriptions.value(key);
-        if (!goOn(progress, ++i, total, QStringLiteral("Εξαγωγή των καρτελών")))
-            return stopped();
-        if (const ContactsFolder::Entry *e = contacts.find(card.link)) {
-            VCard updated = updatedContact(e->card, card, cat);
-            if (updated.sameMapped(e->card)) {
-                ++counts.unchanged;
-                continue;
-            }
-            // Written anyway, so a contact found by its place gets a UID of its own.
-            if (updated.uid.isEmpty())
-                updated.uid = QStringLiteral("urn:uuid:") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const QString path = e->path;
-            if (contacts.replace(card.link, updated) == ContactsFolder::Replaced::TooLarge) {
-                if (!counts.tooLarge.contains(QFileInfo(path).fileName()))
-                    counts.tooLarge << QFileInfo(path).fileName();
-                continue;
-            }
-            if (updated.uid != card.link)
-                if (const auto linked = SyncStore::setLink(db, card.code, updated.uid);
-                    !linked.ok())
-                    return Store::failure<Counts>(linked.error);
-            ++counts.updated;
-        } else if (!card.link.isEmpty() && contacts.mayHold(card.link)) {
-            // Its contact may be in a file we could not read: a second one would double it.
-            ++counts.leftAlone;
-        } else {
-            const QString uid = contacts.create(newContact(card, cat));
-            if (const auto linked = SyncStore::setLink(db, card.code, uid); !linked.ok())
-                return Store::failure<Counts>(linked.error);
-            ++counts.added;
-        }
-    }
+    // Which files the cards and the queue will use, so that each is read once and staged once.
+    const auto links = SyncStore::links(db);
+    if (!links.ok())
+        return Store::failure<Counts>(links.error);
+    for (const QString &link : *links.value)
+        contacts.expect(link);
     const auto queued = SyncStore::queue(db);
     if (!queued.ok())
         return Store::failure<Counts>(queued.error);
+    for (const QString &link : *queued.value)
+        contacts.expect(link);
+    const qint64 total = links.value->size();
+    qint64 i = 0;
+    // Each category is looked up once a run.
+    QHash<QString, std::optional<QString>> descriptions;
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        const auto cards = SyncStore::cardsAfter(db, after, CardsABatch);
+        if (!cards.ok())
+            return Store::failure<Counts>(cards.error);
+        if (cards.value->isEmpty())
+            break;
+        for (const SyncStore::Card &card : *cards.value) {
+            after = card.code;
+            const QString key = card.category.isNull() ? QString() : card.category.toString();
+            if (!descriptions.contains(key)) {
+                const auto looked = category(db, card);
+                if (!looked.ok())
+                    return Store::failure<Counts>(looked.error);
+                descriptions.insert(key, *looked.value);
+            }
+            if (!goOn(progress, ++i, total, QStringLiteral("Εξαγωγή των καρτελών")))
+                return stopped();
+            QString error = exportCard(db, contacts, card, descriptions.value(key), counts);
+            if (error.isEmpty())
+                error = contacts.release(card.link);
+            if (!error.isEmpty())
+                return Store::failure<Counts>(error);
+        }
+    }
     i = 0;
     for (const QString &link : *queued.value) {
-        if (contacts.remove(link))
+        const auto removed = contacts.remove(link);
+        if (!removed.ok())
+            return Store::failure<Counts>(removed.error);
+        if (*removed.value)
             ++counts.removed;
+        if (const QString error = contacts.release(link); !error.isEmpty())
+            return Store::failure<Counts>(error);
         if (!goOn(progress, ++i, queued.value->size(),
                   QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών")))
             return stopped();
@@ -355,17 +400,12 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
-    auto result = exportInto(db, contacts, progress);
-    if (!result.ok())
-        return result;
     // Every file is written under a temporary name first; they go into place only once the
     // database has kept the links to them, so a failure or a power cut before that leaves the
     // folder as it was.
-    const auto writing = [&progress](qint64 done, qint64 total) {
-        return goOn(progress, done, total, QStringLiteral("Εγγραφή των αρχείων των επαφών"));
-    };
-    if (const auto staged = contacts.stage(writing); !staged.ok())
-        return Store::failure<Counts>(staged.error);
+    auto result = exportInto(db, contacts, progress);
+    if (!result.ok())
+        return result;
     if (!t.commit()) {
         contacts.discard();
         return Store::failure<Counts>(t.error());

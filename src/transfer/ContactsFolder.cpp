@@ -1,7 +1,10 @@
 #include "transfer/ContactsFolder.h"
 
+#include "platform/SystemMessage.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,11 +83,25 @@ QString ContactsFolder::stoppedText()
     return QStringLiteral("Η εργασία διακόπηκε.");
 }
 
-Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
+namespace {
+
+QByteArray digestOf(const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const PerFile &each)
 {
     discard();
     m_files.clear();
-    m_folders.clear();
+    m_byKey.clear();
+    m_formerKeys.clear();
+    m_written.clear();
+    m_open.clear();
+    m_uses.clear();
+    m_moved.clear();
     m_problems.clear();
     m_cutShort.clear();
     m_unreadKeys.clear();
@@ -97,94 +114,173 @@ Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
     m_root = top.absolutePath();
     static const QRegularExpression leftover(QStringLiteral("^\\..+\\.vcf\\.[0-9a-z]+\\.tmp$"),
                                              QRegularExpression::CaseInsensitiveOption);
+    // Every file is found first, so that reading them can say how far it has come.
     // Depth first, a folder before its subfolders; links are not followed, so no loop.
+    QStringList found;
     QStringList pending{m_root};
-    qint64 read = 0;
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
-        QDir dir(path);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-            if (leftover.match(name).hasMatch())
-                QFile::remove(dir.filePath(name));
-        Folder folder{path, {}};
-        const QFileInfoList files =
-            dir.entryInfoList({QStringLiteral("*.vcf"), QStringLiteral("*.VCF")},
-                              QDir::Files | QDir::NoSymLinks, QDir::Name);
-        for (const QFileInfo &fi : files) {
-            if (progress && !progress(++read, 0))
-                return Store::failure<Store::Done>(stoppedText());
-            const QString filePath = fi.absoluteFilePath();
-            if (fi.size() > MaxFileSize) {
-                badFile(filePath, QStringLiteral("είναι πολύ μεγάλο"), true);
-                continue;
-            }
-            QFile f(filePath);
-            if (!f.open(QIODevice::ReadOnly)) {
-                badFile(filePath, QStringLiteral("δεν ανοίγει"), false);
-                continue;
-            }
-            const QByteArray data = f.read(MaxFileSize);
-            VCard::CutShort cut;
-            const QList<VCard> cards = VCard::parseAll(data, nullptr, &cut);
-            const QString cutWhy = cut.offset < 0 ? QString() : cutContact(cut, cards.size());
-            if (cards.isEmpty()) {
-                badFile(filePath,
-                        cutWhy.isEmpty() ? QStringLiteral("δεν είναι αρχείο επαφών (vCard)")
-                                         : cutWhy,
-                        true);
-                continue;
-            }
-            if (!cutWhy.isEmpty()) {
-                m_cutShort << Problem{filePath, cutWhy};
-                m_unreadKeys << (cut.uid.isEmpty() ? positionKey(filePath, cards.size()) : cut.uid);
-            }
-            const qsizetype fileIndex = m_files.size();
-            m_files << File{filePath,
-                            cards,
-                            QList<bool>(cards.size(), false),
-                            {},
-                            cut.offset < 0 ? QByteArray() : data.mid(cut.offset),
-                            fi.size(),
-                            false};
-            for (qsizetype i = 0; i < cards.size(); ++i) {
-                const VCard &card = cards.at(i);
-                if (!card.isContact()) {
-                    ++m_skipped;
-                    continue;
-                }
-                const QString key = card.uid.isEmpty() ? positionKey(filePath, i) : card.uid;
-                folder.contacts << Entry{filePath, key, card, fileIndex, i};
-            }
-        }
-        if (!folder.contacts.isEmpty())
-            m_folders << folder;
+        // A name at a time, nothing asked of each file yet: a folder of a hundred thousand
+        // files hears a Cancel as it is listed.
+        QStringList files;
         QStringList subs;
-        for (const QFileInfo &d :
-             dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
-            subs << d.absoluteFilePath();
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks |
+                                  QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QString name = it.fileName();
+            const bool hidden = name.startsWith(QLatin1Char('.'));
+            if (it.fileInfo().isDir()) {
+                if (!hidden)
+                    subs << it.filePath();
+                continue;
+            }
+            if (leftover.match(name).hasMatch())
+                QFile::remove(it.filePath());
+            else if (!hidden && name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+                files << name;
+            if (progress && !progress(found.size() + files.size(), 0))
+                return Store::failure<Store::Done>(stoppedText());
+        }
+        // In name order, as a folder listing sorts them.
+        std::sort(files.begin(), files.end());
+        std::sort(subs.begin(), subs.end());
+        for (const QString &name : std::as_const(files))
+            found << path + QLatin1Char('/') + name;
         pending = subs + pending;
     }
-    index();
+    qint64 read = 0;
+    for (const QString &filePath : std::as_const(found)) {
+        if (progress && !progress(++read, found.size()))
+            return Store::failure<Store::Done>(stoppedText());
+        const qint64 size = QFileInfo(filePath).size();
+        if (size > MaxFileSize) {
+            badFile(filePath, QStringLiteral("είναι πολύ μεγάλο"), true);
+            continue;
+        }
+        QFile f(filePath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            badFile(filePath, QStringLiteral("δεν ανοίγει"), false);
+            continue;
+        }
+        Parsed parsed;
+        parsed.data = f.read(MaxFileSize);
+        parsed.cards = VCard::parseAll(parsed.data, nullptr, &parsed.cut);
+        const QString cutWhy =
+            parsed.cut.offset < 0 ? QString() : cutContact(parsed.cut, parsed.cards.size());
+        if (parsed.cards.isEmpty()) {
+            badFile(filePath,
+                    cutWhy.isEmpty() ? QStringLiteral("δεν είναι αρχείο επαφών (vCard)") : cutWhy,
+                    true);
+            continue;
+        }
+        if (!cutWhy.isEmpty()) {
+            m_cutShort << Problem{filePath, cutWhy};
+            m_unreadKeys << (parsed.cut.uid.isEmpty() ? positionKey(filePath, parsed.cards.size())
+                                                      : parsed.cut.uid);
+        }
+        QStringList keys;
+        keys.reserve(parsed.cards.size());
+        for (qsizetype i = 0; i < parsed.cards.size(); ++i) {
+            const VCard &card = parsed.cards.at(i);
+            if (!card.isContact()) {
+                ++m_skipped;
+                keys << QString();
+                continue;
+            }
+            keys << (card.uid.isEmpty() ? positionKey(filePath, i) : card.uid);
+        }
+        if (!each(filePath, parsed, keys))
+            return Store::failure<Store::Done>(stoppedText());
+    }
     return Store::success(Store::Done{});
 }
 
-void ContactsFolder::index()
+Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 {
-    m_byKey.clear();
-    for (qsizetype f = 0; f < m_folders.size(); ++f)
-        for (qsizetype c = 0; c < m_folders.at(f).contacts.size(); ++c) {
-            const QString &key = m_folders.at(f).contacts.at(c).key;
-            if (!key.isEmpty() && !m_byKey.contains(key))
-                m_byKey.insert(key, {f, c});
-        }
+    return walk(progress,
+                [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
+                    const qsizetype file = m_files.size();
+                    m_files << File{path, digestOf(parsed.data)};
+                    // The first contact of a key is the one found by it.
+                    for (qsizetype i = 0; i < keys.size(); ++i)
+                        if (!keys.at(i).isEmpty() && !m_byKey.contains(keys.at(i)))
+                            m_byKey.insert(keys.at(i), Place{file, i});
+                    return true;
+                });
 }
 
-const ContactsFolder::Entry *ContactsFolder::find(const QString &key) const
+Store::Result<Store::Done> ContactsFolder::read(const Progress &progress, const EachFile &each)
+{
+    return walk(progress, [&each](const QString &, const Parsed &parsed, const QStringList &keys) {
+        return each(parsed.cards, keys);
+    });
+}
+
+std::optional<ContactsFolder::Place> ContactsFolder::placeOf(const QString &key) const
 {
     const auto it = m_byKey.constFind(key);
     if (key.isEmpty() || it == m_byKey.constEnd())
-        return nullptr;
-    return &m_folders.at(it->first).contacts.at(it->second);
+        return std::nullopt;
+    return *it;
+}
+
+qsizetype ContactsFolder::fileOfUse(const QString &key) const
+{
+    if (const auto place = placeOf(key))
+        return place->file;
+    return key.isEmpty() ? -1 : m_formerKeys.value(key, -1);
+}
+
+void ContactsFolder::expect(const QString &key)
+{
+    if (const qsizetype file = fileOfUse(key); file >= 0)
+        ++m_uses[file];
+}
+
+QString ContactsFolder::reread(qsizetype file, Open &open) const
+{
+    const QString &path = m_files.at(file).path;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return SystemMessage::greek(f.errorString()) + QStringLiteral(": ") + path;
+    const QByteArray data = f.read(MaxFileSize + 1);
+    // Written over by another program since the scan: its keys no longer say where a contact is.
+    if (digestOf(data) != m_files.at(file).digest)
+        return QStringLiteral("Το αρχείο άλλαξε από άλλο πρόγραμμα στη διάρκεια της εργασίας: ") +
+               path;
+    VCard::CutShort cut;
+    open.cards = VCard::parseAll(data, nullptr, &cut);
+    open.removed = QList<bool>(open.cards.size(), false);
+    open.tail = cut.offset < 0 ? QByteArray() : data.mid(cut.offset);
+    open.size = data.size();
+    return QString();
+}
+
+Store::Result<VCard> ContactsFolder::contact(const QString &key)
+{
+    const auto place = placeOf(key);
+    if (!place)
+        return Store::none<VCard>();
+    auto it = m_open.find(place->file);
+    if (it == m_open.end()) {
+        // Staged already: read again, it would lose what was written.
+        if (m_written.contains(place->file))
+            return Store::failure<VCard>(
+                QStringLiteral("Το αρχείο χρειάστηκε ξανά αφού γράφτηκε: ") +
+                m_files.at(place->file).path);
+        Open open;
+        if (const QString error = reread(place->file, open); !error.isEmpty())
+            return Store::failure<VCard>(error);
+        it = m_open.insert(place->file, std::move(open));
+    }
+    return Store::success(it->cards.at(place->position));
+}
+
+QString ContactsFolder::fileName(const QString &key) const
+{
+    const auto place = placeOf(key);
+    return place ? QFileInfo(m_files.at(place->file).path).fileName() : QString();
 }
 
 bool ContactsFolder::mayHold(const QString &key) const
@@ -196,123 +292,113 @@ bool ContactsFolder::mayHold(const QString &key) const
     return m_badFiles.contains(key.mid(5).section(QLatin1Char('#'), 0, -2));
 }
 
-void ContactsFolder::prepare(File &file)
+void ContactsFolder::prepare(Open &open) const
 {
-    if (file.dirty)
+    if (open.dirty)
         return;
-    file.dirty = true;
-    file.bytes.clear();
-    file.size = file.tail.size();
-    for (const VCard &card : std::as_const(file.cards)) {
-        file.bytes << card.write();
-        file.size += file.bytes.last().size();
+    open.dirty = true;
+    open.bytes.clear();
+    open.size = open.tail.size();
+    for (const VCard &card : std::as_const(open.cards)) {
+        open.bytes << card.write();
+        open.size += open.bytes.last().size();
     }
 }
 
 ContactsFolder::Replaced ContactsFolder::replace(const QString &key, const VCard &card)
 {
-    const auto it = m_byKey.constFind(key);
-    Q_ASSERT(it != m_byKey.constEnd());
-    Entry &entry = m_folders[it->first].contacts[it->second];
-    File &file = m_files[entry.file];
+    const auto place = placeOf(key);
+    Q_ASSERT(place && m_open.contains(place->file));
+    Open &open = m_open[place->file];
     const QByteArray bytes = card.write();
-    const bool wasDirty = file.dirty;
-    prepare(file);
-    const qint64 size = file.size - file.bytes.at(entry.position).size() + bytes.size();
+    const bool wasDirty = open.dirty;
+    prepare(open);
+    const qint64 size = open.size - open.bytes.at(place->position).size() + bytes.size();
     if (size > MaxFileSize) {
-        file.dirty = wasDirty;
+        open.dirty = wasDirty;
         return Replaced::TooLarge;
     }
-    file.size = size;
-    file.bytes[entry.position] = bytes;
-    file.cards[entry.position] = card;
-    entry.card = card;
+    open.size = size;
+    open.bytes[place->position] = bytes;
+    open.cards[place->position] = card;
     if (!card.uid.isEmpty() && card.uid != key) {
-        const auto place = *it;
-        entry.key = card.uid;
         m_byKey.remove(key);
-        m_byKey.insert(card.uid, place);
+        m_byKey.insert(card.uid, *place);
+        m_formerKeys.insert(key, place->file);
     }
     return Replaced::Yes;
 }
 
-QString ContactsFolder::create(VCard card)
+Store::Result<QString> ContactsFolder::create(VCard card)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     card.uid = QStringLiteral("urn:uuid:") + id;
     const QString path = QDir(m_root).absoluteFilePath(id + QStringLiteral(".vcf"));
-    File file{path, {card}, {false}, {card.write()}, {}, 0, true};
-    file.size = file.bytes.first().size();
-    m_files << file;
-    if (m_folders.isEmpty() || m_folders.first().path != QDir(m_root).absolutePath()) {
-        m_folders.prepend(Folder{QDir(m_root).absolutePath(), {}});
-        index();
-    }
-    m_folders.first().contacts << Entry{path, card.uid, card, m_files.size() - 1, 0};
-    m_byKey.insert(card.uid, {0, m_folders.first().contacts.size() - 1});
-    return card.uid;
+    auto staged = std::make_unique<FileWrite::Staged>(path);
+    if (const QString error = staged->write(card.write()); !error.isEmpty())
+        return Store::failure<QString>(error + QStringLiteral(": ") + path);
+    m_staged.push_back(std::move(staged));
+    return Store::success(card.uid);
 }
 
-bool ContactsFolder::remove(const QString &key)
+Store::Result<bool> ContactsFolder::remove(const QString &key)
 {
-    const Entry *e = find(key);
-    if (!e)
-        return false;
-    File &file = m_files[e->file];
-    prepare(file);
-    file.removed[e->position] = true;
-    file.size -= file.bytes.at(e->position).size();
+    const auto found = contact(key);
+    if (!found.ok())
+        return Store::failure<bool>(found.error);
+    if (!found.value)
+        return Store::success(false);
+    const Place place = *placeOf(key);
+    Open &open = m_open[place.file];
+    prepare(open);
+    open.removed[place.position] = true;
+    open.size -= open.bytes.at(place.position).size();
     m_byKey.remove(key);
-    return true;
+    m_formerKeys.insert(key, place.file);
+    return Store::success(true);
 }
 
-QList<std::pair<QString, QString>> ContactsFolder::movedKeys() const
+QString ContactsFolder::release(const QString &key)
 {
-    QList<std::pair<QString, QString>> out;
-    for (const File &file : m_files) {
-        qsizetype gone = 0;
-        for (qsizetype i = 0; i < file.cards.size(); ++i) {
-            if (file.removed.at(i)) {
-                ++gone;
-                continue;
-            }
-            if (gone > 0 && file.cards.at(i).uid.isEmpty() && file.cards.at(i).isContact())
-                out.append({positionKey(file.path, i), positionKey(file.path, i - gone)});
-        }
-    }
-    return out;
+    const qsizetype file = fileOfUse(key);
+    if (file < 0)
+        return QString();
+    if (auto uses = m_uses.find(file); uses != m_uses.end() && --*uses > 0)
+        return QString();
+    const auto it = m_open.find(file);
+    if (it == m_open.end())
+        return QString();
+    const QString error = it->dirty ? stage(file, *it) : QString();
+    m_open.erase(it);
+    return error;
 }
 
-Store::Result<Store::Done> ContactsFolder::stage(const Progress &progress)
+QString ContactsFolder::stage(qsizetype file, Open &open)
 {
-    discard();
-    const qint64 total =
-        std::count_if(m_files.cbegin(), m_files.cend(), [](const File &f) { return f.dirty; });
-    qint64 done = 0;
-    for (const File &file : std::as_const(m_files)) {
-        if (!file.dirty)
-            continue;
-        if (progress && !progress(++done, total)) {
-            discard();
-            return Store::failure<Store::Done>(stoppedText());
-        }
-        QByteArray bytes;
-        for (qsizetype i = 0; i < file.cards.size(); ++i)
-            if (!file.removed.at(i))
-                bytes += file.bytes.at(i);
-        bytes += file.tail;
-        if (bytes.isEmpty()) {
-            m_emptied << file.path;
+    const QString &path = m_files.at(file).path;
+    m_written.insert(file);
+    QByteArray bytes;
+    qsizetype gone = 0;
+    for (qsizetype i = 0; i < open.cards.size(); ++i) {
+        if (open.removed.at(i)) {
+            ++gone;
             continue;
         }
-        auto staged = std::make_unique<FileWrite::Staged>(file.path);
-        if (const QString error = staged->write(bytes); !error.isEmpty()) {
-            discard();
-            return Store::failure<Store::Done>(error + QStringLiteral(": ") + file.path);
-        }
-        m_staged.push_back(std::move(staged));
+        bytes += open.bytes.at(i);
+        // A contact without a UID after a removed one moves up a place.
+        if (gone > 0 && open.cards.at(i).uid.isEmpty() && open.cards.at(i).isContact())
+            m_moved.append({positionKey(path, i), positionKey(path, i - gone)});
     }
-    return Store::success(Store::Done{});
+    bytes += open.tail;
+    if (bytes.isEmpty()) {
+        m_emptied << path;
+        return QString();
+    }
+    auto staged = std::make_unique<FileWrite::Staged>(path);
+    if (const QString error = staged->write(bytes); !error.isEmpty())
+        return error + QStringLiteral(": ") + path;
+    m_staged.push_back(std::move(staged));
+    return QString();
 }
 
 QStringList ContactsFolder::commit()

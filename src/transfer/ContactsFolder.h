@@ -15,25 +15,13 @@
 // The contacts store: a folder of vCard files, one or several contacts a file, subfolders as
 // contact folders. A contact is found by its UID or, when it has none, by its file and place
 // in it (a key made here, never turned into a path); our own files are named by us.
-// Changes are kept in memory until stage() writes them under temporary names and commit()
-// moves them into place, so a run can put its files down only after the database commit.
+// A folder of a hundred thousand contacts is never held whole: a scan keeps only where each
+// key is, a file is read again when a contact of it is asked for, and a changed file is written
+// under a temporary name once its last expected use is done; commit() moves them into place,
+// so a run can put its files down only after the database commit.
 class ContactsFolder
 {
 public:
-    struct Entry
-    {
-        QString path;
-        // The contact's key: its UID, or its file and place when it has none.
-        QString key;
-        VCard card;
-        qsizetype file = 0;
-        qsizetype position = 0;
-    };
-    struct Folder
-    {
-        QString path;
-        QList<Entry> contacts;
-    };
     // A file left alone, and why, said to the user.
     struct Problem
     {
@@ -41,49 +29,61 @@ public:
         QString why;
     };
 
-    // Told how far a long step has come (done of total; total 0 when not known); false stops
-    // it, which then leaves the folder as it was.
+    // Told how far a long step has come (done of total; total 0 while the files are being
+    // found); false stops it, which then leaves the folder as it was.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
+    // Handed each file's cards as read, with each one's key (empty for a non-contact); false
+    // stops the read.
+    using EachFile = std::function<bool(const QList<VCard> &cards, const QStringList &keys)>;
 
     explicit ContactsFolder(QString root);
     ~ContactsFolder();
     ContactsFolder(const ContactsFolder &) = delete;
     ContactsFolder &operator=(const ContactsFolder &) = delete;
 
-    // Reads every folder, a folder before its subfolders, in name order. Files that cannot be
-    // read are listed in problems and skipped; groups and other non-contacts are counted.
-    // Temporary files a run killed before its end left behind are removed. Told each file read.
+    // Reads every folder, a folder before its subfolders, in name order, and keeps where each
+    // contact is. Files that cannot be read are listed in problems and skipped; groups and other
+    // non-contacts are counted. Temporary files a run killed before its end left behind are
+    // removed. Told each file found, then each file read.
     [[nodiscard]] Store::Result<Store::Done> scan(const Progress &progress = {});
+    // As scan(), but hands each file's contacts to `each` and keeps nothing of them.
+    [[nodiscard]] Store::Result<Store::Done> read(const Progress &progress, const EachFile &each);
 
-    [[nodiscard]] const QList<Folder> &folders() const { return m_folders; }
     [[nodiscard]] int skippedNonContacts() const { return m_skipped; }
     [[nodiscard]] const QList<Problem> &problems() const { return m_problems; }
     // Files that end inside a contact, and which one: their whole contacts are read, and the
     // cut one stays at the end of the file as it was, through every rewrite.
     [[nodiscard]] const QList<Problem> &cutShort() const { return m_cutShort; }
 
-    // The contact of that key, or nullptr.
-    [[nodiscard]] const Entry *find(const QString &key) const;
+    // Says that a card or a removal will use the contact of that key: its file, once read, is
+    // kept until release() was called as often.
+    void expect(const QString &key);
+    // The contact of that key, its file read again (and checked unchanged since the scan);
+    // no value when no contact has that key.
+    [[nodiscard]] Store::Result<VCard> contact(const QString &key);
+    // The name of the file that holds the contact of that key.
+    [[nodiscard]] QString fileName(const QString &key) const;
     // Whether a contact with that key may sit in a file that could not be read: a card linked
     // to it is then left alone rather than given a second contact.
     [[nodiscard]] bool mayHold(const QString &key) const;
 
     enum class Replaced { Yes, TooLarge };
-    // Puts the contact in place of the one with that key (its file is rewritten whole); a
-    // contact given a UID is found by it from then on. TooLarge changes nothing: the file
-    // would grow past what is read back.
+    // Puts the contact in place of the one with that key, whose file contact() read; a contact
+    // given a UID is found by it from then on. TooLarge changes nothing: the file would grow
+    // past what is read back.
     [[nodiscard]] Replaced replace(const QString &key, const VCard &card);
-    // A new contact in a file of its own in the top folder, with a new UID; the UID.
-    [[nodiscard]] QString create(VCard card);
+    // A new contact in a file of its own in the top folder, with a new UID, staged at once; the
+    // UID.
+    [[nodiscard]] Store::Result<QString> create(VCard card);
     // Takes the contact out of its file; false when no contact has that key.
-    bool remove(const QString &key);
+    [[nodiscard]] Store::Result<bool> remove(const QString &key);
+    // One expected use of that key's file is done: after the last, the file is staged when it
+    // changed and let go. The failure names the file.
+    [[nodiscard]] QString release(const QString &key);
     // Keys of contacts without a UID that moved up in their file because one before them was
-    // removed: old key, new key, in the order to apply.
-    [[nodiscard]] QList<std::pair<QString, QString>> movedKeys() const;
+    // removed: old key, new key, in the order to apply. Known once their files are staged.
+    [[nodiscard]] const QList<std::pair<QString, QString>> &movedKeys() const { return m_moved; }
 
-    // Writes every new and changed file under a temporary name beside it; the failure names
-    // the file. Nothing is in place yet. Told each file written; a stop drops what was staged.
-    [[nodiscard]] Store::Result<Store::Done> stage(const Progress &progress = {});
     // The failure of a step its progress stopped.
     [[nodiscard]] static QString stoppedText();
     // Moves the staged files into place and removes emptied files; the failures, each naming
@@ -96,9 +96,16 @@ public:
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
 private:
+    // What the scan keeps of a file.
     struct File
     {
         QString path;
+        // Of its bytes as read, so that reading it again finds it unchanged.
+        QByteArray digest;
+    };
+    // A file read again for changes.
+    struct Open
+    {
         QList<VCard> cards;
         QList<bool> removed;
         // Each card as it will be written, once the file is to be rewritten.
@@ -108,16 +115,40 @@ private:
         qint64 size = 0;
         bool dirty = false;
     };
-    void index();
-    void prepare(File &file);
+    struct Place
+    {
+        qsizetype file = 0;
+        qsizetype position = 0;
+    };
+    // One file as read: its cards, and the tail from a contact it ends inside.
+    struct Parsed
+    {
+        QByteArray data;
+        QList<VCard> cards;
+        VCard::CutShort cut;
+    };
+    using PerFile =
+        std::function<bool(const QString &path, const Parsed &parsed, const QStringList &keys)>;
+    [[nodiscard]] Store::Result<Store::Done> walk(const Progress &progress, const PerFile &each);
+    [[nodiscard]] QString reread(qsizetype file, Open &open) const;
+    void prepare(Open &open) const;
+    [[nodiscard]] QString stage(qsizetype file, Open &open);
+    [[nodiscard]] std::optional<Place> placeOf(const QString &key) const;
+    [[nodiscard]] qsizetype fileOfUse(const QString &key) const;
     [[nodiscard]] QString positionKey(const QString &path, qsizetype position) const;
     [[nodiscard]] QString relative(const QString &path) const;
     void badFile(const QString &path, const QString &why, bool scanUids);
 
     QString m_root;
     QList<File> m_files;
-    QList<Folder> m_folders;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_byKey;
+    QHash<QString, Place> m_byKey;
+    // Keys no longer found (a contact given a UID, or removed), to the file their uses were
+    // counted on.
+    QHash<QString, qsizetype> m_formerKeys;
+    // Files staged or emptied.
+    QSet<qsizetype> m_written;
+    QHash<qsizetype, Open> m_open;
+    QHash<qsizetype, int> m_uses;
     QList<Problem> m_problems;
     QList<Problem> m_cutShort;
     // Keys of contacts in what could not be read.
@@ -127,4 +158,5 @@ private:
     int m_skipped = 0;
     std::vector<std::unique_ptr<FileWrite::Staged>> m_staged;
     QStringList m_emptied;
+    QList<std::pair<QString, QString>> m_moved;
 };

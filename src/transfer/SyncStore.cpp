@@ -31,29 +31,36 @@ QVariantList bound(const QVariantMap &values)
 
 } // namespace
 
-Store::Result<QList<Card>> allCards(const QSqlDatabase &db)
+Store::Result<QList<Card>> cardsAfter(const QSqlDatabase &db, qint64 after, int limit)
 {
     QStringList cols{Database::quoted(Cards::Code), Database::quoted(Cards::Category),
                      Database::quoted(Cards::OutlookEntryId)};
     for (const QString &c : columns())
         cols << Database::quoted(c);
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                            .arg(cols.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
-                                 Database::quoted(Cards::Code))))
-        return Store::failure<QList<Card>>(q);
-    QList<Card> out;
     const QStringList mapped = columns();
-    while (q.next()) {
-        Card c;
-        c.code = q.value(0).toLongLong();
-        c.category = q.value(1);
-        c.link = SqlValue::toText(q.value(2));
-        for (int i = 0; i < mapped.size(); ++i)
-            c.values.insert(mapped.at(i), q.value(3 + i));
-        out << c;
-    }
-    return Store::success(out);
+    return Store::rows<Card>(db,
+                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ? ORDER BY %3 LIMIT ?")
+                                 .arg(cols.join(QStringLiteral(", ")),
+                                      Database::quoted(Cards::Table),
+                                      Database::quoted(Cards::Code)),
+                             {after, limit}, [&mapped](const QSqlQuery &q) {
+                                 Card c;
+                                 c.code = q.value(0).toLongLong();
+                                 c.category = q.value(1);
+                                 c.link = SqlValue::toText(q.value(2));
+                                 for (int i = 0; i < mapped.size(); ++i)
+                                     c.values.insert(mapped.at(i), q.value(3 + i));
+                                 return c;
+                             });
+}
+
+Store::Result<QStringList> links(const QSqlDatabase &db)
+{
+    return Store::rows<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(Database::quoted(Cards::OutlookEntryId), Database::quoted(Cards::Table)),
+        {}, [](const QSqlQuery &q) { return SqlValue::toText(q.value(0)); });
 }
 
 Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)

@@ -24,8 +24,12 @@ struct Card
 // The card columns the contacts exchange, in the order they are written.
 [[nodiscard]] QStringList columns();
 
-// Every card in ascending code.
-[[nodiscard]] Store::Result<QList<Card>> allCards(const QSqlDatabase &db);
+// At most `limit` cards of codes above `after`, in ascending code: a run over every card reads
+// them a batch at a time.
+[[nodiscard]] Store::Result<QList<Card>> cardsAfter(const QSqlDatabase &db, qint64 after,
+                                                    int limit);
+// Every card's link, empty when it has none.
+[[nodiscard]] Store::Result<QStringList> links(const QSqlDatabase &db);
 // The linked cards by their link, each link to its lowest code.
 [[nodiscard]] Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db);
 // A new card with these columns and its link; the new code.

@@ -4,6 +4,7 @@
 #include "support/WindowFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -20,6 +21,7 @@ private slots:
 
     void jobKeepsTheWindowLiveAndShowsItsSteps();
     void cancelStopsTheJob();
+    void cancelBreaksOffWithTheClick();
 };
 
 namespace {
@@ -93,6 +95,26 @@ void tst_offthread::cancelStopsTheJob()
     QVERIFY(brokenOff);
     QVERIFY2(steps < 1000, "the job ran to its end");
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_offthread::cancelBreaksOffWithTheClick()
+{
+    // A statement under way is broken off as the user clicks, not at the next look at the stop.
+    std::atomic<bool> brokenOff = false;
+    bool brokenAtTheClick = false;
+    Support::onceReady(
+        this, [] { return progressWindow() != nullptr; },
+        [&] {
+            progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            brokenAtTheClick = brokenOff;
+        });
+    const bool done = OffThread::withProgress(
+        {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
+            while (!job.stopAsked())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    QVERIFY(!done);
+    QVERIFY(brokenAtTheClick);
 }
 
 QTEST_MAIN(tst_offthread)

@@ -41,6 +41,7 @@ private slots:
     void firstFailureOffersToStop();
     void emptyBodyPrintsNothing();
     void richTextBodyIsItsText();
+    void cardsAreReadOffTheWindowsThread();
 
 private:
     qint64 addCard(const QString &surname, const QVariant &firstName)
@@ -451,6 +452,49 @@ void tst_mergeLetters::richTextBodyIsItsText()
     Support::child<QPushButton>(&panel, "cmdOpen")->click();
     QCOMPARE(panel.body(), QStringLiteral("Dear Škoda,\nGyőr"));
     QCOMPARE(panel.bodyFile(), file);
+}
+
+void tst_mergeLetters::cardsAreReadOffTheWindowsThread()
+{
+    // Enough cards that reading them takes a while on a loaded machine.
+    const int n = 3000;
+    QVERIFY(m_data->exec(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+                       "?) INSERT INTO Cards (%1, %2) SELECT printf('Νικολάου %d', i), 'Μαρία' "
+                       "FROM k")
+            .arg(Database::quoted(QStringLiteral("επωνυμο")),
+                 Database::quoted(QStringLiteral("ονομα"))),
+        {n}));
+    QList<qint64> codes;
+    for (qint64 code = 1; code <= n; ++code)
+        codes << code;
+    const QString pdf = m_home->file(QStringLiteral("Συγχώνευση.pdf"));
+    int jobs = 0;
+    PrintJobs::setFactory([&](const QString &) {
+        ++jobs;
+        auto s = PrintJobs::openPdf(pdf);
+        s->setPdfInstead(pdf);
+        return s;
+    });
+    QWidget host;
+    MergePanel &panel = *new MergePanel([&] { return codes; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    Support::child<QTextEdit>(&panel, "RichTextBox1")->setPlainText(QStringLiteral("Κείμενο."));
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    // Stopped while the cards are still being read: the window heard it, nothing was printed.
+    Support::cancelWhenProgressReads(&host, QStringLiteral("Ανάγνωση καρτελών"));
+    const Support::EventGap gap;
+    print(panel);
+    const qint64 longest = gap.longestMs();
+
+    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QCOMPARE(jobs, 0);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(m_home->ui().lastMessage().text.startsWith(
+        QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας διακόπηκε!")));
+    QVERIFY(
+        m_home->ui().lastMessage().text.contains(QStringLiteral("Επιστολές που εκτυπώθηκαν: 0")));
 }
 
 QTEST_MAIN(tst_mergeLetters)

@@ -1,6 +1,7 @@
 // The cards in step with a folder of vCards: the mapping both ways, import, export and the delete
 // queue, over a real database and a real folder.
 #include "core/MainMod.h"
+#include "support/Support.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 #include "transfer/ContactSync.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,8 @@ private slots:
     void failedExportLeavesCardsAndFolderAsTheyWere();
     void stoppedRunLeavesAll_data();
     void stoppedRunLeavesAll();
+    void folderIsNeverHeldWhole_data();
+    void folderIsNeverHeldWhole();
     void percentRoundsHalvesToEven_data();
     void percentRoundsHalvesToEven();
 
@@ -907,8 +911,6 @@ void tst_contactSync::stoppedRunLeavesAll_data()
     QTest::newRow("export, the cards") << true << QStringLiteral("Εξαγωγή των καρτελών") << 3;
     QTest::newRow("export, the queue")
         << true << QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών") << 1;
-    QTest::newRow("export, the files")
-        << true << QStringLiteral("Εγγραφή των αρχείων των επαφών") << 2;
 }
 
 void tst_contactSync::stoppedRunLeavesAll()
@@ -951,6 +953,55 @@ void tst_contactSync::stoppedRunLeavesAll()
     const auto after = snapshot();
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
+}
+
+void tst_contactSync::folderIsNeverHeldWhole_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("import") << false;
+    QTest::newRow("export") << true;
+}
+
+void tst_contactSync::folderIsNeverHeldWhole()
+{
+    QFETCH(bool, exporting);
+    // Contacts with long notes, 40 to a file, 32 MB of files: held whole they would take twice
+    // that and more.
+    const int n = 2000;
+    const int perFile = 40;
+    const QByteArray note = "NOTE:" + QByteArray(16 * 1024, 'x') + "\r\n";
+    for (int first = 1; first <= n; first += perFile) {
+        QByteArray bytes;
+        for (int i = first; i < first + perFile; ++i)
+            bytes += contact("u" + QByteArray::number(i), "Παλιό", note);
+        write(QStringLiteral("c%1.vcf").arg(first), bytes);
+    }
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (επωνυμο, outlookEntryId) SELECT 'Νέο', 'u' || i FROM k"),
+        {n}));
+    malloc_trim(0);
+    const double before = Support::rssAnonMb();
+    double peak = before;
+    qint64 reports = 0;
+    const ContactSync::Progress progress = [&](qint64, qint64, const QString &) {
+        if (++reports % 20 == 0)
+            peak = std::max(peak, Support::rssAnonMb());
+        return true;
+    };
+    const auto run = exporting ? ContactSync::exportCards(MainMod::gConn(), root(), progress)
+                               : ContactSync::importContacts(MainMod::gConn(), root(), progress);
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->updated, qint64(n));
+    QVERIFY2(peak - before < Support::memoryBoundMb(24),
+             qPrintable(QStringLiteral("%1 MB more").arg(peak - before)));
+    // Every contact went through: the notes stay, the names followed.
+    const QString last = unfolded(read(QStringLiteral("c%1.vcf").arg(n - perFile + 1)));
+    QVERIFY(last.contains(QString::fromLatin1(note.left(64))));
+    QVERIFY(last.contains(exporting ? QStringLiteral("Νέο") : QStringLiteral("Παλιό")));
+    QCOMPARE(cardValue(QStringLiteral("επωνυμο"), n).toString(),
+             exporting ? QStringLiteral("Νέο") : QStringLiteral("Παλιό"));
 }
 
 void tst_contactSync::percentRoundsHalvesToEven_data()
