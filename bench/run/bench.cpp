@@ -1159,7 +1159,8 @@ int main(int argc, char *argv[])
                 }
             };
             // One job: the print window opened from the list, "Εκτύπωση" clicked, and Cancel
-            // pressed once the progress window's heading starts with pressAt (never if empty).
+            // pressed once the progress window's heading starts with pressAt and names page 3 or
+            // a later one (never if pressAt is empty); the heading shows the latest page only.
             struct Job
             {
                 double opened = 0, openLongest = 0, total = 0, progressAt = -1, longest = 0,
@@ -1196,7 +1197,9 @@ int main(int argc, char *argv[])
                         if (j.progressAt < 0)
                             j.progressAt = now;
                         heading = w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text();
-                        if (!pressAt.isEmpty() && pressedAt < 0 && heading.startsWith(pressAt)) {
+                        if (!pressAt.isEmpty() && pressedAt < 0 && heading.startsWith(pressAt) &&
+                            heading.mid(pressAt.size()).section(QLatin1Char(' '), 0, 0).toInt() >=
+                                3) {
                             QTest::mouseClick(
                                 w->findChild<QPushButton *>(QStringLiteral("cmdCancel")),
                                 Qt::LeftButton);
@@ -1260,8 +1263,8 @@ int main(int argc, char *argv[])
                         << " pages, longest " << j.longest << " ms after \"" << j.longestAfter
                         << "\", last " << j.last << " ms, peak " << j.peakKb / 1024 << " MB\n";
                 for (const auto &[pressAt, row] :
-                     {std::pair{QStringLiteral("Σελίδα 3 "), &heardDrawing},
-                      std::pair{QStringLiteral("Στον εκτυπωτή: σελίδα 3 "), &heardPrinting}}) {
+                     {std::pair{QStringLiteral("Σελίδα "), &heardDrawing},
+                      std::pair{QStringLiteral("Στον εκτυπωτή: σελίδα "), &heardPrinting}}) {
                     const Job c = job(pressAt);
                     ++cancels;
                     if (c.heard >= 0)

@@ -119,9 +119,9 @@ protected:
             if (event->type() == QEvent::Show && !m_placed) {
                 m_placed = true;
                 m_place();
-                // show() keeps the window whole itself, once the main window has made room.
-                if (!m_window->property(kShownProperty).toBool())
-                    keepWhole(frame(m_window));
+                // Whole in the area as it is now; show() keeps it whole again once the main
+                // window has made room, which on some platforms arrives only later.
+                keepWhole(frame(m_window));
             } else if (event->type() == QEvent::Close && m_store) {
                 m_store();
             }

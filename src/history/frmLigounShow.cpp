@@ -100,10 +100,10 @@ void frmLigounShow::print()
     // made here; the records, a text a value of every row, on a thread of their own (the
     // progress window is modal, so the rows do not change meanwhile).
     BandedReport::Report report = LeigounReport::report(QVector<JournalStore::DueCard>{});
-    const ThreadedFill::Rows<JournalStore::DueCard> &rows = rows();
+    const ThreadedFill::Rows<JournalStore::DueCard> &shown = rows();
     if (!OffThread::withProgress(
             {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
-            [&](OffThread::Job &) { report.records = LeigounReport::records(rows); }))
+            [&](OffThread::Job &) { report.records = LeigounReport::records(shown); }))
         return;
     ReportPreview::open(report);
 }

@@ -3,6 +3,7 @@
 #include "core/ChildWindow.h"
 #include "core/ErrorBox.h"
 #include "core/FormKit.h"
+#include "core/ListKit.h"
 #include "core/MainMod.h"
 #include "core/OffThread.h"
 #include "data/Database.h"
@@ -14,7 +15,6 @@
 #include "printing/LabelSheets.h"
 #include "printing/LabelsStore.h"
 #include "printing/PrintGrid.h"
-#include "printing/RecordsModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -312,7 +312,7 @@ void frmLabels::cmdPrint_Click()
     // A long list takes a while to free: another thread frees it.
     const auto releaseCards = qScopeGuard([&cards] {
         if (cards.value)
-            RecordsModel::releaseLater(std::exchange(*cards.value, {}));
+            ListKit::Model::releaseLater(std::exchange(*cards.value, {}));
     });
     if (!read || !self)
         return;

@@ -336,9 +336,9 @@ void tst_boundaries::listFinderSeesAColumnTable()
 void tst_boundaries::bigListsAreDescribedThroughTheKit()
 {
     // The kit's own window base, and the lists that differ.
-    static const QStringList apart{QStringLiteral("core/BigListWindow.h"),
-                                   QStringLiteral("callerid/frmCalls.cpp"),
-                                   QStringLiteral("calendar/frmTodayShow.cpp")};
+    static const QStringList apart{
+        QStringLiteral("core/BigListWindow.h"), QStringLiteral("callerid/frmCalls.cpp"),
+        QStringLiteral("calendar/frmTodayShow.cpp"), QStringLiteral("calendar/frmNameDay.cpp")};
     QStringList found;
     for (const QString &what : inWindows(listsIn)) {
         if (!apart.contains(what.section(QStringLiteral(": "), 0, 0)))
@@ -465,7 +465,8 @@ void tst_boundaries::onlyThePlatformWritesFiles()
     const QStringList found = inSources(fileWritesIn, [](const QString &name) {
         // Not files: a printer's device and a serial port take bytes as they come.
         static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
-                                          QStringLiteral("callerid/QtSerialPort.cpp")};
+                                          QStringLiteral("callerid/QtSerialPort.cpp"),
+                                          QStringLiteral("callerid/serial/SerialModule.cpp")};
         return name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
     });
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("write files through FileWrite:\n") +

@@ -257,13 +257,13 @@ void tst_frmList::everyColumnShowsItsCardValue()
     QStringList columns;
     QVariantList values;
     QStringList shown;
-    for (const ContactsStore::Column &c : ContactsStore::columns()) {
-        columns << c.column;
-        if (c.column == Cards::Category) {
+    for (const ListKit::Column<ContactsStore::Contact> &c : ContactsStore::columns()) {
+        columns << c.sort;
+        if (c.sort == Cards::Category) {
             values << 7;
             shown << QStringLiteral("Συνεργάτες");
         } else {
-            values << QString::fromUtf8(c.caption) + QStringLiteral(" της Ωμέγα");
+            values << c.caption + QStringLiteral(" της Ωμέγα");
             shown << values.last().toString();
         }
     }
@@ -275,7 +275,7 @@ void tst_frmList::everyColumnShowsItsCardValue()
     QVERIFY(row >= 0);
     for (int i = 0; i < shown.size(); ++i) {
         QCOMPARE(model->headerData(i, Qt::Horizontal).toString(),
-                 QString::fromUtf8(ContactsStore::columns()[std::size_t(i)].caption));
+                 ContactsStore::columns().at(i).caption);
         QCOMPARE(model->index(row, i).data().toString(), shown.at(i));
     }
 }
