@@ -3,7 +3,7 @@
 #include "../common/StartAsProgram.h"
 #include "../common/Trace.h"
 #include "calendar/frmCalend.h"
-#include "core/MainMod.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QComboBox>

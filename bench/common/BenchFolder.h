@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MainMod.h"
 #include "data/Database.h"
+#include "session/MainMod.h"
 
 #include <QSqlDriver>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "../common/BenchFolder.h"
 #include "../common/StartAsProgram.h"
-#include "core/MainMod.h"
 #include "printing/ContactsStore.h"
 #include "queries/QueryBuild.h"
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryOperators.h"
 #include "queries/QueryStore.h"
 #include "queries/frmList2.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PeriodBoxes.h"
 #include "data/Database.h"
+#include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
 
 #include <QDate>

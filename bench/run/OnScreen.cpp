@@ -7,12 +7,12 @@
 #include "app/Startup.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
-#include "core/ChildWindow.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
-#include "core/PeriodBoxes.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
+#include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

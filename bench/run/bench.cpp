@@ -20,12 +20,11 @@
 #include "calendar/frmTodayShow.h"
 #include "cards/FindCards.h"
 #include "cards/frmFind.h"
-#include "core/MainMod.h"
-#include "core/PeriodBoxes.h"
-#include "core/ThreadedFill.h"
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
+#include "kit/PeriodBoxes.h"
+#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
@@ -33,6 +32,7 @@
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmPrint.h"
+#include "session/MainMod.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

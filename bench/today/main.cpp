@@ -2,8 +2,8 @@
 #include "../common/StartAsProgram.h"
 #include "calendar/frmNameDay.h"
 #include "calendar/frmTodayShow.h"
-#include "core/ChildWindow.h"
 #include "history/JournalStore.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 
 #include <QApplication>

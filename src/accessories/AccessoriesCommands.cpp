@@ -2,7 +2,7 @@
 
 #include "accessories/frmCalcu.h"
 #include "accessories/frmWordPad.h"
-#include "core/Hooks.h"
+#include "session/Hooks.h"
 
 namespace AccessoriesCommands {
 

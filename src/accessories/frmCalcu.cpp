@@ -1,9 +1,9 @@
 #include "accessories/frmCalcu.h"
 
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,14 +4,14 @@
 #include "accessories/RichTextPrint.h"
 #include "accessories/RtfReader.h"
 #include "accessories/RtfWriter.h"
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/FileWrite.h"
 #include "platform/PrintSurface.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
 #include <QActionGroup>
 #include <QApplication>

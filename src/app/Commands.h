@@ -10,7 +10,7 @@
 #include "queries/QueriesCommands.h"
 #include "transfer/TransferCommands.h"
 
-// Every subsystem sets its main-window commands and hooks (core/Hooks.h). The program runs
+// Every subsystem sets its main-window commands and hooks (session/Hooks.h). The program runs
 // this at start; the menu test runs the same, so a subsystem added here is checked there.
 namespace Commands {
 

@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "core/MainMod.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 

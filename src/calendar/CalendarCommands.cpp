@@ -7,9 +7,9 @@
 #include "calendar/frmNameDay.h"
 #include "calendar/frmThinksToDoShow.h"
 #include "calendar/frmTodayShow.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "platform/UiServices.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
 #include <QLineEdit>
 

@@ -2,9 +2,9 @@
 
 #include "calendar/AppointmentInput.h"
 #include "calendar/DatesStore.h"
-#include "core/ErrorBox.h"
-#include "core/MainMod.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 namespace DateActions {
 

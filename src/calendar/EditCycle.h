@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/ErrorBox.h"
-#include "core/MainMod.h"
-#include "core/SaveConflict.h"
 #include "data/RowMerge.h"
 #include "data/Store.h"
+#include "kit/SaveConflict.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QHash>
 #include <QSqlDatabase>

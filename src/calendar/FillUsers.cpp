@@ -1,9 +1,9 @@
 #include "calendar/FillUsers.h"
 
 #include "calendar/DatesStore.h"
-#include "core/ErrorBox.h"
-#include "core/MainMod.h"
-#include "core/UsersStore.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
+#include "session/UsersStore.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "calendar/ReminderClock.h"
 
 #include "calendar/DatesListStore.h"
-#include "core/MainMod.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
 #include <QTimeZone>
 #include <QTimer>

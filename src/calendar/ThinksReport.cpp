@@ -1,6 +1,6 @@
 #include "calendar/ThinksReport.h"
 
-#include "core/MainMod.h"
+#include "session/MainMod.h"
 
 namespace ThinksReport {
 

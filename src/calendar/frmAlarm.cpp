@@ -1,14 +1,14 @@
 #include "calendar/frmAlarm.h"
 
 #include "calendar/ReminderClock.h"
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,15 +8,15 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/frmDate.h"
 #include "cards/CardLists.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

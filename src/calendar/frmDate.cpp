@@ -6,18 +6,18 @@
 #include "calendar/FillUsers.h"
 #include "calendar/frmCalend.h"
 #include "cards/frmFind.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "data/Dates.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ThreadedFill.h"
 #include "data/Dates.h"
 #include "history/PeriodListWindow.h"
+#include "kit/ThreadedFill.h"
 
 #include <QDate>
 #include <QList>

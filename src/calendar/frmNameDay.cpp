@@ -2,17 +2,17 @@
 
 #include "calendar/NameDayStore.h"
 #include "calendar/ReportList.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
-#include "core/ThreadedFill.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

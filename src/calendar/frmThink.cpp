@@ -3,13 +3,13 @@
 #include "calendar/FillUsers.h"
 #include "calendar/ThinksStore.h"
 #include "calendar/frmThinksToDoShow.h"
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

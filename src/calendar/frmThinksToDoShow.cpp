@@ -5,17 +5,17 @@
 #include "calendar/ThinksReport.h"
 #include "calendar/ThinksStore.h"
 #include "calendar/frmThink.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/OffThread.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "printing/ReportPreview.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FillGuard.h"
+#include "kit/FillGuard.h"
 
 #include <QDate>
 #include <QWidget>

@@ -2,19 +2,19 @@
 
 #include "callerid/CallLogTicket.h"
 #include "callerid/CallerLine.h"
+#include "callerid/IncomingCall.h"
 #include "callerid/frmCaller.h"
 #include "callerid/frmCaller1.h"
-#include "callerid/IncomingCall.h"
 #include "callerid/frmCalls.h"
 #include "callerid/frmFixaa.h"
 #include "callerid/frmOptions.h"
 #include "callerid/frmOptions2.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
+#include "session/MainMod.h"
 #include <QAction>
 #include <QApplication>
-#include "core/MainMod.h"
 
 namespace CallerId {
 

@@ -3,10 +3,10 @@
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
 #include "callerid/SerialTimer.h"
-#include "core/Hooks.h"
 #include "platform/Settings.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
+#include "session/Hooks.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "callerid/ModemDial.h"
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"

@@ -1,7 +1,7 @@
 #include "callerid/IncomingCall.h"
 
 #include "callerid/frmCalls.h"
-#include "core/ChildWindow.h"
+#include "kit/ChildWindow.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "callerid/frmCaller.h"
 
 #include "callerid/CallerLine.h"
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"

@@ -5,7 +5,7 @@
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
 #include "callerid/SerialTimer.h"
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"

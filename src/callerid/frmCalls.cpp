@@ -5,13 +5,10 @@
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
-#include "core/ThreadedFill.h"
+#include "kit/ChildWindow.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FormKit.h"
+#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -19,6 +16,9 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FillGuard.h"
-#include "core/Hooks.h"
+#include "kit/FillGuard.h"
+#include "session/Hooks.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "callerid/frmFixaa.h"
 
 #include "callerid/TicketData.h"
-#include "core/ChildWindow.h"
-#include "core/FieldBehaviour.h"
-#include "core/FormKit.h"
+#include "kit/ChildWindow.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"

@@ -3,7 +3,7 @@
 #include "callerid/PortList.h"
 #include "callerid/SerialPort.h"
 #include "callerid/SerialSystem.h"
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"

@@ -3,13 +3,13 @@
 #include "cards/CardLists.h"
 #include "cards/CardMainPage.h"
 #include "cards/LinkStore.h"
-#include "core/ErrorBox.h"
-#include "core/FitText.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
+#include "kit/FitText.h"
+#include "kit/FormKit.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -1,15 +1,15 @@
 #include "cards/CardCustomPage.h"
 
 #include "cards/CardLists.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
 #include "data/CardFields.h"
+#include "kit/FormKit.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,18 +3,18 @@
 #include "cards/CardLedger.h"
 #include "cards/CardLists.h"
 #include "cards/CardMainPage.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
 #include "data/CardFields.h"
 #include "history/frmHistory.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FormKit.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QAction>
 #include <QLabel>

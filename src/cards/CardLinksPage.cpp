@@ -4,12 +4,12 @@
 #include "cards/LinkFiles.h"
 #include "cards/LinkStore.h"
 #include "cards/frmLink.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
+#include "kit/FormKit.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

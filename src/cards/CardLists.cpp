@@ -1,6 +1,6 @@
 #include "cards/CardLists.h"
 
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 

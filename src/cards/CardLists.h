@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 
 #include <QList>
 #include <QString>

@@ -1,16 +1,16 @@
 #include "cards/CardMainPage.h"
 
 #include "cards/CardLists.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "data/CardFields.h"
 #include "fields/frmCategory.h"
+#include "kit/FormKit.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/SafeUrl.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "cards/CardNotesPage.h"
 
 #include "cards/CardPhoto.h"
-#include "core/FormKit.h"
 #include "data/CardFields.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"

@@ -1,7 +1,7 @@
 #include "cards/CardTextsPage.h"
 
-#include "core/FormKit.h"
 #include "data/CardFields.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/TypedBoxes.h"
 

@@ -1,10 +1,10 @@
 #include "cards/CommandBar.h"
 
 #include "cards/CardSounds.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/ToolbarLabel.h"
+#include "kit/FormKit.h"
+#include "kit/ToolbarLabel.h"
 #include "platform/Fonts.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "cards/LinkFiles.h"
 
-#include "core/MainMod.h"
 #include "platform/SafeUrl.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,14 +5,14 @@
 #include "cards/CommandBar.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/MainMod.h"
-#include "core/SaveConflict.h"
 #include "data/CardFields.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/SaveConflict.h"
 #include "platform/DateBox.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>

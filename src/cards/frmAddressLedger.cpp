@@ -2,9 +2,9 @@
 // reach the history page through these.
 #include "cards/CardHistoryPage.h"
 #include "cards/frmAddress.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "history/frmHistory.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
 void frmAddress::registerLedgerCommands()
 {

@@ -2,16 +2,16 @@
 
 #include "cards/FindCards.h"
 #include "cards/FoundCardsModel.h"
-#include "core/ChildWindow.h"
-#include "core/FitText.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FitText.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Hooks.h"
+#include "session/Hooks.h"
 
 #include <QDialog>
 

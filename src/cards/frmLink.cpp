@@ -2,15 +2,15 @@
 
 #include "cards/LinkFiles.h"
 #include "cards/LinkStore.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
 #include "data/Links.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
 #include "fields/FieldDefsWindow.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/FormKit.h"
 #include "data/CustomFields.h"
 #include "fields/FieldDefsStore.h"
 #include "fields/FieldsSupport.h"
+#include "kit/ChildWindow.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "session/ErrorBox.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "fields/FieldsCommands.h"
 
-#include "core/Hooks.h"
 #include "fields/frmCategory.h"
 #include "fields/frmCombos.h"
 #include "fields/frmFields.h"
 #include "fields/frmFields1.h"
+#include "session/Hooks.h"
 
 namespace FieldsCommands {
 

@@ -1,7 +1,7 @@
 #include "fields/FieldsSupport.h"
 
-#include "core/Hooks.h"
-#include "core/MainMod.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 namespace FieldsSupport {
 

@@ -1,17 +1,17 @@
 #include "fields/ListEditWindow.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/ToolbarLabel.h"
 #include "data/CardKategory.h"
 #include "data/Combos.h"
 #include "fields/FieldsSupport.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/ToolbarLabel.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MDIMain.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "fields/frmCategory.h"
 
-#include "core/ChildWindow.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "session/MainMod.h"
 
 frmCategory::frmCategory()
     : ListEditWindow(ListStore::Table::CardKategory,

@@ -1,6 +1,6 @@
 #include "fields/frmCombos.h"
 
-#include "core/ChildWindow.h"
+#include "kit/ChildWindow.h"
 
 frmCombos::frmCombos()
     : ListEditWindow(ListStore::Table::Combo1,

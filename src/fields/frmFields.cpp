@@ -1,9 +1,9 @@
 #include "fields/frmFields.h"
 
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
 #include "data/CustomFields.h"
 #include "fields/frmCombos.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "fields/frmFields1.h"
 
-#include "core/ChildWindow.h"
 #include "data/CustomFields.h"
+#include "kit/ChildWindow.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>

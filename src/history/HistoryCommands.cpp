@@ -1,8 +1,8 @@
 #include "history/HistoryCommands.h"
 
-#include "core/Hooks.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
+#include "session/Hooks.h"
 
 namespace HistoryCommands {
 

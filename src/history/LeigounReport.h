@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
+#include "kit/ThreadedFill.h"
 #include "printing/BandedReport.h"
 
 // The report of the cards falling due, "Κατάσταση επισκέψεων": the owner's letterhead, the

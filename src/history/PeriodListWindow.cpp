@@ -1,12 +1,12 @@
 #include "history/PeriodListWindow.h"
 
-#include "core/ChildWindow.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/PeriodBoxes.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
+#include "session/Hooks.h"
 
 #include <QTimer>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BigListWindow.h"
-#include "core/ListKit.h"
+#include "kit/BigListWindow.h"
+#include "kit/ListKit.h"
 
 #include <QString>
 #include <functional>

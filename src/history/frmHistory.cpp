@@ -1,17 +1,13 @@
 #include "history/frmHistory.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FieldBehaviour.h"
-#include "core/FitText.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
-#include "core/SaveConflict.h"
 #include "data/CustomFields.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
+#include "kit/ChildWindow.h"
+#include "kit/FieldBehaviour.h"
+#include "kit/FitText.h"
+#include "kit/FormKit.h"
+#include "kit/SaveConflict.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -19,6 +15,10 @@
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QFile>
 #include <QFrame>

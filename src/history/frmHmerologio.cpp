@@ -1,18 +1,18 @@
 #include "history/frmHmerologio.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/PeriodBoxes.h"
-#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/PeriodBoxes.h"
+#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
+#include "kit/ThreadedFill.h"
 
 #include <QDate>
 

@@ -1,18 +1,18 @@
 #include "history/frmLigounShow.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
-#include "core/PeriodBoxes.h"
-#include "core/ThreadedFill.h"
 #include "history/JournalStore.h"
 #include "history/LeigounReport.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/OffThread.h"
+#include "kit/PeriodBoxes.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 #include "printing/ReportPreview.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QLabel>
 #include <QTimer>

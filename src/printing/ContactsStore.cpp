@@ -1,6 +1,6 @@
 #include "printing/ContactsStore.h"
 
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 
 #include "data/CardKategory.h"
 #include "data/Cards.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ListKit.h"
 #include "data/Store.h"
+#include "kit/ListKit.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "printing/ListPage.h"
 
-#include "core/OffThread.h"
-#include "core/frmPGB.h"
+#include "kit/OffThread.h"
+#include "kit/frmPGB.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
 

@@ -1,13 +1,13 @@
 #include "printing/LookupWindow.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/ThreadedFill.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "printing/frmPrint.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QFrame>
 #include <QLabel>

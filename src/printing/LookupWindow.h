@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/BigListWindow.h"
-#include "core/ListKit.h"
-#include "core/ThreadedFill.h"
+#include "kit/BigListWindow.h"
+#include "kit/ListKit.h"
+#include "kit/ThreadedFill.h"
 #include "printing/LookupStore.h"
 
 #include <QList>

@@ -6,8 +6,8 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
-#include "core/OffThread.h"
-#include "core/frmPGB.h"
+#include "kit/OffThread.h"
+#include "kit/frmPGB.h"
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "printing/PrintingCommands.h"
 
-#include "core/Hooks.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmList3.h"
 #include "printing/frmList4.h"
 #include "printing/frmList5.h"
+#include "session/Hooks.h"
 
 namespace PrintingCommands {
 

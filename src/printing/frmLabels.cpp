@@ -1,12 +1,10 @@
 #include "printing/frmLabels.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/ListKit.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/ListKit.h"
+#include "kit/OffThread.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -15,6 +13,8 @@
 #include "printing/LabelSheets.h"
 #include "printing/LabelsStore.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,17 +1,17 @@
 #include "printing/frmList.h"
 
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
-#include "core/ThreadedFill.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/frmLabels.h"
 #include "printing/frmPrint.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "printing/frmList3.h"
 
-#include "core/ChildWindow.h"
+#include "kit/ChildWindow.h"
 
 frmList3::frmList3()
     : LookupWindow({QStringLiteral("frmList3"),

@@ -1,6 +1,6 @@
 #include "printing/frmList4.h"
 
-#include "core/ChildWindow.h"
+#include "kit/ChildWindow.h"
 
 frmList4::frmList4()
     : LookupWindow(

@@ -1,8 +1,8 @@
 #include "printing/frmList5.h"
 
-#include "core/ChildWindow.h"
-#include "core/Hooks.h"
+#include "kit/ChildWindow.h"
 #include "printing/ContactsStore.h"
+#include "session/Hooks.h"
 
 #include <QTreeView>
 

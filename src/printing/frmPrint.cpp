@@ -1,9 +1,7 @@
 #include "printing/frmPrint.h"
 
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MainMod.h"
-#include "core/PictureButton.h"
+#include "kit/FormKit.h"
+#include "kit/PictureButton.h"
 #include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "platform/Fonts.h"
@@ -13,6 +11,8 @@
 #include "platform/UiServices.h"
 #include "printing/ListPage.h"
 #include "printing/PagePreview.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <QCloseEvent>
 #include <QDir>

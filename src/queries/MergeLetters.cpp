@@ -1,15 +1,15 @@
 #include "queries/MergeLetters.h"
 
-#include "core/ErrorBox.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 
 #include <algorithm>
 

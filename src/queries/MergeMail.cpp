@@ -1,12 +1,12 @@
 #include "queries/MergeMail.h"
 
-#include "core/MainMod.h"
-#include "core/OffThread.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMailSender.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
+#include "session/MainMod.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "queries/MergeMailSettings.h"
 
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
 #include "platform/UiServices.h"

@@ -2,9 +2,8 @@
 
 #include "accessories/DocumentFile.h"
 #include "accessories/RtfReader.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/frmPGB.h"
+#include "kit/FormKit.h"
+#include "kit/frmPGB.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/TypedBoxes.h"
@@ -12,6 +11,7 @@
 #include "queries/MergeLetters.h"
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"
+#include "session/ErrorBox.h"
 
 #include <QEvent>
 #include <QLabel>

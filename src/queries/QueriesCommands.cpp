@@ -1,7 +1,7 @@
 #include "queries/QueriesCommands.h"
 
-#include "core/Hooks.h"
 #include "queries/frmQuerysNew.h"
+#include "session/Hooks.h"
 
 namespace QueriesCommands {
 

@@ -1,6 +1,6 @@
 #include "queries/QueryWait.h"
 
-#include "core/FormKit.h"
+#include "kit/FormKit.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,13 +1,10 @@
 #include "queries/frmList2.h"
 
 #include "cards/CardStore.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
-#include "core/OffThread.h"
 #include "data/CustomFields.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -18,6 +15,9 @@
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryStore.h"
 #include "queries/QueryWait.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QPointer>

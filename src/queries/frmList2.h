@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BigListWindow.h"
-#include "core/ThreadedFill.h"
+#include "kit/BigListWindow.h"
+#include "kit/ThreadedFill.h"
 
 #include "queries/CardQuery.h"
 #include "queries/QueryStore.h"

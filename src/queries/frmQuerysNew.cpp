@@ -1,11 +1,8 @@
 #include "queries/frmQuerysNew.h"
 
 #include "cards/CardStore.h"
-#include "core/ChildWindow.h"
-#include "core/ErrorBox.h"
-#include "core/FormKit.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
@@ -16,6 +13,9 @@
 #include "queries/QueryOperators.h"
 #include "queries/QueryStore.h"
 #include "queries/frmList2.h"
+#include "session/ErrorBox.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "transfer/DeleteAllCards.h"
 
-#include "core/ErrorBox.h"
-#include "core/MainMod.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
+#include "session/MainMod.h"
 #include "transfer/ImportStore.h"
 
 namespace DeleteAllCards {

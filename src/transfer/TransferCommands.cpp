@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "core/Hooks.h"
+#include "session/Hooks.h"
 #include "transfer/frmImport.h"
 #include "transfer/frmImportDBF.h"
 

@@ -2,11 +2,11 @@
 #include "app/Commands.h"
 #include "calendar/frmThink.h"
 #include "cards/frmAddress.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "data/CustomFields.h"
 #include "history/frmHistory.h"
 #include "platform/Twips.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractItemView>

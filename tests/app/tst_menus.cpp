@@ -4,8 +4,8 @@
 #include "support/WindowFixture.h"
 
 #include "app/Commands.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
 #include <QAction>
 #include <QMenu>

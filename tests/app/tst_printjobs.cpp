@@ -4,7 +4,6 @@
 // turns of the events.
 #include "calendar/DatesReport.h"
 #include "calendar/ThinksReport.h"
-#include "core/MainMod.h"
 #include "data/Database.h"
 #include "history/LeigounReport.h"
 #include "platform/PrintSurface.h"
@@ -13,6 +12,7 @@
 #include "printing/PrintGrid.h"
 #include "printing/ReportPreview.h"
 #include "queries/MergeLetters.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -4,11 +4,11 @@
 #include "calendar/DatesReport.h"
 #include "calendar/frmDate.h"
 #include "calendar/frmDatesShow.h"
-#include "core/MainMod.h"
-#include "core/UsersStore.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
+#include "session/MainMod.h"
+#include "session/UsersStore.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

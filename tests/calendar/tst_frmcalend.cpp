@@ -10,13 +10,13 @@
 #include "calendar/frmDate.h"
 #include "cards/CardFixture.h"
 #include "cards/frmAddress.h"
-#include "core/ChildWindow.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
-#include "core/UsersStore.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
+#include "session/UsersStore.h"
 #include "support/WindowFixture.h"
 
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/NameDayStore.h"
 #include "calendar/frmNameDay.h"
-#include "core/ChildWindow.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

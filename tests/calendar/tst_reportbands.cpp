@@ -2,10 +2,10 @@
 // text, and what follows it (its own rule, the next item) starts below the last line.
 #include "calendar/DatesReport.h"
 #include "calendar/ThinksReport.h"
-#include "core/MainMod.h"
 #include "history/LeigounReport.h"
 #include "platform/RecordingSurface.h"
 #include "printing/BandedReport.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QTest>

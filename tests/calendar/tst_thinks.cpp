@@ -5,10 +5,10 @@
 #include "calendar/ThinksStore.h"
 #include "calendar/frmThink.h"
 #include "calendar/frmThinksToDoShow.h"
-#include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,9 +1,9 @@
 #include "FakeSerial.h"
 #include "callerid/CallerId.h"
 #include "callerid/CallerLine.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 #include "callerid/CallerId.h"
 #include "callerid/ToDosGreek.h"
 #include "cards/frmFind.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,9 +1,9 @@
 #include "CardFixture.h"
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
-#include "core/MainMod.h"
 #include "fields/frmCategory.h"
 #include "platform/DatePicker.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -2,10 +2,10 @@
 #include "CardFixture.h"
 
 #include "cards/frmAddress.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "LinkFixture.h"
 #include "cards/frmAddress.h"
 #include "cards/frmLink.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

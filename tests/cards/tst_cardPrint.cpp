@@ -3,10 +3,10 @@
 
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
-#include "core/MainMod.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -3,9 +3,9 @@
 #include "CardFixture.h"
 
 #include "cards/frmAddress.h"
-#include "core/MainMod.h"
 #include "data/CardFields.h"
 #include "platform/DateBox.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/TestHome.h"
 

@@ -3,9 +3,9 @@
 #include "cards/FoundCardsModel.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -3,11 +3,11 @@
 
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

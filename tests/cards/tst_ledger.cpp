@@ -4,12 +4,12 @@
 
 #include "cards/CardLedger.h"
 #include "cards/frmAddress.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
-#include "core/MainMod.h"
 #include "history/frmHistory.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -2,7 +2,7 @@
 #include "CardFixture.h"
 
 #include "cards/frmAddress.h"
-#include "core/MainMod.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "fields/FieldsSupport.h"
 #include "platform/Settings.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "FieldsFixture.h"
 #include "cards/frmAddress.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "fields/FieldsCommands.h"
 #include "fields/frmCategory.h"
 #include "fields/frmCombos.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
 #include <QAction>
 #include <QComboBox>

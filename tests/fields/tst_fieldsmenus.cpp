@@ -1,8 +1,8 @@
 #include "FieldsFixture.h"
-#include "core/Hooks.h"
-#include "core/MDIMain.h"
 #include "fields/FieldsCommands.h"
 #include "fields/frmCategory.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
 
 #include <QAction>
 #include <QMdiArea>

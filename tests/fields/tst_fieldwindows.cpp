@@ -1,9 +1,9 @@
 #include "FieldsFixture.h"
-#include "core/ErrorBox.h"
 #include "data/CustomFields.h"
 #include "fields/frmCombos.h"
 #include "fields/frmFields.h"
 #include "fields/frmFields1.h"
+#include "session/ErrorBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

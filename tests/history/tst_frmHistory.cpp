@@ -1,11 +1,11 @@
 // The movement editor: what it writes, what it refuses and what it shows.
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "data/CustomFields.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "history/HistoryStore.h"
 #include "history/frmHistory.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

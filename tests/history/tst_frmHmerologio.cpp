@@ -1,14 +1,14 @@
 // The journal of movements: fill, filters, totals, failures and the print title.
-#include "core/FormKit.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
-#include "core/PeriodBoxes.h"
 #include "history/frmHmerologio.h"
+#include "kit/FormKit.h"
+#include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,12 +1,12 @@
 // The cards falling due: the due rule, the total, and the report that prints them.
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "history/JournalStore.h"
 #include "history/LeigounReport.h"
 #include "history/frmLigounShow.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

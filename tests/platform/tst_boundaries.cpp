@@ -209,7 +209,7 @@ QStringList groupNumbersIn(const QString &code)
     return found;
 }
 
-// What describes or fills a big list beside the list kit (src/core/ListKit.h, BigListWindow.h):
+// What describes or fills a big list beside the list kit (src/kit/ListKit.h, BigListWindow.h):
 // a column table of its own, a model of its own, or a fill run by hand.
 QStringList listsIn(const QString &code)
 {
@@ -337,7 +337,7 @@ void tst_boundaries::bigListsAreDescribedThroughTheKit()
 {
     // The kit's own window base, and the lists that differ.
     static const QStringList apart{
-        QStringLiteral("core/BigListWindow.h"), QStringLiteral("callerid/frmCalls.cpp"),
+        QStringLiteral("kit/BigListWindow.h"), QStringLiteral("callerid/frmCalls.cpp"),
         QStringLiteral("calendar/frmTodayShow.cpp"), QStringLiteral("calendar/frmNameDay.cpp")};
     QStringList found;
     for (const QString &what : inWindows(listsIn)) {
@@ -377,7 +377,7 @@ void tst_boundaries::includesFollowTheLibraryOrder()
         deps.insert(m.captured(1), named);
     }
     QVERIFY(deps.contains(QStringLiteral("platform")));
-    QVERIFY(deps.value(QStringLiteral("cards")).contains(QStringLiteral("core")));
+    QVERIFY(deps.value(QStringLiteral("cards")).contains(QStringLiteral("kit")));
 
     // What a library may include: its own headers and those of everything below it.
     QMap<QString, QSet<QString>> below;
@@ -393,6 +393,21 @@ void tst_boundaries::includesFollowTheLibraryOrder()
             todo.append(QStringList(next.cbegin(), next.cend()));
         }
         below.insert(it.key(), reach);
+    }
+
+    // The rooms under the features, lowest first: each reaches only the rooms before it, so the
+    // kits stay below every feature and the session (start-up, main window, users, maintenance)
+    // between the kits and the features.
+    const QStringList rooms = {QStringLiteral("platform"), QStringLiteral("data"),
+                               QStringLiteral("kit"), QStringLiteral("session")};
+    for (qsizetype i = 0; i < rooms.size(); ++i) {
+        QVERIFY2(deps.contains(rooms[i]), qPrintable(rooms[i]));
+        const QSet<QString> lower(rooms.cbegin(), rooms.cbegin() + i);
+        QSet<QString> reached = below.value(rooms[i]);
+        reached.subtract(lower);
+        QVERIFY2(reached.isEmpty(),
+                 qPrintable(rooms[i] + QStringLiteral(" reaches up to ") +
+                            QStringList(reached.cbegin(), reached.cend()).join(u' ')));
     }
 
     static const QRegularExpression include(

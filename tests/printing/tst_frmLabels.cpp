@@ -1,10 +1,10 @@
 // The label window: its openers and modes, the layout checks, one print job with a page a
 // sheet in postcode order, the lines of a label, and sheets printed to real PDFs.
-#include "core/MainMod.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

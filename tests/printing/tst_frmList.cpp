@@ -1,15 +1,15 @@
 // The contacts list: filters that combine, sorting by a header, the stop button, cards without
 // a category, stored filters that are only ever values, printing and opening a card.
-#include "core/ChildWindow.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 #include "printing/ContactsStore.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmPrint.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

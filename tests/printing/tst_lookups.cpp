@@ -1,13 +1,13 @@
 // The drug list, the MedDRA dictionary and the card text search: what a search finds, sorting by
 // a header, printing, opening a card and the widths shared with the contacts list.
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/frmList3.h"
 #include "printing/frmList4.h"
 #include "printing/frmList5.h"
 #include "printing/frmPrint.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,8 +1,6 @@
 // The query's result list: columns by caption, sorting by a header, opening a card, printing,
 // the labels of exactly the listed cards, and column widths kept by field.
-#include "core/Hooks.h"
-#include "core/ListKit.h"
-#include "core/MainMod.h"
+#include "kit/ListKit.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -13,6 +11,8 @@
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryOperators.h"
 #include "queries/frmList2.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,11 +1,11 @@
 // Merged letters: the body's wrapping, one letter's layout, and print runs over a list of cards.
-#include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "queries/MergeLetters.h"
 #include "queries/MergePanel.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,6 +1,5 @@
 // Merged e-mails: the message text, who gets one, what reaches the sender, and the account's
 // password kept out of every file.
-#include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
@@ -8,6 +7,7 @@
 #include "queries/MergeMail.h"
 #include "queries/MergeMailSettings.h"
 #include "queries/MergePanel.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

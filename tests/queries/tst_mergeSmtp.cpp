@@ -3,12 +3,12 @@
 // relay on this machine may be spoken to without TLS; a small server of the test's own, on
 // the window's event loop, for a send that keeps the window alive and a Cancel that breaks off
 // a server that does not answer.
-#include "core/MainMod.h"
 #include "data/Database.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMailCurl.h"
 #include "queries/MergeMail.h"
 #include "queries/MergePanel.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

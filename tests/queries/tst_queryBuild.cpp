@@ -1,11 +1,11 @@
 // The query builder's field catalogue and its statement: captions and kinds, the text the user
 // sees, and the cards the query that really runs finds, with every refusal.
-#include "core/MainMod.h"
 #include "printing/ContactsStore.h"
 #include "queries/QueryBuild.h"
 #include "queries/QueryCatalogue.h"
 #include "queries/QueryOperators.h"
 #include "queries/QueryStore.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SQL corrected by hand: only one single SELECT runs, read-only; anything else is refused and
 // the file stays as it was.
-#include "core/MainMod.h"
 #include "queries/HandSql.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QElapsedTimer>

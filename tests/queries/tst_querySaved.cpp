@@ -1,8 +1,8 @@
 // Saved queries: names in order, a round trip that gives back every text as it was, overwrite
 // under the chosen name, delete, and a failed save or delete that leaves nothing half-written.
-#include "core/MainMod.h"
 #include "queries/QueryOperators.h"
 #include "queries/QueryStore.h"
+#include "session/MainMod.h"
 #include "support/WindowFixture.h"
 
 #include <QTest>

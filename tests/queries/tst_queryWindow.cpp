@@ -1,15 +1,15 @@
 // The query builder window: adding criterion rows with their checks, the build on "ΤΕΛΟΣ",
 // the run that opens the result list (and never an older result after a refusal), saved
 // queries through the window, the row pop-up and SQL corrected by hand.
-#include "core/ChildWindow.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
+#include "kit/ChildWindow.h"
 #include "queries/HandSql.h"
 #include "queries/QueriesCommands.h"
 #include "queries/QueryBuild.h"
 #include "queries/QueryOperators.h"
 #include "queries/frmList2.h"
 #include "queries/frmQuerysNew.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 

@@ -1,10 +1,6 @@
 #include "support/WindowFixture.h"
 
 #include "accessories/CalcEngine.h"
-#include "core/CompactDB.h"
-#include "core/DataFolderLock.h"
-#include "core/Hooks.h"
-#include "core/MainMod.h"
 #include "platform/Fonts.h"
 #include "platform/FrameStyle.h"
 #include "platform/Password.h"
@@ -12,6 +8,10 @@
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
 #include "printing/ListPage.h"
+#include "session/CompactDB.h"
+#include "session/DataFolderLock.h"
+#include "session/Hooks.h"
+#include "session/MainMod.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The cards in step with a folder of vCards: the mapping both ways, import, export and the delete
 // queue, over a real database and a real folder.
-#include "core/MainMod.h"
+#include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"

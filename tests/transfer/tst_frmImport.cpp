@@ -1,9 +1,9 @@
 // The synchronisation window: its progress figure, deleting all cards, the rights of the
 // restricted group, a run from the buttons to the closing message, and a long run as a job.
-#include "core/ChildWindow.h"
-#include "core/MainMod.h"
-#include "core/frmPGB.h"
+#include "kit/ChildWindow.h"
+#include "kit/frmPGB.h"
 #include "platform/Settings.h"
+#include "session/MainMod.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
 #include "support/TestData.h"

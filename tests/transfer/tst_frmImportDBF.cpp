@@ -1,8 +1,8 @@
 // The import window over a real data source: a SQLite file made here, behind a "DbfCn"
 // defined in a temporary odbc.ini on the SQLite ODBC driver.
-#include "core/ChildWindow.h"
-#include "core/MainMod.h"
-#include "core/frmPGB.h"
+#include "kit/ChildWindow.h"
+#include "kit/frmPGB.h"
+#include "session/MainMod.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
 #include "support/TestHome.h"

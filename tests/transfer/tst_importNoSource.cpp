@@ -1,6 +1,6 @@
 // Without a data source "DbfCn" the import window says what it needs and closes. A process of
 // its own: unixODBC keeps what it read of its files for the whole process.
-#include "core/ChildWindow.h"
+#include "kit/ChildWindow.h"
 #include "support/WindowFixture.h"
 #include "transfer/frmImportDBF.h"
 

@@ -1,0 +1,34 @@
+#include "kit/PictureButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+PictureButton::PictureButton(const QIcon &icon, const QString &caption, QWidget *parent)
+    : QPushButton(icon, caption, parent)
+{
+    setIconSize(QSize(24, 24));
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButton, opt);
+
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    const int textHeight = fontMetrics().height();
+    const QSize iconSize =
+        this->iconSize().boundedTo(QSize(area.width(), qMax(0, area.height() - textHeight - 2)));
+    const int top = area.top() + (area.height() - iconSize.height() - textHeight - 2) / 2;
+    const QRect iconRect(area.left() + (area.width() - iconSize.width()) / 2, top, iconSize.width(),
+                         iconSize.height());
+    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect textRect(area.left(), iconRect.bottom() + 2, area.width(), textHeight);
+    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(),
+                   fontMetrics().elidedText(caption, Qt::ElideRight, area.width()),
+                   QPalette::ButtonText);
+}

@@ -1,0 +1,190 @@
+#include "kit/ThreadedFill.h"
+
+#include "data/Database.h"
+#include "kit/ChildWindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <vector>
+
+namespace ThreadedFill {
+
+OwnConnection::OwnConnection(const QString &file)
+{
+    // Two windows may fill at once: each reader under a name of its own.
+    static std::atomic<int> next = 0;
+    m_name = QStringLiteral("ThreadedFill%1").arg(++next);
+    if (!Database::open(m_name, file, Database::OpenMode::Existing, &m_error) && m_error.isEmpty())
+        m_error = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+}
+
+OwnConnection::~OwnConnection()
+{
+    Database::close(m_name);
+}
+
+QSqlDatabase OwnConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+namespace {
+
+// How long a reader keeps an unused connection; a file replaced meanwhile is not held open.
+constexpr auto IdleClose = std::chrono::seconds(60);
+// Readers kept waiting for the next fill.
+constexpr std::size_t MaxIdle = 2;
+
+struct FileId
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId &) const = default;
+};
+
+FileId idOf(const QString &file)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino};
+}
+
+std::mutex idleMutex;
+std::vector<std::unique_ptr<Reader>> idle;
+
+} // namespace
+
+void closeIdle()
+{
+    std::vector<std::unique_ptr<Reader>> gone;
+    const std::lock_guard lock(idleMutex);
+    gone.swap(idle);
+}
+
+namespace {
+
+} // namespace
+
+Reader::Reader(QString file)
+    : m_file(std::move(file))
+    , m_thread([this] { loop(); })
+{
+}
+
+Reader::~Reader()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void Reader::start(Job job)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_job = std::move(job);
+        m_busy = true;
+    }
+    m_changed.notify_all();
+}
+
+void Reader::finish()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
+}
+
+void Reader::loop()
+{
+    std::unique_ptr<OwnConnection> own;
+    FileId openedOn;
+    std::unique_lock lock(m_mutex);
+    while (!m_quit) {
+        if (!m_changed.wait_for(lock, IdleClose, [this] { return m_quit || m_busy; })) {
+            own.reset();
+            continue;
+        }
+        if (m_quit)
+            break;
+        Job job = std::exchange(m_job, {});
+        lock.unlock();
+        // A file replaced since the last fill (a compaction, a restored backup) is opened anew.
+        const FileId id = idOf(m_file);
+        if (own && (!own->error().isEmpty() || !(id == openedOn)))
+            own.reset();
+        if (!own) {
+            own = std::make_unique<OwnConnection>(m_file);
+            openedOn = id;
+        }
+        job(own->error().isEmpty() ? own->db() : QSqlDatabase(), own->error());
+        job = nullptr;
+        // The connection waits with its map, not with a cache full of the last list's pages.
+        if (own->error().isEmpty())
+            QSqlQuery(own->db()).exec(QStringLiteral("PRAGMA shrink_memory"));
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+    lock.unlock();
+    own.reset();
+}
+
+std::unique_ptr<Reader> takeReader(const QString &file)
+{
+    static const bool closedAtExit = [] {
+        qAddPostRoutine(closeIdle);
+        return true;
+    }();
+    Q_UNUSED(closedAtExit);
+    {
+        const std::lock_guard lock(idleMutex);
+        for (auto it = idle.begin(); it != idle.end(); ++it) {
+            if ((*it)->file() == file) {
+                std::unique_ptr<Reader> found = std::move(*it);
+                idle.erase(it);
+                return found;
+            }
+        }
+    }
+    return std::make_unique<Reader>(file);
+}
+
+void giveBack(std::unique_ptr<Reader> reader)
+{
+    std::unique_ptr<Reader> oldest;
+    const std::lock_guard lock(idleMutex);
+    idle.push_back(std::move(reader));
+    if (idle.size() > MaxIdle) {
+        oldest = std::move(idle.front());
+        idle.erase(idle.begin());
+    }
+}
+
+void follow(FillGuard &guard, QWidget *window, const std::function<void()> &refill)
+{
+    switch (guard.end()) {
+    case FillGuard::Then::Close:
+        QTimer::singleShot(0, window, [window] { ChildWindow::close(window); });
+        break;
+    case FillGuard::Then::Refill:
+        QTimer::singleShot(0, window, refill);
+        break;
+    case FillGuard::Then::Nothing:
+        break;
+    }
+}
+
+} // namespace ThreadedFill

@@ -1,0 +1,40 @@
+#include "session/Hooks.h"
+
+namespace Hooks {
+
+HookTable<void(MDIMain &)> command;
+Hook<void(qint64, bool)> showCardInWindow;
+Hook<void(bool)> reshowCard;
+Hook<void()> refillCardLists;
+Hook<bool()> cardWorkPending;
+HookTable<QWidget *()> pickerWindow;
+HookTable<void(const CardPick &)> pickerPick;
+Hook<void(const QString &)> pickerTicket;
+Hook<void()> showCalendar;
+Hook<void(qint64)> editAppointment;
+Hook<void(qint64, const QString &)> newAppointment;
+Hook<void()> refillCardAppointments;
+Hook<CallOnShow()> callOnShow;
+Hook<void(const QString &)> incomingCall;
+Hook<void(const QString &)> dialNumber;
+
+void reset()
+{
+    command.reset();
+    showCardInWindow.reset();
+    reshowCard.reset();
+    refillCardLists.reset();
+    cardWorkPending.reset();
+    pickerWindow.reset();
+    pickerPick.reset();
+    pickerTicket.reset();
+    showCalendar.reset();
+    editAppointment.reset();
+    newAppointment.reset();
+    refillCardAppointments.reset();
+    callOnShow.reset();
+    incomingCall.reset();
+    dialNumber.reset();
+}
+
+} // namespace Hooks

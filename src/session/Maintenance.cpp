@@ -1,0 +1,268 @@
+#include "session/Maintenance.h"
+
+#include "data/Calls.h"
+#include "data/CardKategory.h"
+#include "data/Cards.h"
+#include "data/Combos.h"
+#include "data/CustomFields.h"
+#include "data/Database.h"
+#include "data/Dates.h"
+#include "data/History.h"
+#include "data/Links.h"
+#include "data/Options.h"
+#include "data/QueryFields.h"
+#include "data/QueryHead.h"
+#include "data/QueryWhere.h"
+#include "data/SqlValue.h"
+#include "data/ThinksToDo.h"
+#include "data/ToBeDeleted.h"
+#include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
+#include "session/CompactDB.h"
+#include "session/DataFolderLock.h"
+#include "session/ErrorBox.h"
+#include "session/Hooks.h"
+#include "session/MDIMain.h"
+#include "session/MainMod.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+
+#include <cerrno>
+
+namespace Maintenance {
+
+namespace {
+
+// Closes the child windows, newest first, so that none holds the main file; false when one
+// refuses or the user keeps a card being typed.
+bool closeWindows()
+{
+    if (Hooks::cardWorkPending() &&
+        Ui::msg(QStringLiteral("Μια καρτέλα είναι σε προσθήκη ή διόρθωση και δεν έχει "
+                               "αποθηκευτεί.\r\nΝα κλείσει χωρίς αποθήκευση για να γίνει η "
+                               "συντήρηση;"),
+                MsgButtons::YesNo, MsgIcon::Exclamation, MainMod::AppName) != MsgAnswer::Yes)
+        return false;
+    MDIMain *main = MDIMain::instance();
+    if (!main)
+        return true;
+    const QList<QWidget *> windows = main->childWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (!ChildWindow::close(*it))
+            return false;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+void reloadReminder()
+{
+    if (MDIMain *main = MDIMain::instance())
+        main->runHook(QStringLiteral("frmAlarm"));
+}
+
+void refused()
+{
+    Ui::msg(QStringLiteral("Δεν μπορεί να γίνει συντήρηση !!!\r\nΣιγουρευτήτε οτι δεν είναι "
+                           "κανείς συνδεδεμένος στη βάση..."),
+            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Συντήρηση βάσης"));
+}
+
+void refusedOpen()
+{
+    Ui::msg(QString::number(EWOULDBLOCK) +
+                QStringLiteral(": Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο "
+                               "με τα ίδια αρχεία"),
+            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+    refused();
+}
+
+QString dataFolder()
+{
+    return QFileInfo(MainMod::gDbFile).absolutePath();
+}
+
+// Whether the folder could be had alone now; asked before any window closes, and let go at
+// once, so that the questions that follow never keep another copy from starting.
+bool folderFree()
+{
+    bool free = false;
+    {
+        const DataFolderLock::Alone alone(dataFolder());
+        free = alone.ok();
+    }
+    if (!free)
+        refusedOpen();
+    return free;
+}
+
+// What a run under the folder's lock has to say, said after the lock is let go.
+struct Outcome
+{
+    bool alone = false;
+    CompactDB::Report compaction{true, {}, {}, false, false, {}};
+    QString reopenError;
+};
+
+void tell(const Outcome &o)
+{
+    if (!o.alone) {
+        refusedOpen();
+    } else if (o.compaction.cancelled) {
+        // Stopped by the user: the file as it was, nothing to say.
+    } else if (!o.compaction.changeError.isEmpty()) {
+        ErrorBox::show(ErrorBox::Situation::Process, o.compaction.changeError);
+    } else {
+        CompactDB::Show(o.compaction);
+        if (!o.compaction.ok)
+            refused();
+    }
+    if (!o.reopenError.isEmpty())
+        Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") +
+                    SystemMessage::greek(o.reopenError),
+                MsgButtons::Ok, MsgIcon::Critical, MainMod::AppName);
+    reloadReminder();
+}
+
+// Compacts (after the change, when given) with the main connection closed, then opens it
+// again.
+void compactClosed(Outcome &o, const CompactDB::Change &change = {})
+{
+    Database::closeMain();
+    o.compaction = CompactDB::Compact(MainMod::gDbFile, change);
+    if (QString error; !Database::openMain(MainMod::gDbFile, &error))
+        o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
+}
+
+} // namespace
+
+Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
+{
+    if (!day.isValid())
+        return Store::failure<Store::Done>(QStringLiteral("Η ημερομηνία δεν είναι έγκυρη"));
+    Store::Transaction tr(db);
+    if (!tr.open())
+        return Store::failure<Store::Done>(tr.error());
+    for (const auto &[table, column] :
+         {std::pair{Dates::Table, Dates::Day}, std::pair{Calls::Table, Calls::Date}}) {
+        // In the table's own order, not the date's: each page is changed once and wholly, so
+        // the journal a Cancel plays back is half as long, and the run is shorter too.
+        QSqlQuery q(db);
+        if (!Store::exec(q,
+                         QStringLiteral("DELETE FROM %1 NOT INDEXED WHERE %2 <= ?")
+                             .arg(Database::quoted(table), Database::quoted(column)),
+                         {SqlValue::date(day)}))
+            return Store::failure<Store::Done>(q);
+    }
+    if (!tr.commit())
+        return Store::failure<Store::Done>(tr.error());
+    return Store::success(Store::Done{});
+}
+
+// The deletion's own page cache, four times the usual: memory stays bounded.
+constexpr int PurgeCacheKiB = 65536;
+
+Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
+{
+    OffThread::StatementBreak breaker;
+    Store::Result<Store::Done> purged;
+    const bool whole = OffThread::withProgress(
+        {QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
+         [&breaker] { breaker.breakOff(); }},
+        [&](OffThread::Job &) {
+            const ThreadedFill::OwnConnection own(file);
+            if (!own.error().isEmpty()) {
+                purged = Store::failure<Store::Done>(own.error());
+                return;
+            }
+            // Room for the changed pages, so that for the first seconds none reaches the file
+            // before the commit: a Cancel then has nothing to write back.
+            QSqlQuery(own.db()).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB));
+            breaker.hold(own.db());
+            purged = purgeUpTo(own.db(), day);
+            breaker.release();
+        });
+    // A Cancel that came once the deletion was committed stops nothing.
+    if (purged.ok())
+        return Ended::Done;
+    if (!whole)
+        return Ended::Stopped;
+    *error = purged.error;
+    return Ended::Failed;
+}
+
+Store::Result<Store::Done> emptyAll(QSqlDatabase db)
+{
+    QStringList tables = {Cards::Table,     CardKategory::Table, CustomFields::Table, Dates::Table,
+                          History::Table,   ThinksToDo::Table,   ToBeDeleted::Table,  Links::Table,
+                          QueryHead::Table, QueryWhere::Table,   QueryFields::Table,  Calls::Table};
+    for (int n = 1; n <= 4; ++n)
+        tables << Combos::table(n);
+    // The ticket counter's row comes back with the other reset rows.
+    tables << Options::Table;
+
+    QFile seed(QStringLiteral(":/data/seed/main.sql"));
+    if (!seed.open(QIODevice::ReadOnly))
+        return Store::failure<Store::Done>(seed.errorString());
+    const QString resetRows = QString::fromUtf8(seed.readAll());
+    for (const QString &table : tables) {
+        QSqlQuery q(db);
+        if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(table)))
+            return Store::failure<Store::Done>(q);
+    }
+    if (QString error; !Database::execScript(db, resetRows, &error))
+        return Store::failure<Store::Done>(error);
+    return Store::success(Store::Done{});
+}
+
+void mnuCompact_Click()
+{
+    if (Ui::msg(QStringLiteral("Είστε σύγουροι ότι κανείς άλλος\r\nδεν είναι συνδεδεμένος στη "
+                               "βάση του Kordalin;"),
+                MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    // Asked before any window closes: with another copy open nothing would come of it.
+    if (!folderFree() || !closeWindows())
+        return;
+    Outcome o;
+    {
+        const DataFolderLock::Alone alone(dataFolder());
+        o.alone = alone.ok();
+        if (o.alone)
+            compactClosed(o);
+    }
+    tell(o);
+}
+
+void mnuEmptyDB_Click()
+{
+    // Restricted users may not delete cards by any path.
+    if (MainMod::restrictedUser())
+        return;
+    if (Ui::msg(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
+                               "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
+                MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    if (!folderFree() || !closeWindows())
+        return;
+    Outcome o;
+    {
+        // From the backup to the compaction no other copy may open the folder; what is
+        // emptied stays in the backup.
+        const DataFolderLock::Alone alone(dataFolder());
+        o.alone = alone.ok();
+        if (o.alone)
+            compactClosed(o, {QStringLiteral("Διαγραφή όλων των εγγραφών..."),
+                              [](QSqlDatabase db) { return emptyAll(db).error; }});
+    }
+    tell(o);
+}
+
+} // namespace Maintenance

@@ -1,0 +1,208 @@
+#include "session/UsersStore.h"
+
+#include "data/Admin.h"
+#include "data/Database.h"
+#include "data/Groups.h"
+#include "data/Users.h"
+#include "platform/Password.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace UsersStore {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return Database::quoted(name);
+}
+
+// An empty password is kept as the empty text: it means "none set" and is never hashed. No
+// value when the hash could not be made.
+std::optional<QString> stored(const QString &password)
+{
+    return Password::storedForm(password);
+}
+
+User readUser(const QSqlQuery &q)
+{
+    User u;
+    u.aa = q.value(0).toLongLong();
+    u.userName = q.value(1).toString();
+    u.group = q.value(2).toInt();
+    u.groupName = q.value(3).toString();
+    return u;
+}
+
+// The user columns readUser() takes, from the users table as "u", with the group's name.
+QString userSelect()
+{
+    return QStringLiteral("SELECT u.%1, u.%2, u.%3, (SELECT g.%4 FROM %5 g WHERE g.%6 = u.%3 "
+                          "ORDER BY g.%6 LIMIT 1) FROM %7 u ")
+        .arg(quoted(Users::Aa), quoted(Users::UserName), quoted(Users::Group), quoted(Groups::Name),
+             quoted(Groups::Table), quoted(Groups::Code), quoted(Users::Table));
+}
+
+} // namespace
+
+QString adminName()
+{
+    return QStringLiteral("Admin");
+}
+
+bool isReservedName(const QString &name)
+{
+    return name.compare(adminName(), Qt::CaseInsensitive) == 0;
+}
+
+Store::Result<QList<Group>> groups(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                         .arg(quoted(Groups::Code), quoted(Groups::Name), quoted(Groups::Table))))
+        return Store::failure<QList<Group>>(q);
+    QList<Group> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return Store::success(std::move(out));
+}
+
+Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quoted(Groups::Code), quoted(Groups::Table), quoted(Groups::Name)),
+                     {name}))
+        return Store::failure<int>(q);
+    if (!q.next())
+        return Store::none<int>();
+    return Store::success(q.value(0).toInt());
+}
+
+Store::Result<QList<User>> users(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, userSelect() + QStringLiteral("ORDER BY u.%1, u.%2 DESC")
+                                           .arg(quoted(Users::Group), quoted(Users::Aa))))
+        return Store::failure<QList<User>>(q);
+    QList<User> out;
+    while (q.next())
+        out.append(readUser(q));
+    return Store::success(std::move(out));
+}
+
+Store::Result<User> user(const QSqlDatabase &db, qint64 aa)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, userSelect() + QStringLiteral("WHERE u.%1 = ?").arg(quoted(Users::Aa)),
+                     {aa}))
+        return Store::failure<User>(q);
+    if (!q.next())
+        return Store::none<User>();
+    return Store::success(readUser(q));
+}
+
+Store::Result<bool> nameTaken(const QSqlDatabase &db, const QString &name, qint64 exceptAa)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? COLLATE GREEK AND %3 <> ? "
+                                    "LIMIT 1")
+                         .arg(quoted(Users::Table), quoted(Users::UserName), quoted(Users::Aa)),
+                     {name, exceptAa}))
+        return Store::failure<bool>(q);
+    return Store::success(q.next());
+}
+
+Store::Result<qint64> addUser(const QSqlDatabase &db, const QString &name, const QString &password,
+                              int group)
+{
+    const std::optional<QString> pass = stored(password);
+    if (!pass)
+        return Store::failure<qint64>(Password::hashFailure());
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q, Database::insertSql(Users::Table, {Users::UserName, Users::Password, Users::Group}),
+            {name, *pass, group}))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
+}
+
+Store::Result<Store::Done> updateUser(const QSqlDatabase &db, qint64 aa, const QString &name,
+                                      const std::optional<QString> &password, int group)
+{
+    QStringList columns{Users::UserName, Users::Group};
+    QVariantList values{name, group};
+    if (password) {
+        const std::optional<QString> pass = stored(*password);
+        if (!pass)
+            return Store::failure<Store::Done>(Password::hashFailure());
+        columns << Users::Password;
+        values << *pass;
+    }
+    values << aa;
+    QSqlQuery q(db);
+    if (!Store::exec(q, Database::updateSql(Users::Table, columns, Users::Aa), values))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() != 1)
+        return Store::failure<Store::Done>(QStringLiteral("users: aa %1").arg(aa));
+    return Store::success(Store::Done{});
+}
+
+Store::Result<Store::Done> deleteUser(const QSqlDatabase &db, qint64 aa)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(quoted(Users::Table), quoted(Users::Aa)),
+                     {aa}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+Store::Result<int> logonGroup(const QSqlDatabase &db, const QString &name, const QString &password)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? COLLATE GREEK "
+                                    "ORDER BY %5 LIMIT 1")
+                         .arg(quoted(Users::Password), quoted(Users::Group), quoted(Users::Table),
+                              quoted(Users::UserName), quoted(Users::Aa)),
+                     {name}))
+        return Store::failure<int>(q);
+    if (!q.next() || !Password::verify(q.value(0).toString(), password))
+        return Store::none<int>();
+    return Store::success(q.value(1).toInt());
+}
+
+Store::Result<bool> checkAdminPassword(const QSqlDatabase &db, const QString &password)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                            .arg(quoted(Admin::Pass), quoted(Admin::Table))))
+        return Store::failure<bool>(q);
+    if (!q.next())
+        return Store::failure<bool>(QStringLiteral("admin: no row"));
+    return Store::success(Password::verify(q.value(0).toString(), password));
+}
+
+Store::Result<Store::Done> setAdminPassword(const QSqlDatabase &db, const QString &password)
+{
+    const std::optional<QString> pass = stored(password);
+    if (!pass)
+        return Store::failure<Store::Done>(Password::hashFailure());
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q,
+            QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoted(Admin::Table), quoted(Admin::Pass)),
+            {*pass}))
+        return Store::failure<Store::Done>(q);
+    if (q.numRowsAffected() <= 0)
+        return Store::failure<Store::Done>(QStringLiteral("admin: no row"));
+    return Store::success(Store::Done{});
+}
+
+} // namespace UsersStore

@@ -1,0 +1,79 @@
+#include "kit/frmPGB.h"
+#include "platform/UiServices.h"
+#include "support/ScriptedUi.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QTest>
+
+class tst_frmPGB : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { startFixture(Data::None); }
+    void cleanup() { finishFixture(); }
+
+    void progress_data();
+    void progress();
+    void emptyHeadingShowsTheGeneralOne();
+};
+
+void tst_frmPGB::progress_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("time"); // after 10 s
+    QTest::addColumn<int>("strip");    // per cent of the frame
+
+    QTest::newRow("0 of 0") << qint64(0) << qint64(0) << QStringLiteral("0% Completed")
+                            << QStringLiteral("Time Remaining : 00:33:00") << 0;
+    QTest::newRow("5 of 10") << qint64(5) << qint64(10) << QStringLiteral("50% Completed")
+                             << QStringLiteral("Time Remaining : 00:00:20") << 50;
+    QTest::newRow("7 of 10") << qint64(7) << qint64(10) << QStringLiteral("70% Completed")
+                             << QStringLiteral("Time Remaining : 00:00:09") << 70;
+    QTest::newRow("2 of 3 keeps the estimate")
+        << qint64(2) << qint64(3) << QStringLiteral("66% Completed")
+        << QStringLiteral("Processing ...") << 66;
+    QTest::newRow("11 of 10") << qint64(11) << qint64(10) << QStringLiteral("100% Completed")
+                              << QStringLiteral("Time Remaining : 00:00:00") << 100;
+}
+
+void tst_frmPGB::progress()
+{
+    QFETCH(qint64, value);
+    QFETCH(qint64, maximum);
+    QFETCH(QString, percent);
+    QFETCH(QString, time);
+    QFETCH(int, strip);
+
+    ScriptedUi &scripted = m_home->ui();
+    frmPGB w;
+    w.show();
+    scripted.advance(10);
+    const qint64 callersMaximum = maximum;
+    w.Progress(value, callersMaximum, QStringLiteral("Δημιουργία HTML !!!"));
+    QCOMPARE(callersMaximum, maximum);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblPerc"))->text(), percent);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblTime"))->text(), time);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblHeader"))->text(),
+             QStringLiteral("Δημιουργία HTML !!!"));
+    const auto *frame = Support::child<QWidget>(&w, QStringLiteral("Picture1"));
+    const auto *bar = Support::child<QWidget>(&w, QStringLiteral("chkPrg"));
+    QCOMPARE(bar->width(), frame->width() * strip / 100);
+}
+
+void tst_frmPGB::emptyHeadingShowsTheGeneralOne()
+{
+    frmPGB w;
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblHeader"))->text(),
+             QStringLiteral("Busy ..."));
+    w.Progress(1, 4);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblHeader"))->text(),
+             QStringLiteral("Busy Processing...Please wait"));
+}
+
+QTEST_MAIN(tst_frmPGB)
+#include "tst_frmPGB.moc"

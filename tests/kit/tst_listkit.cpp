@@ -1,0 +1,237 @@
+// The list kit: a list made from its column description shows each row's value in every
+// column under the column's caption, keeps widths under each column's key, keeps repeated texts
+// once, and fills one at a time (a refill or a close asked during a fill follows it).
+#include "data/Store.h"
+#include "kit/BigListWindow.h"
+#include "kit/ListKit.h"
+#include "platform/GreekLocale.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "session/MainMod.h"
+#include "support/TestData.h"
+#include "support/WindowFixture.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+struct Card
+{
+    qint64 code = 0;
+    QString surname;
+    QString city;
+};
+
+const QString Section = QStringLiteral("lvKitTest");
+
+// A list of cards as a window of the program makes one.
+class CardsList : public BigListWindow<Card>
+{
+public:
+    CardsList()
+        : BigListWindow({{.caption = QStringLiteral("Επώνυμο"),
+                          .text = &Card::surname,
+                          .key = QStringLiteral("Surname")},
+                         {.caption = QStringLiteral("Πόλη"), .text = &Card::city},
+                         {.caption = QStringLiteral("Ποσό"),
+                          .shown = [](const Card &c) { return GreekLocale::amount(c.code * 1.5); },
+                          .widest = QStringLiteral("999.999.999,99"),
+                          .right = true}},
+                        Section, [](const Card &c) { return c.code; })
+    {
+        setObjectName(QStringLiteral("frmKitTest"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        makeList(QStringLiteral("ListView1"), 0, 0, 9000, 4000);
+        resize(view()->size());
+    }
+
+    int fills = 0;
+    int outcomes = 0;
+    ThreadedFill::Outcome last = ThreadedFill::Outcome::Failed;
+    // Run with the first rows of a fill, on the window's thread.
+    std::function<void()> onFirstRows;
+
+protected:
+    ThreadedFill::Read<Card> reader() override
+    {
+        ++fills;
+        return [](const QSqlDatabase &db, const ThreadedFill::Each<Card> &each) {
+            return Store::each(
+                db, QStringLiteral("SELECT code, επωνυμο, πολη FROM Cards ORDER BY code"), {},
+                [](const QSqlQuery &q) {
+                    return Card{q.value(0).toLongLong(), q.value(1).toString(),
+                                q.value(2).toString()};
+                },
+                each);
+        };
+    }
+    void arrived(const QList<Card> &rows) override
+    {
+        Q_UNUSED(rows);
+        if (onFirstRows)
+            std::exchange(onFirstRows, {})();
+    }
+    void filled(ThreadedFill::Outcome outcome, const QString &error) override
+    {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ++outcomes;
+        last = outcome;
+    }
+};
+
+} // namespace
+
+class tst_listkit : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyColumnShowsItsRowsValue();
+    void widthsKeptUnderEachColumnsKey();
+    void repeatedTextsKeptOnce();
+    void refillAskedDuringAFillFollowsIt();
+    void closeAskedDuringAFillFollowsIt();
+    void headerClickReadsAgain();
+
+private:
+    void seed(int rows, const QString &city = {});
+    [[nodiscard]] static CardsList *open();
+};
+
+void tst_listkit::init()
+{
+    startFixture();
+}
+
+void tst_listkit::cleanup()
+{
+    finishFixture();
+}
+
+void tst_listkit::seed(int rows, const QString &city)
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    QVERIFY(MainMod::gConn().transaction());
+    for (int i = 1; i <= rows; ++i)
+        QVERIFY(
+            m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο, πολη) VALUES (?, ?, ?)"),
+                         {i, QStringLiteral("Κάρτα %1").arg(i),
+                          city.isEmpty() ? QStringLiteral("Πόλη %1").arg(i) : city}));
+    QVERIFY(MainMod::gConn().commit());
+}
+
+CardsList *tst_listkit::open()
+{
+    auto *list = new CardsList;
+    list->show();
+    return list;
+}
+
+void tst_listkit::everyColumnShowsItsRowsValue()
+{
+    seed(3);
+    CardsList *list = open();
+    list->fill();
+    QCOMPARE(list->outcomes, 1);
+    const QAbstractItemModel *model = list->view()->model();
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->rowCount(), 3);
+    const QStringList captions{QStringLiteral("Επώνυμο"), QStringLiteral("Πόλη"),
+                               QStringLiteral("Ποσό")};
+    for (int c = 0; c < captions.size(); ++c)
+        QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), captions.at(c));
+    for (int r = 0; r < 3; ++r) {
+        const int code = r + 1;
+        QCOMPARE(model->index(r, 0).data().toString(), QStringLiteral("Κάρτα %1").arg(code));
+        QCOMPARE(model->index(r, 1).data().toString(), QStringLiteral("Πόλη %1").arg(code));
+        QCOMPARE(model->index(r, 2).data().toString(), GreekLocale::amount(code * 1.5));
+        QCOMPARE(ListWindowBase::rowCode(model->index(r, 2)), qint64(code));
+    }
+    QCOMPARE(model->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(!model->index(0, 0).data(Qt::TextAlignmentRole).isValid());
+}
+
+void tst_listkit::widthsKeptUnderEachColumnsKey()
+{
+    Settings::set(Section, QStringLiteral("Surname"), 2400);
+    CardsList *list = open();
+    QTreeView *view = list->view();
+    QCOMPARE(view->columnWidth(0), Twips::toPx(2400));
+    // No stored width: the widest value shows whole.
+    QVERIFY(view->columnWidth(2) >
+            QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("999.999.999,99")));
+    view->header()->moveSection(1, 0);
+    view->setColumnWidth(1, 123);
+    QPointer<CardsList> gone(list);
+    list->close();
+    QTRY_VERIFY(!gone);
+    // By the column's key (its caption when it has none), wherever it was dragged.
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Πόλη"), 0), Twips::fromPx(123));
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Surname"), 0), 2400);
+}
+
+void tst_listkit::repeatedTextsKeptOnce()
+{
+    seed(3 * ThreadedFill::RowsPerYield, QStringLiteral("Θεσσαλονίκη"));
+    CardsList *list = open();
+    list->fill();
+    const auto &rows = list->rows();
+    QCOMPARE(rows.size(), 3 * ThreadedFill::RowsPerYield);
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        QCOMPARE(rows.at(i).city.constData(), rows.at(0).city.constData());
+}
+
+void tst_listkit::refillAskedDuringAFillFollowsIt()
+{
+    seed(200 * ThreadedFill::RowsPerYield);
+    CardsList *list = open();
+    list->onFirstRows = [list] { list->fill(); };
+    list->fill();
+    // The first stopped with its first screenful; the second follows and reads every row.
+    QCOMPARE(list->last, ThreadedFill::Outcome::Stopped);
+    QTRY_COMPARE(list->outcomes, 2);
+    QCOMPARE(list->fills, 2);
+    QCOMPARE(list->last, ThreadedFill::Outcome::Complete);
+    QCOMPARE(list->view()->model()->rowCount(), 200 * ThreadedFill::RowsPerYield);
+}
+
+void tst_listkit::closeAskedDuringAFillFollowsIt()
+{
+    seed(200 * ThreadedFill::RowsPerYield);
+    CardsList *list = open();
+    QPointer<CardsList> alive(list);
+    bool stayed = false;
+    list->onFirstRows = [list, &stayed] {
+        list->close();
+        stayed = list->isVisible();
+    };
+    list->fill();
+    // Never closed under the fill: it stopped, and the window went once it had.
+    QVERIFY(stayed);
+    QCOMPARE(list->last, ThreadedFill::Outcome::Stopped);
+    QTRY_VERIFY(!alive);
+}
+
+void tst_listkit::headerClickReadsAgain()
+{
+    seed(5);
+    CardsList *list = open();
+    list->fill();
+    QHeaderView *header = list->view()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, 5));
+    QTRY_COMPARE(list->outcomes, 2);
+    QCOMPARE(list->view()->model()->rowCount(), 5);
+}
+
+QTEST_MAIN(tst_listkit)
+#include "tst_listkit.moc"

@@ -1,0 +1,121 @@
+#include "kit/OffThread.h"
+#include "kit/frmPGB.h"
+#include "support/Support.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+class tst_offthread : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { startFixture(Data::None); }
+    void cleanup() { finishFixture(); }
+
+    void jobKeepsTheWindowLiveAndShowsItsSteps();
+    void cancelStopsTheJob();
+    void cancelBreaksOffWithTheClick();
+};
+
+namespace {
+
+QWidget *progressWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
+{
+    {
+        // The first window of a test process loads the faces and icons, which the program has
+        // long done when a job starts.
+        frmPGB first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
+    const Support::EventGap gap;
+    QStringList seen;
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (QWidget *w = progressWindow()) {
+            const QString h = w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text();
+            if (seen.isEmpty() || seen.last() != h)
+                seen << h;
+        }
+    });
+    look.start();
+    QList<int> handed;
+    const bool done = OffThread::withProgress(
+        OffThread::Shown{QStringLiteral("Έλεγχος..."), true, {}}, [&](OffThread::Job &job) {
+            for (int i = 1; i <= 6; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                job.progress(i, 6, i <= 3 ? QStringLiteral("Πρώτο") : QStringLiteral("Δεύτερο"));
+                job.toWindow([&handed, i] { handed << i; });
+            }
+        });
+    look.stop();
+    QVERIFY(done);
+    QCOMPARE(handed, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY2(gap.longestMs() < Support::gapBoundMs(100),
+             qPrintable(QString::number(gap.longestMs())));
+    QVERIFY(seen.contains(QStringLiteral("Έλεγχος...")));
+    QVERIFY(seen.contains(QStringLiteral("Πρώτο")));
+    QVERIFY(seen.contains(QStringLiteral("Δεύτερο")));
+    QVERIFY(!progressWindow());
+}
+
+void tst_offthread::cancelStopsTheJob()
+{
+    std::atomic<int> steps = 0;
+    std::atomic<bool> brokenOff = false;
+    Support::cancelWhenProgressShows(this, 100);
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = OffThread::withProgress(
+        {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
+            while (!job.stopAsked() && steps < 1000) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ++steps;
+            }
+        });
+    QVERIFY(!done);
+    QVERIFY(brokenOff);
+    QVERIFY2(steps < 1000, "the job ran to its end");
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_offthread::cancelBreaksOffWithTheClick()
+{
+    // A statement under way is broken off as the user clicks, not at the next look at the stop.
+    std::atomic<bool> brokenOff = false;
+    bool brokenAtTheClick = false;
+    Support::onceReady(
+        this, [] { return progressWindow() != nullptr; },
+        [&] {
+            progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            brokenAtTheClick = brokenOff;
+        });
+    const bool done = OffThread::withProgress(
+        {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
+            while (!job.stopAsked())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    QVERIFY(!done);
+    QVERIFY(brokenAtTheClick);
+}
+
+QTEST_MAIN(tst_offthread)
+#include "tst_offthread.moc"

@@ -1,0 +1,296 @@
+// The threaded fill of long lists: every row in order, a stop keeps the first screenful, a
+// failure says why, the read lock lasts the read alone, a file replaced between two fills is
+// read anew, and the kept rows keep their order across blocks.
+#include "data/Database.h"
+#include "kit/ThreadedFill.h"
+#include "session/MainMod.h"
+#include "support/TestData.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+class tst_threadedfill : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readsEveryRowInOrder_data();
+    void readsEveryRowInOrder();
+    void stopKeepsTheFirstScreenful();
+    void failureSaysWhy();
+    void writerIsNotKeptWaitingBetweenChunks();
+    void sharedTextsKeepOneCopy();
+    void replacedFileIsReadAnew();
+    void slowFirstRowsKeepTheWindowAlive();
+    void rowsKeepTheirOrderAcrossBlocks_data();
+    void rowsKeepTheirOrderAcrossBlocks();
+
+private:
+    void seed(int rows);
+    [[nodiscard]] static ThreadedFill::Read<int> codes(const QString &sql = {});
+};
+
+void tst_threadedfill::init()
+{
+    startFixture();
+}
+
+void tst_threadedfill::cleanup()
+{
+    finishFixture();
+}
+
+void tst_threadedfill::seed(int rows)
+{
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    QVERIFY(MainMod::gConn().transaction());
+    for (int i = 1; i <= rows; ++i)
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο) VALUES (?, ?)"),
+                             {i, QStringLiteral("Κάρτα %1").arg(i)}));
+    QVERIFY(MainMod::gConn().commit());
+}
+
+ThreadedFill::Read<int> tst_threadedfill::codes(const QString &sql)
+{
+    return [sql](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+        return Store::each(
+            db, sql.isEmpty() ? QStringLiteral("SELECT code FROM Cards ORDER BY code") : sql, {},
+            [](const QSqlQuery &q) { return q.value(0).toInt(); }, each);
+    };
+}
+
+void tst_threadedfill::readsEveryRowInOrder_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("less than a screenful") << ThreadedFill::RowsPerYield - 1;
+    QTest::newRow("many screenfuls") << 50 * ThreadedFill::RowsPerYield + 7;
+}
+
+void tst_threadedfill::readsEveryRowInOrder()
+{
+    QFETCH(int, rows);
+    seed(rows);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QList<int> got;
+    int takes = 0;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(),
+        [&](QList<int> &&arrived) {
+            ++takes;
+            got.append(std::move(arrived));
+        },
+        &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(got.size(), rows);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(got.at(i), i + 1);
+    // A short list is taken whole, once.
+    if (rows < ThreadedFill::RowsPerYield)
+        QCOMPARE(takes, 1);
+}
+
+void tst_threadedfill::stopKeepsTheFirstScreenful()
+{
+    seed(20 * ThreadedFill::RowsPerYield);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    // Asked before anything arrived: the first screenful stays.
+    guard.stop();
+    QList<int> got;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
+        &error);
+    QVERIFY(outcome == ThreadedFill::Outcome::Stopped);
+    QCOMPARE(got.size(), ThreadedFill::RowsPerYield);
+    QCOMPARE(got.constLast(), ThreadedFill::RowsPerYield);
+    // A close asked meanwhile follows the fill.
+    QVERIFY(!guard.mayClose());
+    QVERIFY(guard.end() == FillGuard::Then::Close);
+}
+
+void tst_threadedfill::failureSaysWhy()
+{
+    seed(3);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QString error;
+    QList<int> got;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(QStringLiteral("SELECT nothing FROM Cards")),
+        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+    QVERIFY(outcome == ThreadedFill::Outcome::Failed);
+    QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
+    QVERIFY(got.isEmpty());
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+}
+
+void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
+{
+    // The rows are read on the reading thread while the window takes what arrived: once the
+    // read has ended, a write from another connection finds no read lock, whatever the window
+    // still has to take.
+    seed(30 * ThreadedFill::RowsPerYield);
+    const QString other = QStringLiteral("otherCopy");
+    QString error;
+    QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()), Database::OpenMode::Existing,
+                            &error),
+             qPrintable(error));
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    bool wrote = false;
+    QString why;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, codes(),
+        [&](QList<int> &&) {
+            if (wrote)
+                return;
+            // The read may still run: the write goes in once it has ended, whatever the window
+            // still has to take.
+            QSqlQuery q(QSqlDatabase::database(other, false));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+            QElapsedTimer t;
+            t.start();
+            while (!wrote && t.elapsed() < 10000) {
+                wrote = q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1"));
+                if (!wrote) {
+                    why = q.lastError().text();
+                    QThread::msleep(10);
+                }
+            }
+        },
+        &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    Database::close(other);
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QVERIFY2(wrote, qPrintable(why));
+}
+
+void tst_threadedfill::sharedTextsKeepOneCopy()
+{
+    ThreadedFill::SharedTexts shared;
+    const QString a = shared(QStringLiteral("Αθήνα"));
+    const QString b = shared(QString(QStringLiteral("Αθή")) + QStringLiteral("να"));
+    QCOMPARE(b, a);
+    QCOMPARE(b.constData(), a.constData());
+    QVERIFY(shared(QStringLiteral("Πάτρα")).constData() != a.constData());
+}
+
+void tst_threadedfill::replacedFileIsReadAnew()
+{
+    // The reading connection is kept between fills; a compaction or a restored backup puts a
+    // new file in the old one's place, and the next fill must read that, not the old one.
+    seed(10);
+    const auto fill = [] {
+        FillGuard guard;
+        [&] { QVERIFY(guard.begin()); }();
+        QList<int> got;
+        QString error;
+        const auto outcome = ThreadedFill::run<int>(
+            MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
+            &error);
+        [&] { QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error)); }();
+        [&] { QVERIFY(guard.end() == FillGuard::Then::Nothing); }();
+        return got.size();
+    };
+    QCOMPARE(fill(), 10);
+    QCOMPARE(fill(), 10);
+
+    const QString file = Database::fileOf(MainMod::gConn());
+    const QString copy = QFileInfo(file).dir().filePath(QStringLiteral("replacement.mdb"));
+    QVERIFY(m_data->exec(QStringLiteral("VACUUM INTO ?"), {copy}));
+    {
+        QString error;
+        QVERIFY2(Database::open(QStringLiteral("replacement"), copy, Database::OpenMode::Existing,
+                                &error),
+                 qPrintable(error));
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("replacement"), false));
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM Cards WHERE code > 3")));
+    }
+    Database::close(QStringLiteral("replacement"));
+    QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) ==
+            0);
+    QCOMPARE(fill(), 3);
+}
+
+void tst_threadedfill::slowFirstRowsKeepTheWindowAlive()
+{
+    // A read that takes long to its first row (a sort, a hand-written statement): the window's
+    // events run meanwhile, and the rows still arrive whole.
+    seed(10);
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    tick.start(10);
+    QList<int> got;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard,
+        [](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+            QThread::msleep(400);
+            return codes()(db, each);
+        },
+        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+    tick.stop();
+    QVERIFY(outcome == ThreadedFill::Outcome::Complete);
+    QCOMPARE(got.size(), 10);
+    // Events run at each yield (every 40 ms); before, none ran until the rows were in.
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+}
+
+void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("chunk");
+    const int block = int(ThreadedFill::Rows<int>::BlockRows);
+    QTest::newRow("none") << 0 << 64;
+    QTest::newRow("one") << 1 << 64;
+    QTest::newRow("a block less one, in screenfuls") << block - 1 << 64;
+    QTest::newRow("a block exactly, whole") << block << block;
+    QTest::newRow("two blocks and some, in odd chunks") << 2 * block + 5 << 1000;
+}
+
+void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks()
+{
+    QFETCH(int, rows);
+    QFETCH(int, chunk);
+    ThreadedFill::Rows<int> kept;
+    for (int from = 0; from < rows; from += chunk) {
+        QList<int> arrived;
+        for (int i = from; i < std::min(rows, from + chunk); ++i)
+            arrived << i;
+        kept.append(std::move(arrived));
+    }
+    QCOMPARE(kept.size(), rows);
+    QCOMPARE(kept.isEmpty(), rows == 0);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(kept.at(i), i);
+    if (rows > 0)
+        QCOMPARE(kept.constLast(), rows - 1);
+    kept.clear();
+    QVERIFY(kept.isEmpty());
+}
+
+QTEST_MAIN(tst_threadedfill)
+#include "tst_threadedfill.moc"
