@@ -28,6 +28,12 @@ bool fill(QComboBox *selector, QWidget *caption)
     return true;
 }
 
+void fillOnce(QComboBox *selector, QWidget *caption)
+{
+    if (MainMod::gUsersOn && selector->count() == 0)
+        fill(selector, caption);
+}
+
 void choose(QComboBox *selector, const QString &name)
 {
     int i = selector->findText(name, Qt::MatchFixedString);

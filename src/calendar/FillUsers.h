@@ -13,6 +13,9 @@ namespace FillUsers {
 // error box shown) when the users file cannot be read.
 bool fill(QComboBox *selector, QWidget *caption = nullptr);
 
+// Fills the selector the first time an editor opens with users on; later opens keep it.
+void fillOnce(QComboBox *selector, QWidget *caption);
+
 // Chooses the entry that matches name (case aside), adding it when the list lacks it (a user
 // removed since), so a save never loses it.
 void choose(QComboBox *selector, const QString &name);

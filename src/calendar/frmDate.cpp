@@ -231,22 +231,13 @@ void frmDate::FillCombo()
     }
 }
 
-void frmDate::FillUsers()
-{
-    FillUsers::fill(m_users, m_label7);
-}
-
 bool frmDate::loadStored()
 {
-    UnloadNow = false;
-    if (MainMod::gUsersOn && m_users->count() == 0)
-        FillUsers();
+    FillUsers::fillOnce(m_users, m_label7);
     FillCombo();
     m_frame1->setTitle(QStringLiteral(" Διόρθωση Συνάντησης !"));
-    if (!m_cycle.load(aa)) {
-        UnloadNow = true;
+    if (!m_cycle.load(aa))
         return false;
-    }
     const Dates::Record &r = m_cycle.shown();
     m_day = r.day;
     m_lblDate->setText(GreekLocale::date(r.day));
@@ -267,12 +258,10 @@ bool frmDate::loadStored()
 
 void frmDate::startNew(qint64 cardCode, const QString &contact, const QDate &day, const QTime &slot)
 {
-    UnloadNow = false;
     EditDate = false;
     aa = 0;
     m_cycle.startNew();
-    if (MainMod::gUsersOn && m_users->count() == 0)
-        FillUsers();
+    FillUsers::fillOnce(m_users, m_label7);
     FillCombo();
     m_frame1->setTitle(QStringLiteral(" Καταχώρηση Νέας Συνάντησης !"));
     code = cardCode;

@@ -37,9 +37,7 @@ public:
     qint64 aa = 0;
     // The card the appointment belongs to, 0 for none.
     qint64 code = 0;
-    bool UnloadNow = false;
 
-    void FillUsers();
     void FillCombo();
 
     // The actions, as the action bar and buttons run them.

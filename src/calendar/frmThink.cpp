@@ -138,21 +138,12 @@ bool frmThink::openEdit(qint64 key)
     return true;
 }
 
-void frmThink::FillUsers()
-{
-    FillUsers::fill(m_users, m_label7);
-}
-
 bool frmThink::loadStored()
 {
-    UnloadNow = false;
-    if (MainMod::gUsersOn && m_users->count() == 0)
-        FillUsers();
+    FillUsers::fillOnce(m_users, m_label7);
     m_label5->setText(QStringLiteral(" Διόρθωση Συνάντησης !"));
-    if (!m_cycle.load(aa)) {
-        UnloadNow = true;
+    if (!m_cycle.load(aa))
         return false;
-    }
     const ThinksToDo::Record &r = m_cycle.shown();
     m_subject->setText(r.subject);
     // A priority outside "1".."5" leaves the list unchosen: the save asks for one.
@@ -166,12 +157,10 @@ bool frmThink::loadStored()
 
 void frmThink::startNew()
 {
-    UnloadNow = false;
     EditDate = false;
     aa = 0;
     m_cycle.startNew();
-    if (MainMod::gUsersOn && m_users->count() == 0)
-        FillUsers();
+    FillUsers::fillOnce(m_users, m_label7);
     m_label5->setText(QStringLiteral(" Καταχώρηση Νέας εργασίας !"));
     m_subject->clear();
     m_notes->clear();

@@ -28,9 +28,7 @@ public:
     // True: the to-do in aa is edited; false: a new one.
     bool EditDate = false;
     qint64 aa = 0;
-    bool UnloadNow = false;
 
-    void FillUsers();
     void SaveTask();
     void DeleteTask();
 
