@@ -336,9 +336,9 @@ void tst_boundaries::listFinderSeesAColumnTable()
 void tst_boundaries::bigListsAreDescribedThroughTheKit()
 {
     // The kit's own window base, and the lists that differ.
-    static const QStringList apart{
-        QStringLiteral("kit/BigListWindow.h"), QStringLiteral("callerid/frmCalls.cpp"),
-        QStringLiteral("calendar/frmTodayShow.cpp"), QStringLiteral("calendar/frmNameDay.cpp")};
+    static const QStringList apart{QStringLiteral("kit/BigListWindow.h"),
+                                   QStringLiteral("callerid/frmCalls.cpp"),
+                                   QStringLiteral("calendar/frmNameDay.cpp")};
     QStringList found;
     for (const QString &what : inWindows(listsIn)) {
         if (!apart.contains(what.section(QStringLiteral(": "), 0, 0)))
