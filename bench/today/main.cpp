@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -65,8 +66,22 @@ void timeFilled(QTextStream &out, int runs)
         longest = std::max(longest, sinceTick.elapsed());
         gaps.push_back(double(longest));
         tick.stop();
+        if (i == 0) {
+            out << "  rows shown:";
+            for (const char *list : {"ListView1", "ListView2", "ListView3"})
+                out << " "
+                    << w->findChild<QAbstractItemView *>(QString::fromLatin1(list))
+                           ->model()
+                           ->rowCount();
+            out << "\n";
+        }
         ChildWindow::close(w);
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The closed window's rows are freed a second later on another thread: not during the
+        // next run.
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
     }
     std::sort(ms.begin(), ms.end());
     std::sort(gaps.begin(), gaps.end());
@@ -99,6 +114,11 @@ int main(int argc, char **argv)
     timeFilled(out, runs);
     // The today window's fill of its three lists.
     frmTodayShow *today = frmTodayShow::bringForward();
+    // Its own first fill ends before the fills timed: one asked during it would stop it.
+    bool first = false;
+    QObject::connect(today, &frmTodayShow::dueFilled, today, [&first] { first = true; });
+    while (!first)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const auto fill = [&](const char *what, void (frmTodayShow::*run)()) {
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
