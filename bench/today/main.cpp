@@ -6,11 +6,13 @@
 #include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -40,6 +42,58 @@ void time(QTextStream &out, const char *what, int runs, const std::function<QWid
     out.flush();
 }
 
+// Milliseconds from the today window's load to all its rows shown (its fill ended and the window
+// painted), and the longest wait between two turns of the events meanwhile, median of `runs`.
+void timeFilled(QTextStream &out, int runs)
+{
+    std::vector<double> ms, gaps;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t, sinceTick;
+        qint64 longest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceTick.restart()); });
+        tick.start(0);
+        t.start();
+        sinceTick.start();
+        bool filled = false;
+        frmTodayShow *w = frmTodayShow::bringForward();
+        QObject::connect(w, &frmTodayShow::dueFilled, w, [&] { filled = true; });
+        while (!filled)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        w->repaint();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        longest = std::max(longest, sinceTick.elapsed());
+        gaps.push_back(double(longest));
+        tick.stop();
+        if (i == 0) {
+            out << "  rows shown:";
+            for (const char *list : {"ListView1", "ListView2", "ListView3"})
+                out << " "
+                    << w->findChild<QAbstractItemView *>(QString::fromLatin1(list))
+                           ->model()
+                           ->rowCount();
+            out << "\n";
+        }
+        ChildWindow::close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The closed window's rows are freed a second later on another thread: not during the
+        // next run.
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(gaps.begin(), gaps.end());
+    out << QString::fromLatin1("today, all rows shown").leftJustified(22)
+        << QString::number(ms[ms.size() / 2], 'f', 1) << " ms  ("
+        << QString::number(ms.front(), 'f', 1) << " - " << QString::number(ms.back(), 'f', 1)
+        << "), longest event wait " << QString::number(gaps[gaps.size() / 2], 'f', 0) << " ms ("
+        << QString::number(gaps.front(), 'f', 0) << " - " << QString::number(gaps.back(), 'f', 0)
+        << ")\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,8 +111,14 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
     time(out, "today window", runs, [] { return frmTodayShow::bringForward(); });
     time(out, "name-day window", runs, [] { return frmNameDay::bringForward(); });
-    // The today window's three fills, each on its own.
+    timeFilled(out, runs);
+    // The today window's fill of its three lists.
     frmTodayShow *today = frmTodayShow::bringForward();
+    // Its own first fill ends before the fills timed: one asked during it would stop it.
+    bool first = false;
+    QObject::connect(today, &frmTodayShow::dueFilled, today, [&first] { first = true; });
+    while (!first)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const auto fill = [&](const char *what, void (frmTodayShow::*run)()) {
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
@@ -71,8 +131,6 @@ int main(int argc, char **argv)
         out << QString::fromLatin1(what).leftJustified(22)
             << QString::number(ms[ms.size() / 2], 'f', 1) << " ms\n";
     };
-    fill("  appointments", &frmTodayShow::FillListDates);
-    fill("  to-dos", &frmTodayShow::FillList2);
     fill("  all three lists", &frmTodayShow::FillLists);
     {
         std::vector<double> ms;
@@ -89,7 +147,7 @@ int main(int argc, char **argv)
     }
     for (const char *list : {"ListView1", "ListView2", "ListView3"})
         out << "  rows in " << list << ": "
-            << today->findChild<QTreeWidget *>(QString::fromLatin1(list))->topLevelItemCount()
+            << today->findChild<QAbstractItemView *>(QString::fromLatin1(list))->model()->rowCount()
             << "\n";
     return 0;
 }

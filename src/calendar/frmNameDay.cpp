@@ -1,10 +1,8 @@
 #include "calendar/frmNameDay.h"
 
 #include "calendar/NameDayStore.h"
-#include "calendar/ReportList.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
-#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -17,7 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <variant>
 
 using namespace FormKit;
@@ -27,31 +25,33 @@ namespace {
 const QString Options = QStringLiteral("Options");
 const QString StartKey = QStringLiteral("frmNameDayStart");
 
-const QList<ReportList::Column> &nameColumns()
+using Card = NameDayStore::Card;
+
+ListKit::Columns<QString> nameColumns()
 {
-    static const QList<ReportList::Column> c{
-        {QStringLiteral("Όνομα"), QStringLiteral("lvNameDay1"), QStringLiteral("Όνομα"), 8000}};
-    return c;
+    return {{.caption = QStringLiteral("Όνομα"),
+             .shown = [](const QString &name) { return name; },
+             .twips = 8000}};
 }
 
-const QList<ReportList::Column> &cardColumns()
+ListKit::Columns<Card> cardColumns()
 {
-    const QString s = QStringLiteral("lvNameDay2");
-    static const QList<ReportList::Column> c{
-        {QStringLiteral("Επώνυμο"), s, QStringLiteral("Επώνυμο"), 2000},
-        {QStringLiteral("Όνομα"), s, QStringLiteral("Όνομα"), 2000},
-        {QStringLiteral("Τηλέφωνο"), s, QStringLiteral("Τηλέφωνο"), 2000},
-        {QStringLiteral("Κινητό"), s, QStringLiteral("Κινητό"), 2000}};
-    return c;
+    return {{.caption = QStringLiteral("Επώνυμο"), .text = &Card::surname, .twips = 2000},
+            {.caption = QStringLiteral("Όνομα"), .text = &Card::firstName, .twips = 2000},
+            {.caption = QStringLiteral("Τηλέφωνο"), .text = &Card::phone, .twips = 2000},
+            {.caption = QStringLiteral("Κινητό"), .text = &Card::mobile, .twips = 2000}};
 }
 
 // A row of one of the window's two lists: a name, or a card; both are read in one fill.
-using Row = std::variant<QString, NameDayStore::Card>;
+using Row = std::variant<QString, Card>;
 
 } // namespace
 
 frmNameDay::frmNameDay()
     : m_day(ui().today())
+    , m_names(nameColumns(), QStringLiteral("lvNameDay1"))
+    , m_cards(cardColumns(), QStringLiteral("lvNameDay2"), [](const Card &c) { return c.code; })
+    , m_fill(this, [this] { load(); })
 {
     setObjectName(QStringLiteral("frmNameDay"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,22 +66,20 @@ frmNameDay::frmNameDay()
     const QFont heading = Fonts::font(QStringLiteral("Tahoma"), 9.75, true);
     label(this, QStringLiteral("Label3"), QStringLiteral("Σήμερα γιορτάζουν:"), heading, 480, 120,
           2175);
-    m_names =
-        ReportList::make(this, QStringLiteral("ListView1"), 285, 525, 8600, 1600, nameColumns());
+    const FormKit::ListLook grid{.lines = FormKit::ListLook::Lines::Grid};
+    m_names.make(this, QStringLiteral("ListView1"), 285, 525, 8600, 1600, grid);
     label(this, QStringLiteral("Label4"), QStringLiteral("Γιορτάζουν οι επαφές:"), heading, 480,
           2240, 3975);
-    m_cards =
-        ReportList::make(this, QStringLiteral("ListView2"), 285, 2640, 8595, 1420, cardColumns());
+    m_cards.make(this, QStringLiteral("ListView2"), 285, 2640, 8595, 1420, grid);
     m_check = place(new QCheckBox(this), QStringLiteral("Check1"), 360, 4240, 255, 255);
     m_check->setStyleSheet(QStringLiteral("QCheckBox#Check1 { background: #FFFFC0; }"));
     m_check->setChecked(Settings::getInt(Options, StartKey, 1) == 1);
     label(this, QStringLiteral("Label8"),
           QStringLiteral("Να εμφανίζετε στην εκκίνηση του προγράμματος"), 720, 4260, 4575);
 
-    connect(m_cards, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem *item) {
-        const qint64 code = ReportList::rowKey(item);
-        if (code != 0)
-            Hooks::showCardInWindow(code, false);
+    connect(m_cards.view(), &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (const Card *c = m_cards.at(index); c && c->code != 0)
+            Hooks::showCardInWindow(c->code, false);
     });
 
     // Once the window (and at start-up the main window) is up.
@@ -96,14 +94,15 @@ frmNameDay *frmNameDay::bringForward()
 
 void frmNameDay::FillLists()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!m_fill.begin())
-        return;
-    for (QTreeWidget *list : {m_names, m_cards})
-        list->clear();
+    m_fill.fill();
+}
+
+void frmNameDay::load()
+{
+    m_names.release();
+    m_cards.release();
     QString error;
-    const auto outcome = ThreadedFill::run<Row>(
-        MainMod::gConn(), m_fill,
+    const auto outcome = m_fill.read<Row>(
         [day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             const auto names = NameDayStore::names(db, day);
             if (!names.ok())
@@ -114,30 +113,27 @@ void frmNameDay::FillLists()
             const auto cards = NameDayStore::cards(db, day);
             if (!cards.ok())
                 return Store::failure<Store::Done>(cards.error);
-            for (const NameDayStore::Card &c : *cards.value)
+            for (const Card &c : *cards.value)
                 if (!each(Row(c)))
                     break;
             return Store::success(Store::Done{});
         },
+        // Each list takes its own rows as records; a cell's text is made when it shows.
         [this](QList<Row> &&rows) {
-            QList<QTreeWidgetItem *> names, cards;
-            for (const Row &row : std::as_const(rows)) {
-                if (const auto *n = std::get_if<QString>(&row)) {
-                    names << new QTreeWidgetItem(QStringList{*n});
-                } else {
-                    const auto &c = std::get<NameDayStore::Card>(row);
-                    auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.phone, c.mobile});
-                    ReportList::setRowKey(item, c.code);
-                    cards << item;
-                }
+            QList<QString> names;
+            QList<Card> cards;
+            for (Row &row : rows) {
+                if (auto *n = std::get_if<QString>(&row))
+                    names << std::move(*n);
+                else
+                    cards << std::get<Card>(std::move(row));
             }
-            m_names->addTopLevelItems(names);
-            m_cards->addTopLevelItems(cards);
+            m_names.append(std::move(names));
+            m_cards.append(std::move(cards));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);
-    ThreadedFill::follow(m_fill, this, [this] { FillLists(); });
 }
 
 void frmNameDay::closeEvent(QCloseEvent *event)
@@ -147,8 +143,8 @@ void frmNameDay::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    ReportList::saveWidths(m_names, nameColumns());
-    ReportList::saveWidths(m_cards, cardColumns());
+    m_names.saveWidths();
+    m_cards.saveWidths();
     Settings::set(Options, StartKey, m_check->isChecked() ? 1 : 0);
     QWidget::closeEvent(event);
 }

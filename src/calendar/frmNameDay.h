@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kit/FillGuard.h"
+#include "calendar/NameDayStore.h"
+#include "kit/ListKit.h"
 
 #include <QDate>
 #include <QWidget>
 
 class QCheckBox;
-class QTreeWidget;
 
 // "Σήμερα ... Γιορτάζουν οι ...": the names that celebrate today and the cards whose birthday or
 // name day is today, as they stood when it opened. A check box decides whether it opens at the
@@ -21,16 +21,18 @@ public:
     static frmNameDay *bringForward();
 
     // Reads the day's names and the celebrating cards on a thread of their own (see
-    // ThreadedFill): the window is up at once and the rows follow.
+    // ListKit::Fill): the window is up at once and the rows follow.
     void FillLists();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void load();
+
     QDate m_day;
-    QTreeWidget *m_names = nullptr;
-    QTreeWidget *m_cards = nullptr;
+    ListKit::List<QString> m_names;
+    ListKit::List<NameDayStore::Card> m_cards;
     QCheckBox *m_check = nullptr;
-    FillGuard m_fill;
+    ListKit::Fill m_fill;
 };

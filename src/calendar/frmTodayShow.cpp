@@ -1,12 +1,10 @@
 #include "calendar/frmTodayShow.h"
 
 #include "calendar/DatesListStore.h"
-#include "calendar/ReportList.h"
 #include "calendar/ThinksStore.h"
 #include "history/JournalStore.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
-#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
@@ -19,10 +17,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <variant>
 
 using namespace FormKit;
@@ -33,85 +30,86 @@ const QString Options = QStringLiteral("Options");
 const QString StartKey = QStringLiteral("frmTodayShowStart");
 const QString hhmm = QStringLiteral("HH:mm");
 
-ReportList::Column col(const char *caption, const char *section, const char *key, int width,
-                       bool right = false, const QString &widest = {})
+using Appointment = Dates::Record;
+using ToDo = ThinksToDo::Record;
+using Due = JournalStore::DueCard;
+
+const FormKit::ListLook Grid{.lines = FormKit::ListLook::Lines::Grid};
+
+ListKit::Columns<Appointment> dateColumns()
 {
-    return {QString::fromUtf8(caption),
-            QString::fromUtf8(section),
-            QString::fromUtf8(key),
-            width,
-            right,
-            widest};
+    const auto time = [](QTime Appointment::*t) {
+        return [t](const Appointment &r) { return (r.*t).toString(hhmm); };
+    };
+    return {{.caption = QStringLiteral("Επαφή"), .text = &Appointment::contact, .twips = 1500},
+            {.caption = QStringLiteral("Θέμα"),
+             .text = &Appointment::subject,
+             .key = QStringLiteral("Subject"),
+             .twips = 1500},
+            {.caption = QStringLiteral("Τόπος"),
+             .text = &Appointment::location,
+             .key = QStringLiteral("Location"),
+             .twips = 2000},
+            {.caption = QStringLiteral("Ημέρα"),
+             .shown = [](const Appointment &r) { return GreekLocale::date(r.day); },
+             .key = QStringLiteral("Day"),
+             .widest = FormKit::widestDate(),
+             .right = true},
+            {.caption = QStringLiteral("Έναρξη"),
+             .shown = time(&Appointment::start),
+             .key = QStringLiteral("Start"),
+             .right = true,
+             .twips = 1100},
+            {.caption = QStringLiteral("Λήξη"),
+             .shown = time(&Appointment::end),
+             .key = QStringLiteral("End"),
+             .right = true,
+             .twips = 1100}};
 }
 
-const QList<ReportList::Column> &dateColumns()
+ListKit::Columns<ToDo> toDoColumns()
 {
-    static const QList<ReportList::Column> c{
-        col("Επαφή", "lvDates", "Επαφή", 1500),
-        col("Θέμα", "lvDates", "Subject", 1500),
-        col("Τόπος", "lvDates", "Location", 2000),
-        col("Ημέρα", "lvDates", "Day", 1000, true, FormKit::widestDate()),
-        col("Έναρξη", "lvDates", "Start", 1100, true),
-        col("Λήξη", "lvDates", "End", 1100, true)};
-    return c;
+    return {{.caption = QStringLiteral("Θέμα"),
+             .text = &ToDo::subject,
+             .key = QStringLiteral("Subject"),
+             .twips = 3000},
+            {.caption = QStringLiteral("Σημειώσεις"),
+             .text = &ToDo::notes,
+             .key = QStringLiteral("Notes"),
+             .twips = 3000},
+            {.caption = QStringLiteral("Προτεραιότητα"),
+             .text = &ToDo::priority,
+             .key = QStringLiteral("Priority"),
+             .right = true,
+             .twips = 1300}};
 }
 
-const QList<ReportList::Column> &toDoColumns()
+ListKit::Columns<Due> dueColumns()
 {
-    static const QList<ReportList::Column> c{
-        col("Θέμα", "lvThinks", "Subject", 3000), col("Σημειώσεις", "lvThinks", "Notes", 3000),
-        col("Προτεραιότητα", "lvThinks", "Priority", 1300, true)};
-    return c;
-}
-
-const QList<ReportList::Column> &dueColumns()
-{
-    static const QList<ReportList::Column> c{
-        col("Επώνυμο", "lvLigoun", "Επώνυμο", 2000), col("Όνομα", "lvLigoun", "Όνομα", 2000),
-        col("Εταιρία", "lvLigoun", "Εταιρία", 2000),
-        col("Λήξη", "lvLigoun", "Λήξη", 1000, true, FormKit::widestDate()),
-        col("Ποσό", "lvLigoun", "Ποσό", 1000, true, FormKit::widestAmount())};
-    return c;
-}
-
-void alignRight(QTreeWidgetItem *item, std::initializer_list<int> columns)
-{
-    for (int c : columns)
-        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-QTreeWidgetItem *dateItem(const Dates::Record &r)
-{
-    auto *item = new QTreeWidgetItem({r.contact, r.subject, r.location, GreekLocale::date(r.day),
-                                      r.start.toString(hhmm), r.end.toString(hhmm)});
-    alignRight(item, {3, 4, 5});
-    return item;
-}
-
-QTreeWidgetItem *toDoItem(const ThinksToDo::Record &r)
-{
-    auto *item = new QTreeWidgetItem({r.subject, r.notes, r.priority});
-    alignRight(item, {2});
-    ReportList::setRowKey(item, r.aa);
-    return item;
-}
-
-QTreeWidgetItem *dueItem(const JournalStore::DueCard &c)
-{
-    auto *item = new QTreeWidgetItem({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
-                                      GreekLocale::amount(c.amount)});
-    alignRight(item, {3, 4});
-    ReportList::setRowKey(item, c.code);
-    return item;
+    return {{.caption = QStringLiteral("Επώνυμο"), .text = &Due::surname, .twips = 2000},
+            {.caption = QStringLiteral("Όνομα"), .text = &Due::firstName, .twips = 2000},
+            {.caption = QStringLiteral("Εταιρία"), .text = &Due::company, .twips = 2000},
+            {.caption = QStringLiteral("Λήξη"),
+             .shown = [](const Due &c) { return GreekLocale::date(c.due); },
+             .widest = FormKit::widestDate(),
+             .right = true},
+            {.caption = QStringLiteral("Ποσό"),
+             .shown = [](const Due &c) { return GreekLocale::amount(c.amount); },
+             .widest = FormKit::widestAmount(),
+             .right = true}};
 }
 
 // A row of one of the window's three lists: they are read one after another in one fill.
-using Row = std::variant<Dates::Record, ThinksToDo::Record, JournalStore::DueCard>;
+using Row = std::variant<Appointment, ToDo, Due>;
 
 } // namespace
 
 frmTodayShow::frmTodayShow()
     : m_day(ui().today())
+    , m_dates(dateColumns(), QStringLiteral("lvDates"))
+    , m_toDos(toDoColumns(), QStringLiteral("lvThinks"))
+    , m_due(dueColumns(), QStringLiteral("lvLigoun"), [](const Due &c) { return c.code; })
+    , m_fill(this, [this] { load(); })
 {
     setObjectName(QStringLiteral("frmTodayShow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -139,16 +137,15 @@ frmTodayShow::frmTodayShow()
     const QFont heading = Fonts::font(QStringLiteral("Tahoma"), 9.75, true);
     label(this, QStringLiteral("Label3"), QStringLiteral("Συναντήσεις Ημέρας"), heading, 480, 120,
           2175);
-    m_dates =
-        ReportList::make(this, QStringLiteral("ListView1"), 300, 525, 8580, 1510, dateColumns());
+    // A header click reads the day again.
+    m_dates.make(this, QStringLiteral("ListView1"), 300, 525, 8580, 1510, Grid,
+                 [this](int) { FillLists(); });
     label(this, QStringLiteral("Label4"), QStringLiteral("Εργασίες σε Εκρεμότητα"), heading, 480,
           2160, 2415);
-    m_toDos =
-        ReportList::make(this, QStringLiteral("ListView2"), 300, 2560, 8580, 1600, toDoColumns());
+    m_toDos.make(this, QStringLiteral("ListView2"), 300, 2560, 8580, 1600, Grid);
     label(this, QStringLiteral("Label7"), QStringLiteral("Εκρεμείς Επισκέψεις"), heading, 480, 4280,
           2175);
-    m_due =
-        ReportList::make(this, QStringLiteral("ListView3"), 300, 4700, 8580, 1400, dueColumns());
+    m_due.make(this, QStringLiteral("ListView3"), 300, 4700, 8580, 1400, Grid);
 
     const QFont bold9 = Fonts::font(QStringLiteral("Tahoma"), 9, true);
     label(this, QStringLiteral("Label5"), QStringLiteral("Σύνολο Εισπρακτέο:"), bold9, 5520, 6270,
@@ -162,11 +159,9 @@ frmTodayShow::frmTodayShow()
     label(this, QStringLiteral("Label8"),
           QStringLiteral("Να εμφανίζετε στην εκκίνηση του προγράμματος"), 720, 6300, 4575);
 
-    connect(m_dates->header(), &QHeaderView::sectionClicked, this, [this] { FillListDates(); });
-    connect(m_due, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        const qint64 code = ReportList::rowKey(item);
-        if (code != 0)
-            Hooks::showCardInWindow(code, false);
+    connect(m_due.view(), &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (const Due *c = m_due.at(index); c && c->code != 0)
+            Hooks::showCardInWindow(c->code, false);
     });
 
     // Once the window (and at start-up the main window) is up.
@@ -179,47 +174,16 @@ frmTodayShow *frmTodayShow::bringForward()
                                            ChildWindow::Frame::Minimizable);
 }
 
-void frmTodayShow::FillListDates()
-{
-    m_dates->clear();
-    // With log-in, one's own appointments; without, everyone's.
-    const auto rows = DatesListStore::inPeriod(
-        MainMod::gConn(), m_day, m_day,
-        MainMod::gUsersOn ? std::optional<QString>(MainMod::gUserName) : std::nullopt);
-    if (!rows.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, rows.error);
-        return;
-    }
-    QList<QTreeWidgetItem *> items;
-    for (const Dates::Record &r : *rows.value)
-        items << dateItem(r);
-    m_dates->addTopLevelItems(items);
-}
-
-void frmTodayShow::FillList2()
-{
-    m_toDos->clear();
-    // Every user's to-dos, but a restricted user sees only the own.
-    const auto rows = ThinksStore::pending(
-        MainMod::gConn(),
-        MainMod::restrictedUser() ? ThinksStore::Owner(MainMod::gUserName) : std::nullopt);
-    if (!rows.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, rows.error);
-        return;
-    }
-    QList<QTreeWidgetItem *> items;
-    for (const ThinksToDo::Record &r : *rows.value)
-        items << toDoItem(r);
-    m_toDos->addTopLevelItems(items);
-}
-
 void frmTodayShow::FillLists()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!m_fill.begin())
-        return;
-    for (QTreeWidget *list : {m_dates, m_toDos, m_due})
-        list->clear();
+    m_fill.fill();
+}
+
+void frmTodayShow::load()
+{
+    m_dates.release();
+    m_toDos.release();
+    m_due.release();
     m_total->setText(GreekLocale::amount(0));
     // A card without an amount counts 0.
     double total = 0;
@@ -230,50 +194,50 @@ void frmTodayShow::FillLists()
         MainMod::gUsersOn ? std::optional<QString>(MainMod::gUserName) : std::nullopt;
     const ThinksStore::Owner owner =
         MainMod::restrictedUser() ? ThinksStore::Owner(MainMod::gUserName) : std::nullopt;
-    const auto outcome = ThreadedFill::run<Row>(
-        MainMod::gConn(), m_fill,
+    const auto outcome = m_fill.read<Row>(
         [day = m_day, user, owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             const auto dates = DatesListStore::eachInPeriod(
-                db, day, day, user, [&each](Dates::Record &&r) { return each(Row(std::move(r))); });
+                db, day, day, user, [&each](Appointment &&r) { return each(Row(std::move(r))); });
             if (!dates.ok())
                 return dates;
             const auto toDos = ThinksStore::pending(db, owner);
             if (!toDos.ok())
                 return Store::failure<Store::Done>(toDos.error);
-            for (const ThinksToDo::Record &r : *toDos.value)
+            for (const ToDo &r : *toDos.value)
                 if (!each(Row(r)))
                     return Store::success(Store::Done{});
-            return JournalStore::eachDueCard(
-                db, QDate(2000, 1, 1), day, true,
-                [&each](JournalStore::DueCard &&c) { return each(Row(std::move(c))); });
+            return JournalStore::eachDueCard(db, QDate(2000, 1, 1), day, true,
+                                             [&each](Due &&c) { return each(Row(std::move(c))); });
         },
+        // Each list takes its own rows as records; a cell's text is made when it shows.
         [this, &total](QList<Row> &&rows) {
-            QList<QTreeWidgetItem *> dates, toDos, due;
-            for (const Row &row : std::as_const(rows)) {
-                if (const auto *r = std::get_if<Dates::Record>(&row)) {
-                    dates << dateItem(*r);
-                } else if (const auto *t = std::get_if<ThinksToDo::Record>(&row)) {
-                    toDos << toDoItem(*t);
+            QList<Appointment> dates;
+            QList<ToDo> toDos;
+            QList<Due> due;
+            for (Row &row : rows) {
+                if (auto *r = std::get_if<Appointment>(&row)) {
+                    dates << std::move(*r);
+                } else if (auto *t = std::get_if<ToDo>(&row)) {
+                    toDos << std::move(*t);
                 } else {
-                    const auto &c = std::get<JournalStore::DueCard>(row);
-                    due << dueItem(c);
+                    auto &c = std::get<Due>(row);
                     total += c.amount;
+                    due << std::move(c);
                 }
             }
-            m_dates->addTopLevelItems(dates);
-            m_toDos->addTopLevelItems(toDos);
-            m_due->addTopLevelItems(due);
+            m_dates.append(std::move(dates));
+            m_toDos.append(std::move(toDos));
+            m_due.append(std::move(due));
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {
-        m_due->clear();
+        m_due.release();
         ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
                            QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
                        error);
     } else {
         m_total->setText(GreekLocale::amount(total));
     }
-    ThreadedFill::follow(m_fill, this, [this] { FillLists(); });
     emit dueFilled();
 }
 
@@ -284,9 +248,9 @@ void frmTodayShow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    ReportList::saveWidths(m_dates, dateColumns());
-    ReportList::saveWidths(m_toDos, toDoColumns());
-    ReportList::saveWidths(m_due, dueColumns());
+    m_dates.saveWidths();
+    m_toDos.saveWidths();
+    m_due.saveWidths();
     Settings::set(Options, StartKey, m_check->isChecked() ? 1 : 0);
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "kit/FillGuard.h"
+#include "data/Dates.h"
+#include "data/ThinksToDo.h"
+#include "history/JournalStore.h"
+#include "kit/ListKit.h"
 
 #include <QDate>
 #include <QWidget>
@@ -8,7 +11,6 @@
 class DateBox;
 class QCheckBox;
 class QLabel;
-class QTreeWidget;
 
 // "Τι έχω να κάνω σήμερα;": the day's appointments, the pending to-dos and the cards whose
 // periodic movement has fallen due with the total to collect, as they stood when it opened.
@@ -22,10 +24,8 @@ public:
     // Loads the window when it is not open and puts it in front; an open one is not refilled.
     static frmTodayShow *bringForward();
 
-    void FillListDates();
-    void FillList2();
     // Reads the day's appointments, the to-dos and the due cards on a thread of their own (see
-    // ThreadedFill): the window is up at once and the rows follow.
+    // ListKit::Fill): the window is up at once and the rows follow.
     void FillLists();
 
 signals:
@@ -36,13 +36,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void load();
+
     QDate m_day;
     DateBox *m_from = nullptr;
     DateBox *m_to = nullptr;
-    QTreeWidget *m_dates = nullptr;
-    QTreeWidget *m_toDos = nullptr;
-    QTreeWidget *m_due = nullptr;
+    ListKit::List<Dates::Record> m_dates;
+    ListKit::List<ThinksToDo::Record> m_toDos;
+    ListKit::List<JournalStore::DueCard> m_due;
     QLabel *m_total = nullptr;
     QCheckBox *m_check = nullptr;
-    FillGuard m_fill;
+    ListKit::Fill m_fill;
 };

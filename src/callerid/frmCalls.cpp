@@ -8,7 +8,6 @@
 #include "kit/ChildWindow.h"
 #include "kit/FieldBehaviour.h"
 #include "kit/FormKit.h"
-#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -37,7 +36,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <utility>
 
 namespace {
@@ -47,23 +46,41 @@ QPointer<frmCalls> g_popupFrom;
 QPointer<frmCalls> g_pickerFor;
 
 const QString WindowName = QStringLiteral("frmCalls");
-const QString LogSection = QStringLiteral("lvCalls");
 
-struct LogColumn
-{
-    QString caption;
-    int width;
-    QString widest{};
-};
-const LogColumn LogColumns[] = {{QStringLiteral("Ημερομηνία"), 1100, FormKit::widestDate()},
-                                {QStringLiteral("Ώρα"), 1100},
-                                {QStringLiteral("Ονοματεπώνυμο"), 2000},
-                                {QStringLiteral("Τηλέφωνο"), 1200}};
-constexpr int PhoneColumn = 3;
+const QString Day = QStringLiteral("dd/MM/yyyy");
+const QString Time = QStringLiteral("HH:mm:ss");
 
-QString foundWidthKey(int n)
+ListKit::Columns<Calls::Record> logColumns()
 {
-    return QStringLiteral("frmCalls_ListView2_Col(%1)_Width").arg(n);
+    using Call = Calls::Record;
+    return {{.caption = QStringLiteral("Ημερομηνία"),
+             .shown = [](const Call &c) { return c.date.toString(Day); },
+             .widest = FormKit::widestDate(),
+             .twips = 1100},
+            {.caption = QStringLiteral("Ώρα"),
+             .shown =
+                 [](const Call &c) { return c.time.isValid() ? c.time.toString(Time) : QString(); },
+             .twips = 1100},
+            {.caption = QStringLiteral("Ονοματεπώνυμο"), .text = &Call::name, .twips = 2000},
+            {.caption = QStringLiteral("Τηλέφωνο"), .text = &Call::phone, .twips = 1200}};
+}
+
+// The search's widths are kept under the column's number.
+ListKit::Columns<CallsStore::FoundCard> foundColumns(bool pizza)
+{
+    using Card = CallsStore::FoundCard;
+    const auto key = [](int n) {
+        return QStringLiteral("frmCalls_ListView2_Col(%1)_Width").arg(n);
+    };
+    return {{.caption = QStringLiteral("Επώνυμο"), .text = &Card::surname, .key = key(1)},
+            {.caption = QStringLiteral("Όνομα"), .text = &Card::firstName, .key = key(2)},
+            {.caption = QStringLiteral("Τηλέφωνο 1"), .text = &Card::phone1, .key = key(3)},
+            {.caption = QStringLiteral("Περιοχή"), .text = &Card::area, .key = key(4)},
+            pizza ? ListKit::Column<Card>{.caption = QStringLiteral("Διεύθυνση"),
+                                          .text = &Card::address,
+                                          .key = key(5)}
+                  : ListKit::Column<Card>{
+                        .caption = QStringLiteral("e-mail"), .text = &Card::email, .key = key(5)}};
 }
 
 QString callerName(const QString &surname, const QString &firstName)
@@ -99,15 +116,6 @@ QFrame *frame(QWidget *parent, const QString &name, int left, int top, int width
     return f;
 }
 
-QTreeWidget *reportList(QWidget *parent, const QString &name, int left, int top, int width,
-                        int height)
-{
-    auto *l = FormKit::list(parent, name, left, top, width, height);
-    l->header()->setSectionsMovable(true);
-    l->header()->setStretchLastSection(false);
-    return l;
-}
-
 QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, int left, int top,
                     int width, int height = 255)
 {
@@ -115,27 +123,16 @@ QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, i
     return c;
 }
 
-// A row of the log or the search as its item holds it: the key and the texts shown.
-using Texts = std::pair<qint64, QStringList>;
-
-// Rows of a fill, appended as items.
-void addRows(QTreeWidget *list, QList<Texts> &&rows)
-{
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (Texts &r : rows) {
-        auto *item = new QTreeWidgetItem(std::move(r.second));
-        item->setData(0, Qt::UserRole, r.first);
-        items << item;
-    }
-    list->addTopLevelItems(items);
-}
-
 } // namespace
 
 frmCalls::frmCalls(int fromId, QWidget *parent)
     : QWidget(parent)
     , m_fromId(fromId)
+    , m_log(logColumns(), QStringLiteral("lvCalls"))
+    , m_found(foundColumns(MainMod::gPizzaOn), QStringLiteral("Settings"),
+              [](const CallsStore::FoundCard &c) { return c.code; })
+    , m_fill(this, [this] { fillLog(); })
+    , m_searchFill(this, [this] { fillFound(); })
 {
     setObjectName(WindowName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -239,10 +236,8 @@ void frmCalls::build()
                    Fonts::font(QStringLiteral("Tahoma"), 9.75, true), 120, 120, 2895, 285);
     m_check1 = checkBox(log, FormKit::arrayName("Check1", 0),
                         QStringLiteral("Μόνο κλήσεις καλούντος"), 4320, 150, 2730);
-    m_log = reportList(log, QStringLiteral("ListView1"), 120, 480, 6930, 3420);
-    m_log->setHeaderLabels({LogColumns[0].caption, LogColumns[1].caption, LogColumns[2].caption,
-                            LogColumns[3].caption});
-    m_log->viewport()->installEventFilter(this);
+    m_log.make(log, QStringLiteral("ListView1"), 120, 480, 6930, 3420);
+    m_log.view()->viewport()->installEventFilter(this);
     m_cmdPrint = FormKit::button(log, QStringLiteral("cmdPrint"),
                                  QStringLiteral("Εκτύπωση Κλήσεων"), 5160, 3990, 1890, 375);
     m_cmdPrint->setToolTip(QStringLiteral("Εκτύπωση των κλήσεων"));
@@ -251,11 +246,8 @@ void frmCalls::build()
     m_frSearch = frame(this, QStringLiteral("frSearch"), 120, 3120, 7215, 4455);
     // Painted whole, so nothing of the log shows through around the found cards.
     m_frSearch->setAutoFillBackground(true);
-    m_found = reportList(m_frSearch, QStringLiteral("ListView2"), 120, 240, 6930, 4020);
-    m_found->setHeaderLabels({QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα"),
-                              QStringLiteral("Τηλέφωνο 1"), QStringLiteral("Περιοχή"),
-                              pizza ? QStringLiteral("Διεύθυνση") : QStringLiteral("e-mail")});
-    m_found->installEventFilter(this);
+    m_found.make(m_frSearch, QStringLiteral("ListView2"), 120, 240, 6930, 4020);
+    m_found.view()->installEventFilter(this);
     m_frSearch->hide();
 
     // The order ticket; below the visible area outside order-taking mode, where its boxes
@@ -278,12 +270,14 @@ void frmCalls::build()
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmCalls::cmdPrint_Click);
     connect(m_check1, &QCheckBox::clicked, this, &frmCalls::Check1_Click);
     connect(m_command1, &QPushButton::clicked, this, &frmCalls::Command1_Click);
-    connect(m_found, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { pickCard(item); });
+    connect(m_found.view(), &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (const CallsStore::FoundCard *card = m_found.at(index))
+            pickCard(*card);
+    });
 
-    const QList<QWidget *> order{m_text1,    m_txtFrom,  picker,   m_search,   m_log,
-                                 m_cmdPrint, m_cmdGo,    m_check1, m_showCard, m_check2,
-                                 m_check3,   m_command1, m_check4, m_found};
+    const QList<QWidget *> order{m_text1,    m_txtFrom,  picker,   m_search,      m_log.view(),
+                                 m_cmdPrint, m_cmdGo,    m_check1, m_showCard,    m_check2,
+                                 m_check3,   m_command1, m_check4, m_found.view()};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -297,14 +291,6 @@ void frmCalls::load()
     m_check4->setChecked(
         Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 1) != 0);
     m_txtFrom->setDate(ui().today());
-    for (int i = 0; i < 4; ++i)
-        m_log->setColumnWidth(
-            i, Twips::toPx(Settings::getInt(LogSection, LogColumns[i].caption,
-                                            FormKit::columnTwips(m_log->font(), LogColumns[i].width,
-                                                                 LogColumns[i].widest))));
-    for (int n = 1; n <= 5; ++n)
-        m_found->setColumnWidth(n - 1, Twips::toPx(Settings::getInt(QStringLiteral("Settings"),
-                                                                    foundWidthKey(n), 1000)));
     const bool onlyCaller =
         Settings::getInt(QStringLiteral("OptionsC"), QStringLiteral("Check1(0)"), 0) != 0;
     m_check1->setChecked(onlyCaller);
@@ -336,11 +322,8 @@ void frmCalls::saveSettings()
                   m_check3->isChecked() ? 1 : 0);
     Settings::set(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"),
                   m_check4->isChecked() ? 1 : 0);
-    for (int i = 0; i < 4; ++i)
-        Settings::set(LogSection, LogColumns[i].caption, Twips::fromPx(m_log->columnWidth(i)));
-    for (int n = 1; n <= 5; ++n)
-        Settings::set(QStringLiteral("Settings"), foundWidthKey(n),
-                      Twips::fromPx(m_found->columnWidth(n - 1)));
+    m_log.saveWidths();
+    m_found.saveWidths();
 }
 
 void frmCalls::closeEvent(QCloseEvent *event)
@@ -450,11 +433,7 @@ void frmCalls::pickedInPicker(const Hooks::CardPick &pick)
 
 void frmCalls::FillList()
 {
-    // A refill asked for during a fill stops that one and follows it.
-    if (!m_fill.begin())
-        return;
-    fillLog();
-    ThreadedFill::follow(m_fill, this, [this] { FillList(); });
+    m_fill.fill();
 }
 
 void frmCalls::fillLog()
@@ -466,26 +445,15 @@ void frmCalls::fillLog()
     filter.day = m_txtFrom->date();
     if (filter.name.isEmpty() && !filter.day.isValid())
         filter.day = ui().today();
-    m_log->clear();
     QString error;
-    // The log's items hold the rows' texts; the read hands over only those.
-    const auto outcome = ThreadedFill::run<Texts>(
-        MainMod::gConn(), m_fill,
-        [filter](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
-            ThreadedFill::SharedTexts shared;
-            return CallsStore::eachCall(db, filter, [&](Calls::Record &&c) {
-                return each(
-                    {c.aa,
-                     {shared(c.date.toString(QStringLiteral("dd/MM/yyyy"))),
-                      c.time.isValid() ? c.time.toString(QStringLiteral("HH:mm:ss")) : QString(),
-                      shared(c.name), shared(c.phone)}});
-            });
+    const auto outcome = m_fill.into<Calls::Record>(
+        m_log,
+        [filter](const QSqlDatabase &db, const ThreadedFill::Each<Calls::Record> &each) {
+            return CallsStore::eachCall(db, filter, each);
         },
-        [this](QList<Texts> &&rows) { addRows(m_log, std::move(rows)); }, &error);
-    if (outcome == ThreadedFill::Outcome::Failed) {
-        m_log->clear();
+        {}, &error);
+    if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);
-    }
 }
 
 void frmCalls::Check1_Click()
@@ -501,16 +469,17 @@ void frmCalls::Check1_Click()
 
 void frmCalls::cmdPrint_Click()
 {
-    if (PrintGrid::gPrintListViewPlain(*m_log, QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")))
+    if (PrintGrid::gPrintListViewPlain(*m_log.view(),
+                                       QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")))
         Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
 }
 
 std::optional<QString> frmCalls::selectedNumber() const
 {
-    const QList<QTreeWidgetItem *> selected = m_log->selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    return selected.first()->text(PhoneColumn);
+    const QModelIndexList selected = m_log.view()->selectionModel()->selectedIndexes();
+    if (const Calls::Record *call = m_log.at(selected.value(0)))
+        return call->phone;
+    return std::nullopt;
 }
 
 QMenu *frmCalls::popupMenu()
@@ -599,44 +568,29 @@ void frmCalls::SearchCustomer()
 {
     if (MainMod::gFindText.isEmpty())
         return;
-    // A search asked for during a search stops that one and follows it.
-    if (!m_searchFill.begin())
-        return;
-    fillFound();
-    ThreadedFill::follow(m_searchFill, this, [this] { SearchCustomer(); });
+    m_searchFill.fill();
 }
 
 void frmCalls::fillFound()
 {
-    m_found->clear();
     QString error;
-    // The items hold the cards' texts; the read hands over only those.
-    const auto outcome = ThreadedFill::run<Texts>(
-        MainMod::gConn(), m_searchFill,
-        [text = MainMod::gFindText,
-         pizza = MainMod::gPizzaOn](const QSqlDatabase &db, const ThreadedFill::Each<Texts> &each) {
-            ThreadedFill::SharedTexts shared;
-            return CallsStore::eachFoundCard(db, text, [&](CallsStore::FoundCard &&c) {
-                return each({c.code,
-                             {c.surname, c.firstName, c.phone1, shared(c.area),
-                              pizza ? c.address : c.email}});
-            });
+    const auto outcome = m_searchFill.into<CallsStore::FoundCard>(
+        m_found,
+        [text = MainMod::gFindText](const QSqlDatabase &db,
+                                    const ThreadedFill::Each<CallsStore::FoundCard> &each) {
+            return CallsStore::eachFoundCard(db, text, each);
         },
-        [this](QList<Texts> &&rows) { addRows(m_found, std::move(rows)); }, &error);
-    if (outcome == ThreadedFill::Outcome::Failed) {
-        m_found->clear();
+        {}, &error);
+    if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);
-    } else if (outcome == ThreadedFill::Outcome::Complete && m_found->topLevelItemCount() == 0) {
+    else if (outcome == ThreadedFill::Outcome::Complete && m_found.rows().isEmpty())
         ui().beep();
-    }
 }
 
-void frmCalls::pickCard(QTreeWidgetItem *item)
+void frmCalls::pickCard(const CallsStore::FoundCard &card)
 {
-    if (!item)
-        return;
-    const qint64 code = item->data(0, Qt::UserRole).toLongLong();
-    const QString name = callerName(item->text(0), item->text(1));
+    const qint64 code = card.code;
+    const QString name = callerName(card.surname, card.firstName);
     setCaller(code, name);
     m_text1->setText(name);
     const QString n = number();
@@ -667,21 +621,23 @@ bool frmCalls::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_found && event->type() == QEvent::KeyPress &&
+    if (watched == m_found.view() && event->type() == QEvent::KeyPress &&
         isEnter(static_cast<QKeyEvent *>(event))) {
-        const QList<QTreeWidgetItem *> selected = m_found->selectedItems();
-        if (!selected.isEmpty())
-            pickCard(selected.first());
+        const QModelIndexList selected = m_found.view()->selectionModel()->selectedIndexes();
+        if (const CallsStore::FoundCard *card = m_found.at(selected.value(0)))
+            pickCard(*card);
         return true;
     }
-    if (watched == m_log->viewport() && event->type() == QEvent::MouseButtonPress) {
+    QTreeView *log = m_log.view();
+    if (watched == log->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton) {
-            if (QTreeWidgetItem *item = m_log->itemAt(me->position().toPoint())) {
-                m_log->setCurrentItem(item);
+            const QModelIndex index = log->indexAt(me->position().toPoint());
+            if (index.isValid()) {
+                log->setCurrentIndex(index);
             } else {
-                m_log->clearSelection();
-                m_log->setCurrentItem(nullptr);
+                log->clearSelection();
+                log->setCurrentIndex({});
             }
             showPopup(me->globalPosition().toPoint());
             return true;

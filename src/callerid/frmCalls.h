@@ -1,6 +1,8 @@
 #pragma once
 
-#include "kit/FillGuard.h"
+#include "callerid/CallsStore.h"
+#include "data/Calls.h"
+#include "kit/ListKit.h"
 #include "session/Hooks.h"
 
 #include <QPointer>
@@ -15,8 +17,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The call window. One class serves the window of each incoming call (FromId its number in the
 // run) and the call-log window of the menu (FromId 0): the caller frame, the call log with its
@@ -78,7 +78,7 @@ private:
     void SearchCustomer();
     // The search's fill itself, under its guard.
     void fillFound();
-    void pickCard(QTreeWidgetItem *item);
+    void pickCard(const CallsStore::FoundCard &card);
     void cmdPrint_Click();
     void showPopup(const QPoint &globalPos);
     [[nodiscard]] QMenu *popupMenu();
@@ -100,17 +100,17 @@ private:
     QPushButton *m_cmdGo = nullptr;
     QPushButton *m_cmdPrint = nullptr;
     QCheckBox *m_check1 = nullptr;
-    QTreeWidget *m_log = nullptr;
+    ListKit::List<Calls::Record> m_log;
     QFrame *m_frSearch = nullptr;
-    QTreeWidget *m_found = nullptr;
+    ListKit::List<CallsStore::FoundCard> m_found;
     QFrame *m_ticketFrame = nullptr;
     QCheckBox *m_check2 = nullptr;
     QCheckBox *m_check3 = nullptr;
     QCheckBox *m_check4 = nullptr;
     QPushButton *m_command1 = nullptr;
     QMenu *m_ownMenu = nullptr;
-    FillGuard m_fill;
+    ListKit::Fill m_fill;
     // The card search fills under a guard of its own: a search asked while the log fills does
     // not stop the log for good.
-    FillGuard m_searchFill;
+    ListKit::Fill m_searchFill;
 };

@@ -1,7 +1,11 @@
 #include "kit/ListKit.h"
 
 #include "kit/FormKit.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
 
+#include <QHeaderView>
+#include <QTreeView>
 #include <mutex>
 #include <utility>
 
@@ -94,6 +98,81 @@ QVariant Model::headerData(int section, Qt::Orientation orientation, int role) c
     if (role == Qt::TextAlignmentRole && m_columns.at(section).right)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
+}
+
+ListBase::ListBase(QString widthsSection)
+    : m_widthsSection(std::move(widthsSection))
+{
+}
+
+QTreeView *ListBase::make(QWidget *parent, Model *model, const QString &name, int left, int top,
+                          int width, int height, const FormKit::ListLook &look,
+                          const std::function<void(int column)> &sortBy)
+{
+    m_model = model;
+    m_view = FormKit::list(new QTreeView(parent), name, left, top, width, height, look);
+    model->setParent(m_view);
+    m_view->setModel(model);
+    QHeaderView *header = m_view->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(bool(sortBy));
+    header->setStretchLastSection(false);
+    const QList<Header> &columns = model->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        m_view->setColumnWidth(
+            i, Twips::toPx(Settings::getInt(m_widthsSection, columns.at(i).key,
+                                            defaultTwips(columns.at(i), m_view->font()))));
+    // By the column's own index, wherever the user dragged it.
+    if (sortBy)
+        QObject::connect(header, &QHeaderView::sectionClicked, m_view, sortBy);
+    return m_view;
+}
+
+void ListBase::toTop() const
+{
+    m_view->scrollToTop();
+}
+
+void ListBase::saveWidths() const
+{
+    const QList<Header> &columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const Header &c = columns.at(i);
+        // A column left as it was keeps its twips: pixels would round them down a little at
+        // every close.
+        const int stored =
+            Settings::getInt(m_widthsSection, c.key, defaultTwips(c, m_view->font()));
+        const int px = m_view->columnWidth(i);
+        Settings::set(m_widthsSection, c.key,
+                      Twips::toPx(stored) == px ? stored : Twips::fromPx(px));
+    }
+}
+
+Fill::Fill(QWidget *window, std::function<void()> load, std::function<void()> breakOff)
+    : m_window(window)
+    , m_load(std::move(load))
+    , m_breakOff(std::move(breakOff))
+{
+}
+
+void Fill::fill()
+{
+    if (!m_guard.begin()) {
+        if (m_breakOff)
+            m_breakOff();
+        return;
+    }
+    m_load();
+    ThreadedFill::follow(m_guard, m_window, [this] { fill(); });
+}
+
+bool Fill::mayClose()
+{
+    if (m_guard.mayClose())
+        return true;
+    if (m_breakOff)
+        m_breakOff();
+    return false;
 }
 
 } // namespace ListKit

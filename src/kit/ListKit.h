@@ -1,5 +1,10 @@
 #pragma once
 
+#include "data/Database.h"
+#include "kit/FillGuard.h"
+#include "kit/FormKit.h"
+#include "kit/ThreadedFill.h"
+
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QList>
@@ -10,12 +15,16 @@
 #include <utility>
 
 class QFont;
+class QTreeView;
+class QWidget;
 
 // The one description of a list's columns, and the model that shows a window's rows through it.
 // A list column is one line of its window's (or its store's) columns: the header, the widths and
 // their settings keys, the sort, the cells, the texts kept once down the list and, for a store
 // that builds its statement from them (ContactsStore), the SELECT and its reader are all made
-// from that line. Example: src/history/frmHmerologio.cpp.
+// from that line. A window over one big list is a BigListWindow (src/kit/BigListWindow.h); a
+// window of several lists holds a List for each and a Fill (src/calendar/frmTodayShow.cpp).
+// Example: src/history/frmHmerologio.cpp.
 namespace ListKit {
 
 // What the view and the settings need of a column, whatever its rows.
@@ -156,6 +165,174 @@ private:
     Text m_text;
     Code m_code;
     int m_rows = 0;
+};
+
+// What every list shares, whatever its rows: the view over its model at its place, each
+// column's width kept in a settings section under the column's key.
+class ListBase
+{
+public:
+    ListBase(const ListBase &) = delete;
+    ListBase &operator=(const ListBase &) = delete;
+
+    [[nodiscard]] QTreeView *view() const { return m_view; }
+    [[nodiscard]] Model *model() const { return m_model; }
+    // Stores the widths, by key wherever the user dragged the column.
+    void saveWidths() const;
+
+protected:
+    explicit ListBase(QString widthsSection);
+    ~ListBase() = default;
+
+    // The view over the model at its place in twips, its columns at their stored widths; a
+    // header click hands the column to `sortBy` when there is one.
+    QTreeView *make(QWidget *parent, Model *model, const QString &name, int left, int top,
+                    int width, int height, const FormKit::ListLook &look,
+                    const std::function<void(int column)> &sortBy);
+    // A new fill is read from its first row: the place scrolled to in the old rows means
+    // nothing in the new ones (and would open the list partway down).
+    void toTop() const;
+
+private:
+    QString m_widthsSection;
+    QTreeView *m_view = nullptr;
+    Model *m_model = nullptr;
+};
+
+// A list of a window over Row records: its columns, its rows kept in blocks as they arrive
+// (ThreadedFill::Rows), shown through a Model, freed on another thread when they go.
+template<typename Row> class List : public ListBase
+{
+public:
+    // The columns, the settings section of their widths, and the card code a row keeps.
+    explicit List(Columns<Row> columns, QString widthsSection,
+                  std::function<qint64(const Row &)> code = {})
+        : ListBase(std::move(widthsSection))
+        , m_columns(std::move(columns))
+        , m_code(std::move(code))
+    {
+    }
+    // The view is the window's child and outlives the rows: it must not ask for them after.
+    ~List()
+    {
+        if (model())
+            model()->release(m_rows);
+    }
+
+    [[nodiscard]] const ThreadedFill::Rows<Row> &rows() const { return m_rows; }
+    [[nodiscard]] const Columns<Row> &columns() const { return m_columns; }
+    // The row an index of the view stands for; nullptr for none (or a row past those read).
+    [[nodiscard]] const Row *at(const QModelIndex &index) const
+    {
+        return index.isValid() && index.row() < m_rows.size() ? &m_rows.at(index.row()) : nullptr;
+    }
+
+    // Columns known only once the window has read what it lists (before make).
+    void setColumns(Columns<Row> columns) { m_columns = std::move(columns); }
+    // The text of a row past the rows read (a totals row the window adds with model()->grow).
+    void setExtraCell(std::function<QString(int row, int column)> extra)
+    {
+        m_extra = std::move(extra);
+    }
+    // The view at its place, over the rows.
+    QTreeView *make(QWidget *parent, const QString &name, int left, int top, int width, int height,
+                    const FormKit::ListLook &look = {},
+                    const std::function<void(int column)> &sortBy = {})
+    {
+        auto *model = new Model(
+            headers(m_columns),
+            [this](int row, int column) {
+                if (row < m_rows.size())
+                    return m_columns.at(column).value(m_rows.at(row));
+                return m_extra ? m_extra(row, column) : QString();
+            },
+            [this](int row) {
+                return m_code && row < m_rows.size() ? m_code(m_rows.at(row)) : qint64(0);
+            });
+        return ListBase::make(parent, model, name, left, top, width, height, look, sortBy);
+    }
+
+    // Rows that arrived, shown after those there.
+    void append(QList<Row> &&arrived) { model()->append(m_rows, std::move(arrived)); }
+    // Empties the list, its place back at the top for the next rows.
+    void release()
+    {
+        if (!model())
+            return;
+        toTop();
+        model()->release(m_rows);
+    }
+
+    // The read with every text column kept once down the list.
+    [[nodiscard]] ThreadedFill::Read<Row> sharing(ThreadedFill::Read<Row> read) const
+    {
+        return [read = std::move(read), columns = m_columns](const QSqlDatabase &db,
+                                                             const ThreadedFill::Each<Row> &each) {
+            ThreadedFill::SharedTexts shared;
+            return read(db, [&](Row &&row) {
+                share(columns, row, shared);
+                return each(std::move(row));
+            });
+        };
+    }
+
+private:
+    Columns<Row> m_columns;
+    std::function<qint64(const Row &)> m_code;
+    std::function<QString(int, int)> m_extra;
+    ThreadedFill::Rows<Row> m_rows;
+};
+
+// One fill at a time of a window's lists: a fill asked for during a fill stops that one and a
+// new one follows; a close asked meanwhile closes the window once it has stopped. The rows are
+// read on a reading thread (ThreadedFill::run) and taken in chunks between turns of the events.
+class Fill
+{
+public:
+    // `load` is the fill itself (it reads with read); `breakOff` hears a stop the read must hear
+    // itself (a statement broken off).
+    Fill(QWidget *window, std::function<void()> load, std::function<void()> breakOff = {});
+
+    // Fills under the guard.
+    void fill();
+    // True when the window may close now; otherwise the fill stops and the close follows it.
+    [[nodiscard]] bool mayClose();
+    [[nodiscard]] FillGuard &guard() { return m_guard; }
+
+    // Reads with `read` on the reading thread and hands the rows to `take` as they arrive;
+    // returns once the read ended, failed (the reason in *error) or was stopped.
+    template<typename Row>
+    ThreadedFill::Outcome read(const ThreadedFill::Read<Row> &read,
+                               const ThreadedFill::Take<Row> &take, QString *error)
+    {
+        return ThreadedFill::run<Row>(Database::main(), m_guard, read, take, error);
+    }
+    // One list's fill: the list emptied, its rows read (each text column kept once), `arrived`
+    // told of each chunk before it shows (totals); a failed read leaves the list empty.
+    template<typename Row>
+    ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Read<Row> &read,
+                               const std::function<void(const QList<Row> &)> &arrived,
+                               QString *error)
+    {
+        list.release();
+        const auto outcome = this->read<Row>(
+            list.sharing(read),
+            [&list, &arrived](QList<Row> &&rows) {
+                if (arrived)
+                    arrived(rows);
+                list.append(std::move(rows));
+            },
+            error);
+        if (outcome == ThreadedFill::Outcome::Failed)
+            list.release();
+        return outcome;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_load;
+    std::function<void()> m_breakOff;
+    FillGuard m_guard;
 };
 
 } // namespace ListKit

@@ -13,7 +13,7 @@
 
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_nameday : public QObject, public WindowFixture
 {
@@ -119,17 +119,25 @@ void tst_nameday::windowListsAndOpensTheCard()
     QCOMPARE(w->windowTitle(), QStringLiteral("Σήμερα (Τρίτη 17 Μαρ 2026) Γιορτάζουν οι ..."));
     // The lists follow the window's opening.
     QCoreApplication::processEvents();
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView2"));
-    QCOMPARE(view->topLevelItemCount(), 1);
-    const QTreeWidgetItem *row = view->topLevelItem(0);
-    QCOMPARE((QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}),
-             (QStringList{"Άλλη", "Όνομα", "2101234567", "6971234567"}));
-    QVERIFY(Support::child<QTreeWidget>(w, QStringLiteral("ListView1"))->topLevelItemCount() > 0);
-    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
+    auto *view = Support::child<QTreeView>(w, QStringLiteral("ListView2"));
+    const QAbstractItemModel *cards = view->model();
+    QCOMPARE(cards->rowCount(), 1);
+    QStringList row;
+    for (int c = 0; c < cards->columnCount(); ++c)
+        row << cards->index(0, c).data().toString();
+    QCOMPARE(row, (QStringList{"Άλλη", "Όνομα", "2101234567", "6971234567"}));
+    auto *names = Support::child<QTreeView>(w, QStringLiteral("ListView1"));
+    QVERIFY(names->model()->rowCount() > 0);
+    // A double-click, after the press of its first click.
+    const auto doubleClick = [](QTreeView *list) {
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(view);
     QCOMPARE(opened, QList<qint64>{8});
     // The names list opens nothing.
-    auto *names = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
-    emit names->itemDoubleClicked(names->topLevelItem(0), 0);
+    doubleClick(names);
     QCOMPARE(opened.size(), 1);
     // Widths are kept by key.
     names->setColumnWidth(0, 300);

@@ -16,8 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class tst_today : public QObject, public WindowFixture
 {
@@ -34,6 +35,7 @@ private slots:
     void pendingToDos_data();
     void pendingToDos();
     void dueRowOpensItsCard();
+    void longListsShowWhileTheWindowStaysLive();
     void openAgainChangesNothing();
     void startUpBoxesHonouredAtNextStart();
 
@@ -62,17 +64,29 @@ private:
                                             "VALUES (?, ?, ?)"),
                              {subject, priority, user}));
     }
+    static QTreeView *view(QWidget *w, const char *list)
+    {
+        return Support::child<QTreeView>(w, QString::fromLatin1(list));
+    }
+    // The rows as the list shows them, the given columns of each.
     static QStringList rows(QWidget *w, const char *list, QList<int> columns)
     {
         QStringList out;
-        auto *view = Support::child<QTreeWidget>(w, QString::fromLatin1(list));
-        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        const QAbstractItemModel *shown = view(w, list)->model();
+        for (int i = 0; i < shown->rowCount(); ++i) {
             QStringList texts;
             for (int c : columns)
-                texts << view->topLevelItem(i)->text(c);
+                texts << shown->index(i, c).data().toString();
             out << texts.join(u' ');
         }
         return out;
+    }
+    // A double-click on a row of the list, after the press of its first click.
+    static void doubleClick(QTreeView *list, int row)
+    {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 };
 
@@ -158,8 +172,9 @@ void tst_today::appointmentsOfTheDay()
     // A header click reads the day again.
     appointment(QStringLiteral("Νέα"), QStringLiteral("2026-03-15"), QStringLiteral("08:00"),
                 QStringLiteral("Νίκος"));
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView1"));
-    emit view->header()->sectionClicked(2);
+    QHeaderView *header = view(w, "ListView1")->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
     QCOMPARE(rows(w, "ListView1", {0}).first(), QStringLiteral("Νέα"));
 }
 
@@ -200,18 +215,75 @@ void tst_today::dueRowOpensItsCard()
         opened << code;
     });
     auto *w = frmTodayShow::bringForward();
-    auto *view = Support::child<QTreeWidget>(w, QStringLiteral("ListView3"));
+    QTreeView *due = view(w, "ListView3");
     // Empty: nothing to open.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+    QTest::mouseDClick(due->viewport(), Qt::LeftButton);
     QVERIFY(opened.isEmpty());
     ChildWindow::close(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     card(42, QStringLiteral("Σήμερα"), QStringLiteral("2026-03-01"), 14, 1.0);
+    card(43, QStringLiteral("Πρώτη"), QStringLiteral("2026-02-27"), 14, 1.0);
     w = frmTodayShow::bringForward();
     QCoreApplication::processEvents();
-    view = Support::child<QTreeWidget>(w, QStringLiteral("ListView3"));
-    emit view->itemDoubleClicked(view->topLevelItem(0), 0);
+    due = view(w, "ListView3");
+    // The second row, due today.
+    doubleClick(due, 1);
     QCOMPARE(opened, QList<qint64>{42});
+    // The other lists open nothing.
+    toDo(QStringLiteral("Α"), QStringLiteral("1"), QString());
+    QTreeView *toDos = view(w, "ListView2");
+    w->FillLists();
+    doubleClick(toDos, 0);
+    QCOMPARE(opened.size(), 1);
+}
+
+void tst_today::longListsShowWhileTheWindowStaysLive()
+{
+    // Thousands of due cards and to-dos: rows taken as items would keep the window from its
+    // events for longer than a click may wait.
+    const int cards = 9000;
+    const int toDos = 9000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (code, επωνυμο, ονομα, εταιρια, ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ, "
+            "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ, ΠΟΣΟ_ΚΙΝΗΣΗΣ) SELECT i, printf('Κ%05d', i), 'Όνομα', "
+            "'Εταιρία', date('2000-01-01', '+' || i || ' days'), 1, 1.5 FROM k"),
+        {cards}));
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO ThinksToDo (Subject, notes, Priority) "
+            "SELECT printf('Τ%05d', i), 'Σημείωση', '2' FROM k"),
+        {toDos}));
+    toDo(QStringLiteral("Πρώτη"), QStringLiteral("1"), QString());
+    appointment(QStringLiteral("Νίκου"), QStringLiteral("2026-03-15"), QStringLiteral("09:30"),
+                QStringLiteral("Νίκος"));
+
+    const Support::EventGap gap;
+    auto *w = frmTodayShow::bringForward();
+    QSignalSpy filled(w, &frmTodayShow::dueFilled);
+    QVERIFY(filled.wait(Support::gapBoundMs(30000)));
+    const qint64 longest = gap.longestMs();
+    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+
+    const QStringList due = rows(w, "ListView3", {0, 3, 4});
+    QCOMPARE(due.size(), cards);
+    // Earliest first: each card falls due a day after its last movement.
+    QCOMPARE(due.first(), QStringLiteral("Κ00001 03/01/2000 1,50"));
+    QCOMPARE(due.last(), QStringLiteral("Κ09000 23/08/2024 1,50"));
+    QCOMPARE(Support::child<QLabel>(w, QStringLiteral("lblSumTotalInc"))->text(),
+             QStringLiteral("13.500,00"));
+    const QStringList pending = rows(w, "ListView2", {0, 1, 2});
+    QCOMPARE(pending.size(), toDos + 1);
+    QCOMPARE(pending.first(), QStringLiteral("Πρώτη  1"));
+    QVERIFY(pending.contains(QStringLiteral("Τ09000 Σημείωση 2")));
+    QCOMPARE(rows(w, "ListView1", {0, 3, 4, 5}),
+             QStringList{QStringLiteral("Νίκου 15/03/2026 09:30 23:00")});
+    // Dates and amounts stand at the right of their cells.
+    const QModelIndex amount = view(w, "ListView3")->model()->index(0, 4);
+    QCOMPARE(amount.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 void tst_today::openAgainChangesNothing()
@@ -243,7 +315,7 @@ void tst_today::startUpBoxesHonouredAtNextStart()
     QVERIFY(today && names);
     // Today's window comes first, then the name days'.
     QVERIFY(m->childWindows().indexOf(today) < m->childWindows().indexOf(names));
-    QCOMPARE(Support::child<QTreeWidget>(today, QStringLiteral("ListView3"))->columnWidth(4), 100);
+    QCOMPARE(view(today, "ListView3")->columnWidth(4), 100);
     Support::child<QCheckBox>(today, QStringLiteral("Check1"))->setChecked(false);
     Support::child<QCheckBox>(names, QStringLiteral("Check1"))->setChecked(false);
     QVERIFY(ChildWindow::close(today));

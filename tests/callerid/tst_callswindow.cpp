@@ -29,7 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // The call windows as a user meets them: a call fed in, its window, its logged row, the log
 // and its pop-up, the card search and the ticket.
@@ -72,18 +72,31 @@ template<class T> T *in(const QWidget *w, const char *name)
     return Support::child<T>(w, QString::fromUtf8(name));
 }
 
-QTreeWidget *log(const QWidget *w)
+QTreeView *log(const QWidget *w)
 {
-    return in<QTreeWidget>(w, "ListView1");
+    return in<QTreeView>(w, "ListView1");
 }
 
-QStringList row(const QTreeWidget *l, int r)
+// The rows the list shows.
+int count(const QTreeView *l)
+{
+    return l->model()->rowCount();
+}
+
+// A row's texts as the list shows them.
+QStringList row(const QTreeView *l, int r)
 {
     QStringList texts;
-    const QTreeWidgetItem *item = l->topLevelItem(r);
-    for (int c = 0; item && c < item->columnCount(); ++c)
-        texts << item->text(c);
+    const QAbstractItemModel *shown = l->model();
+    for (int c = 0; r < shown->rowCount() && c < shown->columnCount(); ++c)
+        texts << shown->index(r, c).data().toString();
     return texts;
+}
+
+// A row's centre, where a click lands on it.
+QPoint rowAt(const QTreeView *l, int r)
+{
+    return l->visualRect(l->model()->index(r, 0)).center();
 }
 
 } // namespace
@@ -126,10 +139,9 @@ QByteArray tst_callswindow::portBytes() const
 
 void tst_callswindow::rightClickFirstRow(frmCalls *w)
 {
-    QTreeWidget *l = log(w);
-    QVERIFY(l->topLevelItemCount() > 0);
-    const QRect r = l->visualItemRect(l->topLevelItem(0));
-    QTest::mousePress(l->viewport(), Qt::RightButton, {}, r.center());
+    QTreeView *l = log(w);
+    QVERIFY(count(l) > 0);
+    QTest::mousePress(l->viewport(), Qt::RightButton, {}, rowAt(l, 0));
 }
 
 void tst_callswindow::callIsShownAndLogged_data()
@@ -244,7 +256,7 @@ void tst_callswindow::twoCallsKeepTheirOwnWindows()
     QCOMPARE(second->CodeRun(), 0);
     QCOMPARE(second->windowTitle(), QStringLiteral("Κλήση: 2109999999"));
     // The second window's log holds both calls, newest first.
-    QCOMPARE(log(second)->topLevelItemCount(), 2);
+    QCOMPARE(count(log(second)), 2);
     QCOMPARE(row(log(second), 0).value(3), QStringLiteral("2109999999"));
 
     in<QCheckBox>(first, "Check2")->setChecked(false);
@@ -278,10 +290,12 @@ void tst_callswindow::pickInTheSearchLearnsTheNumber()
     auto *text = in<QLineEdit>(w, "Text1");
     text->setText(QStringLiteral("παπ"));
     QTest::keyClick(text, Qt::Key_Return);
-    auto *found = in<QTreeWidget>(w, "ListView2");
-    QCOMPARE(found->topLevelItemCount(), 1);
-    QCOMPARE(found->headerItem()->text(4), QStringLiteral("Διεύθυνση"));
-    emit found->itemDoubleClicked(found->topLevelItem(0), 0);
+    auto *found = in<QTreeView>(w, "ListView2");
+    QCOMPARE(count(found), 1);
+    QCOMPARE(found->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Διεύθυνση"));
+    // A double-click, after the press of its first click.
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, rowAt(found, 0));
+    QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, rowAt(found, 0));
 
     QCOMPARE(w->CodeRun(), code);
     QCOMPARE(w->windowTitle(), QStringLiteral("Κλήση: Παπάς Άννα"));
@@ -297,7 +311,7 @@ void tst_callswindow::pickInTheSearchLearnsTheNumber()
     w->cmdButton_Click(0);
     text->setText(QStringLiteral("ωω"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(found->topLevelItemCount(), 0);
+    QCOMPARE(count(found), 0);
     QCOMPARE(m_home->ui().beeps(), 1);
 }
 
@@ -309,13 +323,13 @@ void tst_callswindow::onlyThisCallerFilter()
                                 "VALUES ('2001-01-01', '10:00:00', 'Παπάς ', '210', 1), "
                                 "('2006-03-05', '08:00:00', 'Άλλος', '211', 0)"));
     frmCalls *w = call(QStringLiteral("2101234567"));
-    QCOMPARE(log(w)->topLevelItemCount(), 2); // the day's calls
+    QCOMPARE(count(log(w)), 2); // the day's calls
     auto *only = in<QCheckBox>(w, "Check1_0");
     only->click();
     auto *text = in<QLineEdit>(w, "Text1");
     QVERIFY(!text->isEnabled());
     QCOMPARE(text->text(), QStringLiteral("Παπάς "));
-    QCOMPARE(log(w)->topLevelItemCount(), 2); // this caller's calls of any day
+    QCOMPARE(count(log(w)), 2); // this caller's calls of any day
     QCOMPARE(row(log(w), 1).value(0), QStringLiteral("01/01/2001"));
     only->click();
     QVERIFY(text->isEnabled());
@@ -439,7 +453,7 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
                                         "CODECARD) VALUES ('2001-01-01', '10:00:00', 'Άλλος', "
                                         "'211', 0)")));
     const QPointer<frmCalls> w = frmCalls::showCallLog();
-    QTRY_COMPARE(log(w)->topLevelItemCount(), n);
+    QTRY_COMPARE(count(log(w)), n);
     // Newest first.
     QCOMPARE(row(log(w), 0), (QStringList{QStringLiteral("05/03/2006"), QStringLiteral("08:00:00"),
                                           QStringLiteral("Κ40000"), QStringLiteral("210")}));
@@ -449,22 +463,22 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     auto *name = in<QLineEdit>(w, "Text1");
     int shown = -1;
     // Once the fill shows its first rows (it hears events before them too).
-    const auto rowsShow = [&] { return log(w)->topLevelItemCount() > 0; };
+    const auto rowsShow = [&] { return count(log(w)) > 0; };
     Support::onceReady(w, rowsShow, [&] {
-        shown = log(w)->topLevelItemCount();
+        shown = count(log(w));
         name->setText(QStringLiteral("Άλλ"));
         in<QPushButton>(w, "cmdGo")->click();
     });
     in<QPushButton>(w, "cmdGo")->click();
     QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
-    QTRY_COMPARE(log(w)->topLevelItemCount(), 1);
+    QTRY_COMPARE(count(log(w)), 1);
     QCOMPARE(row(log(w), 0).value(2), QStringLiteral("Άλλος"));
 
     // Closed while it fills: it closes once the fill has stopped.
     name->clear();
     shown = -1;
     Support::onceReady(w, rowsShow, [&] {
-        shown = log(w)->topLevelItemCount();
+        shown = count(log(w));
         QVERIFY(!w->close());
     });
     in<QPushButton>(w, "cmdGo")->click();
@@ -486,7 +500,7 @@ void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
     const QPointer<frmCalls> w = frmCalls::showCallLog();
     w->cmdButton_Click(0);
     auto *text = in<QLineEdit>(w, "Text1");
-    auto *found = in<QTreeWidget>(w, "ListView2");
+    auto *found = in<QTreeView>(w, "ListView2");
     const auto search = [&](const QString &what) {
         text->setText(what);
         QTest::keyClick(text, Qt::Key_Return);
@@ -494,31 +508,30 @@ void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
     int shown = -1;
     // Once the search shows its first cards, another search is asked for: this one stops and
     // the new one follows.
-    const auto rowsShow = [&] { return found->topLevelItemCount() > 0; };
+    const auto rowsShow = [&] { return count(found) > 0; };
     Support::onceReady(w, rowsShow, [&] {
-        shown = found->topLevelItemCount();
+        shown = count(found);
         search(QStringLiteral("ράλ"));
     });
     search(QStringLiteral("παπ"));
     QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
-    QTRY_COMPARE(found->topLevelItemCount(), 1);
-    QCOMPARE(found->topLevelItem(0)->text(0), QStringLiteral("Ράλλης"));
+    QTRY_COMPARE(count(found), 1);
+    QCOMPARE(row(found, 0).value(0), QStringLiteral("Ράλλης"));
 
     // Read whole, in order.
     search(QStringLiteral("παπ"));
-    QTRY_COMPARE(found->topLevelItemCount(), n);
-    QCOMPARE(found->topLevelItem(0)->text(0), QStringLiteral("Παπάς00001"));
-    QCOMPARE(found->topLevelItem(n - 1)->text(0), QStringLiteral("Παπάς%1").arg(n));
+    QTRY_COMPARE(count(found), n);
+    QCOMPARE(row(found, 0).value(0), QStringLiteral("Παπάς00001"));
+    QCOMPARE(row(found, n - 1).value(0), QStringLiteral("Παπάς%1").arg(n));
 
     // Closed while it searches: it closes once the search has stopped.
     shown = -1;
     Support::onceReady(
-        w, [&] { return found->topLevelItemCount() > 0; },
+        w, [&] { return count(found) > 0; },
         [&] {
-            shown = found->topLevelItemCount();
+            shown = count(found);
             QVERIFY(!w->close());
         });
-    found->clear();
     search(QStringLiteral("παπ"));
     QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
     QTRY_VERIFY(w.isNull());

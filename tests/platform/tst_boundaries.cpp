@@ -331,22 +331,15 @@ void tst_boundaries::listFinderSeesAColumnTable()
     QVERIFY(listsIn(QStringLiteral("ListKit::Columns<Row> c{{.caption = t}};")).isEmpty());
 }
 
-// A window's big list is made from its column description over BigListWindow, which fills it;
-// the windows whose lists differ say why in docs/house.md ("A big list").
+// A window's list is made from its column description over the list kit, which fills it
+// (BigListWindow, or ListKit::List and ListKit::Fill for a window of several lists); the lists
+// that differ are no window's and say why in docs/house.md ("A big list").
 void tst_boundaries::bigListsAreDescribedThroughTheKit()
 {
-    // The kit's own window base, and the lists that differ.
-    static const QStringList apart{
-        QStringLiteral("kit/BigListWindow.h"), QStringLiteral("callerid/frmCalls.cpp"),
-        QStringLiteral("calendar/frmTodayShow.cpp"), QStringLiteral("calendar/frmNameDay.cpp")};
-    QStringList found;
-    for (const QString &what : inWindows(listsIn)) {
-        if (!apart.contains(what.section(QStringLiteral(": "), 0, 0)))
-            found << what;
-    }
+    const QStringList found = inWindows(listsIn);
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("a list's columns are a ListKit::Columns, its fill "
-                                       "BigListWindow's:\n") +
+                                       "the list kit's:\n") +
                         found.join(QLatin1Char('\n'))));
 }
 
