@@ -171,7 +171,8 @@ namespace {
 // The deletion's own page cache, four times the usual, and the room its changed pages may take
 // before any is written to the file ahead of the commit. Past that room a Cancel has to write
 // every changed page back and wait for the disk: 350-480 ms at 100,000 cards against 70-150 ms
-// when all stayed here; at that size the changes take some 86 MB. Memory stays bounded.
+// when all stayed here; at that size the changes take some 86 MB. The cache never passes the
+// larger of the two, so memory stays bounded.
 constexpr int PurgeCacheKiB = 65536;
 constexpr int PurgeChangesKiB = 131072;
 
