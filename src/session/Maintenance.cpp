@@ -166,29 +166,56 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
     return Store::success(Store::Done{});
 }
 
-// The deletion's own page cache, four times the usual: memory stays bounded.
+namespace {
+
+// The deletion's own page cache, four times the usual, and the room its changed pages may take
+// before any is written to the file ahead of the commit. Past that room a Cancel has to write
+// every changed page back and wait for the disk: 350-480 ms at 100,000 cards against 70-150 ms
+// when all stayed here; at that size the changes take some 86 MB. The cache never passes the
+// larger of the two, so memory stays bounded.
 constexpr int PurgeCacheKiB = 65536;
+constexpr int PurgeChangesKiB = 131072;
+
+// Sets the deletion's connection up for a Cancel that costs little.
+void tuneForPurge(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    int pageSize = 4096;
+    if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() && q.value(0).toInt() > 0)
+        pageSize = q.value(0).toInt();
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB),
+          QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(PurgeChangesKiB) * 1024 / pageSize),
+          // Read through the cache rather than a map: the map's pages are undone page by page
+          // when the connection closes, which took 20-55 ms after a Cancel, and the
+          // deletion runs no slower without it.
+          QStringLiteral("PRAGMA mmap_size = 0")})
+        q.exec(sql);
+}
+
+} // namespace
 
 Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
 {
     OffThread::StatementBreak breaker;
     Store::Result<Store::Done> purged;
-    const bool whole = OffThread::withProgress(
-        {QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
-         [&breaker] { breaker.breakOff(); }},
-        [&](OffThread::Job &) {
-            const ThreadedFill::OwnConnection own(file);
-            if (!own.error().isEmpty()) {
-                purged = Store::failure<Store::Done>(own.error());
-                return;
-            }
-            // Room for the changed pages, so that for the first seconds none reaches the file
-            // before the commit: a Cancel then has nothing to write back.
-            QSqlQuery(own.db()).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB));
-            breaker.hold(own.db());
-            purged = purgeUpTo(own.db(), day);
-            breaker.release();
-        });
+    const auto work = [&](OffThread::Job &) {
+        const ThreadedFill::OwnConnection own(file);
+        if (!own.error().isEmpty()) {
+            purged = Store::failure<Store::Done>(own.error());
+            return;
+        }
+        // Room for the changed pages, so that none reaches the file before the commit: a
+        // Cancel then has nothing to write back.
+        tuneForPurge(own.db());
+        breaker.hold(own.db());
+        purged = purgeUpTo(own.db(), day);
+        breaker.release();
+    };
+    const bool whole =
+        OffThread::withProgress({QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
+                                 [&breaker] { breaker.breakOff(); }},
+                                work);
     // A Cancel that came once the deletion was committed stops nothing.
     if (purged.ok())
         return Ended::Done;
