@@ -7,8 +7,6 @@
 
 #include <QLocale>
 
-#include <algorithm>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -64,57 +62,45 @@ namespace {
 
 // The page goes to its file in parts of about this size.
 constexpr qsizetype PagePart = 256 * 1024;
-// A long text changes encoding in parts of about this size.
-constexpr qsizetype ConvertedPart = 1 << 20;
+// The text is kept in parts of about this size, each of whole rows: it grows with no copy of
+// what it holds, and changes encoding a part at a time.
+constexpr qsizetype TextPart = 1 << 20;
 
-// The bytes in parts of about ConvertedPart, each cut after a line end (a whole character in
-// either encoding), each converted and handed on: a long text is never held twice over.
-QString eachPart(const QByteArray &bytes, const std::function<QByteArray(QByteArrayView)> &convert,
-                 const std::function<QString(const QByteArray &)> &give)
-{
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype to = bytes.indexOf('\n', std::min(bytes.size() - 1, from + ConvertedPart));
-        to = to < 0 ? bytes.size() : to + 1;
-        if (const QString error = give(convert(QByteArrayView(bytes).sliced(from, to - from)));
-            !error.isEmpty())
-            return error;
-        from = to;
-    }
-    return QString();
-}
-
-QByteArray win1253FromUtf8(QByteArrayView utf8)
+QByteArray win1253FromUtf8(const QByteArray &utf8)
 {
     return CodePage::toWin1253(QString::fromUtf8(utf8));
 }
 
-QByteArray utf8FromWin1253(QByteArrayView win1253)
+QByteArray utf8FromWin1253(const QByteArray &win1253)
 {
-    return CodePage::fromWin1253(win1253.toByteArray()).toUtf8();
+    return CodePage::fromWin1253(win1253).toUtf8();
 }
 
 } // namespace
 
 QString ListCsv::text() const
 {
-    return m_missing == 0 ? CodePage::fromWin1253(m_bytes) : QString::fromUtf8(m_bytes);
+    QString text;
+    for (const QByteArray &part : m_parts)
+        text += m_missing == 0 ? CodePage::fromWin1253(part) : QString::fromUtf8(part);
+    return text;
 }
 
 QString ListCsv::appendTo(FileWrite::Staged &file, TextEncoding encoding) const
 {
-    const auto give = [&file](const QByteArray &part) { return file.append(part); };
     QString error;
     if (encoding == TextEncoding::Utf8)
         error = file.append(QByteArrayLiteral("\xEF\xBB\xBF"));
-    if (!error.isEmpty())
-        return error;
-    if (encoding == fitting())
-        error = file.append(m_bytes);
-    else if (encoding == TextEncoding::Utf8)
-        error = eachPart(m_bytes, utf8FromWin1253, give);
-    else
-        error = eachPart(m_bytes, win1253FromUtf8, give);
+    for (const QByteArray &part : m_parts) {
+        if (!error.isEmpty())
+            return error;
+        if (encoding == fitting())
+            error = file.append(part);
+        else if (encoding == TextEncoding::Utf8)
+            error = file.append(utf8FromWin1253(part));
+        else
+            error = file.append(win1253FromUtf8(part));
+    }
     return error.isEmpty() ? file.append(QByteArrayLiteral("\r\n")) : error;
 }
 
@@ -174,7 +160,16 @@ void ListPass::addRow(const QStringList &texts, bool header)
     out(page);
     csv += crlf;
     m_missing += CodePage::missingInWin1253(csv);
-    m_csv += csv.toUtf8();
+    keep(csv);
+}
+
+void ListPass::keep(const QString &text)
+{
+    if (m_csv.isEmpty() || m_csv.last().size() >= TextPart) {
+        m_csv.append(QByteArray());
+        m_csv.last().reserve(TextPart + 4096);
+    }
+    m_csv.last() += text.toUtf8();
 }
 
 void ListPass::out(const QString &part)
@@ -199,16 +194,11 @@ void ListPass::finish()
     }
     m_preview.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
     // The text ends with an empty line.
-    m_csv += "\r\n";
-    if (m_missing == 0) {
-        // Every character fits the old code page: the text is kept in it, a byte each.
-        QByteArray win1253;
-        (void)eachPart(m_csv, win1253FromUtf8, [&win1253](const QByteArray &part) {
-            win1253 += part;
-            return QString();
-        });
-        m_csv = std::move(win1253);
-    }
+    keep(crlf);
+    // Every character fits the old code page: the text is kept in it, a byte each.
+    if (m_missing == 0)
+        for (QByteArray &part : m_csv)
+            part = win1253FromUtf8(part);
 }
 
 QByteArray ListPass::takePage()
@@ -219,7 +209,7 @@ QByteArray ListPass::takePage()
 ListCsv ListPass::takeCsv()
 {
     ListCsv csv;
-    csv.m_bytes = std::exchange(m_csv, QByteArray());
+    csv.m_parts = std::exchange(m_csv, QByteArrayList());
     csv.m_missing = m_missing;
     return csv;
 }

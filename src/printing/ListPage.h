@@ -3,6 +3,7 @@
 #include "printing/PrintGrid.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 namespace FileWrite {
@@ -19,12 +20,13 @@ namespace PrintGrid {
 enum class TextEncoding { Win1253, Utf8 };
 
 // The comma-separated text of a list, held as compactly as its file: in Windows-1253 (a byte a
-// character) when every character fits it, in UTF-8 otherwise.
+// character) when every character fits it, in UTF-8 otherwise; in parts, so a long text is
+// never copied whole.
 class ListCsv
 {
 public:
     void clear() { *this = ListCsv(); }
-    [[nodiscard]] bool isEmpty() const { return m_bytes.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return m_parts.isEmpty(); }
     [[nodiscard]] QString text() const;
     // How many characters Windows-1253 lacks (each would be written as "?").
     [[nodiscard]] qsizetype missingInWin1253() const { return m_missing; }
@@ -39,7 +41,7 @@ public:
 
 private:
     friend class ListPass;
-    QByteArray m_bytes;
+    QByteArrayList m_parts; // whole rows each
     qsizetype m_missing = 0;
 };
 
@@ -80,12 +82,13 @@ public:
 
 private:
     void addRow(const QStringList &texts, bool header);
+    void keep(const QString &text);
     void out(const QString &part);
 
     QVector<Column> m_columns;
     QByteArray m_page;
     QString m_preview;
-    QByteArray m_csv;
+    QByteArrayList m_csv;
     qsizetype m_missing = 0;
     int m_rows = 0;
     QString m_row; // the page's and the text's part of a row, reused

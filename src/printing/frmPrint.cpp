@@ -230,10 +230,12 @@ void frmPrint::cmdPrintToFile_Click()
         printList([&path] { return PrintJobs::openPdf(path); });
         return;
     }
-    if (!m_list)
+    // Kept for the job, whatever becomes of the window meanwhile.
+    const std::shared_ptr<const ::PrintGrid::List> list = m_list;
+    if (!list)
         return;
     const ::PrintGrid::Pass made = ::PrintGrid::ListViewToHtml(
-        m_list->columns, ::PrintGrid::rowsOf(*m_list), m_title, {QString(), path, QString()});
+        list->columns, ::PrintGrid::rowsOf(*list), m_title, {QString(), path, QString()});
     if (!made.error.isEmpty())
         showWriteFailure(made.failedPath, made.error);
 }

@@ -472,6 +472,22 @@ PrintGrid::List fixtureList(int rows, bool foreign)
     return list;
 }
 
+// The list as a model shows it, for a view sent to the window.
+void fillModel(QStandardItemModel &model, const PrintGrid::List &list)
+{
+    QStringList captions;
+    for (const auto &c : list.columns)
+        captions << c.text;
+    model.setColumnCount(int(captions.size()));
+    model.setHorizontalHeaderLabels(captions);
+    for (const auto &row : list.rows) {
+        QList<QStandardItem *> items;
+        for (const QString &t : row.texts)
+            items << new QStandardItem(t);
+        model.appendRow(items);
+    }
+}
+
 QString sha1(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
@@ -521,19 +537,10 @@ void tst_frmPrint::filesAsTheyWereWritten()
                       QString::fromUtf8(value));
     const PrintGrid::List list = fixtureList(rows, foreign);
     const QString title = QStringLiteral("Λίστα \"επαφών\" <1> & Co");
-    QStandardItemModel model(0, int(list.columns.size()));
+    QStandardItemModel model;
     QTableView view;
     if (fromView) {
-        QStringList captions;
-        for (const auto &c : list.columns)
-            captions << c.text;
-        model.setHorizontalHeaderLabels(captions);
-        for (const auto &row : list.rows) {
-            QList<QStandardItem *> items;
-            for (const QString &t : row.texts)
-                items << new QStandardItem(t);
-            model.appendRow(items);
-        }
+        fillModel(model, list);
         view.setModel(&model);
         frmPrint::PrintGrid(title, view);
     } else {
@@ -602,14 +609,8 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
 void tst_frmPrint::windowStaysLiveWhileAListIsMade()
 {
     frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Πρώτος")));
-    const PrintGrid::List list = longList(8000);
-    QStandardItemModel model(0, int(list.columns.size()));
-    for (const auto &row : list.rows) {
-        QList<QStandardItem *> items;
-        for (const QString &t : row.texts)
-            items << new QStandardItem(t);
-        model.appendRow(items);
-    }
+    QStandardItemModel model;
+    fillModel(model, longList(8000));
     QTableView view;
     view.setModel(&model);
     const Support::EventGap gap;
