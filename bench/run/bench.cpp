@@ -68,8 +68,8 @@
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
