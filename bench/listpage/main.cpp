@@ -44,26 +44,25 @@ int main(int argc, char **argv)
     if (counts.isEmpty())
         counts = {10000, 25000, 50000, 100000};
 
-    std::printf("%10s %12s %12s %12s %12s\n", "rows", "page+text", "file bytes", "preview",
-                "total ms");
+    std::printf("%10s %12s %12s %12s\n", "rows", "page+files", "preview", "total ms");
     for (int rows : counts) {
         const PrintGrid::List list = makeList(rows);
+        QTemporaryDir out;
         QElapsedTimer t;
         t.start();
-        const auto texts = PrintGrid::ListViewToHtml(list, QStringLiteral("Λίστα επαφών"));
-        const qint64 made = t.elapsed();
-        const QByteArray page = PrintGrid::htmlFileBytes(texts.page);
-        const QByteArray csv = PrintGrid::csvFileBytes(texts.csv);
-        const qint64 bytes = t.elapsed();
+        const PrintGrid::Pass made = PrintGrid::ListViewToHtml(
+            list.columns, PrintGrid::rowsOf(list), QStringLiteral("Λίστα επαφών"),
+            {out.path(), out.filePath(QStringLiteral("test.html")),
+             out.filePath(QStringLiteral("list.txt"))});
+        const qint64 written = t.elapsed();
         PagePreview preview;
         preview.resize(745, 420);
-        preview.setHtml(PrintGrid::previewPage(texts, rows));
+        preview.setHtml(made.preview);
         preview.show();
         QCoreApplication::processEvents();
         const qint64 shown = t.elapsed();
-        std::printf("%10d %12lld %12lld %12lld %12lld\n", rows, made, bytes - made, shown - bytes,
-                    shown);
-        if (page.isEmpty() || csv.isEmpty())
+        std::printf("%10d %12lld %12lld %12lld\n", rows, written, shown - written, shown);
+        if (!made.done || !made.error.isEmpty())
             return 1;
     }
     return 0;

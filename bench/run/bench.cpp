@@ -69,6 +69,7 @@
 #include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1107,12 +1108,19 @@ int main(int argc, char *argv[])
                        QStringLiteral("(no goal)")};
             Row openWait{QStringLiteral("contacts list printed, longest wait between two turns "
                                         "of the events while the print window opens"),
-                         QStringLiteral("< 1000 ms"),
+                         QStringLiteral("< 100 ms"),
                          {},
-                         1000,
+                         100,
                          0,
                          {}};
             openWait.everySample = true;
+            Row openProgress{QStringLiteral("contacts list printed, progress window shown while "
+                                            "the list's page is made"),
+                             QStringLiteral("< 500 ms"),
+                             {},
+                             500,
+                             0,
+                             {}};
             Row whole{QStringLiteral("contacts list printed to PDF, until the file is complete"),
                       QStringLiteral("-"),
                       {},
@@ -1163,8 +1171,8 @@ int main(int argc, char *argv[])
             // a later one (never if pressAt is empty); the heading shows the latest page only.
             struct Job
             {
-                double opened = 0, openLongest = 0, total = 0, progressAt = -1, longest = 0,
-                       heard = -1;
+                double opened = 0, openLongest = 0, openProgressAt = -1, total = 0, progressAt = -1,
+                       longest = 0, heard = -1;
                 long openPeakKb = 0, openKb = 0, peakKb = 0;
                 double last = 0;      // from the last turn to the job's end
                 QString longestAfter; // the progress heading before the longest wait
@@ -1219,7 +1227,7 @@ int main(int argc, char *argv[])
                 auto *print =
                     frmPrint::instance()->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                 // The list's own pass showed a progress window too.
-                j.progressAt = -1;
+                j.openProgressAt = std::exchange(j.progressAt, -1);
                 longest = &j.longest;
                 t.restart();
                 lastTurn = 0;
@@ -1249,6 +1257,7 @@ int main(int argc, char *argv[])
                 const Job j = job({});
                 opened.s.program.push_back(j.opened);
                 openWait.s.program.push_back(j.openLongest);
+                openProgress.s.program.push_back(j.openProgressAt);
                 whole.s.program.push_back(j.total);
                 progressShown.s.program.push_back(j.progressAt);
                 gap.s.program.push_back(j.longest);
@@ -1257,11 +1266,12 @@ int main(int argc, char *argv[])
                 pdfPagesSeen = pdfPages(noPrinter.pdf);
                 progressPages = j.pages;
                 if (verbose)
-                    out << "print window: " << j.opened << " ms, longest " << j.openLongest
-                        << " ms, peak " << j.openPeakKb / 1024 << " MB, then " << j.openKb / 1024
-                        << " MB; print: " << j.total << " ms, " << pdfPagesSeen
-                        << " pages, longest " << j.longest << " ms after \"" << j.longestAfter
-                        << "\", last " << j.last << " ms, peak " << j.peakKb / 1024 << " MB\n";
+                    out << "print window: " << j.opened << " ms, progress at " << j.openProgressAt
+                        << " ms, longest " << j.openLongest << " ms, peak " << j.openPeakKb / 1024
+                        << " MB, then " << j.openKb / 1024 << " MB; print: " << j.total << " ms, "
+                        << pdfPagesSeen << " pages, longest " << j.longest << " ms after \""
+                        << j.longestAfter << "\", last " << j.last << " ms, peak "
+                        << j.peakKb / 1024 << " MB\n";
                 for (const auto &[pressAt, row] :
                      {std::pair{QStringLiteral("Σελίδα "), &heardDrawing},
                       std::pair{QStringLiteral("Στον εκτυπωτή: σελίδα "), &heardPrinting}}) {
@@ -1302,8 +1312,8 @@ int main(int argc, char *argv[])
                                .arg(before / 1024.0, 0, 'f', 1)
                                .arg(mb < 200 ? QStringLiteral("yes") : QStringLiteral("NO"))};
             };
-            table << opened << openWait << progressShown << whole << gap << heardDrawing
-                  << heardPrinting
+            table << opened << openWait << openProgress << progressShown << whole << gap
+                  << heardDrawing << heardPrinting
                   << memory(QStringLiteral("the print window of %1 rows opens").arg(listed),
                             openPeakKb)
                   << memory(QStringLiteral("the %1 rows print").arg(listed), peakKb);

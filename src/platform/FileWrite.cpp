@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,23 @@ void keepRights(int fd, const QString &target)
         return;
     takeGroup(fd, old);
     (void)::fchmod(fd, old.st_mode & 07777);
+}
+
+// Every byte to the file; 0 or the system's error number.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
 }
 
 // Flushes a folder's entries, so a rename in it survives a power cut.
@@ -120,20 +138,10 @@ QString Staged::write(const QByteArray &bytes)
                           m_rights == NewFile::Private ? 0600 : 0666);
     if (fd < 0)
         return systemReason(errno);
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            discard();
-            return systemReason(error);
-        }
-        data += n;
-        left -= n;
+    if (const int error = writeAll(fd, bytes); error != 0) {
+        ::close(fd);
+        discard();
+        return systemReason(error);
     }
     if (::close(fd) != 0) {
         const int error = errno;
@@ -141,6 +149,31 @@ QString Staged::write(const QByteArray &bytes)
         return systemReason(error);
     }
     m_written = bytes.size();
+    return QString();
+}
+
+QString Staged::append(const QByteArray &part)
+{
+    if (!m_failed.isEmpty())
+        return m_failed;
+    int error = 0;
+    if (m_fd < 0 && !m_done) {
+        m_fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      m_rights == NewFile::Private ? 0600 : 0666);
+        if (m_fd < 0)
+            error = errno;
+        m_written = 0;
+    } else if (m_fd < 0) {
+        error = ENOENT; // discarded or committed: nothing more goes into it
+    }
+    if (error == 0)
+        error = writeAll(m_fd, part);
+    if (error != 0) {
+        discard();
+        m_failed = systemReason(error);
+        return m_failed;
+    }
+    m_written += part.size();
     return QString();
 }
 
@@ -158,10 +191,17 @@ Staged::~Staged()
 
 QString Staged::commit(const Check &check)
 {
+    if (!m_failed.isEmpty())
+        return m_failed;
     if (m_done)
         return QString();
     QString error;
-    if (!QFileInfo::exists(m_temp))
+    if (m_fd >= 0) {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            error = systemReason(errno);
+    }
+    if (error.isEmpty() && !QFileInfo::exists(m_temp))
         error = systemReason(ENOENT);
     // A file system that accepted the writes but kept less is as bad as a failed write.
     if (error.isEmpty() && m_written >= 0 && QFileInfo(m_temp).size() != m_written)
@@ -209,6 +249,8 @@ QString whyUnwritable(const QString &path)
 
 void Staged::discard()
 {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
     if (!m_done)
         QFile::remove(m_temp);
     m_done = true;

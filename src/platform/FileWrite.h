@@ -44,6 +44,11 @@ public:
     // that moves it into place later; commit() then also checks the size. Empty text or the
     // Greek reason.
     [[nodiscard]] QString write(const QByteArray &bytes);
+    // Adds the next part of the file, for a writer that makes a long file as it goes and never
+    // holds it whole; commit() then also checks the size of all the parts. The first failure
+    // drops the temporary file and is given again by every later call and by commit(). Not
+    // mixed with write() on one file. Empty text or the Greek reason.
+    [[nodiscard]] QString append(const QByteArray &part);
 
     [[nodiscard]] const QString &target() const { return m_target; }
     [[nodiscard]] const QString &tempPath() const { return m_temp; }
@@ -57,7 +62,9 @@ public:
 private:
     QString m_target;
     QString m_temp;
-    qint64 m_written = -1; // bytes given to write(); -1 when the file was made otherwise
+    qint64 m_written = -1; // bytes given to write() or append(); -1 when made otherwise
+    int m_fd = -1;         // open between the parts given to append()
+    QString m_failed;      // why an append() failed
     NewFile m_rights;
     bool m_done = false;
 };

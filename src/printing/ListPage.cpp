@@ -1,17 +1,18 @@
 #include "printing/ListPage.h"
 
 #include "kit/OffThread.h"
-#include "kit/frmPGB.h"
 #include "platform/CodePage.h"
+#include "platform/FileWrite.h"
 #include "platform/Settings.h"
 
-#include <QPointer>
+#include <QLocale>
 
+#include <optional>
 #include <utility>
 
 namespace PrintGrid {
 
-QString gListCsv;
+ListCsv gListCsv;
 
 namespace {
 
@@ -31,8 +32,6 @@ QString setting(const char *key)
 {
     return Settings::get(QStringLiteral("Settings"), QString::fromLatin1(key), QString());
 }
-
-bool passRunning = false;
 
 } // namespace
 
@@ -59,142 +58,237 @@ QString HtmlLetterhead()
     return htmlLetterhead(setting("Name"), setting("Address"), setting("Phone"), setting("Email"));
 }
 
-ListTexts listTexts(const List &list, const QString &title, const QString &letterhead,
-                    const std::function<void(int, int)> &progress)
-{
-    ListTexts out;
-    QString &csv = out.csv;
-    const int n = int(list.rows.size());
-    const int columns = int(list.columns.size());
-    // Room the pages of a long list never need is never touched, so it costs no memory.
-    out.page.reserve(1024 + qsizetype(n + 1) * columns * 64);
-    csv.reserve(qsizetype(n + 1) * columns * 16);
-    // A row at a time, added to the page in UTF-8: the page is never held twice.
-    QString page;
+namespace {
 
-    page +=
-        letterhead + crlf + QStringLiteral("<hr><br>") + crlf +
+// The page goes to its file in parts of about this size.
+constexpr qsizetype PagePart = 256 * 1024;
+// The text is kept in parts of about this size, each of whole rows: it grows with no copy of
+// what it holds, and changes encoding a part at a time.
+constexpr qsizetype TextPart = 1 << 20;
+
+QByteArray win1253FromUtf8(const QByteArray &utf8)
+{
+    return CodePage::toWin1253(QString::fromUtf8(utf8));
+}
+
+QByteArray utf8FromWin1253(const QByteArray &win1253)
+{
+    return CodePage::fromWin1253(win1253).toUtf8();
+}
+
+} // namespace
+
+QString ListCsv::text() const
+{
+    QString text;
+    for (const QByteArray &part : m_parts)
+        text += m_missing == 0 ? CodePage::fromWin1253(part) : QString::fromUtf8(part);
+    return text;
+}
+
+QString ListCsv::appendTo(FileWrite::Staged &file, TextEncoding encoding) const
+{
+    QString error;
+    if (encoding == TextEncoding::Utf8)
+        error = file.append(QByteArrayLiteral("\xEF\xBB\xBF"));
+    for (const QByteArray &part : m_parts) {
+        if (!error.isEmpty())
+            return error;
+        if (encoding == fitting())
+            error = file.append(part);
+        else if (encoding == TextEncoding::Utf8)
+            error = file.append(utf8FromWin1253(part));
+        else
+            error = file.append(win1253FromUtf8(part));
+    }
+    return error.isEmpty() ? file.append(QByteArrayLiteral("\r\n")) : error;
+}
+
+ListPass::ListPass(QVector<Column> columns, const QString &title, const QString &letterhead)
+    : m_columns(std::move(columns))
+    , m_page("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n")
+{
+    out(letterhead + crlf + QStringLiteral("<hr><br>") + crlf +
         QStringLiteral("<TABLE BORDER=1 WIDTH=100% bgcolor='#c0c0c0'><TR><TD><FONT SIZE = +1>") +
         crlf + html(title) + QStringLiteral("</FONT></TD></TR>") + crlf +
         QStringLiteral("</TABLE>") + crlf + QStringLiteral("<FONT SIZE = -3>") + crlf +
-        QStringLiteral("<TABLE BORDER=1 WIDTH=100%>");
+        QStringLiteral("<TABLE BORDER=1 WIDTH=100%>"));
 
+    QStringList captions;
+    for (const Column &column : std::as_const(m_columns))
+        captions << column.text;
+    addRow(captions, true);
+}
+
+void ListPass::add(const QStringList &texts)
+{
+    ++m_rows;
+    addRow(texts, false);
+}
+
+void ListPass::addRow(const QStringList &texts, bool header)
+{
     static const QString cellStart = crlf + QStringLiteral("<TD><FONT SIZE = -1>");
     static const QString small = QStringLiteral("<FONT SIZE = -2>");
-    for (int r = 0; r <= n; ++r) {
-        if (progress)
-            progress(r, n);
-        page += crlf + (r == 0 ? QStringLiteral("<TR bgcolor='#c0c0c0'>") : QStringLiteral("<TR>"));
-        for (int c = 0; c < columns; ++c) {
-            page += cellStart;
-            if (c > 0)
-                csv += QLatin1Char(',');
-            if (r == 0) {
-                const QString &t = list.columns.at(c).text;
-                if (blank(t)) {
-                    page += QStringLiteral("<B>.<B>");
-                    csv += csvField(QStringLiteral(" "));
-                } else {
-                    page += QStringLiteral("<B><FONT SIZE = -1>") + html(t) + QStringLiteral("<B>");
-                    csv += csvField(t);
-                }
-            } else {
-                const QStringList &texts = list.rows.at(r - 1).texts;
-                const QString t = c < texts.size() ? texts.at(c) : QString();
-                if (c > 0 && blank(t)) {
-                    page += QLatin1Char('.');
-                    csv += csvField(QStringLiteral(" "));
-                } else {
-                    page += small + html(t);
-                    csv += csvField(t);
-                }
-            }
-            page += QStringLiteral("</TD>");
+    static const QString blankField = csvField(QStringLiteral(" "));
+    QString &page = m_row;
+    QString &csv = m_csvRow;
+    page = crlf + (header ? QStringLiteral("<TR bgcolor='#c0c0c0'>") : QStringLiteral("<TR>"));
+    csv.clear();
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        page += cellStart;
+        if (c > 0)
+            csv += QLatin1Char(',');
+        const QString t = c < texts.size() ? texts.at(c) : QString();
+        if (header && blank(t)) {
+            page += QStringLiteral("<B>.<B>");
+            csv += blankField;
+        } else if (header) {
+            page += QStringLiteral("<B><FONT SIZE = -1>") + html(t) + QStringLiteral("<B>");
+            csv += csvField(t);
+        } else if (c > 0 && blank(t)) {
+            // A blank first cell stays empty; a blank later one is "." on the page.
+            page += QLatin1Char('.');
+            csv += blankField;
+        } else {
+            page += small + html(t);
+            csv += csvField(t);
         }
-        page += crlf + QStringLiteral("</TR>");
-        csv += crlf;
-        out.page += page.toUtf8();
-        page.clear();
-        if (r == std::min(n, previewRowLimit)) {
-            out.previewEnd = out.page.size();
-            out.previewRows = r;
-        }
+        page += QStringLiteral("</TD>");
     }
+    page += crlf + QStringLiteral("</TR>");
+    out(page);
     csv += crlf;
-    page += crlf + QStringLiteral("</TABLE></FONT>") + crlf + QStringLiteral("<br><hr>");
-    out.page += page.toUtf8();
-    return out;
+    m_missing += CodePage::missingInWin1253(csv);
+    keep(csv);
 }
 
-ListTexts ListViewToHtml(const List &list, const QString &title)
+void ListPass::keep(const QString &text)
 {
-    if (passRunning)
-        return {};
-    passRunning = true;
-    gListCsv.clear();
-    QPointer<frmPGB> progressWindow = new frmPGB;
-    progressWindow->show();
-    OffThread::betweenSlices();
-    // The window lets events run at each report; a hundred reports are plenty to watch, and a
-    // long list is not slowed by one round of events a row.
-    int lastPercent = -1;
-    const auto progress = [&](int value, int maximum) {
-        const int percent = maximum > 0 ? int(qint64(value) * 100 / maximum) : 0;
-        if (percent == lastPercent || !progressWindow)
-            return;
-        lastPercent = percent;
-        progressWindow->Progress(value, maximum, QStringLiteral("Δημιουργία HTML !!!"), 0);
-        OffThread::betweenSlices();
-    };
-    ListTexts texts = listTexts(list, title, HtmlLetterhead(), progress);
-    gListCsv = texts.csv;
-    if (progressWindow) {
-        progressWindow->close();
-        delete progressWindow;
+    if (m_csv.isEmpty() || m_csv.last().size() >= TextPart) {
+        m_csv.append(QByteArray());
+        m_csv.last().reserve(TextPart + 4096);
     }
-    passRunning = false;
-    return texts;
+    m_csv.last() += text.toUtf8();
 }
 
-QString previewPage(const ListTexts &texts, int allRows)
+void ListPass::out(const QString &part)
 {
-    if (texts.previewEnd <= 0 || texts.previewRows >= allRows)
-        return QString::fromUtf8(texts.page);
-    const QLocale greek(QLocale::Greek, QLocale::Greece);
-    return QString::fromUtf8(texts.page.left(texts.previewEnd)) + crlf +
-           QStringLiteral("</TABLE></FONT>") + crlf +
-           QStringLiteral("<p><i>Η προεπισκόπηση δείχνει τις πρώτες %1 από %2 γραμμές· η "
-                          "εκτύπωση και τα αρχεία έχουν όλη τη λίστα.</i></p>")
-               .arg(greek.toString(texts.previewRows), greek.toString(allRows));
+    m_page += part.toUtf8();
+    if (m_rows <= previewRowLimit)
+        m_preview += part;
 }
 
-QString forTextDocument(QString page)
+void ListPass::finish()
 {
-    return page.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
+    const QString end = crlf + QStringLiteral("</TABLE></FONT>") + crlf;
+    m_page += (end + QStringLiteral("<br><hr>")).toUtf8() + "\r\n";
+    if (m_rows <= previewRowLimit) {
+        m_preview += end + QStringLiteral("<br><hr>");
+    } else {
+        const QLocale greek(QLocale::Greek, QLocale::Greece);
+        m_preview +=
+            end + QStringLiteral("<p><i>Η προεπισκόπηση δείχνει τις πρώτες %1 από %2 γραμμές· η "
+                                 "εκτύπωση και τα αρχεία έχουν όλη τη λίστα.</i></p>")
+                      .arg(greek.toString(previewRowLimit), greek.toString(m_rows));
+    }
+    m_preview.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
+    // The text ends with an empty line.
+    keep(crlf);
+    // Every character fits the old code page: the text is kept in it, a byte each.
+    if (m_missing == 0)
+        for (QByteArray &part : m_csv)
+            part = win1253FromUtf8(part);
 }
 
-QByteArray htmlFileBytes(QByteArray page)
+QByteArray ListPass::takePage()
 {
-    QByteArray bytes = std::move(page);
-    bytes.prepend("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n");
-    bytes.append("\r\n");
-    return bytes;
+    return std::exchange(m_page, QByteArray());
 }
 
-QByteArray csvFileBytes(const QString &csv, TextEncoding encoding)
+ListCsv ListPass::takeCsv()
 {
-    // The line end is added to the bytes: a long list's text is not copied whole for it.
-    QByteArray bytes = encoding == TextEncoding::Utf8
-                           ? QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8()
-                           : CodePage::toWin1253(csv);
-    bytes.append("\r\n");
-    return bytes;
+    ListCsv csv;
+    csv.m_parts = std::exchange(m_csv, QByteArrayList());
+    csv.m_missing = m_missing;
+    return csv;
 }
 
-QByteArray csvFileBytes(const QString &csv)
+QString ListPass::preview() const
 {
-    return csvFileBytes(csv, CodePage::missingInWin1253(csv) == 0 ? TextEncoding::Win1253
-                                                                  : TextEncoding::Utf8);
+    return m_preview;
+}
+
+Pass ListViewToHtml(const QVector<Column> &columns, const Rows &rows, const QString &title,
+                    const PassFiles &files, QVector<Row> *copy)
+{
+    static bool running = false;
+    if (running)
+        return {};
+    running = true;
+    const QString letterhead = HtmlLetterhead();
+    const QString heading = QStringLiteral("Δημιουργία HTML !!!");
+    Pass made;
+    (void)OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
+        ListPass pass(columns, title, letterhead);
+        const qsizetype n = rows.count;
+        if (copy)
+            copy->reserve(n);
+        QString error;
+        QString failedPath;
+        if (!files.folder.isEmpty())
+            if (error = FileWrite::makeFolder(files.folder); !error.isEmpty())
+                failedPath = files.folder;
+        // Dropped unless committed: a stopped or failed pass leaves no file behind.
+        std::optional<FileWrite::Staged> page;
+        std::optional<FileWrite::Staged> text;
+        if (!files.page.isEmpty())
+            page.emplace(files.page);
+        if (!files.text.isEmpty())
+            text.emplace(files.text);
+        const auto writeOut = [&] {
+            const QByteArray part = pass.takePage();
+            if (error.isEmpty() && page)
+                if (error = page->append(part); !error.isEmpty())
+                    failedPath = files.page;
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            if (job.stopAsked())
+                return;
+            Row row = rows.at(i);
+            pass.add(row.texts);
+            if (copy)
+                copy->append(std::move(row));
+            if (pass.pageWaiting() >= PagePart)
+                writeOut();
+            job.progress(i + 1, n);
+        }
+        pass.finish();
+        writeOut();
+        made.text = pass.takeCsv();
+        made.preview = pass.preview();
+        if (error.isEmpty() && text)
+            if (error = made.text.appendTo(*text, made.text.fitting()); !error.isEmpty())
+                failedPath = files.text;
+        if (job.stopAsked())
+            return;
+        // From here the pass goes to its end: the files move into place one after the other.
+        made.done = true;
+        if (error.isEmpty() && page)
+            if (error = page->commit(); !error.isEmpty())
+                failedPath = files.page;
+        if (error.isEmpty() && text)
+            if (error = text->commit(); !error.isEmpty())
+                failedPath = files.text;
+        if (!error.isEmpty()) {
+            made.error = error;
+            made.failedPath = failedPath;
+        }
+    });
+    running = false;
+    if (made.done)
+        gListCsv = made.text;
+    return made;
 }
 
 } // namespace PrintGrid

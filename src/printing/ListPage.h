@@ -3,30 +3,54 @@
 #include "printing/PrintGrid.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <functional>
+
+namespace FileWrite {
+class Staged;
+}
 
 // A list as a web page with the owner's letterhead, and as comma-separated text, made in one
 // pass. Every text is escaped for the page and quoted for the text: a "<" or a comma in a card
 // never loses text or adds columns.
 namespace PrintGrid {
 
-// The comma-separated text of the list last turned into a page (empty before the first).
-extern QString gListCsv;
+// How the text is written: Windows-1253 with no byte-order mark, characters it lacks as "?",
+// or UTF-8 with a byte-order mark (so editors on the old system still read it right).
+enum class TextEncoding { Win1253, Utf8 };
 
-struct ListTexts
+// The comma-separated text of a list, held as compactly as its file: in Windows-1253 (a byte a
+// character) when every character fits it, in UTF-8 otherwise; in parts, so a long text is
+// never copied whole.
+class ListCsv
 {
-    // In UTF-8, as its file holds it: a list of 100,000 rows makes a page of some 50 MB.
-    QByteArray page;
-    QString csv;
-    // Bytes of the page up to the end of the rows a preview shows.
-    qsizetype previewEnd = 0;
-    int previewRows = 0;
+public:
+    void clear() { *this = ListCsv(); }
+    [[nodiscard]] bool isEmpty() const { return m_parts.isEmpty(); }
+    [[nodiscard]] QString text() const;
+    // How many characters Windows-1253 lacks (each would be written as "?").
+    [[nodiscard]] qsizetype missingInWin1253() const { return m_missing; }
+    // Windows-1253 when every character fits it, UTF-8 otherwise: nothing is lost.
+    [[nodiscard]] TextEncoding fitting() const
+    {
+        return m_missing == 0 ? TextEncoding::Win1253 : TextEncoding::Utf8;
+    }
+    // The text as a file in the encoding, followed by CR LF, added to `file` a part at a
+    // time; empty text or the Greek reason.
+    [[nodiscard]] QString appendTo(FileWrite::Staged &file, TextEncoding encoding) const;
+
+private:
+    friend class ListPass;
+    QByteArrayList m_parts; // whole rows each
+    qsizetype m_missing = 0;
 };
 
-// Rows a preview lays out; the widget's table layout is far too slow for long lists (a
-// thousand rows kept the program waiting some 400 ms).
-inline constexpr int previewRowLimit = 250;
+// The comma-separated text of the list last turned into a page (empty before the first).
+extern ListCsv gListCsv;
+
+// Rows a preview lays out, at once on the window's thread: the widget lays a table out whole,
+// some 0.4 ms a row (a thousand rows kept the program waiting some 400 ms, 250 some 100 ms).
+inline constexpr int previewRowLimit = 100;
 
 // The letterhead block that opens the page, from the owner's details in the settings.
 [[nodiscard]] QString HtmlLetterhead();
@@ -34,30 +58,72 @@ inline constexpr int previewRowLimit = 250;
 [[nodiscard]] QString htmlLetterhead(const QString &name, const QString &address,
                                      const QString &phone, const QString &email);
 
-// Page and text of the list under the letterhead; progress(value, maximum) at each row.
-[[nodiscard]] ListTexts listTexts(const List &list, const QString &title, const QString &letterhead,
-                                  const std::function<void(int, int)> &progress = {});
+// One pass over a list, a row at a time, on any thread. The page comes as its file's bytes
+// (UTF-8, its character set declared, ending in CR LF) in parts taken as they are made, so a
+// long list's page (some 50 MB at 100,000 rows) is never held whole; the text is kept.
+class ListPass
+{
+public:
+    ListPass(QVector<Column> columns, const QString &title, const QString &letterhead);
 
-// The whole pass with the progress window showing: the page, with gListCsv refilled. A call
-// made while a pass runs (the progress window lets events in) gives an empty page.
-[[nodiscard]] ListTexts ListViewToHtml(const List &list, const QString &title);
+    void add(const QStringList &texts);
+    // Ends the page and the text; nothing is added after it.
+    void finish();
 
-// The page up to the rows a preview shows, closed, with a line saying how many rows it leaves
-// out.
-[[nodiscard]] QString previewPage(const ListTexts &texts, int allRows);
-// The page as Qt's rich text reads it: the letterhead's "</br>", a line break to a browser, is
-// nothing to Qt's text document, so it gets the start tag.
-[[nodiscard]] QString forTextDocument(QString page);
-// The page as a file: UTF-8, with its character set declared, ending in CR LF. Moving the
-// page in spares a copy of it.
-[[nodiscard]] QByteArray htmlFileBytes(QByteArray page);
-// How the text is written: Windows-1253 with no byte-order mark, characters it lacks as "?",
-// or UTF-8 with a byte-order mark (so editors on the old system still read it right).
-enum class TextEncoding { Win1253, Utf8 };
-// The text as a file, followed by CR LF.
-[[nodiscard]] QByteArray csvFileBytes(const QString &csv, TextEncoding encoding);
-// Windows-1253 when every character fits it, UTF-8 otherwise: nothing is lost.
-[[nodiscard]] QByteArray csvFileBytes(const QString &csv);
+    // The bytes of the page made since the last take, and how many wait.
+    [[nodiscard]] QByteArray takePage();
+    [[nodiscard]] qsizetype pageWaiting() const { return m_page.size(); }
+    // The text, once finished.
+    [[nodiscard]] ListCsv takeCsv();
+    // The page up to the rows a preview shows, closed, with a line saying how many rows it
+    // leaves out, once finished; as Qt's rich text reads it: the letterhead's "</br>", a line
+    // break to a browser, is nothing to Qt's text document, so it gets the start tag.
+    [[nodiscard]] QString preview() const;
+
+private:
+    void addRow(const QStringList &texts, bool header);
+    void keep(const QString &text);
+    void out(const QString &part);
+
+    QVector<Column> m_columns;
+    QByteArray m_page;
+    QString m_preview;
+    QByteArrayList m_csv;
+    qsizetype m_missing = 0;
+    int m_rows = 0;
+    QString m_row; // the page's and the text's part of a row, reused
+    QString m_csvRow;
+};
+
+// Where a pass writes: the page's file and the text's (none when empty), and the folder that
+// holds them, made when missing (when named).
+struct PassFiles
+{
+    QString folder;
+    QString page;
+    QString text;
+};
+
+// What a pass made.
+struct Pass
+{
+    // False when the user stopped it (or another pass was running): nothing was written, no
+    // file changed, gListCsv is as it was.
+    bool done = false;
+    QString preview; // ListPass::preview()
+    ListCsv text;
+    // The first write that failed, and why; nothing after it was written.
+    QString failedPath;
+    QString error;
+};
+
+// The whole pass as a job (OffThread::withProgress, "Δημιουργία HTML !!!", with "Ακύρωση"):
+// the rows read as they are needed, the page written into its file as it is made, the text
+// after it; both files are moved into place only once whole, the page's first. `copy`, when
+// given, gets every row read. gListCsv is refilled when the pass is done.
+[[nodiscard]] Pass ListViewToHtml(const QVector<Column> &columns, const Rows &rows,
+                                  const QString &title, const PassFiles &files,
+                                  QVector<Row> *copy = nullptr);
 
 // One field of the text: always in double quotes, inner quotes doubled, kept as typed.
 [[nodiscard]] QString csvField(const QString &text);

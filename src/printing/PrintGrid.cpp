@@ -159,16 +159,6 @@ Rows rowsOfModel(const QAbstractItemModel *model, const QModelIndex &root,
             }};
 }
 
-List listOfRows(QVector<Column> columns, const Rows &rows)
-{
-    List list;
-    list.columns = std::move(columns);
-    list.rows.reserve(rows.count);
-    for (qsizetype i = 0; i < rows.count; ++i)
-        list.rows.append(rows.at(i));
-    return list;
-}
-
 void printHeading(PrintSurface &p, int W, int m, const QString &title, Heading heading,
                   const Contact &c, const Letterhead &owner)
 {
@@ -560,18 +550,28 @@ bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString 
     });
 }
 
-Rows rowsOfView(const QTreeView &view)
+} // namespace
+
+QVector<Column> columnsOf(const QTreeView &view)
+{
+    return columnsOfModel(view.model(), view.rootIndex(), view.header());
+}
+
+QVector<Column> columnsOf(const QTableView &view)
+{
+    return columnsOfModel(view.model(), view.rootIndex(), view.horizontalHeader());
+}
+
+Rows rowsOf(const QTreeView &view)
 {
     const QModelIndex root = view.rootIndex();
     return rowsOfModel(view.model(), root, [&](int r) { return view.isRowHidden(r, root); });
 }
 
-QVector<Column> columnsOfView(const QTreeView &view)
+Rows rowsOf(const QTableView &view)
 {
-    return columnsOfModel(view.model(), view.rootIndex(), view.header());
+    return rowsOfModel(view.model(), view.rootIndex(), [&](int r) { return view.isRowHidden(r); });
 }
-
-} // namespace
 
 bool gPrintListView(const List &list, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile)
@@ -593,30 +593,18 @@ bool gPrintListViewPlain(const List &list, const QString &title)
 bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile)
 {
-    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Contact,
+    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Contact,
                       {surname, firstName, phone, mobile});
 }
 
 bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title)
 {
-    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Letterhead);
+    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Letterhead);
 }
 
 bool gPrintListViewPlain(const QTreeView &view, const QString &title)
 {
-    return printPaged(columnsOfView(view), rowsOfView(view), title, Heading::Plain);
-}
-
-List listOf(const QTreeView &view)
-{
-    return listOfRows(columnsOfView(view), rowsOfView(view));
-}
-
-List listOf(const QTableView &view)
-{
-    return listOfRows(
-        columnsOfModel(view.model(), view.rootIndex(), view.horizontalHeader()),
-        rowsOfModel(view.model(), view.rootIndex(), [&](int r) { return view.isRowHidden(r); }));
+    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Plain);
 }
 
 } // namespace PrintGrid

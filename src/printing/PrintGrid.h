@@ -48,10 +48,13 @@ struct Rows
 [[nodiscard]] Rows rowsOf(const List &list);
 
 // The list as a view shows it: columns in model order with their on-screen widths and
-// captions, the visible top-level rows, the first column's icon. A column's alignment is
-// the header's, or else that of the column's first cell.
-[[nodiscard]] List listOf(const QTreeView &view);
-[[nodiscard]] List listOf(const QTableView &view);
+// captions; the visible top-level rows, the first column's icon, read from the model as they
+// are needed (Rows). A column's alignment is the header's, or else that of the column's first
+// cell.
+[[nodiscard]] QVector<Column> columnsOf(const QTreeView &view);
+[[nodiscard]] QVector<Column> columnsOf(const QTableView &view);
+[[nodiscard]] Rows rowsOf(const QTreeView &view);
+[[nodiscard]] Rows rowsOf(const QTableView &view);
 
 // Print on the default printer as a paged job (the progress window counts the pages, its
 // "Ακύρωση" drops the job). True once the document has been handed to the printer; on a

@@ -2,7 +2,6 @@
 
 #include "kit/FormKit.h"
 #include "kit/PictureButton.h"
-#include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "platform/Fonts.h"
 #include "platform/PrintSurface.h"
@@ -111,64 +110,58 @@ QString frmPrint::scratchFolder()
 
 void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
 {
-    ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(gridX, sHeader);
-    // A second list sent while the first is still being made waits for the user to send it
-    // again.
-    if (texts.page.isEmpty())
-        return;
-    const int rows = int(gridX.rows.size());
-    // A long list's page is large: it becomes its file's bytes in place, and the window keeps
-    // the list alone (a save as a page makes the page again).
-    const QString preview = ::PrintGrid::previewPage(texts, rows);
-
-    if (!theWindow)
-        theWindow = new frmPrint;
-    // A job still printing keeps the list it started with.
-    theWindow->m_list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
-    theWindow->m_title = sHeader;
-    theWindow->m_csv = texts.csv;
-    theWindow->show(preview);
-
-    // The preview and the saves work from memory; the files are for whoever wants them.
-    const QString folder = scratchFolder();
-    const QString listPath = QDir(folder).filePath(QStringLiteral("list.txt"));
-    const QString pagePath = QDir(folder).filePath(QStringLiteral("test.html"));
-    QString error;
-    QString failedPath;
-    if (error = FileWrite::makeFolder(folder); !error.isEmpty()) {
-        failedPath = folder;
-    } else if (error =
-                   FileWrite::write(pagePath, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
-               !error.isEmpty()) {
-        // Each file's bytes are made as it is written and go with it: a long list's page and
-        // text are never held twice over at once. The page goes first, so its memory is
-        // given back before the text's bytes are made.
-        failedPath = pagePath;
-    } else if (error = FileWrite::write(listPath, ::PrintGrid::csvFileBytes(texts.csv));
-               !error.isEmpty()) {
-        failedPath = listPath;
-    }
-    if (!failedPath.isEmpty()) {
-        // An older pair left in place would no longer match the list on screen.
-        QFile::remove(listPath);
-        QFile::remove(pagePath);
-        showWriteFailure(failedPath, error);
-    }
+    auto list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
+    fill(sHeader, list->columns, ::PrintGrid::rowsOf(*list), list);
 }
 
 void frmPrint::PrintGrid(const QString &sHeader, const QTreeView &gridX)
 {
-    PrintGrid(sHeader, ::PrintGrid::listOf(gridX));
+    fill(sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
 }
 
 void frmPrint::PrintGrid(const QString &sHeader, const QTableView &gridX)
 {
-    PrintGrid(sHeader, ::PrintGrid::listOf(gridX));
+    fill(sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
+}
+
+void frmPrint::fill(const QString &title, const QVector<::PrintGrid::Column> &columns,
+                    const ::PrintGrid::Rows &rows, std::shared_ptr<const ::PrintGrid::List> list)
+{
+    // The page and the text are made and written as a job; a view's rows are copied as they
+    // are read, for the print and the page saved later. The preview and the saves work from
+    // memory; the files are for whoever wants them.
+    const QString folder = scratchFolder();
+    const ::PrintGrid::PassFiles files{folder, QDir(folder).filePath(QStringLiteral("test.html")),
+                                       QDir(folder).filePath(QStringLiteral("list.txt"))};
+    QVector<::PrintGrid::Row> copied;
+    ::PrintGrid::Pass made =
+        ::PrintGrid::ListViewToHtml(columns, rows, title, files, list ? nullptr : &copied);
+    // Stopped, or sent while another list was being made: the window and both files stay as
+    // they were.
+    if (!made.done)
+        return;
+    if (!list)
+        list = std::make_shared<const ::PrintGrid::List>(
+            ::PrintGrid::List{columns, std::move(copied)});
+
+    if (!theWindow)
+        theWindow = new frmPrint;
+    // A job still printing keeps the list it started with.
+    theWindow->m_list = std::move(list);
+    theWindow->m_title = title;
+    theWindow->m_csv = std::move(made.text);
+    theWindow->show(made.preview);
+    if (!made.error.isEmpty()) {
+        // An older pair left in place would no longer match the list on screen.
+        QFile::remove(files.text);
+        QFile::remove(files.page);
+        showWriteFailure(made.failedPath, made.error);
+    }
 }
 
 void frmPrint::show(const QString &preview)
 {
-    m_browse->setHtml(::PrintGrid::forTextDocument(preview));
+    m_browse->setHtml(preview);
     QWidget::show();
     if (isMinimized())
         showNormal();
@@ -237,14 +230,14 @@ void frmPrint::cmdPrintToFile_Click()
         printList([&path] { return PrintJobs::openPdf(path); });
         return;
     }
-    if (!m_list)
+    // Kept for the job, whatever becomes of the window meanwhile.
+    const std::shared_ptr<const ::PrintGrid::List> list = m_list;
+    if (!list)
         return;
-    ::PrintGrid::ListTexts texts = ::PrintGrid::ListViewToHtml(*m_list, m_title);
-    if (texts.page.isEmpty())
-        return;
-    const QString error = FileWrite::write(path, ::PrintGrid::htmlFileBytes(std::move(texts.page)));
-    if (!error.isEmpty())
-        showWriteFailure(path, error);
+    const ::PrintGrid::Pass made = ::PrintGrid::ListViewToHtml(
+        list->columns, ::PrintGrid::rowsOf(*list), m_title, {QString(), path, QString()});
+    if (!made.error.isEmpty())
+        showWriteFailure(made.failedPath, made.error);
 }
 
 void frmPrint::cmdTotxt_Click()
@@ -259,7 +252,7 @@ void frmPrint::cmdTotxt_Click()
     // The old code page where the whole text fits it; otherwise the user chooses, before
     // anything is written, between UTF-8 and the old page with "?" in place of what it lacks.
     auto encoding = ::PrintGrid::TextEncoding::Win1253;
-    if (const qsizetype missing = CodePage::missingInWin1253(m_csv); missing > 0) {
+    if (const qsizetype missing = m_csv.missingInWin1253(); missing > 0) {
         const MsgAnswer answer = ui().message(
             QStringLiteral("%1 χαρακτήρες δεν υπάρχουν στην κωδικοσελίδα 1253 — αποθήκευση σε "
                            "UTF-8 ή με ?\n\nΝαι: UTF-8 · Όχι: με ?")
@@ -270,7 +263,10 @@ void frmPrint::cmdTotxt_Click()
         if (answer == MsgAnswer::Yes)
             encoding = ::PrintGrid::TextEncoding::Utf8;
     }
-    const QString error = FileWrite::write(path, ::PrintGrid::csvFileBytes(m_csv, encoding));
+    FileWrite::Staged file(path);
+    QString error = m_csv.appendTo(file, encoding);
+    if (error.isEmpty())
+        error = file.commit();
     if (!error.isEmpty())
         showWriteFailure(path, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/ListPage.h"
 #include "printing/PrintGrid.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ protected:
 private:
     frmPrint();
 
+    // Makes the list's page and text, then shows it in the window, which it opens when closed.
+    static void fill(const QString &title, const QVector<::PrintGrid::Column> &columns,
+                     const ::PrintGrid::Rows &rows, std::shared_ptr<const ::PrintGrid::List> list);
     void show(const QString &preview);
     void cmdPrint_Click();
     void cmdPrintToFile_Click();
@@ -49,6 +53,6 @@ private:
     // the page, the comma-separated text.
     std::shared_ptr<const ::PrintGrid::List> m_list;
     QString m_title;
-    QString m_csv;
+    ::PrintGrid::ListCsv m_csv;
     bool m_busy = false;
 };

@@ -6,6 +6,7 @@
 #include "support/WindowFixture.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,11 @@ private slots:
     void textExport();
     void longListPrintsPageByPage();
     void cancelAfterTheFirstPagesLeavesNoFile();
+    void filesAsTheyWereWritten_data();
+    void filesAsTheyWereWritten();
+    void cancelledListLeavesWindowAndFiles();
+    void failedWriteLeavesNeitherFile();
+    void windowStaysLiveWhileAListIsMade();
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
@@ -432,6 +441,184 @@ void tst_frmPrint::cancelAfterTheFirstPagesLeavesNoFile()
     m_home->ui().pushFile(pdf);
     click("cmdPrintToFile");
     QVERIFY(Support::pdfPages(pdf) > 10);
+}
+
+namespace {
+
+// A list with every kind of cell the page escapes and the text quotes: markup, quotes, commas,
+// line breaks, blank cells, a blank caption, Greek, rows shorter than the columns and, when
+// `foreign`, letters Windows-1253 lacks.
+PrintGrid::List fixtureList(int rows, bool foreign)
+{
+    PrintGrid::List list;
+    for (const char *c : {"Επώνυμο", "  ", "Σημείωση <i>", "Ποσό, €"})
+        list.columns.append({QString::fromUtf8(c), 1400, PrintGrid::Align::Left});
+    const QStringList cells{
+        QStringLiteral("<b>Α&Ω</b>"), QStringLiteral("Οδός \"Ελπίδος\", 5\nΑθήνα"),
+        QStringLiteral("  "),         QString(),
+        QStringLiteral("=1+2"),       QStringLiteral("Ωρολογάς 'Γ'"),
+        QStringLiteral("1.234,50 €"), QStringLiteral("ά έ ή ί ό ύ ώ ϊ ϋ ΐ ΰ ς")};
+    for (int r = 0; r < rows; ++r) {
+        QStringList texts;
+        for (int c = 0; c < 4; ++c)
+            texts << cells.at((r * 3 + c) % cells.size()) +
+                         (c == 0 ? QString::number(r) : QString());
+        if (foreign && r % 500 == 1)
+            texts[2] = QStringLiteral("Łukasiewicz Иван");
+        if (r % 7 == 6)
+            texts.removeLast();
+        list.rows.append({texts, {}});
+    }
+    return list;
+}
+
+// The list as a model shows it, for a view sent to the window.
+void fillModel(QStandardItemModel &model, const PrintGrid::List &list)
+{
+    QStringList captions;
+    for (const auto &c : list.columns)
+        captions << c.text;
+    model.setColumnCount(int(captions.size()));
+    model.setHorizontalHeaderLabels(captions);
+    for (const auto &row : list.rows) {
+        QList<QStandardItem *> items;
+        for (const QString &t : row.texts)
+            items << new QStandardItem(t);
+        model.appendRow(items);
+    }
+}
+
+QString sha1(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// Files of the data folder, the hidden ones included.
+QStringList scratchFiles()
+{
+    return QDir(frmPrint::scratchFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// "test.html" and "list.txt" byte for byte as the program wrote them when it made the page and
+// the text whole in memory (their hashes were taken then), from a list and from a view.
+void tst_frmPrint::filesAsTheyWereWritten_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<bool>("fromView");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3 rows") << 3 << false << false << "5166f4b75c3941692ad07f1a108fc3ea8400424f"
+                            << "ffdfe2cd26a49717475937b85afbc4e0ac44db1c";
+    QTest::newRow("3 rows, foreign letters")
+        << 3 << true << false << "d9b9d6ac49bc0669ec2f273db68e8876a6c66f69"
+        << "360563656be46d0753e7c2b5b63051ef6b4ed0c8";
+    QTest::newRow("4000 rows") << 4000 << false << false
+                               << "3163688297fee1ff2d217837e488816de5252706"
+                               << "5a8a15139d30d69fe5873791f1f007b76f41e770";
+    QTest::newRow("4000 rows, foreign letters, from a view")
+        << 4000 << true << true << "b6c444444809fc4c199e40074d03e3c9b62a7994"
+        << "ee6a287b87383f8f2b8790770461abefce982d27";
+}
+
+void tst_frmPrint::filesAsTheyWereWritten()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, foreign);
+    QFETCH(bool, fromView);
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    for (const auto &[key, value] :
+         {std::pair{"Name", "Ιατρείο <Παππά> & Υιοί"}, std::pair{"Address", "Ακαδημίας 1, Αθήνα"},
+          std::pair{"Phone", "210 \"1\""}, std::pair{"Email", "a@b.gr"}})
+        Settings::set(QStringLiteral("Settings"), QString::fromLatin1(key),
+                      QString::fromUtf8(value));
+    const PrintGrid::List list = fixtureList(rows, foreign);
+    const QString title = QStringLiteral("Λίστα \"επαφών\" <1> & Co");
+    QStandardItemModel model;
+    QTableView view;
+    if (fromView) {
+        fillModel(model, list);
+        view.setModel(&model);
+        frmPrint::PrintGrid(title, view);
+    } else {
+        frmPrint::PrintGrid(title, list);
+    }
+    QCOMPARE(sha1(fileBytes(scratch("test.html"))), page);
+    QCOMPARE(sha1(fileBytes(scratch("list.txt"))), text);
+    QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
+    // The window keeps the list it was sent: the page saved again is the same.
+    const QString saved = m_out->filePath(QStringLiteral("saved.html"));
+    m_home->ui().pushFile(saved);
+    click("cmdPrintToFile");
+    QCOMPARE(sha1(fileBytes(saved)), page);
+}
+
+// Cancel while a long list is made: the window shows the list it had, and both files of that
+// list stay as they were, with nothing left beside them.
+void tst_frmPrint::cancelledListLeavesWindowAndFiles()
+{
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
+    const QByteArray page = fileBytes(scratch("test.html"));
+    const QByteArray text = fileBytes(scratch("list.txt"));
+    Support::cancelWhenProgressShows(this, 20);
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(200000));
+    QCOMPARE(fileBytes(scratch("test.html")), page);
+    QCOMPARE(fileBytes(scratch("list.txt")), text);
+    QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
+    QVERIFY(previewText().contains(QStringLiteral("Παλιός")));
+    QVERIFY(PrintGrid::gListCsv.text().contains(QStringLiteral("Παλιός")));
+    QVERIFY(m_home->ui().messages().isEmpty());
+    // The text saved is still the list shown.
+    const QString target = m_out->filePath(QStringLiteral("after.txt"));
+    m_home->ui().pushFile(target);
+    click("cmdTotxt");
+    QCOMPARE(fileBytes(target), text);
+}
+
+// A disk that takes only part of the page (a file size limit, in a child process): the user
+// is told, and neither file is left, old or new, nor anything beside them.
+void tst_frmPrint::failedWriteLeavesNeitherFile()
+{
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
+    QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
+    m_home->ui().clearRecords();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit room{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(3000));
+        const bool told = m_home->ui().messages().size() == 1 &&
+                          m_home->ui().lastMessage().text.contains(QStringLiteral("test.html"));
+        const bool shown = previewText().contains(QStringLiteral("R03000")) ||
+                           previewText().contains(QStringLiteral("R00100"));
+        ::_exit(told && shown && scratchFiles().isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(scratchFiles(), QStringList());
+}
+
+// A list of a few thousand rows sent from its view: the window's events never wait long, from
+// the click to the preview.
+void tst_frmPrint::windowStaysLiveWhileAListIsMade()
+{
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Πρώτος")));
+    QStandardItemModel model;
+    fillModel(model, longList(8000));
+    QTableView view;
+    view.setModel(&model);
+    const Support::EventGap gap;
+    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), view);
+    const qint64 longest = gap.longestMs();
+    QVERIFY(previewText().contains(QStringLiteral("R00100")));
+    QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));
+    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
 }
 
 QTEST_MAIN(tst_frmPrint)

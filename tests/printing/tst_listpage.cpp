@@ -1,8 +1,11 @@
 #include "platform/CodePage.h"
+#include "platform/FileWrite.h"
 #include "platform/Settings.h"
 #include "printing/ListPage.h"
 #include "support/WindowFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using PrintGrid::List;
@@ -21,6 +24,29 @@ List listOf(const QStringList &headers, const QList<QStringList> &rows)
 
 const QString crlf = QStringLiteral("\r\n");
 
+// One pass over the whole list: the page's file bytes, the text and the preview.
+struct Made
+{
+    QByteArray page;
+    PrintGrid::ListCsv csv;
+    QString preview;
+};
+
+Made pass(const List &list, const QString &title)
+{
+    PrintGrid::ListPass pass(list.columns, title, QString());
+    Made made;
+    for (const PrintGrid::Row &row : list.rows) {
+        pass.add(row.texts);
+        made.page += pass.takePage();
+    }
+    pass.finish();
+    made.page += pass.takePage();
+    made.csv = pass.takeCsv();
+    made.preview = pass.preview();
+    return made;
+}
+
 } // namespace
 
 class tst_listpage : public QObject, public WindowFixture
@@ -36,7 +62,8 @@ private slots:
     void letterheadWithoutOwnerKeepsItsTags();
     void letterheadIsEscaped();
     void secondPassKeepsOnlyTheSecondList();
-    void csvFileIsGreekCodePageWithCrLf();
+    void textFile_data();
+    void textFile();
     void previewStopsAtItsRowsAndSaysSo();
 };
 
@@ -85,14 +112,15 @@ void tst_listpage::texts()
     QFETCH(QString, csv);
     QFETCH(QStringList, pageHas);
 
-    const List list = listOf(headers, rows);
-    const auto texts = PrintGrid::listTexts(list, QStringLiteral("Τίτλος <1>"), QString());
-    QCOMPARE(texts.csv, csv);
-    const QString page = QString::fromUtf8(texts.page);
+    const Made made = pass(listOf(headers, rows), QStringLiteral("Τίτλος <1>"));
+    QCOMPARE(made.csv.text(), csv);
+    const QString page = QString::fromUtf8(made.page);
     for (const QString &piece : pageHas)
         QVERIFY2(page.contains(piece), qPrintable(piece));
+    QVERIFY(page.startsWith(
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">")));
     QVERIFY(page.contains(crlf + QStringLiteral("Τίτλος &lt;1&gt;</FONT>")));
-    QVERIFY(page.endsWith(QStringLiteral("</TABLE></FONT>\r\n<br><hr>")));
+    QVERIFY(page.endsWith(QStringLiteral("</TABLE></FONT>\r\n<br><hr>\r\n")));
     // One table row per list row, the header included.
     QCOMPARE(page.count(QStringLiteral("\r\n</TR>")), rows.size() + 1);
 }
@@ -118,21 +146,60 @@ void tst_listpage::letterheadIsEscaped()
 
 void tst_listpage::secondPassKeepsOnlyTheSecondList()
 {
-    const auto first = PrintGrid::ListViewToHtml(
-        listOf({QStringLiteral("Α")}, {{QStringLiteral("πρώτη")}}), QStringLiteral("1"));
-    QVERIFY(PrintGrid::gListCsv.contains(QStringLiteral("πρώτη")));
-    const auto second = PrintGrid::ListViewToHtml(
-        listOf({QStringLiteral("Β")}, {{QStringLiteral("δεύτερη")}}), QStringLiteral("2"));
-    QCOMPARE(PrintGrid::gListCsv, QStringLiteral("\"Β\"\r\n\"δεύτερη\"\r\n\r\n"));
-    QVERIFY(QString::fromUtf8(second.page).contains(QStringLiteral("δεύτερη")));
-    QVERIFY(!QString::fromUtf8(second.page).contains(QStringLiteral("πρώτη")));
+    const List first = listOf({QStringLiteral("Α")}, {{QStringLiteral("πρώτη")}});
+    QVERIFY(
+        PrintGrid::ListViewToHtml(first.columns, PrintGrid::rowsOf(first), QStringLiteral("1"), {})
+            .done);
+    QVERIFY(PrintGrid::gListCsv.text().contains(QStringLiteral("πρώτη")));
+    const List second = listOf({QStringLiteral("Β")}, {{QStringLiteral("δεύτερη")}});
+    const PrintGrid::Pass made = PrintGrid::ListViewToHtml(
+        second.columns, PrintGrid::rowsOf(second), QStringLiteral("2"), {});
+    QCOMPARE(PrintGrid::gListCsv.text(), QStringLiteral("\"Β\"\r\n\"δεύτερη\"\r\n\r\n"));
+    QVERIFY(made.preview.contains(QStringLiteral("δεύτερη")));
+    QVERIFY(!made.preview.contains(QStringLiteral("πρώτη")));
 }
 
-void tst_listpage::csvFileIsGreekCodePageWithCrLf()
+// The text as a file in either encoding, whichever the text is kept in: a text long enough to
+// change encoding in several parts comes out as the whole text would.
+void tst_listpage::textFile_data()
 {
-    const QByteArray bytes = PrintGrid::csvFileBytes(QStringLiteral("\"Ωμέγα\"\r\n\r\n"));
-    // Ω, μ, έ, γ, α in Windows-1253; no byte-order mark; the text's empty line and one more.
-    QCOMPARE(bytes, QByteArray("\"\xD9\xEC\xDD\xE3\xE1\"\r\n\r\n\r\n"));
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("missing");
+    const QString greek = QStringLiteral("Ωρολογάς, \"Γ\" ΐΰ €");
+    const QString foreign = QStringLiteral("Łukasiewicz Иван");
+    QTest::newRow("Greek in 1253") << greek << int(PrintGrid::TextEncoding::Win1253) << 0;
+    QTest::newRow("Greek in UTF-8") << greek << int(PrintGrid::TextEncoding::Utf8) << 0;
+    QTest::newRow("foreign in UTF-8") << foreign << int(PrintGrid::TextEncoding::Utf8) << 10000;
+    QTest::newRow("foreign with ?") << foreign << int(PrintGrid::TextEncoding::Win1253) << 10000;
+}
+
+void tst_listpage::textFile()
+{
+    QFETCH(QString, cell);
+    QFETCH(int, encoding);
+    QFETCH(int, missing);
+    QList<QStringList> rows;
+    for (int i = 0; i < 40000; ++i)
+        rows.append(
+            {QStringLiteral("%1 %2").arg(i).arg(i % 20 == 0 ? cell : QStringLiteral("Άλφα")),
+             QStringLiteral("γραμμή\nδεύτερη")});
+    const Made made = pass(listOf({QStringLiteral("Α"), QStringLiteral("Β")}, rows), QString());
+    QCOMPARE(made.csv.missingInWin1253(), qsizetype(missing));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    FileWrite::Staged file(path);
+    QCOMPARE(made.csv.appendTo(file, PrintGrid::TextEncoding(encoding)), QString());
+    QCOMPARE(file.commit(), QString());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = made.csv.text();
+    // Changed in more than one part.
+    QVERIFY(text.size() > 1024 * 1024);
+    const QByteArray expected = PrintGrid::TextEncoding(encoding) == PrintGrid::TextEncoding::Utf8
+                                    ? "\xEF\xBB\xBF" + text.toUtf8() + "\r\n"
+                                    : CodePage::toWin1253(text) + "\r\n";
+    QVERIFY(written.readAll() == expected);
 }
 
 void tst_listpage::previewStopsAtItsRowsAndSaysSo()
@@ -140,20 +207,21 @@ void tst_listpage::previewStopsAtItsRowsAndSaysSo()
     QList<QStringList> rows;
     for (int i = 1; i <= PrintGrid::previewRowLimit + 5; ++i)
         rows.append({QStringLiteral("γραμμή %1").arg(i)});
-    const List list = listOf({QStringLiteral("Α")}, rows);
-    const auto texts = PrintGrid::listTexts(list, QStringLiteral("Τ"), QString());
-    const QString preview = PrintGrid::previewPage(texts, int(rows.size()));
+    const Made made = pass(listOf({QStringLiteral("Α")}, rows), QStringLiteral("Τ"));
+    const QString &preview = made.preview;
     QVERIFY(preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit)));
     QVERIFY(!preview.contains(QStringLiteral("γραμμή %1<").arg(PrintGrid::previewRowLimit + 1)));
     QVERIFY2(preview.contains(QStringLiteral("πρώτες %1 από %2 γραμμές")
                                   .arg(PrintGrid::previewRowLimit)
                                   .arg(rows.size())),
              qPrintable(preview.right(200)));
-    QVERIFY(QString::fromUtf8(texts.page).contains(QStringLiteral("γραμμή %1<").arg(rows.size())));
-    // A short list is previewed whole.
-    const auto shortTexts = PrintGrid::listTexts(listOf({QStringLiteral("Α")}, rows.mid(0, 3)),
-                                                 QStringLiteral("Τ"), QString());
-    QCOMPARE(PrintGrid::previewPage(shortTexts, 3), QString::fromUtf8(shortTexts.page));
+    QVERIFY(preview.endsWith(QStringLiteral("λίστα.</i></p>")));
+    QVERIFY(QString::fromUtf8(made.page).contains(QStringLiteral("γραμμή %1<").arg(rows.size())));
+    // A short list is previewed whole, the page as it is written.
+    const Made whole = pass(listOf({QStringLiteral("Α")}, rows.mid(0, 3)), QStringLiteral("Τ"));
+    QCOMPARE(whole.preview + crlf, QString::fromUtf8(whole.page)
+                                       .section(crlf, 1)
+                                       .replace(QStringLiteral("</br>"), QStringLiteral("<br>")));
 }
 
 QTEST_MAIN(tst_listpage)

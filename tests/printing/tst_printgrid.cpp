@@ -443,21 +443,22 @@ void tst_printgrid::listOfTreeView()
     hidden->setHidden(true);
     tree.header()->hideSection(2);
 
-    const PrintGrid::List list = PrintGrid::listOf(tree);
-    QCOMPARE(list.columns.size(), 3);
-    QCOMPARE(list.columns.at(0).text, QStringLiteral("Ημερομηνία"));
-    QCOMPARE(list.columns.at(0).width, 1500.0);
-    QCOMPARE(list.columns.at(1).width, 1200.0);
-    QCOMPARE(list.columns.at(2).width, 0.0);
-    QCOMPARE(list.columns.at(0).alignment, Align::Left);
-    QCOMPARE(list.columns.at(1).alignment, Align::Right);
-    QCOMPARE(list.columns.at(2).alignment, Align::Centre);
-    QCOMPARE(list.rows.size(), 2);
-    QCOMPARE(list.rows.at(0).texts, (QStringList{QStringLiteral("01/03/2024"),
-                                                 QStringLiteral("10,00"), QStringLiteral("7")}));
-    QVERIFY(!list.rows.at(0).icon.isNull());
-    QCOMPARE(list.rows.at(1).texts.at(0), QStringLiteral("02/03/2024"));
-    QVERIFY(list.rows.at(1).icon.isNull());
+    const QVector<PrintGrid::Column> columns = PrintGrid::columnsOf(tree);
+    QCOMPARE(columns.size(), 3);
+    QCOMPARE(columns.at(0).text, QStringLiteral("Ημερομηνία"));
+    QCOMPARE(columns.at(0).width, 1500.0);
+    QCOMPARE(columns.at(1).width, 1200.0);
+    QCOMPARE(columns.at(2).width, 0.0);
+    QCOMPARE(columns.at(0).alignment, Align::Left);
+    QCOMPARE(columns.at(1).alignment, Align::Right);
+    QCOMPARE(columns.at(2).alignment, Align::Centre);
+    const PrintGrid::Rows rows = PrintGrid::rowsOf(tree);
+    QCOMPARE(rows.count, 2);
+    QCOMPARE(rows.at(0).texts, (QStringList{QStringLiteral("01/03/2024"), QStringLiteral("10,00"),
+                                            QStringLiteral("7")}));
+    QVERIFY(!rows.at(0).icon.isNull());
+    QCOMPARE(rows.at(1).texts.at(0), QStringLiteral("02/03/2024"));
+    QVERIFY(rows.at(1).icon.isNull());
 }
 
 void tst_printgrid::completionNamesThePdfWithoutAPrinter_data()
