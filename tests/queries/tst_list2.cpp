@@ -473,10 +473,14 @@ void tst_list2::everyCardWhileTheListFills_data()
 void tst_list2::everyCardWhileTheListFills()
 {
     QFETCH(bool, hand);
-    const int n = 3 * frmList2::RowsPerYield;
-    for (int i = 4; i <= n; ++i)
-        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο) VALUES (?, ?)"),
-                             {i, QStringLiteral("Κάρτα %1").arg(i)}));
+    // Long enough that the read cannot end before the window's first turn, even on a loaded
+    // machine: a few hundred rows were sometimes read whole before the timer ran.
+    const int n = 20000 + 3;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (code, επωνυμο) SELECT i, printf('Κάρτα %d', i) FROM k"),
+        {n}));
     CardQuery q;
     if (hand)
         q.handEdited = QStringLiteral("Select επωνυμο from Cards");
