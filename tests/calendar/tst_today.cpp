@@ -260,8 +260,9 @@ void tst_today::longListsShowWhileTheWindowStaysLive()
     appointment(QStringLiteral("Νίκου"), QStringLiteral("2026-03-15"), QStringLiteral("09:30"),
                 QStringLiteral("Νίκος"));
 
-    const Support::EventGap gap;
+    // The window's own making is one call whatever the rows; the gap watches what the rows add.
     auto *w = frmTodayShow::bringForward();
+    const Support::EventGap gap;
     QSignalSpy filled(w, &frmTodayShow::dueFilled);
     QVERIFY(filled.wait(Support::gapBoundMs(30000)));
     const qint64 longest = gap.longestMs();
