@@ -141,6 +141,26 @@ void compactClosed(Outcome &o, const CompactDB::Change &change = {})
         o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
 }
 
+// Asks, then compacts (after the change, when given) with the folder to itself and says how
+// it went. Asked before any window closes: with another copy open nothing would come of it;
+// from the backup to the compaction no other copy may open the folder, and what a change
+// empties stays in the backup.
+void compactAlone(const QString &question, const CompactDB::Change &change = {})
+{
+    if (Ui::msg(question, MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    if (!folderFree() || !closeWindows())
+        return;
+    Outcome o;
+    {
+        const DataFolderLock::Alone alone(dataFolder());
+        o.alone = alone.ok();
+        if (o.alone)
+            compactClosed(o, change);
+    }
+    tell(o);
+}
+
 } // namespace
 
 Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
@@ -251,21 +271,8 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db)
 
 void mnuCompact_Click()
 {
-    if (Ui::msg(QStringLiteral("Είστε σύγουροι ότι κανείς άλλος\r\nδεν είναι συνδεδεμένος στη "
-                               "βάση του Kordalin;"),
-                MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
-        return;
-    // Asked before any window closes: with another copy open nothing would come of it.
-    if (!folderFree() || !closeWindows())
-        return;
-    Outcome o;
-    {
-        const DataFolderLock::Alone alone(dataFolder());
-        o.alone = alone.ok();
-        if (o.alone)
-            compactClosed(o);
-    }
-    tell(o);
+    compactAlone(QStringLiteral("Είστε σύγουροι ότι κανείς άλλος\r\nδεν είναι συνδεδεμένος στη "
+                                "βάση του Kordalin;"));
 }
 
 void mnuEmptyDB_Click()
@@ -273,23 +280,10 @@ void mnuEmptyDB_Click()
     // Restricted users may not delete cards by any path.
     if (MainMod::restrictedUser())
         return;
-    if (Ui::msg(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
-                               "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
-                MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
-        return;
-    if (!folderFree() || !closeWindows())
-        return;
-    Outcome o;
-    {
-        // From the backup to the compaction no other copy may open the folder; what is
-        // emptied stays in the backup.
-        const DataFolderLock::Alone alone(dataFolder());
-        o.alone = alone.ok();
-        if (o.alone)
-            compactClosed(o, {QStringLiteral("Διαγραφή όλων των εγγραφών..."),
-                              [](QSqlDatabase db) { return emptyAll(db).error; }});
-    }
-    tell(o);
+    compactAlone(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
+                                "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
+                 {QStringLiteral("Διαγραφή όλων των εγγραφών..."),
+                  [](QSqlDatabase db) { return emptyAll(db).error; }});
 }
 
 } // namespace Maintenance
