@@ -3,6 +3,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "data/History.h"
+#include "data/SyncBase.h"
 
 #include <QDir>
 #include <QPair>
@@ -118,6 +119,18 @@ bool addStartIndexes(QSqlQuery &q)
     return true;
 }
 
+// 3 -> 4: the values each linked card and its contact last agreed on, so that a sync tells which
+// side changed a field since.
+bool addSyncBase(QSqlQuery &q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 INTEGER PRIMARY KEY, "
+                                 "%3 VARCHAR(%4), %5 TEXT)")
+                      .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),
+                           Database::quoted(SyncBase::Link))
+                      .arg(SyncBase::LinkLength)
+                      .arg(Database::quoted(SyncBase::Synced)));
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -126,7 +139,7 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes};
+const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes, addSyncBase};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

@@ -72,12 +72,6 @@ QDate birthdayOf(const SyncStore::Card &card)
     return d == QDate(1900, 1, 1) ? QDate() : d;
 }
 
-void setCategory(VCard &contact, const std::optional<QString> &category)
-{
-    if (category && !category->isEmpty())
-        contact.categories = QStringList{*category};
-}
-
 Store::Result<std::optional<QString>> category(const QSqlDatabase &db, const SyncStore::Card &card)
 {
     using R = std::optional<QString>;
@@ -87,6 +81,100 @@ Store::Result<std::optional<QString>> category(const QSqlDatabase &db, const Syn
     if (!d.ok())
         return Store::failure<R>(d.error);
     return Store::success(d.value ? R{*d.value} : R{});
+}
+
+// A column's value as the sync compares it: a text with Null as empty, the birth date as
+// yyyy-MM-dd, empty for none and for the placeholder.
+QString comparable(const QString &column, const QVariant &v)
+{
+    if (column == Cards::BirthDate) {
+        const QDate d = SqlValue::toDate(v);
+        return !d.isValid() || d == QDate(1900, 1, 1) ? QString() : d.toString(Qt::ISODate);
+    }
+    return SqlValue::toText(v);
+}
+
+void setField(VCard &contact, const QString &column, const QVariant &value)
+{
+    if (column == Cards::BirthDate) {
+        contact.birthday = SqlValue::toDate(value);
+        contact.birthdayWithoutYear = false;
+        return;
+    }
+    for (const Pair &p : pairs())
+        if (p.column == column)
+            contact.*p.field = SqlValue::toText(value);
+}
+
+// A field both sides changed, for the closing message: whose, which, and the contact's value.
+QString conflictText(const QString &who, const QString &column, const QString &theirs)
+{
+    const CardFields::Field *field = CardFields::byColumn(column);
+    const QString caption = field && !field->caption.isEmpty() ? field->caption : column;
+    return who + QStringLiteral(", ") + caption + QStringLiteral(": «") + theirs +
+           QStringLiteral("»");
+}
+
+QString nameOf(const VCard &contact)
+{
+    return (contact.lastName + QLatin1Char(' ') + contact.firstName).simplified();
+}
+
+// The contact as the export leaves it: the fields the card changed since it and the contact last
+// agreed (every field that differs, when they never did), never an empty one, so an emptied box
+// leaves the contact's value; the category only where the user picked another since, or the
+// contact has none. A field both changed takes the card's value, and the contact's is named.
+struct Outgoing
+{
+    VCard contact;
+    bool changed = false;
+    QStringList conflicts;
+};
+
+Outgoing outgoing(const VCard &found, const SyncStore::Card &card,
+                  const std::optional<QString> &category)
+{
+    Outgoing out{found, false, {}};
+    const QVariantMap theirs = toCard(found, card.values.value(Cards::BirthDate));
+    const bool based = card.base.has_value();
+    for (const QString &column : SyncStore::columns()) {
+        const QString mine = comparable(column, card.values.value(column));
+        const QString was = based ? comparable(column, card.base->values.value(column)) : QString();
+        const QString now = comparable(column, theirs.value(column));
+        if (mine.isEmpty() || mine == now || (based && mine == was))
+            continue;
+        setField(out.contact, column, card.values.value(column));
+        out.changed = true;
+        if (based && now != was)
+            out.conflicts << conflictText(nameOf(found), column, now);
+    }
+    const QString picked = category ? category->trimmed() : QString();
+    const QVariant before = based ? card.base->category : QVariant();
+    const bool pickedAnother = !before.isNull() && !card.category.isNull() &&
+                               before.toLongLong() != card.category.toLongLong();
+    if (!picked.isEmpty() && !found.categories.contains(picked) &&
+        (found.categories.isEmpty() || pickedAnother)) {
+        out.contact.categories = QStringList{picked};
+        out.changed = true;
+    }
+    return out;
+}
+
+// What the card and its contact agree on after a run: each field where they hold the same,
+// every field when they never agreed before, and what they last agreed where they still differ.
+SyncStore::Base agreed(const SyncStore::Card &card, const QVariantMap &cardValues,
+                       const QVariantMap &contactValues, const QVariant &category)
+{
+    SyncStore::Base out;
+    out.category = category;
+    for (const QString &column : SyncStore::columns()) {
+        const QString theirs = comparable(column, contactValues.value(column));
+        const bool same = theirs == comparable(column, cardValues.value(column));
+        out.values.insert(column, same || !card.base
+                                      ? theirs
+                                      : comparable(column, card.base->values.value(column)));
+    }
+    return out;
 }
 
 } // namespace
@@ -103,7 +191,9 @@ QVariantMap toCard(const VCard &contact, const QVariant &storedBirthDate)
     const QDate stored = SqlValue::toDate(storedBirthDate);
     const QDate withYear(stored.year(), contact.birthday.month(), contact.birthday.day());
     out.insert(Cards::BirthDate,
-               stored.isValid() && withYear.isValid() ? SqlValue::date(withYear) : storedBirthDate);
+               stored.isValid() && stored != QDate(1900, 1, 1) && withYear.isValid()
+                   ? SqlValue::date(withYear)
+                   : storedBirthDate);
     return out;
 }
 
@@ -114,26 +204,15 @@ VCard newContact(const SyncStore::Card &card, const std::optional<QString> &cate
         if (p.onNewContact)
             c.*p.field = textOrEmpty(card, p.column);
     c.birthday = birthdayOf(card);
-    setCategory(c, category);
+    if (const QString picked = category ? category->trimmed() : QString(); !picked.isEmpty())
+        c.categories = QStringList{picked};
     return c;
 }
 
 VCard updatedContact(VCard contact, const SyncStore::Card &card,
                      const std::optional<QString> &category)
 {
-    // A value the card holds only as the import cut it is the contact's, unchanged.
-    for (const Pair &p : pairs())
-        if (const auto t = textOf(card, p.column); t && *t != cut(p.column, contact.*p.field))
-            contact.*p.field = *t;
-    // A birthday without a year that falls on the card's day stays as the contact has it.
-    if (const QDate b = birthdayOf(card);
-        b.isValid() && !(contact.birthdayWithoutYear && contact.birthday.month() == b.month() &&
-                         contact.birthday.day() == b.day())) {
-        contact.birthday = b;
-        contact.birthdayWithoutYear = false;
-    }
-    setCategory(contact, category);
-    return contact;
+    return outgoing(contact, card, category).contact;
 }
 
 int percent(qint64 done, qint64 total)
@@ -216,6 +295,16 @@ QString summary(const Counts &c)
                                 "μεγέθους: %2.")
                      .arg(c.tooLarge.size())
                      .arg(names(c.tooLarge));
+    if (!c.conflicts.isEmpty())
+        lines << QStringLiteral("Σε %1 πεδία άλλαξαν από τον προηγούμενο συγχρονισμό και η καρτέλα "
+                                "και η επαφή· κρατήθηκε η τιμή της καρτέλας. Η επαφή είχε: %2.")
+                     .arg(c.conflicts.size())
+                     .arg(names(c.conflicts));
+    if (!c.yearless.isEmpty())
+        lines << QStringLiteral("Η καρτέλα δεν κρατά γενέθλια χωρίς έτος· σε %1 επαφές μένουν μόνο "
+                                "στην επαφή: %2.")
+                     .arg(c.yearless.size())
+                     .arg(names(c.yearless));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -229,28 +318,60 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     auto links = SyncStore::linkedCards(db);
     if (!links.ok())
         return Store::failure<Counts>(links.error);
+    // The links to contacts without a UID, by their file, for those another program changed.
+    QHash<QString, QStringList> looseLinks;
+    for (auto it = links.value->cbegin(); it != links.value->cend(); ++it)
+        if (const QString part = ContactsFolder::filePart(it.key()); !part.isEmpty())
+            looseLinks[part] << it.key();
     Counts counts;
     QString failed;
-    // A contact without a UID is linked by its file and place.
-    const auto importOne = [&](const VCard &contact, const QString &link) -> QString {
-        if (const auto code = links.value->constFind(link); code != links.value->constEnd()) {
-            QVariant stored;
-            if (contact.birthdayWithoutYear) {
-                const auto b = SyncStore::birthDate(db, *code);
-                if (!b.ok())
-                    return b.error;
-                stored = b.value.value_or(QVariant());
-            }
-            const auto done = SyncStore::updateCard(db, *code, toCard(contact, stored), link);
-            if (!done.ok())
-                return done.error;
-            ++counts.updated;
-            return {};
+    const auto noteYearless = [&counts](const VCard &contact, const QVariantMap &values) {
+        if (contact.birthdayWithoutYear &&
+            comparable(Cards::BirthDate, values.value(Cards::BirthDate)).isEmpty())
+            counts.yearless << nameOf(contact);
+    };
+    // A linked card takes what the contact changed since they last agreed; a field both changed
+    // keeps the card's value, and the contact's is named.
+    const auto updateOne = [&](const VCard &contact, qint64 code, const QString &key) -> QString {
+        const auto found = SyncStore::card(db, code);
+        if (!found.ok() || !found.value)
+            return found.error;
+        const SyncStore::Card &card = *found.value;
+        const QVariantMap theirs = toCard(contact, card.values.value(Cards::BirthDate));
+        QVariantMap values;
+        for (const QString &column : SyncStore::columns()) {
+            const QString now = comparable(column, theirs.value(column));
+            const QString mine = comparable(column, card.values.value(column));
+            const QString was =
+                card.base ? comparable(column, card.base->values.value(column)) : QString();
+            const bool take = !card.base || (now != was && (mine == was || mine == now));
+            values.insert(column, take ? theirs.value(column) : card.values.value(column));
+            if (card.base && now != was && mine != was && mine != now)
+                counts.conflicts << conflictText(nameOf(contact), column, now);
         }
-        const auto done = SyncStore::insertCard(db, toCard(contact), link);
+        noteYearless(contact, values);
+        if (const auto done = SyncStore::updateCard(db, code, values, key); !done.ok())
+            return done.error;
+        const auto kept = SyncStore::setBase(
+            db, code, key,
+            agreed(card, values, theirs, card.base ? card.base->category : card.category));
+        if (!kept.ok())
+            return kept.error;
+        ++counts.updated;
+        return {};
+    };
+    const auto addOne = [&](const VCard &contact, const QString &key) -> QString {
+        const QVariantMap values = toCard(contact);
+        noteYearless(contact, values);
+        const auto done = SyncStore::insertCard(db, values, key);
         if (!done.ok())
             return done.error;
-        links.value->insert(link, *done.value);
+        links.value->insert(key, *done.value);
+        SyncStore::Card card;
+        const auto kept =
+            SyncStore::setBase(db, *done.value, key, agreed(card, values, values, {}));
+        if (!kept.ok())
+            return kept.error;
         ++counts.added;
         return {};
     };
@@ -262,9 +383,40 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                         total > 0 ? QStringLiteral("Εισαγωγή των επαφών") : Reading);
         },
         [&](const QList<VCard> &cards, const QStringList &keys) {
-            for (qsizetype i = 0; i < cards.size() && failed.isEmpty(); ++i)
-                if (!keys.at(i).isEmpty())
-                    failed = importOne(cards.at(i), keys.at(i).left(255));
+            // Contacts without a UID whose values changed elsewhere find their cards by name.
+            QHash<qsizetype, QString> adopted;
+            QString part;
+            for (const QString &k : keys)
+                if (part.isEmpty())
+                    part = ContactsFolder::filePart(k);
+            if (const auto loose = looseLinks.constFind(part); loose != looseLinks.cend()) {
+                QStringList dangling;
+                for (const QString &link : *loose)
+                    if (!keys.contains(link))
+                        dangling << link;
+                for (const auto &[link, index] :
+                     ContactsFolder::adoptable(keys, dangling, [&](const QString &k) {
+                         return links.value->contains(k);
+                     }))
+                    adopted.insert(index, link);
+            }
+            for (qsizetype i = 0; i < cards.size() && failed.isEmpty(); ++i) {
+                const QString key = keys.at(i).left(255);
+                if (key.isEmpty())
+                    continue;
+                const QString link = adopted.value(i, key);
+                if (const auto code = links.value->constFind(link);
+                    code != links.value->constEnd()) {
+                    const qint64 found = *code;
+                    if (link != key) {
+                        links.value->remove(link);
+                        links.value->insert(key, found);
+                    }
+                    failed = updateOne(cards.at(i), found, key);
+                } else {
+                    failed = addOne(cards.at(i), key);
+                }
+            }
             return failed.isEmpty();
         });
     if (!failed.isEmpty())
@@ -282,43 +434,66 @@ namespace {
 // How many cards an export reads at once.
 constexpr int CardsABatch = 256;
 
-// One card's pass: its contact updated, a new one made, or left alone.
+// One card's pass: its contact updated, a new one made, or left alone; then what the card and
+// the contact agree on is kept.
 QString exportCard(const QSqlDatabase &db, ContactsFolder &contacts, const SyncStore::Card &card,
                    const std::optional<QString> &cat, Counts &counts)
 {
     const auto found = contacts.contact(card.link);
     if (!found.ok())
         return found.error;
+    const QVariant birth = card.values.value(Cards::BirthDate);
+    QString link = card.link;
+    VCard written;
     if (found.value) {
-        VCard updated = updatedContact(*found.value, card, cat);
-        if (updated.sameMapped(*found.value)) {
+        Outgoing out = outgoing(*found.value, card, cat);
+        // Changed as the import reads it back, or not at all: blanks, breaks and trimming
+        // that the file cannot hold rewrite nothing.
+        const std::optional<VCard> back =
+            out.changed ? VCard::parse(out.contact.write()) : std::nullopt;
+        if (!back || back->sameMapped(*found.value)) {
             ++counts.unchanged;
-            return {};
+            written = *found.value;
+            link = contacts.currentKey(card.link);
+        } else {
+            VCard &updated = out.contact;
+            // Written anyway, so a contact found by its content gets a UID of its own.
+            if (updated.uid.isEmpty())
+                updated.uid = QStringLiteral("urn:uuid:") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (contacts.replace(card.link, updated) == ContactsFolder::Replaced::TooLarge) {
+                if (const QString name = contacts.fileName(card.link);
+                    !counts.tooLarge.contains(name))
+                    counts.tooLarge << name;
+                return {};
+            }
+            counts.conflicts += out.conflicts;
+            written = *back;
+            link = updated.uid;
+            ++counts.updated;
         }
-        // Written anyway, so a contact found by its place gets a UID of its own.
-        if (updated.uid.isEmpty())
-            updated.uid =
-                QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (contacts.replace(card.link, updated) == ContactsFolder::Replaced::TooLarge) {
-            if (const QString name = contacts.fileName(card.link); !counts.tooLarge.contains(name))
-                counts.tooLarge << name;
-            return {};
-        }
-        if (updated.uid != card.link)
-            if (const auto linked = SyncStore::setLink(db, card.code, updated.uid); !linked.ok())
-                return linked.error;
-        ++counts.updated;
     } else if (!card.link.isEmpty() && contacts.mayHold(card.link)) {
         // Its contact may be in a file we could not read: a second one would double it.
         ++counts.leftAlone;
+        return {};
     } else {
-        const auto uid = contacts.create(newContact(card, cat));
+        const VCard made = newContact(card, cat);
+        const auto uid = contacts.create(made);
         if (!uid.ok())
             return uid.error;
-        if (const auto linked = SyncStore::setLink(db, card.code, *uid.value); !linked.ok())
-            return linked.error;
+        written = VCard::parse(made.write()).value_or(made);
+        link = *uid.value;
         ++counts.added;
     }
+    if (link != card.link)
+        if (const auto linked = SyncStore::setLink(db, card.code, link); !linked.ok())
+            return linked.error;
+    const SyncStore::Base now = agreed(card, card.values, toCard(written, birth), card.category);
+    if (card.base && link == card.link && now.values == card.base->values &&
+        now.category == card.base->category)
+        return {};
+    if (const auto kept = SyncStore::setBase(db, card.code, link, now); !kept.ok())
+        return kept.error;
     return {};
 }
 
@@ -332,11 +507,13 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
     const auto links = SyncStore::links(db);
     if (!links.ok())
         return Store::failure<Counts>(links.error);
-    for (const QString &link : *links.value)
-        contacts.expect(link);
     const auto queued = SyncStore::queue(db);
     if (!queued.ok())
         return Store::failure<Counts>(queued.error);
+    // Contacts without a UID that another program changed are found by their links too.
+    contacts.adopt(*links.value + *queued.value);
+    for (const QString &link : *links.value)
+        contacts.expect(link);
     for (const QString &link : *queued.value)
         contacts.expect(link);
     const qint64 total = links.value->size();
@@ -380,12 +557,10 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
                   QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών")))
             return stopped();
     }
-    // Contacts without a UID after a removed one in the same file move up a place.
-    for (const auto &[from, to] : contacts.movedKeys())
-        if (const auto moved = SyncStore::relink(db, from, to); !moved.ok())
-            return Store::failure<Counts>(moved.error);
     if (const auto emptied = SyncStore::emptyQueue(db); !emptied.ok())
         return Store::failure<Counts>(emptied.error);
+    if (const auto dropped = SyncStore::dropOrphanBases(db); !dropped.ok())
+        return Store::failure<Counts>(dropped.error);
     return Store::success(counts);
 }
 

@@ -9,19 +9,23 @@
 #include <functional>
 
 // Cards in step with the contacts folder: the field mapping both ways, the import and the
-// export with its delete queue. Each run is one transaction on the database; a run that fails
-// leaves the cards as they were.
+// export with its delete queue. Each linked card keeps the values it and its contact last agreed
+// on, so a run takes from each side only what that side changed since; a field both changed
+// keeps the card's value and the closing message names the contact's. Each run is one
+// transaction on the database; a run that fails leaves the cards as they were.
 namespace ContactSync {
 
 // The card columns a contact fills, cut to the card's lengths; empty properties give empty
-// texts and no birthday gives no date. A birthday without a year takes the stored one's year,
-// or leaves the stored date as it is.
+// texts and no birthday gives no date. A birthday without a year takes the stored date's year;
+// with no stored date (or the placeholder) the stored value stays as it is, as the card holds
+// no date without a year.
 [[nodiscard]] QVariantMap toCard(const VCard &contact, const QVariant &storedBirthDate = {});
 // A new contact from the card: Null texts give empty ones; no second home and work phones.
 [[nodiscard]] VCard newContact(const SyncStore::Card &card, const std::optional<QString> &category);
-// The existing contact with every non-Null column of the card written over it, but for a value
-// the card holds only as toCard cut it: the contact keeps that one whole. The birth date's
-// placeholder is no birthday and is never written.
+// The existing contact with the card's columns the card changed since they last agreed (every
+// column that differs, when they never did) written over it; an empty column, the birth date's
+// placeholder and a value the card holds only as toCard cut it leave the contact's. The
+// category is written when the user picked another since they agreed, or the contact has none.
 [[nodiscard]] VCard updatedContact(VCard contact, const SyncStore::Card &card,
                                    const std::optional<QString> &category);
 
@@ -43,6 +47,12 @@ struct Counts
     qint64 leftAlone = 0;
     // Files not rewritten because they would grow past what is read back.
     QStringList tooLarge;
+    // Fields the card and the contact both changed since they last agreed, each "who, field:
+    // «the contact's value»": the card's value was kept (and written into the contact).
+    QStringList conflicts;
+    // Contacts whose birthday has no year and whose card has no birth date to take it: the
+    // birthday stays in the contact alone.
+    QStringList yearless;
 };
 
 // What a run skipped and why, for the closing message; empty when nothing was.

@@ -49,10 +49,80 @@ QString cutContact(const VCard::CutShort &cut, qsizetype position)
 
 } // namespace
 
-QString ContactsFolder::positionKey(const QString &path, qsizetype position) const
+QString ContactsFolder::contentKey(const QString &path, const VCard &card) const
 {
     return QStringLiteral("file:") + fileKey(relative(path)) + QLatin1Char('#') +
-           QString::number(position + 1);
+           card.fingerprint();
+}
+
+QString ContactsFolder::filePart(const QString &key)
+{
+    if (!key.startsWith(QLatin1String("file:")))
+        return QString();
+    return key.left(key.lastIndexOf(QLatin1Char('#')));
+}
+
+QList<std::pair<QString, qsizetype>>
+ContactsFolder::adoptable(const QStringList &keys, const QStringList &dangling,
+                          const std::function<bool(const QString &)> &linked)
+{
+    QList<std::pair<QString, qsizetype>> out;
+    QSet<qsizetype> taken;
+    const auto free = [&](qsizetype i) {
+        return i >= 0 && i < keys.size() && keys.at(i).startsWith(QLatin1String("file:")) &&
+               !linked(keys.at(i)) && !taken.contains(i);
+    };
+    for (const QString &link : dangling) {
+        const QString tail = link.mid(link.lastIndexOf(QLatin1Char('#')) + 1);
+        bool number = false;
+        const qsizetype position = tail.toLongLong(&number) - 1;
+        qsizetype found = -1;
+        if (number) {
+            // A link of an earlier version: the place it named, this once.
+            found = free(position) ? position : -1;
+        } else {
+            const QString name = tail.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.');
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                if (!free(i) ||
+                    !keys.at(i).mid(keys.at(i).lastIndexOf(QLatin1Char('#')) + 1).startsWith(name))
+                    continue;
+                // Two of the same name: neither is taken for the other.
+                found = found < 0 ? i : -2;
+            }
+        }
+        if (found >= 0) {
+            taken.insert(found);
+            out.append({link, found});
+        }
+    }
+    return out;
+}
+
+void ContactsFolder::adopt(const QStringList &links)
+{
+    const QSet<QString> linked(links.cbegin(), links.cend());
+    QHash<QString, QStringList> dangling;
+    for (const QString &link : links)
+        if (const QString part = filePart(link); !part.isEmpty() && !m_byKey.contains(link) &&
+                                                 m_looseFiles.contains(part) &&
+                                                 !dangling.value(part).contains(link))
+            dangling[part] << link;
+    for (auto it = dangling.cbegin(); it != dangling.cend(); ++it) {
+        const qsizetype file = m_looseFiles.value(it.key());
+        const QStringList &keys = m_looseKeys[file];
+        for (const auto &[link, index] : adoptable(
+                 keys, it.value(), [&linked](const QString &k) { return linked.contains(k); }))
+            m_byKey.insert(link, m_byKey.value(keys.at(index)));
+    }
+}
+
+QString ContactsFolder::currentKey(const QString &key) const
+{
+    const auto place = placeOf(key);
+    if (!place || !m_looseKeys.contains(place->file))
+        return key;
+    const QString now = m_looseKeys[place->file].at(place->position);
+    return now.isEmpty() ? key : now;
 }
 
 void ContactsFolder::badFile(const QString &path, const QString &why, bool scanUids)
@@ -101,7 +171,9 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
     m_written.clear();
     m_open.clear();
     m_uses.clear();
-    m_moved.clear();
+    m_looseKeys.clear();
+    m_looseFiles.clear();
+    m_cutFiles.clear();
     m_problems.clear();
     m_cutShort.clear();
     m_unreadKeys.clear();
@@ -176,11 +248,15 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
         }
         if (!cutWhy.isEmpty()) {
             m_cutShort << Problem{filePath, cutWhy};
-            m_unreadKeys << (parsed.cut.uid.isEmpty() ? positionKey(filePath, parsed.cards.size())
-                                                      : parsed.cut.uid);
+            // Without a UID, any contact of the file a card no longer finds may be the cut one.
+            if (parsed.cut.uid.isEmpty())
+                m_cutFiles << QStringLiteral("file:") + fileKey(relative(filePath));
+            else
+                m_unreadKeys << parsed.cut.uid;
         }
         QStringList keys;
         keys.reserve(parsed.cards.size());
+        QHash<QString, int> same;
         for (qsizetype i = 0; i < parsed.cards.size(); ++i) {
             const VCard &card = parsed.cards.at(i);
             if (!card.isContact()) {
@@ -188,7 +264,14 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
                 keys << QString();
                 continue;
             }
-            keys << (card.uid.isEmpty() ? positionKey(filePath, i) : card.uid);
+            if (!card.uid.isEmpty()) {
+                keys << card.uid;
+                continue;
+            }
+            // Contacts alike in every value are told apart by their order among themselves.
+            const QString key = contentKey(filePath, card);
+            const int before = same[key]++;
+            keys << (before == 0 ? key : key + QLatin1Char('~') + QString::number(before + 1));
         }
         if (!each(filePath, parsed, keys))
             return Store::failure<Store::Done>(stoppedText());
@@ -198,16 +281,23 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
 
 Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 {
-    return walk(progress,
-                [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
-                    const qsizetype file = m_files.size();
-                    m_files << File{path, digestOf(parsed.data)};
-                    // The first contact of a key is the one found by it.
-                    for (qsizetype i = 0; i < keys.size(); ++i)
-                        if (!keys.at(i).isEmpty() && !m_byKey.contains(keys.at(i)))
-                            m_byKey.insert(keys.at(i), Place{file, i});
-                    return true;
-                });
+    return walk(
+        progress, [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
+            const qsizetype file = m_files.size();
+            m_files << File{path, digestOf(parsed.data)};
+            // The first contact of a key is the one found by it.
+            bool loose = false;
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                if (!keys.at(i).isEmpty() && !m_byKey.contains(keys.at(i)))
+                    m_byKey.insert(keys.at(i), Place{file, i});
+                loose = loose || !filePart(keys.at(i)).isEmpty();
+            }
+            if (loose) {
+                m_looseKeys.insert(file, keys);
+                m_looseFiles.insert(QStringLiteral("file:") + fileKey(relative(path)), file);
+            }
+            return true;
+        });
 }
 
 Store::Result<Store::Done> ContactsFolder::read(const Progress &progress, const EachFile &each)
@@ -289,7 +379,8 @@ bool ContactsFolder::mayHold(const QString &key) const
         return true;
     if (!key.startsWith(QLatin1String("file:")))
         return false;
-    return m_badFiles.contains(key.mid(5).section(QLatin1Char('#'), 0, -2));
+    return m_badFiles.contains(key.mid(5).section(QLatin1Char('#'), 0, -2)) ||
+           m_cutFiles.contains(filePart(key));
 }
 
 void ContactsFolder::prepare(Open &open) const
@@ -378,17 +469,9 @@ QString ContactsFolder::stage(qsizetype file, Open &open)
     const QString &path = m_files.at(file).path;
     m_written.insert(file);
     QByteArray bytes;
-    qsizetype gone = 0;
-    for (qsizetype i = 0; i < open.cards.size(); ++i) {
-        if (open.removed.at(i)) {
-            ++gone;
-            continue;
-        }
-        bytes += open.bytes.at(i);
-        // A contact without a UID after a removed one moves up a place.
-        if (gone > 0 && open.cards.at(i).uid.isEmpty() && open.cards.at(i).isContact())
-            m_moved.append({positionKey(path, i), positionKey(path, i - gone)});
-    }
+    for (qsizetype i = 0; i < open.cards.size(); ++i)
+        if (!open.removed.at(i))
+            bytes += open.bytes.at(i);
     bytes += open.tail;
     if (bytes.isEmpty()) {
         m_emptied << path;

@@ -13,8 +13,10 @@
 #include <memory>
 
 // The contacts store: a folder of vCard files, one or several contacts a file, subfolders as
-// contact folders. A contact is found by its UID or, when it has none, by its file and place
-// in it (a key made here, never turned into a path); our own files are named by us.
+// contact folders. A contact is found by its UID or, when it has none, by its file and what it
+// holds (a key made here of its file and its fingerprint, never turned into a path), so that
+// contacts another program adds, removes or moves in the file leave the others' keys alone; our
+// own files are named by us.
 // A folder of a hundred thousand contacts is never held whole: a scan keeps only where each
 // key is, a file is read again when a contact of it is asked for, and a changed file is written
 // under a temporary name once its last expected use is done; commit() moves them into place,
@@ -55,6 +57,22 @@ public:
     // cut one stays at the end of the file as it was, through every rewrite.
     [[nodiscard]] const QList<Problem> &cutShort() const { return m_cutShort; }
 
+    // Links to contacts without a UID that no contact has any more: those whose contact another
+    // program changed (found by the same name, where one alone of the file's unlinked contacts
+    // has it) and those made by position before keys held the contact's fingerprint. For each,
+    // the index in keys it takes. keys are one file's, as read() hands them; linked says whether
+    // a key is some card's link already.
+    [[nodiscard]] static QList<std::pair<QString, qsizetype>>
+    adoptable(const QStringList &keys, const QStringList &dangling,
+              const std::function<bool(const QString &)> &linked);
+    // The file part of a key of a contact without a UID; empty for a UID.
+    [[nodiscard]] static QString filePart(const QString &key);
+    // After scan(): the contacts the links name that adoptable() finds are found by those links
+    // too. Before any expect().
+    void adopt(const QStringList &links);
+    // The key the contact found by that key has now (its fingerprint's, when it was adopted).
+    [[nodiscard]] QString currentKey(const QString &key) const;
+
     // Says that a card or a removal will use the contact of that key: its file, once read, is
     // kept until release() was called as often.
     void expect(const QString &key);
@@ -80,9 +98,6 @@ public:
     // One expected use of that key's file is done: after the last, the file is staged when it
     // changed and let go. The failure names the file.
     [[nodiscard]] QString release(const QString &key);
-    // Keys of contacts without a UID that moved up in their file because one before them was
-    // removed: old key, new key, in the order to apply. Known once their files are staged.
-    [[nodiscard]] const QList<std::pair<QString, QString>> &movedKeys() const { return m_moved; }
 
     // The failure of a step its progress stopped.
     [[nodiscard]] static QString stoppedText();
@@ -135,7 +150,7 @@ private:
     [[nodiscard]] QString stage(qsizetype file, Open &open);
     [[nodiscard]] std::optional<Place> placeOf(const QString &key) const;
     [[nodiscard]] qsizetype fileOfUse(const QString &key) const;
-    [[nodiscard]] QString positionKey(const QString &path, qsizetype position) const;
+    [[nodiscard]] QString contentKey(const QString &path, const VCard &card) const;
     [[nodiscard]] QString relative(const QString &path) const;
     void badFile(const QString &path, const QString &why, bool scanUids);
 
@@ -158,5 +173,10 @@ private:
     int m_skipped = 0;
     std::vector<std::unique_ptr<FileWrite::Staged>> m_staged;
     QStringList m_emptied;
-    QList<std::pair<QString, QString>> m_moved;
+    // The keys of each file that holds contacts without a UID, in their order, and those files
+    // by their file part.
+    QHash<qsizetype, QStringList> m_looseKeys;
+    QHash<QString, qsizetype> m_looseFiles;
+    // The file parts of files that end inside a contact.
+    QSet<QString> m_cutFiles;
 };

@@ -7,10 +7,19 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 // The database's side of the synchronisation with the contacts folder: the cards' exchanged
 // columns, their links, the category descriptions and the queue of contacts to delete.
 namespace SyncStore {
+
+// The values a card and its contact last agreed on: the exchanged columns as texts (the birth
+// date as yyyy-MM-dd, empty for none) and the card's category code then.
+struct Base
+{
+    QVariantMap values;
+    QVariant category;
+};
 
 struct Card
 {
@@ -19,6 +28,8 @@ struct Card
     QString link;
     // The exchanged columns, Null kept as an invalid value.
     QVariantMap values;
+    // None when the card and its contact never agreed under this link.
+    std::optional<Base> base;
 };
 
 // The card columns the contacts exchange, in the order they are written.
@@ -28,6 +39,13 @@ struct Card
 // them a batch at a time.
 [[nodiscard]] Store::Result<QList<Card>> cardsAfter(const QSqlDatabase &db, qint64 after,
                                                     int limit);
+// The card of that code; no value when no card has it.
+[[nodiscard]] Store::Result<Card> card(const QSqlDatabase &db, qint64 code);
+// Keeps what the card and its contact under that link agree on now.
+[[nodiscard]] Store::Result<Store::Done> setBase(const QSqlDatabase &db, qint64 code,
+                                                 const QString &link, const Base &base);
+// Forgets what deleted cards had agreed on.
+[[nodiscard]] Store::Result<Store::Done> dropOrphanBases(const QSqlDatabase &db);
 // Every card's link, empty when it has none.
 [[nodiscard]] Store::Result<QStringList> links(const QSqlDatabase &db);
 // The linked cards by their link, each link to its lowest code.
@@ -40,11 +58,6 @@ struct Card
                                                const QVariantMap &values, const QString &link);
 [[nodiscard]] Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code,
                                             const QString &link);
-// Every card linked to from is linked to to instead.
-[[nodiscard]] Store::Result<qint64> relink(const QSqlDatabase &db, const QString &from,
-                                           const QString &to);
-// The card's stored birth date (Null when it has none); no value when no card has that code.
-[[nodiscard]] Store::Result<QVariant> birthDate(const QSqlDatabase &db, qint64 code);
 // The category's description; no value when no category has that code.
 [[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db,
                                                          const QVariant &code);

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <QCryptographicHash>
 #include <QStringDecoder>
 
 #include <cctype>
@@ -115,6 +116,23 @@ struct Line
     qsizetype offset = 0;
 };
 
+// Whether a line that is no property (no colon, or words before it rather than a name) goes
+// on the value before it, which is a property of a contact, not its BEGIN or END.
+bool continues(const QList<Line> &out, const QByteArray &l)
+{
+    if (out.isEmpty())
+        return false;
+    const QByteArray last = out.last().text.trimmed().toUpper();
+    if (last.startsWith("BEGIN") || last.startsWith("END"))
+        return false;
+    const qsizetype colon = l.indexOf(':');
+    if (colon < 0)
+        return true;
+    const qsizetype semicolon = l.indexOf(';');
+    const QByteArray name = l.left(semicolon >= 0 && semicolon < colon ? semicolon : colon);
+    return name.trimmed().contains(' ');
+}
+
 // Content lines with folds, quoted-printable soft breaks and 2.1 base64 blocks joined up. Done
 // on bytes, so a character split by a fold joins up again.
 QList<Line> logicalLines(const QByteArray &data)
@@ -144,7 +162,20 @@ QList<Line> logicalLines(const QByteArray &data)
             open = encodingOf(l);
         }
     }
-    return out;
+    // A line break inside a value, as some 2.1 writers leave an address's lines: kept in the
+    // value, encoded already or as the break it was.
+    QList<Line> joined;
+    for (Line &l : out) {
+        if (!continues(joined, l.text)) {
+            joined << std::move(l);
+            continue;
+        }
+        QByteArray &last = joined.last().text;
+        if (!(encodingOf(last) == Encoding::QuotedPrintable && last.toUpper().endsWith("=0A")))
+            last += '\n';
+        last += l.text;
+    }
+    return joined;
 }
 
 QByteArray quotedPrintable(const QByteArray &in)
@@ -191,9 +222,11 @@ bool mostlyUtf8(const QByteArray &bytes)
 }
 
 // The text in its character set; without one, UTF-8, a damaged byte becoming a replacement
-// character, unless the bytes are not UTF-8 at all: then the Greek Windows code page older phones
-// and programs use here, and codePage says so.
-QString decodeText(const QByteArray &bytes, const QString &charset, bool *codePage)
+// character, unless the bytes are not UTF-8 at all: then the character set the contact's other
+// values declare, or else the Greek Windows code page older phones and programs use here, and
+// codePage says so.
+QString decodeText(const QByteArray &bytes, const QString &charset, const QString &contactCharset,
+                   bool *codePage)
 {
     *codePage = false;
     if (!charset.isEmpty()) {
@@ -206,6 +239,12 @@ QString decodeText(const QByteArray &bytes, const QString &charset, bool *codePa
     if (!utf8.hasError() || mostlyUtf8(bytes))
         return text;
     *codePage = true;
+    if (!contactCharset.isEmpty()) {
+        QStringDecoder declared(contactCharset.toLatin1().constData());
+        if (declared.isValid() &&
+            contactCharset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0)
+            return declared.decode(bytes);
+    }
     return CodePage::fromWin1253(bytes);
 }
 
@@ -279,7 +318,8 @@ QStringList typesOf(const Property &p)
 }
 
 // One content line in 4.0 form; no value for a line that is not a property.
-std::optional<Property> parseProperty(const QByteArray &line, Version version)
+std::optional<Property> parseProperty(const QByteArray &line, Version version,
+                                      const QString &contactCharset)
 {
     bool quoted = false;
     bool parameters = false;
@@ -361,7 +401,7 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version)
         const bool qp = encoding == QLatin1String("QUOTED-PRINTABLE");
         if (qp)
             bytes = quotedPrintable(bytes);
-        const QString text = decodeText(bytes, charset, &codePage);
+        const QString text = decodeText(bytes, charset, contactCharset, &codePage);
         if (version == Version::V21)
             p.value = fromVersion21(text, p.name);
         else
@@ -463,6 +503,13 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
                               param.values.join(QString()).toLower() == QLatin1String("text"));
         if (!valueText)
             c.birthday = parseDate(p.value, &c.birthdayWithoutYear);
+        // The year some programs write in place of none, and say so in a parameter of theirs.
+        for (const Param &param : p.params)
+            if (param.name == QLatin1String("X-APPLE-OMIT-YEAR") && c.birthday.isValid() &&
+                param.values.value(0).trimmed().toInt() == c.birthday.year()) {
+                c.birthday = QDate(2000, c.birthday.month(), c.birthday.day());
+                c.birthdayWithoutYear = true;
+            }
         return c.birthday.isValid() ? Role::Bday : Role::None;
     }
     if (n == QLatin1String("TITLE") && c.title.isEmpty()) {
@@ -567,10 +614,21 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
             break;
         }
     }
+    // The character set the contact declares on any of its values, for those that declare none.
+    QString contactCharset;
+    for (const QByteArray &l : lines) {
+        const qsizetype colon = l.indexOf(':');
+        const QByteArray head = (colon < 0 ? l : l.left(colon)).toUpper();
+        if (const qsizetype at = head.indexOf(";CHARSET="); at >= 0) {
+            QByteArray named = head.mid(at + 9).split(';').constFirst();
+            contactCharset = QString::fromLatin1(named.replace('"', QByteArray()).trimmed());
+            break;
+        }
+    }
     VCard c;
     bool categoriesSeen = false;
     for (const QByteArray &l : lines) {
-        auto p = parseProperty(l, version);
+        auto p = parseProperty(l, version, contactCharset);
         // A BEGIN or END behind a group is no property: written back, it would end the contact.
         if (!p || p->name == QLatin1String("BEGIN") || p->name == QLatin1String("END"))
             continue;
@@ -579,6 +637,34 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
     }
     nameFromFn(c, c.properties);
     return c;
+}
+
+// A contact inside the contact becomes the value of the property before it when that one has
+// none (2.1's "AGENT:" on a line of its own), or of an AGENT of its own: one line, its breaks
+// and separators escaped as the card's version reads them back.
+void attachNested(QList<QByteArray> &card, const QList<QByteArray> &nested, bool version21)
+{
+    QByteArray value;
+    for (const QByteArray &line : nested) {
+        if (!value.isEmpty())
+            value += '\n';
+        value += line;
+    }
+    if (!version21) {
+        QByteArray escapedValue;
+        for (const char c : std::as_const(value)) {
+            if (c == '\\' || c == ',' || c == ';')
+                escapedValue += '\\';
+            escapedValue += c == '\n' ? QByteArray("\\n") : QByteArray(1, c);
+        }
+        value = escapedValue;
+    }
+    if (!card.isEmpty() && card.last().trimmed().endsWith(':') &&
+        !card.last().trimmed().toUpper().startsWith("VERSION")) {
+        card.last() = card.last().trimmed() + value;
+        return;
+    }
+    card << "AGENT:" + value;
 }
 
 QString paramsText(const QList<Param> &params)
@@ -671,38 +757,105 @@ bool VCard::sameMapped(const VCard &o) const
            homeFax == o.homeFax && email == o.email && url == o.url;
 }
 
-QList<VCard> VCard::parseAll(const QByteArray &data, QString *error, CutShort *cut)
+QString VCard::fingerprint() const
 {
+    const auto hash = [](const QStringList &parts, int length) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .left(length));
+    };
+    const QStringList values{firstName,
+                             lastName,
+                             birthday.toString(Qt::ISODate),
+                             birthdayWithoutYear ? QStringLiteral("-") : QString(),
+                             title,
+                             org,
+                             categories.join(QChar(0x1e)),
+                             homeStreet,
+                             homeCity,
+                             homeRegion,
+                             homePostCode,
+                             workStreet,
+                             mobile,
+                             homePhone,
+                             homePhone2,
+                             workPhone,
+                             workPhone2,
+                             homeFax,
+                             email,
+                             url};
+    return hash({firstName.simplified().toLower(), lastName.simplified().toLower()}, 8) +
+           QLatin1Char('.') + hash(values, 16);
+}
+
+QList<VCard> VCard::parseAll(const QByteArray &raw, QString *error, CutShort *cut)
+{
+    // A byte-order mark is skipped; UTF-16 is read as the UTF-8 it holds, its offsets counted
+    // back in its own two-byte units.
+    QByteArray data = raw;
+    qsizetype lead = 0;
+    bool wide = false;
+    if (raw.startsWith("\xEF\xBB\xBF")) {
+        data = raw.mid(3);
+        lead = 3;
+    } else if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(raw.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                        : QStringDecoder::Utf16BE);
+        data = QString(utf16.decode(raw.mid(2))).toUtf8();
+        lead = 2;
+        wide = true;
+    }
+    const auto rawOffset = [&](qsizetype offset) {
+        return wide ? lead + 2 * QString::fromUtf8(data.left(offset)).size() : lead + offset;
+    };
     QList<VCard> out;
     QList<QByteArray> card;
     qsizetype cardOffset = 0;
     bool inside = false;
+    bool version21 = false;
+    // A contact inside a contact (a 2.1 AGENT): its lines, kept whole as the value of the
+    // property before it, or of an AGENT of its own.
+    int depth = 0;
+    QList<QByteArray> nested;
     for (const Line &l : logicalLines(data)) {
         const QByteArray upper = l.text.trimmed().toUpper();
         const bool begin = upper.startsWith("BEGIN:") && upper.mid(6).trimmed() == "VCARD";
+        const bool end = upper.startsWith("END:") || upper == "END";
         if (!inside) {
             if (begin) {
                 inside = true;
                 card.clear();
                 cardOffset = l.offset;
+                version21 = false;
             }
             continue;
         }
-        if (upper.startsWith("END:") || upper == "END") {
+        if (begin || depth > 0) {
+            depth += begin ? 1 : end ? -1 : 0;
+            nested << l.text;
+            if (depth == 0) {
+                attachNested(card, nested, version21);
+                nested.clear();
+            }
+            continue;
+        }
+        if (end) {
             if (auto c = parseCard(card))
                 out << *c;
             inside = false;
             continue;
         }
-        if (!begin)
-            card << l.text;
+        if (upper.startsWith("VERSION:"))
+            version21 = upper.mid(8).trimmed().startsWith("2.");
+        card << l.text;
     }
     QString why;
     if (inside) {
         why = QStringLiteral("no END:VCARD");
         if (cut) {
             const VCard partial = *parseCard(card);
-            *cut = CutShort{cardOffset, partial.uid,
+            *cut = CutShort{rawOffset(cardOffset), partial.uid,
                             (partial.firstName + QLatin1Char(' ') + partial.lastName).trimmed()};
         }
     } else if (out.isEmpty()) {

@@ -85,6 +85,9 @@ struct VCard
     }
     // The same values in every field the cards map.
     [[nodiscard]] bool sameMapped(const VCard &other) const;
+    // What tells a contact without a UID apart: a hash of its name, a dot, a hash of every
+    // mapped value. Contacts of the same name share the first part.
+    [[nodiscard]] QString fingerprint() const;
 
     // A text that ends inside a contact: where that contact begins, and its UID and name as far
     // as they could be read.

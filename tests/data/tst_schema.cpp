@@ -22,6 +22,7 @@
 #include "data/QueryHead.h"
 #include "data/QueryWhere.h"
 #include "data/SqlValue.h"
+#include "data/SyncBase.h"
 #include "data/ThinksToDo.h"
 #include "data/ToBeDeleted.h"
 #include "data/Users.h"
@@ -94,6 +95,7 @@ QList<Declared> declaredTables()
     QList<Declared> out{
         {false, Cards::Table, Cards::columns(), cards},
         {false, ToBeDeleted::Table, ToBeDeleted::columns(), ToBeDeleted::textLengths()},
+        {false, SyncBase::Table, SyncBase::columns(), SyncBase::textLengths()},
         {false, Links::Table, Links::columns(), Links::textLengths()},
         {false, CustomFields::Table, CustomFields::columns(), CustomFields::textLengths()},
         {false, CardKategory::Table, CardKategory::columns(), CardKategory::textLengths()},

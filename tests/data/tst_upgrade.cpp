@@ -24,7 +24,12 @@ struct Shape
     QStringList missingIndexes;
     // Indexes as they were then, made again after the current ones are dropped.
     QStringList olderForms = {};
+    // Tables the schema did not have yet.
+    QStringList missingTables = {};
 };
+
+// The values each linked card and its contact last agreed on, added at shape 4.
+const QStringList syncBase{QStringLiteral("SyncBase")};
 
 // The search picker's indexes of the beginnings of columns, added at shape 3.
 QStringList startIndexes()
@@ -37,12 +42,15 @@ QStringList startIndexes()
 }
 
 const Shape Shapes[] = {
-    {Upgrade::File::Main, 0,
+    {Upgrade::File::Main,
+     0,
      QStringList{QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
                  QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
                  QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
-         startIndexes()},
+         startIndexes(),
+     {},
+     syncBase},
     {Upgrade::File::Main,
      1,
      QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
@@ -53,8 +61,10 @@ const Shape Shapes[] = {
       QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
-                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")}},
-    {Upgrade::File::Main, 2, startIndexes()},
+                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")},
+     syncBase},
+    {Upgrade::File::Main, 2, startIndexes(), {}, syncBase},
+    {Upgrade::File::Main, 3, {}, {}, syncBase},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };
@@ -82,6 +92,10 @@ bool makeShape(const QSqlDatabase &db, const Shape &shape)
 {
     for (const QString &name : shape.missingIndexes) {
         if (!run(db, QStringLiteral("DROP INDEX %1").arg(Database::quoted(name))))
+            return false;
+    }
+    for (const QString &name : shape.missingTables) {
+        if (!run(db, QStringLiteral("DROP TABLE %1").arg(Database::quoted(name))))
             return false;
     }
     for (const QString &sql : shape.olderForms) {
@@ -221,7 +235,7 @@ void tst_upgrade::earlierShapes()
     const QStringList before = rows(db(data, made.kind), made.kind);
     QVERIFY(makeShape(db(data, made.kind), made));
     const QStringList old = shapeOf(db(data, made.kind));
-    QCOMPARE(old == current, made.missingIndexes.isEmpty());
+    QCOMPARE(old == current, made.missingIndexes.isEmpty() && made.missingTables.isEmpty());
 
     QFile file(fileOf(data, made.kind));
     const auto permissions = file.permissions();

@@ -277,7 +277,7 @@ void tst_contactSync::newAndExistingContact()
     existing.categories = {QStringLiteral("Παλιά")};
     const VCard updated = ContactSync::updatedContact(existing, card, std::nullopt);
     QCOMPARE(updated.title, QStringLiteral("Δικηγόρος")); // Null leaves it
-    QCOMPARE(updated.workPhone, QString());               // empty clears it
+    QCOMPARE(updated.workPhone, QStringLiteral("210"));   // an emptied box leaves it
     QCOMPARE(updated.homePhone2, QStringLiteral("333"));  // the linked contact gets it
     QCOMPARE(updated.firstName, QStringLiteral("Άννα"));
     QCOMPARE(updated.categories, QStringList{QStringLiteral("Παλιά")});
@@ -316,6 +316,8 @@ void tst_contactSync::roundTripKeepsFieldsAndLink()
     QVERIFY(link.startsWith(QStringLiteral("urn:uuid:")));
     QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET \"%1\" = 'x', ΗΜ_ΓΕΝΗΣΗΣ = NULL")
                              .arg(columns.join(QStringLiteral("\" = 'x', \"")))));
+    // A link from before the values agreed on were kept: the contact's values come in whole.
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM SyncBase")));
     const auto back = ContactSync::importContacts(MainMod::gConn(), root(), {});
     QVERIFY(back.ok());
     QCOMPARE(back.value->updated, 1);
