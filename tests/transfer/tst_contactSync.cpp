@@ -51,6 +51,16 @@ private slots:
     void removedContactKeepsTheOthersInItsFile();
     void birthdaysWithoutYearAndThePlaceholder();
     void contactNearTheSizeLimitIsNeverDoubled();
+    void eachSideKeepsWhatItChanged_data();
+    void eachSideKeepsWhatItChanged();
+    void contactDeletedElsewhereIsMadeAgain();
+    void contactsWithoutUidAreFoundByContent_data();
+    void contactsWithoutUidAreFoundByContent();
+    void categoryAndEmptiedBoxLeaveTheContactsOwn();
+    void repeatedExportsLeaveFilesAsTheyAre_data();
+    void repeatedExportsLeaveFilesAsTheyAre();
+    void birthdayWithoutYearIsKept_data();
+    void birthdayWithoutYearIsKept();
     void writeFailureLeavesNoFilesAndNoLinks();
     void hostileUidStaysInsideTheFolder();
     void failedImportLeavesCardsAsTheyWere();
@@ -75,6 +85,10 @@ private:
     // The first contact of the file as a packaged vCard parser reads it: each property's values.
     [[nodiscard]] QJsonObject peerContact(const QString &relative) const;
     [[nodiscard]] QString runPython(const char *script, const QString &argument) const;
+    // Every contact of the folder as a packaged vCard parser reads it: "surname|e-mail|title",
+    // sorted.
+    [[nodiscard]] QStringList peerSummaries() const;
+    [[nodiscard]] QVariant categoryCode(const QString &description);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -204,6 +218,36 @@ QJsonObject tst_contactSync::peerContact(const QString &relative) const
     const QString said = runPython(script, root() + QLatin1Char('/') + relative);
     const QJsonDocument doc = QJsonDocument::fromJson(said.toUtf8());
     return doc.isObject() ? doc.object() : QJsonObject{{QStringLiteral("failed"), said}};
+}
+
+QStringList tst_contactSync::peerSummaries() const
+{
+    static const char *script =
+        "import os, sys, vobject\n"
+        "out = []\n"
+        "for d, subs, files in os.walk(sys.argv[1]):\n"
+        "    for f in files:\n"
+        "        if not f.lower().endswith('.vcf'):\n"
+        "            continue\n"
+        "        text = open(os.path.join(d, f), encoding='utf-8', newline='').read()\n"
+        "        for c in vobject.readComponents(text):\n"
+        "            get = lambda n: c.contents[n][0].value if n in c.contents else ''\n"
+        "            line = c.n.value.family + '|' + get('email') + '|' + get('title')\n"
+        "            out.append(line.replace('\\n', '\\\\n'))\n"
+        "print('\\n'.join(sorted(out)))\n";
+    return runPython(script, root()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QVariant tst_contactSync::categoryCode(const QString &description)
+{
+    if (const QVariant code = m_data->scalar(
+            QStringLiteral("SELECT Code FROM CardKategory WHERE Description = ?"), {description});
+        !code.isNull())
+        return code;
+    if (!m_data->exec(QStringLiteral("INSERT INTO CardKategory (Description) VALUES (?)"),
+                      {description}))
+        return {};
+    return m_data->scalar(QStringLiteral("SELECT MAX(Code) FROM CardKategory"));
 }
 
 void tst_contactSync::intoCard_data()
@@ -472,6 +516,17 @@ void tst_contactSync::phoneFilesRoundTrip_data()
         << QStringList{QStringLiteral("Ζαχαρίου|Νίκος")}
         << QStringList{QStringLiteral("TEL;TYPE=cell:69"),
                        QStringLiteral("X-ANDROID-CUSTOM:vnd.android;1")};
+    QTest::newRow("2.1 with a byte-order mark, an address on two lines and a contact inside")
+        << QByteArray("\xEF\xBB\xBF"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Βλάχος;Κώστας\r\n"
+                      "ADR;WORK:;;Οδός 1\r\nΚτίριο Β;Αθήνα;;;\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+                      "VERSION:2.1\r\nN:Γραμματέας;Άννα\r\nEND:VCARD\r\nTEL;CELL:69\r\n"
+                      "END:VCARD\r\n")
+        << QStringList{QStringLiteral("Βλάχος|Κώστας")}
+        << QStringList{QStringLiteral("ADR;TYPE=work:;;Οδός 1\\nΚτίριο Β;Αθήνα;;;"),
+                       QStringLiteral("AGENT:BEGIN:VCARD\\nVERSION:2.1\\nN:Γραμματέας;Άννα\\n"
+                                      "END:VCARD"),
+                       QStringLiteral("TEL;TYPE=cell:69")};
     QTest::newRow("3.0 from another program")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Άλλο//EN\r\nUID:other-1\r\n"
                       "FN:Δρ. Μαρία Ιωάννου\r\nN:Ιωάννου;Μαρία;Ελένη;Δρ.;\r\n"
@@ -521,7 +576,7 @@ void tst_contactSync::phoneFilesRoundTrip()
     QCOMPARE(out.value->added, 0);
     QCOMPARE(files(), QStringList{name});
     const QString text = unfolded(read(name));
-    QCOMPARE(text.count(QStringLiteral("BEGIN:VCARD")), names.size());
+    QCOMPARE(text.count(QStringLiteral("BEGIN:VCARD\r\n")), names.size());
     QCOMPARE(text.count(QStringLiteral("TITLE:Νέος τίτλος\r\n")), names.size());
     for (const QString &line : kept)
         QVERIFY2(text.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
@@ -773,6 +828,323 @@ void tst_contactSync::birthdaysWithoutYearAndThePlaceholder()
     for (const QString &f : files())
         if (f != QStringLiteral("a.vcf"))
             QVERIFY(!read(f).contains("BDAY") && read(f).contains(made.toUtf8()));
+}
+
+void tst_contactSync::eachSideKeepsWhatItChanged_data()
+{
+    QTest::addColumn<QString>("fileEmail");
+    QTest::addColumn<QString>("cardEmail");
+    QTest::addColumn<QString>("cardTitle");
+    QTest::addColumn<bool>("exportFirst");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("title");
+    // What the first run's closing message names; empty when it names no field.
+    QTest::addColumn<QString>("said");
+    const QString file = QStringLiteral("file@x.gr");
+    const QString card = QStringLiteral("card@x.gr");
+    const QString title = QStringLiteral("Νέος");
+    const QString old = QStringLiteral("Παλιός");
+    for (const bool exportFirst : {true, false}) {
+        const QByteArray order = exportFirst ? ", export first" : ", import first";
+        QTest::newRow("the file changed" + order)
+            << file << QString() << QString() << exportFirst << file << old << QString();
+        QTest::newRow("the card changed" + order)
+            << QString() << QString() << title << exportFirst << QStringLiteral("old@x.gr") << title
+            << QString();
+        QTest::newRow("both changed one field" + order)
+            << file << card << QString() << exportFirst << card << old
+            << QStringLiteral("Α Άννα, e-mail: «file@x.gr»");
+        QTest::newRow("each changed another field" + order)
+            << file << QString() << title << exportFirst << file << title << QString();
+    }
+}
+
+void tst_contactSync::eachSideKeepsWhatItChanged()
+{
+    QFETCH(QString, fileEmail);
+    QFETCH(QString, cardEmail);
+    QFETCH(QString, cardTitle);
+    QFETCH(bool, exportFirst);
+    QFETCH(QString, email);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+    const auto file = [](const QString &mail) {
+        return contact("u1", "Α;Άννα", "EMAIL:" + mail.toUtf8() + "\r\nTITLE:Παλιός\r\n");
+    };
+    write(QStringLiteral("a.vcf"), file(QStringLiteral("old@x.gr")));
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    // Another program changes the file; the user changes the card.
+    if (!fileEmail.isEmpty())
+        write(QStringLiteral("a.vcf"), file(fileEmail));
+    if (!cardEmail.isEmpty())
+        QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET email = ?"), {cardEmail}));
+    if (!cardTitle.isEmpty())
+        QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET επαγγελμα = ?"), {cardTitle}));
+    QStringList summaries;
+    for (const bool out : {exportFirst, !exportFirst}) {
+        const auto run = out ? ContactSync::exportCards(MainMod::gConn(), root(), {})
+                             : ContactSync::importContacts(MainMod::gConn(), root(), {});
+        QVERIFY2(run.ok(), qPrintable(run.error));
+        QCOMPARE(run.value->added, 0);
+        summaries << ContactSync::summary(*run.value);
+    }
+    if (said.isEmpty())
+        QCOMPARE(summaries.first(), QString());
+    else
+        QVERIFY2(summaries.first().contains(said), qPrintable(summaries.first()));
+    // Both sides hold the same, and nothing either changed is lost.
+    QCOMPARE(cards(), 1);
+    QCOMPARE(cardValue(QStringLiteral("email")).toString(), email);
+    QCOMPARE(cardValue(QStringLiteral("επαγγελμα")).toString(), title);
+    QCOMPARE(peerSummaries(), QStringList{QStringLiteral("Α|") + email + QLatin1Char('|') + title});
+    // And they stay so: the next export writes nothing.
+    const QByteArray agreed = read(QStringLiteral("a.vcf"));
+    const auto again = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY(again.ok());
+    QCOMPARE(again.value->unchanged, 1);
+    QCOMPARE(ContactSync::summary(*again.value), QString());
+    QCOMPARE(read(QStringLiteral("a.vcf")), agreed);
+}
+
+void tst_contactSync::contactDeletedElsewhereIsMadeAgain()
+{
+    write(QStringLiteral("a.vcf"), contact("u1", "Α", "EMAIL:a@x.gr\r\n"));
+    write(QStringLiteral("b.vcf"), contact("u2", "Β", "EMAIL:b@x.gr\r\n"));
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    const QByteArray other = read(QStringLiteral("b.vcf"));
+    QVERIFY(QFile::remove(root() + QStringLiteral("/a.vcf")));
+    // The import never removes a card; the export gives it a contact again, with its values.
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY(in.ok());
+    QCOMPARE(cards(), 2);
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.value->added, 1);
+    QCOMPARE(out.value->unchanged, 1);
+    QCOMPARE(read(QStringLiteral("b.vcf")), other);
+    QCOMPARE(peerSummaries(),
+             (QStringList{QStringLiteral("Α|a@x.gr|"), QStringLiteral("Β|b@x.gr|")}));
+    QVERIFY(cardValue(QStringLiteral("outlookEntryId"))
+                .toString()
+                .startsWith(QStringLiteral("urn:uuid:")));
+}
+
+void tst_contactSync::contactsWithoutUidAreFoundByContent_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<QString>("eEmail");
+    // Five contacts of a phone's 2.1 list without UIDs, as the phone writes the file again.
+    QTest::newRow("reordered") << QList<int>{4, 3, 2, 1, 0} << QStringLiteral("e@x.gr");
+    QTest::newRow("the fourth removed") << QList<int>{0, 1, 2, 4} << QStringLiteral("e@x.gr");
+    QTest::newRow("the fourth removed, the rest reordered")
+        << QList<int>{4, 2, 0, 1} << QStringLiteral("e@x.gr");
+    QTest::newRow("the fifth's e-mail changed")
+        << QList<int>{0, 1, 2, 3, 4} << QStringLiteral("e2@x.gr");
+}
+
+void tst_contactSync::contactsWithoutUidAreFoundByContent()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(QString, eEmail);
+    const QStringList surnames{QStringLiteral("Α"), QStringLiteral("Β"), QStringLiteral("Γ"),
+                               QStringLiteral("Δ"), QStringLiteral("Ε")};
+    const auto entry = [&](int i, const QString &email) {
+        return QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;\r\nTEL;CELL:69%2\r\n"
+                              "EMAIL;INTERNET:%3\r\nBDAY:1980010%2\r\nTITLE:Τ%1\r\nEND:VCARD\r\n")
+            .arg(surnames.at(i))
+            .arg(i + 1)
+            .arg(email)
+            .toUtf8();
+    };
+    const auto emailOf = [&](int i) {
+        return i == 4 ? eEmail : QStringLiteral("%1@x.gr").arg(QChar(u'a' + i));
+    };
+    QByteArray first;
+    for (int i = 0; i < 5; ++i)
+        first += entry(i, QStringLiteral("%1@x.gr").arg(QChar(u'a' + i)));
+    write(QStringLiteral("phone.vcf"), first);
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QByteArray again;
+    for (const int i : order)
+        again += entry(i, emailOf(i));
+    write(QStringLiteral("phone.vcf"), again);
+
+    // The user edits one card; then both ways once.
+    QVERIFY(
+        m_data->exec(QStringLiteral("UPDATE Cards SET επαγγελμα = 'Νέος' WHERE επωνυμο = 'Α'")));
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, 0);
+    QCOMPARE(ContactSync::summary(*in.value), QString());
+
+    // Every card kept its own values and every contact its own: none took another's.
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        const QString title =
+            i == 0 ? QStringLiteral("Νέος") : QStringLiteral("Τ") + surnames.at(i);
+        expected << surnames.at(i) + QLatin1Char('|') + emailOf(i) + QLatin1Char('|') + title;
+        const QVariant code = m_data->scalar(
+            QStringLiteral("SELECT code FROM Cards WHERE επωνυμο = ?"), {surnames.at(i)});
+        QCOMPARE(cardValue(QStringLiteral("email"), code.toLongLong()).toString(), emailOf(i));
+        QCOMPARE(cardValue(QStringLiteral("ΚΙΝΗΤΟ"), code.toLongLong()).toString(),
+                 QStringLiteral("69%1").arg(i + 1));
+        QCOMPARE(cardValue(QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ"), code.toLongLong()).toString(),
+                 QStringLiteral("1980-01-0%1").arg(i + 1));
+    }
+    QCOMPARE(cards(), 5);
+    // A contact another program removed comes back from its card, in a file of its own.
+    QCOMPARE(peerSummaries(), expected);
+    QCOMPARE(files().size(), order.size() == 5 ? 1 : 2);
+}
+
+void tst_contactSync::categoryAndEmptiedBoxLeaveTheContactsOwn()
+{
+    write(QStringLiteral("a.vcf"),
+          contact("c1", "Κ;Κώστας", "CATEGORIES:Familie\r\nEMAIL:k@x.gr\r\nTITLE:Τ\r\n"));
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    // Saving the card demands a category: the user leaves the one offered.
+    QVERIFY(m_data->exec(
+        QStringLiteral("UPDATE Cards SET category = ?, επαγγελμα = 'Νέος', email = ''"),
+        {categoryCode(QStringLiteral("ΕΠΑΦΕΣ"))}));
+    QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
+    QJsonObject peer = peerContact(QStringLiteral("a.vcf"));
+    QCOMPARE(peer.value(QStringLiteral("categories")).toArray().at(0).toArray(),
+             QJsonArray{QStringLiteral("Familie")});
+    QCOMPARE(peer.value(QStringLiteral("title")).toArray().at(0).toArray().at(0).toString(),
+             QStringLiteral("Νέος"));
+    QCOMPARE(peer.value(QStringLiteral("email")).toArray().at(0).toArray().at(0).toString(),
+             QStringLiteral("k@x.gr"));
+    // The emptied box stays empty at the next import: the contact did not change it.
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QCOMPARE(cardValue(QStringLiteral("email")).toString(), QString());
+    // Another category picked later goes out.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET category = ?"),
+                         {categoryCode(QStringLiteral("Φίλοι"))}));
+    QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
+    peer = peerContact(QStringLiteral("a.vcf"));
+    QCOMPARE(peer.value(QStringLiteral("categories")).toArray().at(0).toArray(),
+             QJsonArray{QStringLiteral("Φίλοι")});
+}
+
+void tst_contactSync::repeatedExportsLeaveFilesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("category");
+    QTest::newRow("a category of three blanks")
+        << QStringLiteral("επαγγελμα") << QStringLiteral("Τ") << QStringLiteral("   ");
+    QTest::newRow("a line break in the e-mail")
+        << QStringLiteral("email") << QStringLiteral("a@x.gr\n") << QString();
+    QTest::newRow("a line break in the address")
+        << QStringLiteral("διευθυνση") << QStringLiteral("Οδός 1\r\nΚτίριο Β") << QString();
+    QTest::newRow("blanks around a value")
+        << QStringLiteral("ΚΙΝΗΤΟ") << QStringLiteral(" 6944 ") << QString();
+    QTest::newRow("a long value with separators")
+        << QStringLiteral("εταιρια") << QStringLiteral("Α;Β,Γ\\Δ: Ε Ζ Η Θ Ι Κ Λ Μ Ν Ξ Ο")
+        << QString();
+    QTest::newRow("a long address of the web")
+        << QStringLiteral("URL") << QStringLiteral("https://www.example.gr/a/b/c/d/e/f/g/h/")
+        << QString();
+}
+
+void tst_contactSync::repeatedExportsLeaveFilesAsTheyAre()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, category);
+    // Column names come from the table above.
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, ονομα, \"%1\", category) "
+                                        "VALUES ('Α', 'Β', ?, ?)")
+                             .arg(column),
+                         {value, category.isEmpty() ? QVariant() : categoryCode(category)}));
+    const auto first = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(first.ok(), qPrintable(first.error));
+    QCOMPARE(first.value->added, 1);
+    const QString name = files().value(0);
+    const QByteArray written = read(name);
+    QCOMPARE(peerSummaries().size(), 1);
+    for (int run = 0; run < 3; ++run) {
+        // The last run as for a card linked before the values agreed on were kept.
+        if (run == 2)
+            QVERIFY(m_data->exec(QStringLiteral("DELETE FROM SyncBase")));
+        const auto again = ContactSync::exportCards(MainMod::gConn(), root(), {});
+        QVERIFY2(again.ok(), qPrintable(again.error));
+        QCOMPARE(again.value->unchanged, 1);
+        QCOMPARE(again.value->updated, 0);
+        QCOMPARE(files(), QStringList{name});
+        QCOMPARE(read(name), written);
+    }
+    // An import between them changes neither the card nor the file.
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QCOMPARE(cardValue(column).toString(), value);
+    const auto last = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY(last.ok());
+    QCOMPARE(last.value->unchanged, 1);
+    QCOMPARE(read(name), written);
+}
+
+void tst_contactSync::birthdayWithoutYearIsKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray rest = "N:Γ;Γιώργος\r\nTITLE:Τ\r\nEND:VCARD\r\n";
+    QTest::newRow("4.0") << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nBDAY:--0412\r\n" + rest);
+    QTest::newRow("3.0") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nBDAY:--04-12\r\n" + rest);
+    QTest::newRow("3.0, the year left out by a parameter") << QByteArray(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-04-12\r\n" + rest);
+    QTest::newRow("2.1") << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nBDAY:--0412\r\n" + rest);
+}
+
+void tst_contactSync::birthdayWithoutYearIsKept()
+{
+    QFETCH(QByteArray, file);
+    write(QStringLiteral("a.vcf"), file);
+    // The card holds no date without a year: it stays in the contact, and the message says so.
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QVERIFY(cardValue(QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ")).isNull());
+    QVERIFY2(ContactSync::summary(*in.value).contains(QStringLiteral("χωρίς έτος")) &&
+                 ContactSync::summary(*in.value).contains(QStringLiteral("Γ Γιώργος")),
+             qPrintable(ContactSync::summary(*in.value)));
+    const auto same = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY(same.ok());
+    QCOMPARE(same.value->unchanged, 1);
+    QCOMPARE(read(QStringLiteral("a.vcf")), file);
+    // A rewrite for another field writes the birthday back as it came.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET επαγγελμα = 'Νέος'")));
+    QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
+    const auto birthday = [this] {
+        return peerContact(QStringLiteral("a.vcf"))
+            .value(QStringLiteral("bday"))
+            .toArray()
+            .at(0)
+            .toArray()
+            .at(0)
+            .toString();
+    };
+    QString bday = birthday();
+    QVERIFY2(bday.endsWith(QStringLiteral("04-12")) || bday.endsWith(QStringLiteral("0412")),
+             qPrintable(bday));
+    QVERIFY2(bday.startsWith(QStringLiteral("--")) || bday.startsWith(QStringLiteral("1604")),
+             qPrintable(bday));
+    // A date the user gives the card on the same day leaves the contact's as it is; the card
+    // keeps its year.
+    const QByteArray yearless = read(QStringLiteral("a.vcf"));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ΗΜ_ΓΕΝΗΣΗΣ = '1985-04-12'")));
+    const auto sameDay = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY(sameDay.ok());
+    QCOMPARE(sameDay.value->unchanged, 1);
+    QCOMPARE(read(QStringLiteral("a.vcf")), yearless);
+    const auto back = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY(back.ok());
+    QCOMPARE(ContactSync::summary(*back.value), QString());
+    QCOMPARE(cardValue(QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ")).toString(), QStringLiteral("1985-04-12"));
+    // Another day goes out whole.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ΗΜ_ΓΕΝΗΣΗΣ = '1985-05-13'")));
+    QVERIFY(ContactSync::exportCards(MainMod::gConn(), root(), {}).ok());
+    bday = birthday();
+    QVERIFY2(bday.remove(QLatin1Char('-')) == QStringLiteral("19850513"), qPrintable(bday));
 }
 
 void tst_contactSync::contactNearTheSizeLimitIsNeverDoubled()

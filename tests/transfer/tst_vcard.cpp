@@ -26,6 +26,9 @@ private slots:
     void malformed_data();
     void malformed();
     void randomBytesNeverBreakTheReader();
+    void byteOrderMarksAndCharsets_data();
+    void byteOrderMarksAndCharsets();
+    void continuationLinesAndNestedContactsOutliveARewrite();
 };
 
 namespace {
@@ -471,6 +474,96 @@ void tst_vcard::randomBytesNeverBreakTheReader()
             QVERIFY2(again->sameMapped(c), data.toPercentEncoding().constData());
         }
     }
+}
+
+void tst_vcard::byteOrderMarksAndCharsets_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("street");
+    const QString greek = QStringLiteral("Ζαχαρίου");
+    const QByteArray text = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ζαχαρίου;Νίκος\r\n"
+                            "ADR;TYPE=HOME:;;Ερμού 5;;;;\r\nEND:VCARD\r\n";
+    const auto utf16 = [](const QByteArray &utf8, bool little) {
+        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : QString::fromUtf8(utf8)) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            out.append(little ? low : high).append(little ? high : low);
+        }
+        return out;
+    };
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" + text) << greek << QStringLiteral("Ερμού 5");
+    QTest::newRow("UTF-16 little-endian")
+        << utf16(text, true) << greek << QStringLiteral("Ερμού 5");
+    QTest::newRow("UTF-16 big-endian") << utf16(text, false) << greek << QStringLiteral("Ερμού 5");
+    QTest::newRow("undeclared 8-bit beside a declared Windows-1252")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:N\xFC\xDFlebaum;Hans\r\n"
+                      "ADR;HOME;CHARSET=Windows-1252:;;Stra\xDF"
+                      "e 1;;;;\r\nEND:VCARD\r\n")
+        << QStringLiteral("Nüßlebaum") << QStringLiteral("Straße 1");
+    QTest::newRow("undeclared UTF-8 beside a declared Windows-1252")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ζαχαρίου;Νίκος\r\n"
+                      "ADR;HOME;CHARSET=Windows-1252:;;Stra\xDF"
+                      "e 1;;;;\r\nEND:VCARD\r\n")
+        << greek << QStringLiteral("Straße 1");
+    QTest::newRow("undeclared 8-bit, nothing declared: Windows-1253")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:\xC6\xE1\xF7\xE1\xF1\xDF\xEF\xF5;"
+                      "\xCD\xDF\xEA\xEF\xF2\r\nADR;HOME:;;\xC5\xF1\xEC\xEF\xFD 5;;;;\r\n"
+                      "END:VCARD\r\n")
+        << greek << QStringLiteral("Ερμού 5");
+}
+
+void tst_vcard::byteOrderMarksAndCharsets()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, lastName);
+    QFETCH(QString, street);
+    QString error;
+    const QList<VCard> cards = VCard::parseAll(data, &error);
+    QCOMPARE(cards.size(), 1);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(cards.first().lastName, lastName);
+    QCOMPARE(cards.first().homeStreet, street);
+    const auto again = VCard::parse(cards.first().write());
+    QVERIFY(again && again->sameMapped(cards.first()));
+}
+
+void tst_vcard::continuationLinesAndNestedContactsOutliveARewrite()
+{
+    const QByteArray data =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Βλάχος;Κώστας\r\n"
+        "ADR;WORK:;;Οδός 1\r\nΚτίριο Β, 3ος όροφος;Αθήνα;;10551;Ελλάδα\r\n"
+        "ADR;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;=CE=A0=CE=AC=CF=81=CE=BF=CF=85 "
+        "2=0D=0A\r\n"
+        "=CE=94=CE=B9=CE=B1=CE=BC. 4;=CE=92=CF=8C=CE=BB=CE=BF=CF=82;;;\r\n"
+        "AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Γραμματέας;Άννα\r\nTEL:2101111111\r\n"
+        "END:VCARD\r\nTEL;CELL:6944000000\r\nEND:VCARD\r\n";
+    QString error;
+    const QList<VCard> cards = VCard::parseAll(data, &error);
+    // The contact inside is no contact of its own, and the one around it is read to its end.
+    QCOMPARE(cards.size(), 1);
+    const VCard &c = cards.first();
+    QCOMPARE(c.lastName, QStringLiteral("Βλάχος"));
+    QCOMPARE(c.mobile, QStringLiteral("6944000000"));
+    QCOMPARE(c.workStreet, QStringLiteral("Οδός 1\nΚτίριο Β, 3ος όροφος"));
+    QCOMPARE(c.homeStreet, QStringLiteral("Πάρου 2\nΔιαμ. 4"));
+    QCOMPARE(c.homeCity, QStringLiteral("Βόλος"));
+    // A rewrite for another field keeps both lines of each address and the contact inside.
+    VCard changed = c;
+    changed.title = QStringLiteral("Νέος");
+    const QString written = unfolded(changed.write());
+    QVERIFY2(written.contains(QStringLiteral("ADR;TYPE=work:;;Οδός 1\\nΚτίριο Β\\, 3ος όροφος;"
+                                             "Αθήνα;;10551;Ελλάδα\r\n")),
+             qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("Διαμ. 4;Βόλος")), qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("N:Γραμματέας;Άννα")), qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("TEL:2101111111")), qPrintable(written));
+    const QList<VCard> back = VCard::parseAll(changed.write());
+    QCOMPARE(back.size(), 1);
+    QVERIFY(back.first().sameMapped(changed));
+    QCOMPARE(back.first().lastName, QStringLiteral("Βλάχος"));
 }
 
 QTEST_MAIN(tst_vcard)
