@@ -405,11 +405,12 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version,
         if (version == Version::V21)
             p.value = fromVersion21(text, p.name);
         else
-            p.value = qp ? newlinesEscaped(text) : text;
+            p.value = qp || text.contains(QLatin1Char('\n')) ? newlinesEscaped(text) : text;
     }
     // A 4.0 line is written back as it came while nothing changes it; one that was not UTF-8
     // after all is written as read.
-    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty() && !codePage)
+    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty() && !codePage &&
+        !line.contains('\n'))
         p.raw = QString::fromUtf8(line);
     if (!types.isEmpty())
         p.params << Param{QStringLiteral("TYPE"), types};

@@ -564,6 +564,14 @@ void tst_vcard::continuationLinesAndNestedContactsOutliveARewrite()
     QCOMPARE(back.size(), 1);
     QVERIFY(back.first().sameMapped(changed));
     QCOMPARE(back.first().lastName, QStringLiteral("Βλάχος"));
+    // The same break in a 4.0 contact is escaped when written: no bare line feed in the file.
+    const auto v4 = VCard::parse("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Ξ;;;;\r\n"
+                                 "ADR;TYPE=work:;;Οδός 1\r\nΚτίριο Β;Αθήνα;;;\r\nEND:VCARD\r\n");
+    QVERIFY(v4);
+    QCOMPARE(v4->workStreet, QStringLiteral("Οδός 1\nΚτίριο Β"));
+    const QByteArray bytes = v4->write();
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QVERIFY(VCard::parse(bytes)->sameMapped(*v4));
 }
 
 QTEST_MAIN(tst_vcard)
