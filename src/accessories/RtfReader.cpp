@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -792,9 +794,7 @@ private:
         if (st().dest != Dest::Text)
             return;
         if (++m_paragraphs > RtfReader::MaxParagraphs && !m_failure)
-            m_failure = QStringLiteral("Το έγγραφο έχει πάνω από %1 παραγράφους· ο "
-                                       "Κειμενογράφος δεν ανοίγει τόσο μεγάλα έγγραφα.")
-                            .arg(QLocale().toString(RtfReader::MaxParagraphs));
+            m_failure = RtfReader::tooManyParagraphs();
         if (m_failure)
             return;
         flush();
@@ -855,7 +855,34 @@ private:
     QTextCharFormat m_textFormat;
 };
 
+// The paragraph ends ("\\par", "\\row") the bytes hold, counted up to `most` + 1 without
+// reading them: a file past the limit is refused at once, before anything is built.
+int paragraphEnds(const QByteArray &rtf, int most)
+{
+    int count = 0;
+    const char *const end = rtf.constData() + rtf.size();
+    for (const char *at = rtf.constData(); at < end && count <= most; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '\\', end - at));
+        if (!at)
+            break;
+        const QByteArrayView rest(at + 1, end);
+        const bool word = rest.startsWith("par") || rest.startsWith("row");
+        if (word && (rest.size() == 3 || !std::isalpha(static_cast<unsigned char>(rest[3]))))
+            ++count;
+        if (rest.startsWith('\\'))
+            ++at; // an escaped backslash starts no word
+    }
+    return count;
+}
+
 } // namespace
+
+QString RtfReader::tooManyParagraphs()
+{
+    return QStringLiteral("Το έγγραφο έχει πάνω από %1 παραγράφους· ο Κειμενογράφος δεν ανοίγει "
+                          "τόσο μεγάλα έγγραφα.")
+        .arg(QLocale().toString(MaxParagraphs));
+}
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 {
@@ -878,6 +905,10 @@ bool RtfReader::read(const QByteArray &rtf, QTextDocument &document)
         return false;
     }
     const QByteArray body = rtf.trimmed();
+    if (paragraphEnds(body, MaxParagraphs) > MaxParagraphs) {
+        m_error = tooManyParagraphs();
+        return false;
+    }
     Parser parser(body, document, m_dropped, m_pictures, m_progress);
     if (const auto failed = parser.run()) {
         document.clear();

@@ -53,6 +53,8 @@ public:
     // image resources, another document that takes its text needs them too.
     [[nodiscard]] const QList<std::pair<QUrl, QByteArray>> &pictures() const { return m_pictures; }
 
+    // Why a document past MaxParagraphs is refused, in Greek.
+    [[nodiscard]] static QString tooManyParagraphs();
     // Whether the bytes start as rich text does.
     [[nodiscard]] static bool looksLikeRtf(const QByteArray &bytes);
     // The text alone, paragraphs separated by "\n"; empty when it cannot be read.
