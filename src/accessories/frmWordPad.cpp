@@ -105,6 +105,15 @@ frmWordPad::frmWordPad(QWidget *parent)
     m_cmdFindNext->setEnabled(false);
 }
 
+frmWordPad::~frmWordPad()
+{
+    // The box and the clipboard may still signal while the widget part tears the box down
+    // (a focus lost with a selection), after this window's own members are gone.
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(m_box, nullptr, this, nullptr);
+    disconnect(m_box->document(), nullptr, this, nullptr);
+}
+
 frmWordPad *frmWordPad::openNew()
 {
     auto *w = new frmWordPad;

@@ -28,6 +28,7 @@ class frmWordPad : public QWidget
 
 public:
     explicit frmWordPad(QWidget *parent = nullptr);
+    ~frmWordPad() override;
 
     // A new editor window, shown in front.
     static frmWordPad *openNew();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -85,6 +86,7 @@ private slots:
     void lineWidth_data();
     void lineWidth();
     void longDocumentIsAJob();
+    void pasteAfterAFailedSaveAsWithTwoWindows();
     void onlyRegularFilesAreRead();
 
 private:
@@ -727,6 +729,42 @@ void tst_frmWordPad::longDocumentIsAJob()
     typeKeys(w, QStringLiteral("z"));
     QVERIFY(w->docChanged());
     QVERIFY(box(w)->document()->isUndoAvailable());
+}
+
+void tst_frmWordPad::pasteAfterAFailedSaveAsWithTwoWindows()
+{
+    // The sequence that once ended in a crash, replayed under the address checker.
+    frmWordPad *first = frmWordPad::openNew();
+    frmWordPad *second = frmWordPad::openNew();
+    typeKeys(first, QStringLiteral("first"));
+    m_ui->pushFile(path("missing/folder/x.rtf"));
+    action(first, "mnuFileSaveAs")->trigger();
+    QVERIFY(m_ui->lastMessage().text.startsWith(QStringLiteral("Το αρχείο δεν αποθηκεύτηκε.")));
+
+    // Copied with the keys while its text is selected and it has the focus; then the window
+    // goes, its selection still there, without saving.
+    box(first)->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(action(second, "mnuEditPaste")->isEnabled());
+    const QPointer<frmWordPad> gone = first;
+    m_ui->pushAnswer(MsgAnswer::No);
+    QVERIFY(first->close());
+    QTRY_VERIFY(gone.isNull());
+    // A window torn down at once, as the program's end does, its box with the focus and a
+    // selection.
+    frmWordPad *third = frmWordPad::openNew();
+    typeKeys(third, QStringLiteral("third"));
+    box(third)->selectAll();
+    QVERIFY(box(third)->hasFocus());
+    delete third->parentWidget();
+
+    typeKeys(second, QStringLiteral("second "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    action(second, "tbPaste")->trigger();
+    QCOMPARE(box(second)->toPlainText(), QStringLiteral("second firstfirst"));
+    QApplication::clipboard()->setText(QStringLiteral("άλλο"));
+    action(second, "mnuEditPaste")->trigger();
+    QVERIFY(box(second)->toPlainText().contains(QStringLiteral("άλλο")));
 }
 
 void tst_frmWordPad::onlyRegularFilesAreRead()
