@@ -1,13 +1,16 @@
 #include "accessories/DocumentFile.h"
 
 #include "accessories/RtfReader.h"
+#include "kit/OffThread.h"
 #include "platform/CodePage.h"
+#include "platform/OutsideFile.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <QThread>
 
 namespace DocumentFile {
 
@@ -16,36 +19,70 @@ bool isRichTextName(const QString &path)
     return path.right(3).toUpper() == QStringLiteral("RTF");
 }
 
-bool read(const QString &path, Rich rich, QTextDocument &document, RtfReader &reader,
-          const QString &title)
+Opened read(const QString &path, Rich rich, const QFont &font, const QString &title)
 {
-    QFile f(path);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly) && f.size() <= RtfReader::MaxInput)
-        bytes = f.readAll();
-    if (!f.isOpen() || f.error() != QFileDevice::NoError || f.size() > RtfReader::MaxInput) {
-        Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' +
-                    (f.size() > RtfReader::MaxInput ? QStringLiteral("Το αρχείο είναι πολύ μεγάλο.")
-                                                    : SystemMessage::greek(f.errorString())),
+    const auto refuse = [&](const QString &why) {
+        Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' + why,
                 MsgButtons::Ok, MsgIcon::Critical, title);
-        return false;
+    };
+    QFile f;
+    QString why;
+    if (!OutsideFile::regularFileOrReason(path, f, why)) {
+        refuse(why);
+        return {};
     }
-    const bool rtf = rich == Rich::ByName ? isRichTextName(path) : RtfReader::looksLikeRtf(bytes);
-    if (rtf) {
-        if (!reader.read(bytes, document)) {
-            Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path +
-                        QStringLiteral("\nΔεν είναι έγγραφο RTF που διαβάζεται."),
-                    MsgButtons::Ok, MsgIcon::Critical, title);
-            return false;
-        }
-        return true;
+    if (f.size() > RtfReader::MaxInput) {
+        refuse(QStringLiteral("Το αρχείο είναι πολύ μεγάλο."));
+        return {};
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = CodePage::fromWin1253(bytes);
-    document.setPlainText(text);
-    return true;
+    QThread *const home = QThread::currentThread();
+    Opened opened;
+    const bool done =
+        OffThread::withProgress({QStringLiteral("Άνοιγμα εγγράφου"), true, {}}, [&](auto &job) {
+            const QByteArray bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError) {
+                why = SystemMessage::greek(f.errorString());
+                return;
+            }
+            // Made here with no undo history: the editor's own starts at the opened text.
+            auto document = std::make_unique<QTextDocument>();
+            document->setUndoRedoEnabled(false);
+            document->setDefaultFont(font);
+            const bool rtf =
+                rich == Rich::ByName ? isRichTextName(path) : RtfReader::looksLikeRtf(bytes);
+            if (rtf) {
+                RtfReader reader;
+                reader.setProgress([&job](qint64 read, qint64 total) {
+                    job.progress(read, total);
+                    return !job.stopAsked();
+                });
+                if (!reader.read(bytes, *document)) {
+                    why = reader.error();
+                    return;
+                }
+                opened.dropped = reader.dropped();
+            } else if (bytes.count('\n') >= RtfReader::MaxParagraphs) {
+                why = RtfReader::tooManyParagraphs();
+                return;
+            } else {
+                QStringDecoder utf8(QStringDecoder::Utf8);
+                QString text = utf8(bytes);
+                if (utf8.hasError())
+                    text = CodePage::fromWin1253(bytes);
+                document->setPlainText(text);
+            }
+            if (job.stopAsked())
+                return;
+            document->moveToThread(home);
+            opened.document = std::move(document);
+        });
+    if (!done)
+        return {};
+    if (!opened.document) {
+        refuse(why);
+        return {};
+    }
+    return opened;
 }
 
 } // namespace DocumentFile

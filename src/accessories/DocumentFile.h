@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
+class QFont;
 class QTextDocument;
-class RtfReader;
 
 // Opening a document the editor shows or a letter takes as its body: rich text (RTF), or
 // plain text in UTF-8 (older files in the Greek Windows code page).
@@ -21,10 +23,19 @@ inline const QString Filter =
 // its first bytes (a letter's body).
 enum class Rich { ByName, ByContent };
 
-// Reads the file into document; reader keeps the pictures read and what the document could
-// not hold. False when it cannot be read, after saying why in a box titled title (the default
-// title when empty).
-bool read(const QString &path, Rich rich, QTextDocument &document, RtfReader &reader,
-          const QString &title = QString());
+struct Opened
+{
+    // Belongs to the caller's thread, its undo history off; null when nothing was read.
+    std::unique_ptr<QTextDocument> document;
+    // What the file held that the document could not (RtfReader::dropped).
+    QStringList dropped;
+};
+
+// Reads a regular file into a new document in `font`, as a job with its progress and Cancel:
+// the document is made on the job's thread and handed to the caller's once whole. No document
+// when the file cannot be read, after saying why in a box titled title (the default title when
+// empty), or when the user stopped the reading, without a word.
+[[nodiscard]] Opened read(const QString &path, Rich rich, const QFont &font,
+                          const QString &title = QString());
 
 } // namespace DocumentFile

@@ -1,5 +1,7 @@
 #include "accessories/RichTextPrint.h"
 
+#include "platform/FileWrite.h"
+#include "platform/PrintQueue.h"
 #include "platform/PrintSurface.h"
 #include "platform/Twips.h"
 
@@ -11,6 +13,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 
 namespace RichTextPrint {
 
@@ -45,11 +48,13 @@ int WrapToPrinterWidth(QTextEdit &box, int left, int right)
     return width;
 }
 
-void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
-                   int bottom)
+namespace {
+
+// Draws every page of the document on the printer; throws PrintError when a page cannot be
+// added or the printer fails, the job then dropped.
+void paintPages(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
+                int bottom)
 {
-    // Margins from the paper's edge, whatever part of the sheet the printer cannot reach.
-    printer.setFullPage(true);
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
 
     QPainter painter;
@@ -107,9 +112,55 @@ void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, i
             painter.restore();
         }
     }
-    if (!painter.end())
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw PrintError(PrintError::PrinterFailure,
                          QStringLiteral("Η εκτύπωση δεν ολοκληρώθηκε."));
+}
+
+} // namespace
+
+void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
+                   int bottom)
+{
+    // Margins from the paper's edge, whatever part of the sheet the printer cannot reach.
+    printer.setFullPage(true);
+    // As every printout: a queue that refuses jobs is said before anything is drawn, and asked
+    // afterwards whether it holds the job.
+    const QString queue =
+        printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+            ? printer.printerName()
+            : QString();
+    if (!queue.isEmpty())
+        if (const QString refused = PrintQueue::refusal(queue); !refused.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, refused);
+    const int before = queue.isEmpty() ? 0 : PrintQueue::lastJob(queue);
+    // A PDF is written beside its name and moved into place only once whole: a full disk
+    // leaves the old file as it was.
+    const QString target = printer.outputFileName();
+    std::optional<FileWrite::Staged> staged;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !target.isEmpty()) {
+        staged.emplace(target);
+        printer.setOutputFileName(staged->tempPath());
+    }
+    try {
+        paintPages(document, printer, left, top, right, bottom);
+    } catch (const PrintError &e) {
+        if (!staged)
+            throw;
+        printer.setOutputFileName(target);
+        // The PDF engine says only that it failed; the file system says why.
+        const QString why = staged->whyUnwritable();
+        throw PrintError(e.number(), why.isEmpty() ? e.description() : why);
+    }
+    if (staged) {
+        printer.setOutputFileName(target);
+        if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, error);
+    }
+    if (!queue.isEmpty())
+        if (const QString lost = PrintQueue::handedOver(queue, printer.docName(), before);
+            !lost.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, lost);
 }
 
 } // namespace RichTextPrint

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QList>
+#include <QLocale>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -16,13 +17,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColourTable, Picture };
+// Aside: a header or footer, read only to know whether it holds anything a save would lose.
+enum class Dest { Text, Skip, FontTable, ColourTable, Picture, Aside };
 
 struct GroupState
 {
@@ -36,12 +40,14 @@ struct GroupState
     int colour = 0;
     Qt::Alignment align = Qt::AlignLeft;
     int ucSkip = 1;
+    int aside = 0; // which kind of part, while dest is Aside
 };
 
 struct Font
 {
     QString name;
     int codePage = 0; // 0: the document's
+    int charset = -1; // a \fcharset no code page stands for (Symbol), kept for a save
 };
 
 // A picture as its group gives it: the kind, the size shown and the data.
@@ -83,9 +89,12 @@ QString droppedName(Picture::Kind kind)
 
 // Font character sets and their Windows code pages.
 constexpr std::pair<int, int> charsets[] = {
-    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
-    {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-    {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
+    {0, 1252},   {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008}, {81, 10002}, {128, 932},
+    {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258},
+    {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
+
+// Character sets of fonts that draw their own symbols in place of letters.
+constexpr int symbolCharset = 2;
 
 // Picture names are unique in the process, so pictures of several files never meet under one.
 std::atomic<quint64> pictureCount{0};
@@ -93,18 +102,46 @@ std::atomic<quint64> pictureCount{0};
 // Groups whose text is not part of the document even without "\*".
 bool skippedDestination(const QByteArray &word)
 {
-    static const QList<QByteArray> names = {
-        "stylesheet",   "info",      "header",     "headerl",
-        "headerr",      "headerf",   "footer",     "footerl",
-        "footerr",      "footerf",   "footnote",   "filetbl",
-        "revtbl",       "objdata",   "nonshppict", "shpinst",
-        "annotation",   "atnauthor", "ftnsep",     "ftnsepc",
-        "ftncn",        "aftnsep",   "aftnsepc",   "aftncn",
-        "xe",           "tc",        "txe",        "fldinst",
-        "bkmkstart",    "bkmkend",   "listtable",  "listoverridetable",
-        "rsidtbl",      "generator", "themedata",  "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl",   "mmathPr",
-        "pgdsctbl",     "private",   "userprops"};
+    static const QList<QByteArray> names = {"stylesheet",
+                                            "info",
+                                            "footnote",
+                                            "filetbl",
+                                            "revtbl",
+                                            "objdata",
+                                            "nonshppict",
+                                            "shpinst",
+                                            "annotation",
+                                            "atnauthor",
+                                            "ftnsep",
+                                            "ftnsepc",
+                                            "ftncn",
+                                            "aftnsep",
+                                            "aftnsepc",
+                                            "aftncn",
+                                            "xe",
+                                            "tc",
+                                            "txe",
+                                            "fldinst",
+                                            "bkmkstart",
+                                            "bkmkend",
+                                            "listtable",
+                                            "listoverridetable",
+                                            "rsidtbl",
+                                            "generator",
+                                            "themedata",
+                                            "colorschememapping",
+                                            "latentstyles",
+                                            "datastore",
+                                            "xmlnstbl",
+                                            "mmathPr",
+                                            "pgdsctbl",
+                                            "private",
+                                            "userprops",
+                                            "nonesttables",
+                                            "nesttableprops",
+                                            "pn",
+                                            "pnseclvl",
+                                            "listpicture"};
     return names.contains(word);
 }
 
@@ -115,40 +152,86 @@ std::optional<QString> droppedDestination(const QByteArray &word)
         return QStringLiteral("αντικείμενα");
     if (word == "shp" || word == "shpgrp")
         return QStringLiteral("σχήματα");
+    if (word == "background")
+        return QStringLiteral("φόντο σελίδας");
     return std::nullopt;
+}
+
+// Headers and footers, by the words that open them: the kind (from 1) the question names.
+int asideKind(const QByteArray &word)
+{
+    static const QList<QByteArray> headers = {"header", "headerl", "headerr", "headerf"};
+    static const QList<QByteArray> footers = {"footer", "footerl", "footerr", "footerf"};
+    return headers.contains(word) ? 1 : footers.contains(word) ? 2 : 0;
+}
+
+QString asideName(int kind)
+{
+    return kind == 1 ? QStringLiteral("κεφαλίδες") : QStringLiteral("υποσέλιδα");
+}
+
+// Words of the text that change nothing the editor keeps, known so that "\*" before them does
+// not hide their group (StarWriter marks its character styles so).
+bool ignoredTextWord(const QByteArray &word)
+{
+    static const QList<QByteArray> names = {
+        "cs",          "s",      "ds",      "ts",        "intbl", "itap",   "lang",   "langfe",
+        "langnp",      "loch",   "hich",    "dbch",      "rtlch", "ltrch",  "trowd",  "cellx",
+        "nowidctlpar", "rtf",    "deflang", "viewkind",  "fi",    "li",     "ri",     "sb",
+        "sa",          "sl",     "slmult",  "widctlpar", "fnil",  "froman", "fswiss", "fmodern",
+        "fscript",     "fdecor", "ftech",   "fbidi",     "fprq"};
+    return names.contains(word);
 }
 
 class Parser
 {
 public:
     Parser(const QByteArray &in, QTextDocument &doc, QStringList &dropped,
-           QList<std::pair<QUrl, QByteArray>> &pictures)
+           QList<std::pair<QUrl, QByteArray>> &pictures, const RtfReader::Progress &progress)
         : m_in(in)
         , m_cursor(&doc)
         , m_dropped(dropped)
         , m_pictures(pictures)
+        , m_progress(progress)
     {
         m_pages.emplace(1252, std::make_unique<CodePage::Page>(1252));
     }
+
+    [[nodiscard]] bool stopped() const { return m_stopped; }
 
     std::optional<QString> run()
     {
         m_stack.append(GroupState());
         qsizetype i = 0;
         const qsizetype n = m_in.size();
+        qsizetype nextReport = 0;
         while (i < n) {
+            if (i >= nextReport) {
+                nextReport = i + 64 * 1024;
+                if (m_progress && !m_progress(i, n)) {
+                    m_stopped = true;
+                    return QString();
+                }
+            }
+            if (m_failure)
+                return m_failure;
             const char c = m_in.at(i);
             if (c == '{') {
                 if (m_stack.size() >= RtfReader::MaxDepth)
-                    return QStringLiteral("nested too deeply");
+                    return QStringLiteral("Οι ομάδες του εγγράφου φτάνουν σε βάθος πάνω από %1.")
+                        .arg(QLocale().toString(RtfReader::MaxDepth));
+                spaces();
                 flush();
                 m_stack.append(m_stack.last());
                 m_groupStart = true;
+                m_ignorable = false;
                 ++i;
                 continue;
             }
             if (c == '}') {
+                spaces();
                 flush();
+                m_ignorable = false;
                 if (m_stack.size() <= 1)
                     break; // the document's own group ends; what follows is not read
                 endGroup();
@@ -160,11 +243,20 @@ public:
                 m_groupStart = false;
                 continue;
             }
+            if (c == ' ' && m_groupStart) {
+                // Blanks before a group's first word ("{ \fonttbl") belong to what the
+                // word makes of the group.
+                ++m_pendingSpaces;
+                ++i;
+                continue;
+            }
             m_groupStart = false;
             if (c != '\r' && c != '\n')
                 textByte(static_cast<unsigned char>(c));
             ++i;
         }
+        if (m_failure)
+            return m_failure;
         flush();
         finishParagraph();
         for (const auto &[name, count] : m_droppedCounts)
@@ -182,6 +274,25 @@ private:
             endFontName();
         if (closing.dest == Dest::Picture && st().dest != Dest::Picture)
             endPicture();
+        if (closing.dest == Dest::Aside && st().dest != Dest::Aside) {
+            if (m_asideHolds)
+                drop(asideName(closing.aside));
+            m_asideHolds = false;
+        }
+    }
+
+    // The group becomes something other than text: blanks before its first word go with it.
+    void setDest(Dest dest)
+    {
+        st().dest = dest;
+        m_pendingSpaces = 0;
+    }
+
+    // Blanks held at a group's start are text after all.
+    void spaces()
+    {
+        for (int n = std::exchange(m_pendingSpaces, 0); n > 0; --n)
+            textByte(' ');
     }
 
     qsizetype controlWord(qsizetype i)
@@ -197,6 +308,7 @@ private:
         while (j < n && j - i < 32 && isLetter(m_in.at(j)))
             ++j;
         const QByteArray word = m_in.mid(i, j - i);
+        const bool ignorable = std::exchange(m_ignorable, false);
         while (j < n && isLetter(m_in.at(j)))
             ++j; // an overlong word is cut, not read on as text
         bool hasParam = false;
@@ -220,18 +332,25 @@ private:
             param = -param;
         const int p = static_cast<int>(std::clamp<qint64>(param, -2147483647, 2147483647));
         if (word == "bin" && hasParam) {
+            spaces();
             flush();
             const qsizetype end = qMin(n, j + qMax(0, p));
             if (st().dest == Dest::Picture)
                 m_picture.data += m_in.mid(j, end - j);
             return end;
         }
-        apply(word, hasParam, p);
+        if (!apply(word, hasParam, p) && ignorable) {
+            // "\*" before a word the reader does not know: the group is skipped, and only it.
+            flush();
+            setDest(Dest::Skip);
+        }
         return j;
     }
 
     qsizetype controlSymbol(char c, qsizetype next)
     {
+        if (c != '*')
+            spaces();
         switch (c) {
         case '\\':
         case '{':
@@ -245,9 +364,9 @@ private:
             textChar(QChar(0x2011));
             break;
         case '*':
-            // A destination the reader may not know: skip it unless it is known below.
-            flush();
-            st().dest = Dest::Skip;
+            // The group may be skipped when the reader does not know the word that follows;
+            // only a group that starts so, never the text around it.
+            m_ignorable = m_groupStart;
             break;
         case '\'': {
             if (next + 2 <= m_in.size()) {
@@ -270,50 +389,64 @@ private:
         return next;
     }
 
-    void apply(const QByteArray &w, bool hasParam, int p)
+    // Acts on a control word; false when the reader does not know it.
+    bool apply(const QByteArray &w, bool hasParam, int p)
     {
         GroupState &s = st();
         const bool on = !hasParam || p != 0;
         if (m_groupStart) {
             if (w == "fonttbl") {
-                s.dest = Dest::FontTable;
-                return;
+                setDest(Dest::FontTable);
+                return true;
             }
             if (w == "colortbl") {
-                s.dest = Dest::ColourTable;
+                setDest(Dest::ColourTable);
                 m_colourStarted = false;
-                return;
+                return true;
             }
         }
         if (w == "shppict" && m_stack.size() >= 2) {
             // The picture as newer word processors give it (beside an older form, skipped).
             s.dest = m_stack.at(m_stack.size() - 2).dest;
-            return;
+            return true;
         }
         if (w == "pict") {
             flush();
-            s.dest = s.dest == Dest::Text ? Dest::Picture : Dest::Skip;
+            if (s.dest == Dest::Aside)
+                m_asideHolds = true;
+            setDest(s.dest == Dest::Text ? Dest::Picture : Dest::Skip);
             m_picture = Picture();
-            return;
+            return true;
         }
         if (const std::optional<QString> name = droppedDestination(w)) {
             flush();
             if (s.dest == Dest::Text)
                 drop(*name);
-            s.dest = Dest::Skip;
-            return;
+            else if (s.dest == Dest::Aside)
+                m_asideHolds = true;
+            setDest(Dest::Skip);
+            return true;
+        }
+        if (const int kind = asideKind(w)) {
+            flush();
+            if (s.dest == Dest::Text) {
+                setDest(Dest::Aside);
+                s.aside = kind;
+                m_asideHolds = false;
+            } else if (s.dest != Dest::Aside) {
+                setDest(Dest::Skip);
+            }
+            return true;
         }
         if (skippedDestination(w)) {
             flush();
-            s.dest = Dest::Skip;
-            return;
+            setDest(Dest::Skip);
+            return true;
         }
         if (s.dest == Dest::Skip)
-            return;
-        if (s.dest == Dest::Picture) {
-            pictureWord(w, hasParam, p);
-            return;
-        }
+            return true;
+        if (s.dest == Dest::Picture)
+            return pictureWord(w, hasParam, p);
         if (s.dest == Dest::FontTable) {
             if (w == "f" && hasParam) {
                 endFontName();
@@ -322,10 +455,13 @@ private:
                 m_fonts.insert(p, Font());
             } else if (w == "fcharset" && hasParam && m_fontIndex >= 0) {
                 m_fonts[m_fontIndex].codePage = RtfReader::codePageOfCharset(p);
+                m_fonts[m_fontIndex].charset = p == symbolCharset ? p : -1;
             } else if (w == "cpg" && hasParam && p > 0 && m_fontIndex >= 0) {
                 m_fonts[m_fontIndex].codePage = p;
+            } else {
+                return ignoredTextWord(w);
             }
-            return;
+            return true;
         }
         if (s.dest == Dest::ColourTable) {
             if (w == "red")
@@ -335,21 +471,21 @@ private:
             else if (w == "blue")
                 m_colour.setBlue(qBound(0, p, 255));
             else
-                return;
+                return false;
             m_colourStarted = true;
-            return;
+            return true;
         }
         if (w == "u" && hasParam) {
             textChar(QChar(static_cast<char16_t>(p < 0 ? p + 65536 : p)));
             m_skip = s.ucSkip;
-            return;
+            return true;
         }
         m_skip = 0;
-        if (w == "par" || w == "page" || w == "sect" || w == "row") {
+        if (w == "par" || w == "page" || w == "sect" || w == "row" || w == "nestrow") {
             paragraph();
         } else if (w == "line") {
             textChar(QChar::LineSeparator);
-        } else if (w == "tab" || w == "cell") {
+        } else if (w == "tab" || w == "cell" || w == "nestcell") {
             textChar(QLatin1Char('\t'));
         } else if (w == "emdash") {
             textChar(QChar(0x2014));
@@ -418,7 +554,10 @@ private:
             s.align = Qt::AlignRight;
         } else if (w == "qj") {
             s.align = Qt::AlignJustify;
+        } else {
+            return ignoredTextWord(w);
         }
+        return true;
     }
 
     // The name of the font being defined ends; an empty one leaves the font without a name.
@@ -441,7 +580,7 @@ private:
             ++known->second;
     }
 
-    void pictureWord(const QByteArray &w, bool hasParam, int p)
+    bool pictureWord(const QByteArray &w, bool hasParam, int p)
     {
         using Kind = Picture::Kind;
         static const QHash<QByteArray, Kind> kinds = {
@@ -458,6 +597,9 @@ private:
             m_picture.scaleX = qBound(1, p, 1000);
         else if (w == "picscaley" && hasParam)
             m_picture.scaleY = qBound(1, p, 1000);
+        else
+            return w == "picw" || w == "pich" || w == "bliptag";
+        return true;
     }
 
     void pictureByte(unsigned char b)
@@ -538,6 +680,7 @@ private:
 
     void textByte(unsigned char b)
     {
+        spaces();
         if (m_skip > 0) {
             --m_skip;
             return;
@@ -545,6 +688,10 @@ private:
         const Dest d = st().dest;
         if (d == Dest::Skip)
             return;
+        if (d == Dest::Aside) {
+            m_asideHolds = m_asideHolds || b > ' ';
+            return;
+        }
         if (d == Dest::Picture) {
             pictureByte(b);
             return;
@@ -581,6 +728,7 @@ private:
 
     void textChar(QChar ch)
     {
+        spaces();
         decodeBytes();
         route(ch);
     }
@@ -590,6 +738,8 @@ private:
         const Dest d = st().dest;
         if (d == Dest::Text)
             put(ch);
+        else if (d == Dest::Aside)
+            m_asideHolds = m_asideHolds || !ch.isSpace();
         else if (d == Dest::FontTable && m_fontIndex >= 0 && m_fontName.size() < 200)
             m_fontName.append(ch);
     }
@@ -616,6 +766,8 @@ private:
         const auto font = m_fonts.constFind(s.font);
         if (font != m_fonts.cend() && !font->name.isEmpty())
             f.setFontFamilies(QStringList{font->name});
+        if (font != m_fonts.cend() && font->charset >= 0)
+            f.setProperty(RtfReader::CharsetProperty, font->charset);
         f.setFontPointSize(s.halfPoints / 2.0);
         f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(s.italic);
@@ -638,7 +790,12 @@ private:
 
     void paragraph()
     {
+        spaces();
         if (st().dest != Dest::Text)
+            return;
+        if (++m_paragraphs > RtfReader::MaxParagraphs && !m_failure)
+            m_failure = RtfReader::tooManyParagraphs();
+        if (m_failure)
             return;
         flush();
         if (m_pendingBlock) {
@@ -666,10 +823,17 @@ private:
 
     const QByteArray &m_in;
     QTextCursor m_cursor;
-    QList<GroupState> m_stack;
-    QHash<int, Font> m_fonts;
     QStringList &m_dropped;
     QList<std::pair<QUrl, QByteArray>> &m_pictures;
+    const RtfReader::Progress &m_progress;
+    bool m_stopped = false;
+    std::optional<QString> m_failure;
+    int m_paragraphs = 0;
+    int m_pendingSpaces = 0;
+    bool m_ignorable = false;
+    bool m_asideHolds = false;
+    QList<GroupState> m_stack;
+    QHash<int, Font> m_fonts;
     QList<std::pair<QString, int>> m_droppedCounts;
     std::map<int, std::unique_ptr<CodePage::Page>> m_pages;
     QByteArray m_bytes;
@@ -691,7 +855,34 @@ private:
     QTextCharFormat m_textFormat;
 };
 
+// The paragraph ends ("\\par", "\\row") the bytes hold, counted up to `most` + 1 without
+// reading them: a file past the limit is refused at once, before anything is built.
+int paragraphEnds(const QByteArray &rtf, int most)
+{
+    int count = 0;
+    const char *const end = rtf.constData() + rtf.size();
+    for (const char *at = rtf.constData(); at < end && count <= most; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '\\', end - at));
+        if (!at)
+            break;
+        const QByteArrayView rest(at + 1, end);
+        const bool word = rest.startsWith("par") || rest.startsWith("row");
+        if (word && (rest.size() == 3 || !std::isalpha(static_cast<unsigned char>(rest[3]))))
+            ++count;
+        if (rest.startsWith('\\'))
+            ++at; // an escaped backslash starts no word
+    }
+    return count;
+}
+
 } // namespace
+
+QString RtfReader::tooManyParagraphs()
+{
+    return QStringLiteral("Το έγγραφο έχει πάνω από %1 παραγράφους· ο Κειμενογράφος δεν ανοίγει "
+                          "τόσο μεγάλα έγγραφα.")
+        .arg(QLocale().toString(MaxParagraphs));
+}
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 {
@@ -700,22 +891,28 @@ bool RtfReader::looksLikeRtf(const QByteArray &bytes)
 
 bool RtfReader::read(const QByteArray &rtf, QTextDocument &document)
 {
+    m_stopped = false;
     m_error.clear();
     m_dropped.clear();
     m_pictures.clear();
     document.clear();
     if (rtf.size() > MaxInput) {
-        m_error = QStringLiteral("file too large");
+        m_error = QStringLiteral("Το αρχείο είναι πολύ μεγάλο.");
         return false;
     }
     if (!looksLikeRtf(rtf)) {
-        m_error = QStringLiteral("not rich text");
+        m_error = QStringLiteral("Δεν είναι έγγραφο RTF που διαβάζεται.");
         return false;
     }
     const QByteArray body = rtf.trimmed();
-    Parser parser(body, document, m_dropped, m_pictures);
+    if (paragraphEnds(body, MaxParagraphs) > MaxParagraphs) {
+        m_error = tooManyParagraphs();
+        return false;
+    }
+    Parser parser(body, document, m_dropped, m_pictures, m_progress);
     if (const auto failed = parser.run()) {
         document.clear();
+        m_stopped = parser.stopped();
         m_error = *failed;
         m_dropped.clear();
         m_pictures.clear();

@@ -7,6 +7,7 @@
 #include <QTextFormat>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 class QTextDocument;
@@ -15,19 +16,34 @@ class QTextDocument;
 // formats the editor and common word processors use (font, size, colour, bold, italic,
 // underline, strike), text in the code page of the document and of each font, and PNG and JPEG
 // pictures. Whatever it does not know it skips; the pictures and objects it cannot keep it
-// names in dropped(). Input is bounded in size and nesting, so a damaged or hostile file fails
-// cleanly. The letters read their bodies with it too.
+// names in dropped(), as it does headers, footers and page backgrounds. Input is bounded in size,
+// nesting and paragraphs, so a damaged, hostile or overlong file fails cleanly before it is
+// held whole. The letters read their bodies with it too. It may run on a thread of its own,
+// into a document that thread made.
 class RtfReader
 {
 public:
     static constexpr qsizetype MaxInput = 32 * 1024 * 1024;
-    static constexpr int MaxDepth = 200;
+    // Mail programs nest their groups thousands deep; a group costs a few dozen bytes.
+    static constexpr int MaxDepth = 10000;
+    // Past this the editor's layout alone would hold the window for seconds and take
+    // gigabytes; the file is refused as soon as the count passes it.
+    static constexpr int MaxParagraphs = 100000;
     // The Windows code page a run of text was read in, kept on its character format so that a
     // save writes it back in the same character set.
     static constexpr int CodePageProperty = QTextFormat::UserProperty + 1;
+    // A font's character set that no code page stands for (Symbol, 2), kept so that a save
+    // writes the font in it again.
+    static constexpr int CharsetProperty = QTextFormat::UserProperty + 2;
+
+    // Told how far the reading has come (bytes of the input); false stops it: read() then
+    // fails with stopped() set and the document emptied.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    [[nodiscard]] bool stopped() const { return m_stopped; }
 
     // Replaces the document's content; false (document emptied) when the bytes are not rich
-    // text or break its limits; error() says why.
+    // text or break its limits; error() says why, in Greek.
     bool read(const QByteArray &rtf, QTextDocument &document);
     [[nodiscard]] const QString &error() const { return m_error; }
     // What the file held that the document does not, one line a kind with its count ("εικόνες
@@ -37,6 +53,8 @@ public:
     // image resources, another document that takes its text needs them too.
     [[nodiscard]] const QList<std::pair<QUrl, QByteArray>> &pictures() const { return m_pictures; }
 
+    // Why a document past MaxParagraphs is refused, in Greek.
+    [[nodiscard]] static QString tooManyParagraphs();
     // Whether the bytes start as rich text does.
     [[nodiscard]] static bool looksLikeRtf(const QByteArray &bytes);
     // The text alone, paragraphs separated by "\n"; empty when it cannot be read.
@@ -49,6 +67,8 @@ public:
     [[nodiscard]] static int charsetOfCodePage(int codePage);
 
 private:
+    Progress m_progress;
+    bool m_stopped = false;
     QString m_error;
     QStringList m_dropped;
     QList<std::pair<QUrl, QByteArray>> m_pictures;

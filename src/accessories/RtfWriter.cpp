@@ -128,8 +128,16 @@ void appendPicture(QByteArray &out, const QTextDocument &document, const QTextIm
 QByteArray RtfWriter::write(const QTextDocument &document)
 {
     const QFont base = document.defaultFont();
-    // Each font with the code page of its text; a name read in two sets is two fonts.
-    QList<std::pair<QString, int>> fonts{{base.family(), ownCodePage}};
+    // Each font with the code page of its text and its character set; a name read in two sets
+    // is two fonts.
+    struct Font
+    {
+        QString name;
+        int codePage = ownCodePage;
+        int charset = 0;
+        bool operator==(const Font &) const = default;
+    };
+    QList<Font> fonts{{base.family(), ownCodePage, RtfReader::charsetOfCodePage(ownCodePage)}};
     QList<QColor> colours;
     std::map<int, std::unique_ptr<CodePage::Page>> pages;
     const auto page = [&pages](int number) -> CodePage::Page & {
@@ -147,8 +155,11 @@ QByteArray RtfWriter::write(const QTextDocument &document)
         const QStringList families = f.hasProperty(QTextFormat::FontFamilies)
                                          ? f.fontFamilies().toStringList()
                                          : QStringList();
-        const std::pair<QString, int> font{families.isEmpty() ? base.family() : families.first(),
-                                           codePage};
+        // A symbol font keeps its own set: its letters stand for other signs.
+        const int charset = f.hasProperty(RtfReader::CharsetProperty)
+                                ? f.intProperty(RtfReader::CharsetProperty)
+                                : RtfReader::charsetOfCodePage(codePage);
+        const Font font{families.isEmpty() ? base.family() : families.first(), codePage, charset};
         qsizetype i = fonts.indexOf(font);
         if (i < 0) {
             fonts.append(font);
@@ -206,9 +217,9 @@ QByteArray RtfWriter::write(const QTextDocument &document)
     QByteArray out =
         "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(ownCodePage) + "\\deff0\\uc1\n{\\fonttbl";
     for (qsizetype i = 0; i < fonts.size(); ++i) {
-        const auto &[name, codePage] = fonts.at(i);
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" +
-               QByteArray::number(RtfReader::charsetOfCodePage(codePage)) + ' ';
+        const auto &[name, codePage, charset] = fonts.at(i);
+        out +=
+            "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(charset) + ' ';
         appendEscaped(out, name, page(codePage));
         out += ";}";
     }

@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
@@ -89,12 +90,7 @@ frmWordPad::frmWordPad(QWidget *parent)
     layout->addWidget(m_box, 1);
     layout->addWidget(m_status);
 
-    connect(m_box->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_loading)
-            return;
-        m_changed = true;
-        refresh();
-    });
+    watchDocument();
     connect(m_box, &QTextEdit::selectionChanged, this, &frmWordPad::refresh);
     connect(m_box, &QTextEdit::cursorPositionChanged, this, &frmWordPad::refresh);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &frmWordPad::refresh);
@@ -107,6 +103,15 @@ frmWordPad::frmWordPad(QWidget *parent)
     setWindowTitle(MainMod::AppName + QStringLiteral(" Κειμενογράφος ") + m_docName);
     m_cmdFind->setEnabled(false);
     m_cmdFindNext->setEnabled(false);
+}
+
+frmWordPad::~frmWordPad()
+{
+    // The box and the clipboard may still signal while the widget part tears the box down
+    // (a focus lost with a selection), after this window's own members are gone.
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(m_box, nullptr, this, nullptr);
+    disconnect(m_box->document(), nullptr, this, nullptr);
 }
 
 frmWordPad *frmWordPad::openNew()
@@ -503,21 +508,35 @@ void frmWordPad::mnuFileOpen_Click()
 
 bool frmWordPad::load(const QString &path)
 {
-    QTextDocument read;
-    read.setDefaultFont(m_lastFont);
-    RtfReader reader;
-    if (!DocumentFile::read(path, DocumentFile::Rich::ByName, read, reader, errorTitle()))
+    DocumentFile::Opened opened =
+        DocumentFile::read(path, DocumentFile::Rich::ByName, m_lastFont, errorTitle());
+    if (!opened.document)
         return false;
+    // The document read becomes the box's own, with its pictures: no copy of a long text.
     m_loading = true;
-    m_box->clear();
-    m_box->document()->setDefaultFont(m_lastFont);
-    for (const auto &[name, bytes] : reader.pictures())
-        m_box->document()->addResource(QTextDocument::ImageResource, name, bytes);
-    QTextCursor(m_box->document()).insertFragment(QTextDocumentFragment(&read));
+    QTextDocument *document = opened.document.release();
+    document->setParent(m_box);
+    document->setUndoRedoEnabled(true);
+    // The box's first document goes with the box's setDocument; one read before is ours.
+    const QPointer<QTextDocument> old = m_box->document();
+    m_box->setDocument(document);
+    if (old && old->parent() == m_box)
+        delete old.data();
+    watchDocument();
     m_box->moveCursor(QTextCursor::Start);
     m_loading = false;
-    m_dropped = reader.dropped();
+    m_dropped = opened.dropped;
     return true;
+}
+
+void frmWordPad::watchDocument()
+{
+    connect(m_box->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_loading)
+            return;
+        m_changed = true;
+        refresh();
+    });
 }
 
 bool frmWordPad::mayDrop()

@@ -28,6 +28,7 @@ class frmWordPad : public QWidget
 
 public:
     explicit frmWordPad(QWidget *parent = nullptr);
+    ~frmWordPad() override;
 
     // A new editor window, shown in front.
     static frmWordPad *openNew();
@@ -80,6 +81,8 @@ private:
     void mnuHelpAbout_Click();
 
     [[nodiscard]] bool load(const QString &path);
+    // Marks the window changed when the box's document changes.
+    void watchDocument();
     // Asks before a save that would leave out what the file held and the editor cannot keep.
     [[nodiscard]] bool mayDrop();
     [[nodiscard]] bool write(const QString &path);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,9 +132,17 @@ qsizetype missingInWin1253(const QString &text)
 
 namespace {
 
-// The names Qt's converters (ICU on Debian) know a numbered page by, tried in turn.
+// The Mac pages go by names of their own; the double-byte ones by the sets they extend.
+constexpr std::pair<int, const char *> macPages[] = {
+    {10000, "macintosh"},   {10001, "Shift_JIS"},      {10002, "Big5"},  {10003, "EUC-KR"},
+    {10006, "x-mac-greek"}, {10007, "x-mac-cyrillic"}, {10008, "GB2312"}};
+
+// The names Qt's converters (ICU on Debian) and iconv know a numbered page by, tried in turn.
 QByteArrayList qtNames(int number)
 {
+    for (const auto &[page, name] : macPages)
+        if (page == number)
+            return {name};
     const QByteArray n = QByteArray::number(number);
     return {"windows-" + n, "IBM" + n, "cp" + n};
 }
@@ -163,7 +172,8 @@ Page::Page(int number)
             return;
         }
     }
-    const QByteArray name = "CP" + QByteArray::number(number);
+    const QByteArray name = qtNames(number).size() == 1 ? qtNames(number).constFirst()
+                                                        : "CP" + QByteArray::number(number);
     iconv_t to = iconv_open(utf16, name.constData());
     iconv_t from = iconv_open(name.constData(), utf16);
     if (to == iconv_t(-1) || from == iconv_t(-1)) {

@@ -1,7 +1,6 @@
 #include "queries/MergePanel.h"
 
 #include "accessories/DocumentFile.h"
-#include "accessories/RtfReader.h"
 #include "kit/FormKit.h"
 #include "kit/frmPGB.h"
 #include "platform/SmtpMail.h"
@@ -114,10 +113,11 @@ void MergePanel::loadBody()
 
 bool MergePanel::readBody(const QString &path)
 {
-    QTextDocument read;
-    RtfReader reader;
-    if (!DocumentFile::read(path, DocumentFile::Rich::ByContent, read, reader))
+    const DocumentFile::Opened opened =
+        DocumentFile::read(path, DocumentFile::Rich::ByContent, m_body->document()->defaultFont());
+    if (!opened.document)
         return false;
+    QTextDocument &read = *opened.document;
     // A letter is its text: pictures would only stand as empty boxes in it.
     const QString picture(QChar::ObjectReplacementCharacter);
     for (QTextCursor c = read.find(picture); !c.isNull(); c = read.find(picture, c))

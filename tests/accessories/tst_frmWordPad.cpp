@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -28,8 +30,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QToolBar>
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 // The editor window: its files, its questions about unsaved work, formatting, find and print.
 class tst_frmWordPad : public QObject, public WindowFixture
@@ -77,6 +85,9 @@ private slots:
     void printOffersAWritablePdfName();
     void lineWidth_data();
     void lineWidth();
+    void longDocumentIsAJob();
+    void pasteAfterAFailedSaveAsWithTwoWindows();
+    void onlyRegularFilesAreRead();
 
 private:
     QAction *action(frmWordPad *w, const char *name)
@@ -633,6 +644,153 @@ void tst_frmWordPad::lineWidth()
     QFETCH(std::optional<QPageSize>, paper);
     QFETCH(int, width);
     QCOMPARE(RichTextPrint::lineWidth(paper, 1440, 1440), width);
+}
+
+void tst_frmWordPad::longDocumentIsAJob()
+{
+    // A few megabytes of a million short paragraphs: far past what the editor opens.
+    {
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+        const QByteArray paragraph = "\\par x";
+        rtf.reserve(rtf.size() + 1200000 * paragraph.size() + 1);
+        for (int i = 0; i < 1200000; ++i)
+            rtf += paragraph;
+        writeFile(path("long.rtf"), rtf + '}');
+    }
+    // Long enough to take a while, short enough to open.
+    {
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        for (int i = 1; i <= 20000; ++i)
+            rtf += "line " + QByteArray::number(i) + "\\par ";
+        writeFile(path("many.rtf"), rtf + '}');
+    }
+    writeFile(path("short.rtf"), "{\\rtf1 before\\par}");
+    frmWordPad *w = frmWordPad::openNew();
+    m_ui->pushFile(path("short.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("before"));
+    QTextDocument *const shown = box(w)->document();
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+
+    qint64 idle = 0;
+    {
+        const Support::EventGap gap;
+        QTest::qWait(400);
+        idle = gap.longestMs();
+    }
+
+    // The long file: the window lives, memory stays low, and it is refused with the reason.
+    const double before = Support::rssAnonMb();
+    double peak = before;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&peak] { peak = qMax(peak, Support::rssAnonMb()); });
+    sample.start(10);
+    {
+        const Support::EventGap gap;
+        m_ui->pushFile(path("long.rtf"));
+        action(w, "mnuFileOpen")->trigger();
+        QVERIFY2(gap.longestMs() < idle + Support::gapBoundMs(250),
+                 qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(gap.longestMs()).arg(idle)));
+    }
+    sample.stop();
+    peak = qMax(peak, Support::rssAnonMb());
+    QVERIFY2(peak - before < Support::memoryBoundMb(200), qPrintable(QString::number(peak)));
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->lastMessage().text,
+             QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path("long.rtf") +
+                 QStringLiteral("\nΤο έγγραφο έχει πάνω από 100.000 παραγράφους· ο Κειμενογράφος "
+                                "δεν ανοίγει τόσο μεγάλα έγγραφα."));
+    QCOMPARE(box(w)->document(), shown);
+    QCOMPARE(w->docName(), path("short.rtf"));
+
+    // Stopped as soon as it shows: the editor as it was, and not a word.
+    Support::cancelWhenProgressShows(this);
+    {
+        const Support::EventGap gap;
+        m_ui->pushFile(path("many.rtf"));
+        action(w, "mnuFileOpen")->trigger();
+        QVERIFY2(gap.longestMs() < idle + Support::gapBoundMs(250),
+                 qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(gap.longestMs()).arg(idle)));
+    }
+    QCOMPARE(box(w)->document(), shown);
+    QCOMPARE(box(w)->toPlainText(), QStringLiteral("before"));
+    QCOMPARE(w->docName(), path("short.rtf"));
+    QVERIFY(!w->docChanged());
+    QCOMPARE(m_ui->messages().size(), 1);
+
+    // Read to its end it opens whole, and what is typed next is a change.
+    m_ui->pushFile(path("many.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(box(w)->document()->blockCount(), 20000);
+    QCOMPARE(box(w)->document()->lastBlock().text(), QStringLiteral("line 20000"));
+    QCOMPARE(w->docName(), path("many.rtf"));
+    QVERIFY(!w->docChanged());
+    typeKeys(w, QStringLiteral("z"));
+    QVERIFY(w->docChanged());
+    QVERIFY(box(w)->document()->isUndoAvailable());
+}
+
+void tst_frmWordPad::pasteAfterAFailedSaveAsWithTwoWindows()
+{
+    // The sequence that once ended in a crash, replayed under the address checker.
+    frmWordPad *first = frmWordPad::openNew();
+    frmWordPad *second = frmWordPad::openNew();
+    typeKeys(first, QStringLiteral("first"));
+    m_ui->pushFile(path("missing/folder/x.rtf"));
+    action(first, "mnuFileSaveAs")->trigger();
+    QVERIFY(m_ui->lastMessage().text.startsWith(QStringLiteral("Το αρχείο δεν αποθηκεύτηκε.")));
+
+    // Copied with the keys while its text is selected and it has the focus; then the window
+    // goes, its selection still there, without saving.
+    box(first)->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(action(second, "mnuEditPaste")->isEnabled());
+    const QPointer<frmWordPad> gone = first;
+    m_ui->pushAnswer(MsgAnswer::No);
+    QVERIFY(first->close());
+    QTRY_VERIFY(gone.isNull());
+    // A window torn down at once, as the program's end does, its box with the focus and a
+    // selection.
+    frmWordPad *third = frmWordPad::openNew();
+    typeKeys(third, QStringLiteral("third"));
+    box(third)->selectAll();
+    QVERIFY(box(third)->hasFocus());
+    delete third->parentWidget();
+
+    typeKeys(second, QStringLiteral("second "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    action(second, "tbPaste")->trigger();
+    QCOMPARE(box(second)->toPlainText(), QStringLiteral("second firstfirst"));
+    QApplication::clipboard()->setText(QStringLiteral("άλλο"));
+    action(second, "mnuEditPaste")->trigger();
+    QVERIFY(box(second)->toPlainText().contains(QStringLiteral("άλλο")));
+}
+
+void tst_frmWordPad::onlyRegularFilesAreRead()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.rtf")).constData(), 0600) == 0);
+    QVERIFY(QDir().mkpath(path("folder.rtf")));
+    // Should the open wait on the FIFO after all, a writer frees it and the test fails, not hangs.
+    std::atomic<bool> done = false;
+    std::thread unblock([&done, fifo = QFile::encodeName(path("pipe.rtf"))] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+    });
+    frmWordPad *w = frmWordPad::openNew();
+    for (const auto &[name, reason] : {std::pair{"pipe.rtf", "Είναι σωλήνωση (FIFO), όχι αρχείο."},
+                                       std::pair{"folder.rtf", "Είναι φάκελος, όχι αρχείο."}}) {
+        m_ui->pushFile(path(name));
+        action(w, "mnuFileOpen")->trigger();
+        QCOMPARE(m_ui->lastMessage().text, QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") +
+                                               path(name) + u'\n' + QString::fromUtf8(reason));
+        QCOMPARE(w->docName(), QStringLiteral(" (Ανώνυμο)"));
+    }
+    QCOMPARE(m_ui->messages().size(), 2);
+    done = true;
+    unblock.join();
 }
 
 QTEST_MAIN(tst_frmWordPad)

@@ -41,6 +41,10 @@ private slots:
     void malformedNeverCrashes();
     void shortFuzzRun();
     void plainText();
+    void shapesOfOtherWriters_data();
+    void shapesOfOtherWriters();
+    void symbolFontKeptOnSave();
+    void deepMailRead();
 };
 
 namespace {
@@ -97,6 +101,35 @@ QByteArray imageBytes(const char *format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, 100);
     return bytes;
+}
+
+// Letters and digits alone, in order: table borders, list marks and line breaks each reader
+// draws its own way.
+QString lettersOf(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
+// What pandoc reads of the rich text as plain text; empty when pandoc cannot be run.
+QString pandocText(const QByteArray &rtf)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("read.rtf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
+        return QString();
+    out.close();
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"),
+                 {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                  QStringLiteral("plain"), QStringLiteral("--wrap=none"), file});
+    if (!pandoc.waitForFinished(60000) || pandoc.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(pandoc.readAllStandardOutput());
 }
 
 QTextDocument *readInto(QTextDocument &doc, const QByteArray &rtf)
@@ -431,8 +464,14 @@ void tst_rtf::whatCannotBeKept_data()
         << QStringLiteral("Εικόνα ") + QChar(QChar::ObjectReplacementCharacter) +
                QStringLiteral(" \n\n\nend");
     QTest::newRow("pictures of parts not shown ask nothing")
-        << QByteArray("{\\rtf1{\\header{\\pict\\wmetafile8 01}}{\\*\\do{\\object 01}}a}")
+        << QByteArray("{\\rtf1{\\*\\do{\\object 01}}{\\header\\pard\\plain\\par}a}")
         << QStringList() << QStringLiteral("a");
+    QTest::newRow("headers, footers and the page's background")
+        << QByteArray("{\\rtf1{\\header{\\pict\\wmetafile8 01}}{\\footerl \\pard Σελίδα\\par}"
+                      "{\\footerr x}{\\*\\background{\\shp{\\*\\shpinst 01}}}a}")
+        << QStringList{QStringLiteral("κεφαλίδες (1)"), QStringLiteral("υποσέλιδα (2)"),
+                       QStringLiteral("φόντο σελίδας (1)")}
+        << QStringLiteral("a");
 }
 
 void tst_rtf::whatCannotBeKept()
@@ -529,6 +568,96 @@ void tst_rtf::plainText()
              QStringLiteral("deep deeper\n kept"));
     QCOMPARE(RtfReader::plainText("{\\rtf1 a\\line b}"), QStringLiteral("a\nb"));
     QCOMPARE(RtfReader::plainText("plain"), QString());
+}
+
+void tst_rtf::shapesOfOtherWriters_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    // Whether pandoc reads the shape too; its letters must then be ours.
+    QTest::addColumn<bool>("pandocReads");
+    QTest::newRow("character styles marked as skippable")
+        << QStringLiteral("starwriter.rtf")
+        << QStringLiteral("Start\nName Anna Meier and Hans Roth\nEnde") << false;
+    QTest::newRow("nested table cells")
+        << QStringLiteral("nestedtable.rtf")
+        << QStringLiteral("Outer A\tAnna\tMaria\tOuter B\t\nAfter") << true;
+    QTest::newRow("blanks before the font table's word")
+        << QStringLiteral("spacedfonttable.rtf") << QStringLiteral("Text in red") << false;
+    QTest::newRow("list tables") << QStringLiteral("listtables.rtf")
+                                 << QStringLiteral("·\tFirst\n·\tSecond") << true;
+    QTest::newRow("Mac Japanese") << QStringLiteral("macjapanese.rtf")
+                                  << QStringLiteral("日本語のテキスト") << false;
+    QTest::newRow("Symbol font") << QStringLiteral("symbol.rtf")
+                                 << QStringLiteral("a-D-Glucosidase") << true;
+}
+
+void tst_rtf::shapesOfOtherWriters()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(bool, pandocReads);
+    const QByteArray rtf = fileBytes(file);
+    QVERIFY(!rtf.isEmpty());
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY2(reader.read(rtf, doc), qPrintable(reader.error()));
+    QCOMPARE(doc.toPlainText(), text);
+    QCOMPARE(reader.dropped(), QStringList());
+    if (pandocReads) {
+        const QString pandoc = pandocText(rtf);
+        QVERIFY2(!pandoc.isEmpty(), "pandoc did not read the file");
+        QCOMPARE(lettersOf(doc.toPlainText()), lettersOf(pandoc));
+    }
+    // The font table's names never show as text, and its fonts and colours are used.
+    if (file == QStringLiteral("spacedfonttable.rtf")) {
+        const QTextCharFormat f = doc.begin().begin().fragment().charFormat();
+        QCOMPARE(f.fontFamilies().toStringList(), QStringList{QStringLiteral("Times")});
+        QTextCursor red(&doc);
+        red.setPosition(6);
+        QCOMPARE(red.charFormat().foreground().color(), QColor(255, 0, 0));
+    }
+    // What was read is saved and read back the same.
+    QTextDocument again;
+    readInto(again, RtfWriter::write(doc));
+    QCOMPARE(again.toPlainText(), text);
+}
+
+void tst_rtf::symbolFontKeptOnSave()
+{
+    QTextDocument doc;
+    readInto(doc, fileBytes(QStringLiteral("symbol.rtf")));
+    const QByteArray saved = RtfWriter::write(doc);
+    QVERIFY2(saved.contains("\\fcharset2 Symbol;"), saved.constData());
+    QTextDocument back;
+    readInto(back, saved);
+    QTextCursor first(&back);
+    first.setPosition(1);
+    QCOMPARE(first.charFormat().fontFamilies().toStringList(),
+             QStringList{QStringLiteral("Symbol")});
+    QCOMPARE(first.charFormat().intProperty(RtfReader::CharsetProperty), 2);
+    QCOMPARE(lettersOf(pandocText(saved)), QStringLiteral("aDGlucosidase"));
+}
+
+void tst_rtf::deepMailRead()
+{
+    // A mail program's HTML kept as RTF nests a group for every tag it opened.
+    constexpr int depth = 2714;
+    QByteArray rtf = "{\\rtf1\\ansi\\fromhtml1 \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
+    for (int d = 0; d < depth; ++d)
+        rtf += "{\\*\\htmltag" + QByteArray::number(d % 100) + " <div>}{";
+    rtf += "Tief\\par";
+    rtf += QByteArray(depth, '}');
+    rtf += "Ende}";
+    const double before = Support::rssAnonMb();
+    QTextDocument doc;
+    RtfReader reader;
+    QVERIFY2(reader.read(rtf, doc), qPrintable(reader.error()));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Tief\nEnde"));
+    QVERIFY(Support::rssAnonMb() - before < Support::memoryBoundMb(50));
+    const QString pandoc = pandocText(rtf);
+    if (!pandoc.isEmpty())
+        QCOMPARE(lettersOf(doc.toPlainText()), lettersOf(pandoc));
 }
 
 QTEST_MAIN(tst_rtf)

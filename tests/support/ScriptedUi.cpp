@@ -136,6 +136,10 @@ void ScriptedUi::pushPrintCancel()
 {
     m_printAnswers.enqueue(QString());
 }
+void ScriptedUi::pushPrintToPrinter()
+{
+    m_printAnswers.enqueue(toPrinter);
+}
 void ScriptedUi::onMessage(std::function<void(const Message &)> hook)
 {
     m_onMessage = std::move(hook);
@@ -301,6 +305,12 @@ bool ScriptedUi::printDialog(QPrinter &printer)
     const QString pdf = m_printAnswers.dequeue();
     if (pdf.isEmpty())
         return false;
+    if (pdf == toPrinter) {
+        // As the dialog leaves it when a printer is chosen: no file.
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        return true;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     return true;

@@ -56,6 +56,7 @@ public:
     void pushColourCancel();
     void pushPrintToPdf(const QString &pdfPath); // the printer writes this PDF file
     void pushPrintCancel();
+    void pushPrintToPrinter(); // the printer the dialog opened on, as it was
     // Called with each message before its answer is taken (e.g. to look at the windows).
     void onMessage(std::function<void(const Message &)> hook);
     // Called with the printer as each print dialog would open on it.
@@ -118,6 +119,7 @@ private:
     QQueue<std::optional<QFont>> m_fontAnswers;
     QQueue<std::optional<QColor>> m_colourAnswers;
     QQueue<QString> m_printAnswers; // "" = cancel
+    static inline const QString toPrinter = QStringLiteral("//printer");
     std::function<void(const Message &)> m_onMessage;
     std::function<void(QPrinter &)> m_onPrintDialog;
 
