@@ -22,7 +22,8 @@ public:
     // Checks now and then every minute.
     void start();
     // One check: the logged-in user's reminders of the minutes since the last check up to the
-    // current one. A failed read is tried again with the next check.
+    // current one. It never waits on a file another job or copy is writing: a busy or failed
+    // read is tried again a second later, and then covers the minutes it missed.
     void check();
 
     // The milliseconds from now to just past the start of the next minute.
@@ -36,7 +37,8 @@ signals:
 
 private:
     // The reminders of the minutes not checked yet, up to now's.
-    [[nodiscard]] QList<Dates::Record> dueSince(const QDateTime &now);
+    // `read` false when the file could not be read now.
+    [[nodiscard]] QList<Dates::Record> dueSince(const QDateTime &now, bool &read);
 
     QTimer *m_timer = nullptr;
     // The last minute checked; null before the first check.

@@ -248,9 +248,11 @@ bool configure(QSqlDatabase &db, QString *error)
     QSqlQuery q(db);
     // Reading the schema version is the first real read: a file that is not a database fails
     // here rather than at the first window's query.
-    for (const char *sql : {"PRAGMA schema_version", "PRAGMA foreign_keys = OFF",
-                            "PRAGMA journal_mode = DELETE", "PRAGMA busy_timeout = 5000"}) {
-        if (!q.exec(QString::fromLatin1(sql))) {
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA schema_version"), QStringLiteral("PRAGMA foreign_keys = OFF"),
+          QStringLiteral("PRAGMA journal_mode = DELETE"),
+          QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs)}) {
+        if (!q.exec(sql)) {
             setError(error, q.lastError().text());
             return false;
         }

@@ -71,6 +71,9 @@ void close(const QString &connectionName);
 // Search values for LIKE: bind the result and write  col LIKE :v ESCAPE '\'  so that %, _
 // and \ typed by the user match themselves.
 inline constexpr char LikeEscape = '\\';
+
+// How long a connection waits for a file another connection is writing (PRAGMA busy_timeout).
+inline constexpr int BusyTimeoutMs = 5000;
 [[nodiscard]] QString likeEscaped(const QString &userText);
 [[nodiscard]] QString likePrefix(const QString &userText);   // "abc%"
 [[nodiscard]] QString likeContains(const QString &userText); // "%abc%"

@@ -4,10 +4,16 @@
 #include "kit/ThreadedFill.h"
 #include "kit/frmPGB.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <algorithm>
 #include <sqlite3.h>
 #include <thread>
 
@@ -26,6 +32,36 @@ void Job::progress(qint64 done, qint64 total, const QString &heading)
     if (!heading.isEmpty())
         m_report.heading = heading;
     m_reported = true;
+}
+
+bool Job::stop()
+{
+    int running = Running;
+    if (m_state.compare_exchange_strong(running, Stopped) || running == Stopped)
+        return true;
+    m_refused = true;
+    return false;
+}
+
+bool Job::pastReturn(const QString &reason)
+{
+    int running = Running;
+    if (!m_state.compare_exchange_strong(running, GoingOn) && running == Stopped)
+        return false;
+    const std::lock_guard lock(m_reportLock);
+    m_refusal = reason;
+    m_refusalTold = false;
+    return true;
+}
+
+bool Job::takeRefusal(QString &reason)
+{
+    const std::lock_guard lock(m_reportLock);
+    if (m_refusalTold)
+        return false;
+    reason = m_refusal;
+    m_refusalTold = true;
+    return true;
 }
 
 bool Job::takeReport(Report &out)
@@ -53,11 +89,13 @@ bool runWatched(
     QEventLoop loop;
     QTimer check;
     check.setInterval(StopCheckMs);
+    bool looked = false;
     const auto look = [&] {
-        if (job.stopAsked() || !stop.asked || !stop.asked())
+        if (looked || !stop.asked || !stop.asked())
             return;
-        job.stop();
-        if (stop.breakOff)
+        looked = true;
+        // Past the point of no return nothing is broken off: the work goes on to its end.
+        if (job.stop() && stop.breakOff)
             stop.breakOff();
     };
     QObject::connect(&check, &QTimer::timeout, &window, [&] {
@@ -86,8 +124,65 @@ bool run(const std::function<void(Job &)> &work, const Stop &stop)
     return runWatched(work, stop, {});
 }
 
+namespace {
+
+bool g_running = false;
+
+// The menu and tool bar commands of every window, greyed while a job runs, so that none starts
+// it (or another) again; given back as they were when it ends.
+class CommandsOff
+{
+public:
+    CommandsOff()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QList<QWidget *> holders;
+            for (QWidget *w : top->findChildren<QWidget *>())
+                if (qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w) ||
+                    qobject_cast<QToolBar *>(w))
+                    holders << w;
+            if (qobject_cast<QMenu *>(top))
+                holders << top;
+            for (QWidget *holder : std::as_const(holders))
+                for (QAction *a : holder->actions())
+                    if (a->isEnabled() && !a->menu() && !m_off.contains(a)) {
+                        a->setEnabled(false);
+                        m_off << a;
+                    }
+        }
+    }
+    ~CommandsOff()
+    {
+        for (const QPointer<QAction> &a : std::as_const(m_off))
+            if (a)
+                a->setEnabled(true);
+    }
+    CommandsOff(const CommandsOff &) = delete;
+    CommandsOff &operator=(const CommandsOff &) = delete;
+
+private:
+    QList<QPointer<QAction>> m_off;
+};
+
+} // namespace
+
+bool jobRunning()
+{
+    return g_running;
+}
+
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
 {
+    // A command reached while a job runs (a timer's, a queued call's) starts nothing: no job
+    // runs twice.
+    if (g_running)
+        return false;
+    g_running = true;
+    const struct Ended
+    {
+        ~Ended() { g_running = false; }
+    } ended;
+    const CommandsOff commandsOff;
     // Shown before the work starts: it is application-modal, so nothing else can be started
     // meanwhile, and the user sees at once that the click was heard.
     QPointer<frmPGB> window = new frmPGB;
@@ -100,6 +195,8 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     const auto tick = [&](Job &job) {
         if (window && job.takeReport(last))
             window->Progress(last.done, last.total, last.heading);
+        if (QString reason; window && job.takeRefusal(reason))
+            window->refuseCancel(reason);
     };
     const Stop stop{[&] { return !window || window->cancelled(); }, shown.breakOff};
     const bool done = runWatched(work, stop, tick, [&window](const std::function<void()> &look) {
@@ -112,7 +209,7 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
 // How many engine steps run between two looks at the Cancel: a few microseconds.
 constexpr int StepsBetweenLooks = 1000;
 
-int StatementBreak::asked(void *self)
+int StatementBreak::askedFor(void *self)
 {
     return static_cast<StatementBreak *>(self)->m_stop.load() ? 1 : 0;
 }
@@ -120,25 +217,38 @@ int StatementBreak::asked(void *self)
 void StatementBreak::hold(const QSqlDatabase &db)
 {
     const std::lock_guard lock(m_lock);
-    m_handle = Database::handleOf(db);
-    if (m_handle)
-        sqlite3_progress_handler(m_handle, StepsBetweenLooks, &StatementBreak::asked, this);
+    sqlite3 *handle = Database::handleOf(db);
+    if (!handle || std::find(m_handles.begin(), m_handles.end(), handle) != m_handles.end())
+        return;
+    m_handles.push_back(handle);
+    sqlite3_progress_handler(handle, StepsBetweenLooks, &StatementBreak::askedFor, this);
 }
 
 void StatementBreak::release()
 {
     const std::lock_guard lock(m_lock);
-    if (m_handle)
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-    m_handle = nullptr;
+    for (sqlite3 *handle : m_handles)
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    m_handles.clear();
+}
+
+void StatementBreak::release(const QSqlDatabase &db)
+{
+    const std::lock_guard lock(m_lock);
+    sqlite3 *handle = Database::handleOf(db);
+    const auto it = std::find(m_handles.begin(), m_handles.end(), handle);
+    if (it == m_handles.end())
+        return;
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    m_handles.erase(it);
 }
 
 void StatementBreak::breakOff()
 {
     m_stop = true;
     const std::lock_guard lock(m_lock);
-    if (m_handle)
-        sqlite3_interrupt(m_handle);
+    for (sqlite3 *handle : m_handles)
+        sqlite3_interrupt(handle);
 }
 
 bool withConnection(

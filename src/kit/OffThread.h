@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class QSqlDatabase;
 struct sqlite3;
@@ -33,11 +34,23 @@ public:
     Job &operator=(const Job &) = delete;
 
     // Whether the user stopped the run; the work asks between its steps.
-    [[nodiscard]] bool stopAsked() const { return m_stop.load(); }
+    [[nodiscard]] bool stopAsked() const { return m_state.load() == Stopped; }
     // Runs `step` on the window's thread after every step handed over before it; returns at
     // once.
     void toWindow(std::function<void()> step) const;
-    void stop() { m_stop = true; }
+    // Asks the work to stop; false when it has already passed the point after which it goes on
+    // to its end (see pastReturn), and the stop is refused.
+    bool stop();
+
+    // Called by the work before a step after which stopping would leave less than it found:
+    // from here a stop is refused and the progress window greys its "Ακύρωση" and shows
+    // `reason`. False when a stop came first: the work must stop instead.
+    [[nodiscard]] bool pastReturn(const QString &reason);
+    // Whether the user asked to stop after the point of no return (the work went on to its end:
+    // its report must say so rather than plain success).
+    [[nodiscard]] bool stopRefused() const { return m_refused.load(); }
+    // The reason given to pastReturn, once; on the window's thread.
+    [[nodiscard]] bool takeRefusal(QString &reason);
 
     // How far the work has come, for the progress window: the latest report wins, so a loop may
     // report every row. An empty heading keeps the one before.
@@ -55,11 +68,16 @@ public:
     [[nodiscard]] bool takeReport(Report &out);
 
 private:
+    enum State { Running, Stopped, GoingOn };
+
     QObject *m_window;
-    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_state = Running;
+    std::atomic<bool> m_refused = false;
     std::mutex m_reportLock;
     Report m_report;
     bool m_reported = false;
+    QString m_refusal;
+    bool m_refusalTold = true;
 };
 
 struct Stop
@@ -84,28 +102,38 @@ struct Shown
 
 // The house form of a long job: `work` runs as `run` runs it, while the application-modal
 // progress window (frmPGB) shows what `Job::progress` last reported and offers "Ακύρωση",
-// which sets `stopAsked`. The work leaves everything as it was when it stops. False when the
-// user stopped it.
+// which sets `stopAsked`. The window cannot be closed meanwhile (a close from the window
+// manager answers as "Ακύρωση" does), and while one job runs no other starts: a second call
+// returns false at once, its work not run. The work leaves everything as it was when it
+// stops. False when the user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
 
-// Breaks off the statements of the work's own connection once the Cancel is heard: the engine
+// Whether a job of withProgress is running now; on the window's thread.
+[[nodiscard]] bool jobRunning();
+
+// Breaks off the statements of the work's own connections once the Cancel is heard: the engine
 // stops the one running (or the next, should the Cancel come between two) and rolls back what
-// it had begun. Held by the work once its connection is open; let go before the connection
-// closes and once what runs may no longer be undone.
+// it had begun. Held by the work once its connection is open (a work with several connections
+// holds each); let go before a connection closes and once what runs may no longer be undone.
 class StatementBreak
 {
 public:
     // On the work's thread.
     void hold(const QSqlDatabase &db);
+    // Lets go of every connection held.
     void release();
+    // Lets go of one of them.
+    void release(const QSqlDatabase &db);
     // As Shown::breakOff, on the window's thread.
     void breakOff();
+    // Whether breakOff was called.
+    [[nodiscard]] bool asked() const { return m_stop.load(); }
 
 private:
-    static int asked(void *self);
+    static int askedFor(void *self);
 
     std::mutex m_lock;
-    sqlite3 *m_handle = nullptr;
+    std::vector<sqlite3 *> m_handles;
     std::atomic<bool> m_stop = false;
 };
 

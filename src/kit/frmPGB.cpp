@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -78,15 +79,22 @@ frmPGB::frmPGB()
 void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int color)
 {
     Q_UNUSED(color)
-    // By value: the caller's maximum stays as it was.
-    if (maxValue == 0)
-        maxValue = 1;
     m_header->setText(headerX.isEmpty() ? QStringLiteral("Busy Processing...Please wait")
                                         : headerX);
+    // A step that cannot count has no time left to tell: the strip moves instead.
+    m_busy = maxValue <= 0;
+    if (m_busy) {
+        m_percent = 0;
+        m_perc->clear();
+        if (m_refusal.isEmpty())
+            m_time->clear();
+        moveBusyStrip();
+        return;
+    }
     const double exact = double(value) / double(maxValue) * 100.0;
     const int p = int(std::clamp(exact, 0.0, 100.0));
     m_percent = p;
-    if (p % 10 == 0) {
+    if (p % 10 == 0 && m_refusal.isEmpty()) {
         // Whole seconds since the window came up, so a pass over midnight still counts on.
         const double elapsed = double(m_start.msecsTo(ui().now())) / 1000.0;
         const double remaining = p == 0 ? 198 * elapsed : 2 * elapsed * 100 / p - 2 * elapsed;
@@ -97,7 +105,7 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
                             .arg(secs % 60, 2, 10, QLatin1Char('0')));
     }
     m_perc->setText(QString::number(p) + QStringLiteral("% Completed"));
-    m_strip->resize(m_frame->width() * p / 100, m_strip->height());
+    m_strip->setGeometry(0, m_strip->y(), m_frame->width() * p / 100, m_strip->height());
 }
 
 void frmPGB::setCancellable()
@@ -115,8 +123,41 @@ void frmPGB::setCancellable()
     cancel->show();
 }
 
+void frmPGB::refuseCancel(const QString &reason)
+{
+    m_refusal = reason;
+    m_time->setText(reason);
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("cmdCancel"))) {
+        cancel->setEnabled(false);
+        cancel->setToolTip(reason);
+    }
+}
+
+void frmPGB::closeEvent(QCloseEvent *event)
+{
+    // Its owner deletes it when the work has ended; a close before then would leave the work
+    // running unseen, so it answers as the button does.
+    event->ignore();
+    auto *cancel = findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    if (cancel && cancel->isEnabled())
+        cancel->click();
+}
+
+void frmPGB::moveBusyStrip()
+{
+    // A fifth of the frame going to and fro.
+    const int span = m_frame->width() / 5;
+    const int room = std::max(1, m_frame->width() - span);
+    const int at = m_busyAt % (2 * room);
+    m_strip->setGeometry(at < room ? at : 2 * room - at, m_strip->y(), span, m_strip->height());
+}
+
 void frmPGB::animate()
 {
+    if (m_busy) {
+        m_busyAt += std::max(1, m_frame->width() / 25);
+        moveBusyStrip();
+    }
     ++m_position;
     if (m_position > 2680 && m_position < 3250) {
         m_position = 3160;

@@ -7,15 +7,17 @@ class QLabel;
 class QTimer;
 
 // How far a long pass has come: heading, time left, strip, percentage and a moving picture.
-// The caller shows it before the first row and closes it at the end.
+// The caller shows it before the first row and deletes it at the end; meanwhile it cannot be
+// closed (a close from the window manager answers as "Ακύρωση" does, when offered).
 class frmPGB : public QWidget
 {
     Q_OBJECT
 public:
     frmPGB();
 
-    // Reports value of maxValue (a maximum of 0 counts as 1); an empty heading shows the
-    // general one. The colour has no effect.
+    // Reports value of maxValue; an empty heading shows the general one. A maximum of 0 (a step
+    // that cannot count) shows a busy strip with the heading, and neither percentage nor time
+    // left. The colour has no effect.
     void Progress(qint64 value, qint64 maxValue, const QString &headerX = QString(), int color = 0);
 
     // The percentage of the last report, 0 to 100.
@@ -24,6 +26,11 @@ public:
     // Offers a "Ακύρωση" button below the strip (a job the user may stop).
     void setCancellable();
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
+    // Greys "Ακύρωση" and says why the work can no longer stop.
+    void refuseCancel(const QString &reason);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 signals:
     // The user clicked "Ακύρωση".
@@ -31,6 +38,7 @@ signals:
 
 private:
     void animate();
+    void moveBusyStrip();
 
     QLabel *m_header = nullptr;
     QLabel *m_time = nullptr;
@@ -43,5 +51,8 @@ private:
     int m_position = 720;
     int m_picture = 0;
     int m_percent = 0;
+    bool m_busy = false;
+    int m_busyAt = 0;
+    QString m_refusal;
     bool m_cancelled = false;
 };

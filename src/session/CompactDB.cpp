@@ -1,6 +1,7 @@
 #include "session/CompactDB.h"
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "data/Store.h"
 #include "kit/OffThread.h"
 #include "platform/FileWrite.h"
@@ -37,6 +38,14 @@ const QString kChecking = QStringLiteral("Έλεγχος του αρχείου..
 const QString kBackingUp = QStringLiteral("Αντίγραφο ασφαλείας...");
 const QString kCompacting = QStringLiteral("Συμπίεση του αρχείου...");
 const QString kVerifying = QStringLiteral("Επαλήθευση του αρχείου...");
+const QString kCopy = QStringLiteral("CompactDBCopy");
+// Said in the progress window from the step after which a stop would leave less than it found.
+const QString kNoStopChange = QStringLiteral("η διαγραφή δεν σταματά πια: τελειώνει σε λίγο");
+const QString kNoStopCompaction = QStringLiteral("η συμπίεση δεν σταματά πια: τελειώνει σε λίγο");
+
+// Pages the compaction writes between two looks at the Cancel: a megabyte or so, a few
+// milliseconds.
+constexpr int PagesPerStep = 256;
 
 struct Failure
 {
@@ -178,9 +187,10 @@ struct Outcome
     bool changed = false; // the file changed: the change committed or the compaction done
     bool changeFailed = false;
     Failure failure;
-    QStringList mended;      // indexes found out of order
-    QString kept;            // this run's backup
-    bool madeFolder = false; // this run made the backups folder
+    QStringList mended;       // indexes found out of order
+    QString kept;             // this run's backup
+    bool madeFolder = false;  // this run made the backups folder
+    bool stopRefused = false; // the user asked to stop once the run could no longer
 };
 
 // Names sort in the order written: base-yyyyMMdd-HHmmss-NN.mdb, NN counting on within a second.
@@ -217,7 +227,8 @@ bool mendable(const QStringList &problems, QStringList &mended, Failure &f)
 // The copy beside the file, mended as the file will be and checked whole; the engine writes
 // only into a new file, made first with the file's rights so the copy is private from its first
 // byte.
-bool writeCopy(const Connection &work, const Plan &plan, const QStringList &mended, Failure &f)
+bool writeCopy(const Connection &work, const Plan &plan, const QStringList &mended,
+               OffThread::StatementBreak &breaker, Failure &f)
 {
     const QString copy = BackupPath(plan.path);
     // A copy left by an interrupted run goes first.
@@ -231,9 +242,13 @@ bool writeCopy(const Connection &work, const Plan &plan, const QStringList &mend
     if (ok) {
         Connection check(kCheck);
         QStringList problems;
-        ok = check.open(copy, f) &&
-             (mended.isEmpty() || check.run(QStringLiteral("REINDEX"), {}, f)) &&
+        ok = check.open(copy, f);
+        // The copy's check is as long as the file's: a Cancel breaks it off too.
+        if (ok)
+            breaker.hold(check.db());
+        ok = ok && (mended.isEmpty() || check.run(QStringLiteral("REINDEX"), {}, f)) &&
              allowed(Step::Check, f) && check.problems(problems, f);
+        breaker.release(check.db());
         if (ok && !problems.isEmpty()) {
             f = {QStringLiteral("-1"), problems.join(QLatin1Char('\n'))};
             ok = false;
@@ -268,25 +283,76 @@ bool keepCopy(const Plan &plan, Outcome &out, Failure &f)
     return true;
 }
 
-// The change in one transaction; a Cancel breaks it off and it is rolled back.
-bool change(const Connection &work, const Change &change, Outcome &out, Failure &f)
+// The change in one transaction; a Cancel breaks it off, or is heard between its statements,
+// and it is rolled back. Only its commit and what follows it can no longer stop.
+bool change(const Connection &work, const Change &change, OffThread::Job &job, Outcome &out,
+            Failure &f)
 {
     Store::Transaction tr(work.db());
     if (!tr.open()) {
         f = {QStringLiteral("-1"), tr.error()};
         return false;
     }
-    if (const QString error = change.run(work.db()); !error.isEmpty()) {
+    if (!allowed(Step::Change, f)) {
+        out.changeFailed = true;
+        return false;
+    }
+    const QString error = change.run(work.db(), [&job] { return job.stopAsked(); });
+    if (job.stopAsked())
+        return false;
+    if (!error.isEmpty()) {
         f = {QStringLiteral("-1"), error};
         out.changeFailed = true;
         return false;
     }
+    if (!job.pastReturn(kNoStopChange))
+        return false;
     if (!tr.commit()) {
         f = {QStringLiteral("-1"), tr.error()};
         out.changeFailed = true;
         return false;
     }
     return true;
+}
+
+// The file takes the checked copy's pages (the copy is the file compacted and mended) through
+// the engine's backup, a few pages at a time in one transaction of the file's: a Cancel between
+// two steps rolls the file back to what it was. Only the last step, which commits, cannot stop.
+bool replaceFromCopy(const Connection &work, const QString &copy, OffThread::Job &job, Failure &f)
+{
+    Connection source(kCopy);
+    QString error;
+    if (!Database::open(kCopy, copy, Database::OpenMode::ReadOnly, &error)) {
+        f = {QStringLiteral("-1"), error};
+        return false;
+    }
+    sqlite3 *to = Database::handleOf(work.db());
+    sqlite3_backup *backup =
+        sqlite3_backup_init(to, "main", Database::handleOf(source.db()), "main");
+    if (!backup) {
+        f = {QString::number(sqlite3_errcode(to)), QString::fromUtf8(sqlite3_errmsg(to))};
+        return false;
+    }
+    // Nothing copied yet: the counts are known after it.
+    int rc = sqlite3_backup_step(backup, 0);
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        const int total = sqlite3_backup_pagecount(backup);
+        const int left = sqlite3_backup_remaining(backup);
+        job.progress(total - left, total, kCompacting);
+        if (job.stopAsked() || (left <= PagesPerStep && !job.pastReturn(kNoStopCompaction)))
+            break;
+        rc = sqlite3_backup_step(backup, PagesPerStep);
+    }
+    // Before the last step this rolls the file back.
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE && finished == SQLITE_OK)
+        return true;
+    if (job.stopAsked())
+        return false;
+    const int code = rc == SQLITE_DONE ? finished : rc;
+    f = {QString::number(code), QString::fromUtf8(sqlite3_errstr(code)),
+         (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB};
+    return false;
 }
 
 // Everything the job does, on its own thread. The file is as it was unless out.changed; then
@@ -303,7 +369,7 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
             out.stopped = true;
         return ok && !out.stopped;
     };
-    const auto pastReturn = [&] {
+    const auto changedForGood = [&] {
         breaker.release();
         out.changed = true;
     };
@@ -316,21 +382,24 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
     ok = goOn(ok && work.problems(problems, f) && mendable(problems, out.mended, f));
     if (ok) {
         job.step(kBackingUp);
-        ok = goOn(writeCopy(work, plan, out.mended, f) && keepCopy(plan, out, f));
+        ok = goOn(writeCopy(work, plan, out.mended, breaker, f) && keepCopy(plan, out, f));
     }
     if (ok && plan.change.run) {
         job.step(plan.change.heading);
-        ok = change(work, plan.change, out, f);
+        ok = change(work, plan.change, job, out, f);
         // Once committed it stays, whenever the Cancel came.
         if (ok)
-            pastReturn();
+            changedForGood();
         ok = goOn(ok);
     }
     if (ok) {
         job.step(kCompacting);
-        ok = allowed(Step::Replace, f) && work.run(QStringLiteral("VACUUM"), {}, f);
+        // After a change the file is compacted whole (it is small by then); otherwise it takes
+        // the copy, which is the file compacted.
+        ok = allowed(Step::Replace, f) && (out.changed ? work.run(QStringLiteral("VACUUM"), {}, f)
+                                                       : replaceFromCopy(work, out.kept, job, f));
         if (ok)
-            pastReturn();
+            changedForGood();
         ok = goOn(ok);
     }
     if (ok) {
@@ -358,6 +427,7 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
             QDir().rmdir(BackupFolder(plan.path));
     }
     out.done = ok;
+    out.stopRefused = job.stopRefused();
 }
 
 // The backups, newest first, each with the time it was written.
@@ -381,10 +451,19 @@ QString backupList(const QString &path)
 Report failureReport(const Failure &f, const QString &path)
 {
     const QString title = QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης");
+    // Said in Greek with what to do; no engine number or English of its own.
+    if (!f.damaged && SystemMessage::classify(f.text) == SystemMessage::Failure::Busy)
+        return {false,
+                QStringLiteral("Το αρχείο δεδομένων το χρησιμοποιεί αυτή τη στιγμή άλλο "
+                               "πρόγραμμα ή άλλο αντίγραφο του προγράμματος, γι' αυτό η "
+                               "συντήρηση δεν έγινε και το αρχείο έμεινε όπως ήταν.\r\nΚλείστε "
+                               "ό,τι άλλο έχει ανοιχτό το αρχείο και δοκιμάστε ξανά."),
+                title,
+                true,
+                false,
+                {}};
     if (!f.damaged)
-        return {false, f.code + QStringLiteral(": ") + SystemMessage::greek(f.text),
-                title, true,
-                false, {}};
+        return {false, SystemMessage::greek(f.text), title, true, false, {}};
     const QString folder = QDir::toNativeSeparators(BackupFolder(path));
     const QString backups = backupList(path);
     return {false,
@@ -460,10 +539,7 @@ Report Compact(const QString &path, const Change &change)
         return failureReport(f, path);
     const DataFolderLock::Alone alone(QFileInfo(path).absolutePath());
     if (!alone.ok())
-        return failureReport({QString::number(EWOULDBLOCK),
-                              QStringLiteral("Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή "
-                                             "ή παράθυρο με τα ίδια αρχεία")},
-                             path);
+        return failureReport({QString::number(EWOULDBLOCK), OpenElsewhere}, path);
     const QString before = FormatFileSize(path);
     const Plan plan{path, change, ui().now()};
     Outcome out;
@@ -478,8 +554,14 @@ Report Compact(const QString &path, const Change &change)
             report.changeError = out.failure.text;
         return report;
     }
+    // A Cancel that came too late to stop anything is answered, never met with plain success.
+    const QString late =
+        out.stopRefused
+            ? QStringLiteral("Η Ακύρωση ήρθε όταν η συντήρηση δεν μπορούσε πια να σταματήσει "
+                             "χωρίς να αφήσει το αρχείο μισό, γι' αυτό ολοκληρώθηκε.\r\n\r\n")
+            : QString();
     return {true,
-            QStringLiteral("Η συντήρηση της ") + path.toUpper() +
+            late + QStringLiteral("Η συντήρηση της ") + path.toUpper() +
                 QStringLiteral(" έγινε επιτυχώς!\r\n\r\nΜέγεθος Πριν την Συντήρηση:\t") + before +
                 QStringLiteral("\r\nΜέγεθος μετά την Συντήρηση:\t") + FormatFileSize(path) +
                 (out.mended.isEmpty()
@@ -487,7 +569,8 @@ Report Compact(const QString &path, const Change &change)
                      : QStringLiteral("\r\n\r\nΤα ευρετήρια %1 ήταν σε λάθος σειρά (γραμμένα "
                                       "από άλλο πρόγραμμα) και ξαναφτιάχτηκαν.")
                            .arg(out.mended.join(QStringLiteral(", ")))),
-            QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"),
+            out.stopRefused ? QStringLiteral("Η Συντήρηση ολοκληρώθηκε παρά την Ακύρωση")
+                            : QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"),
             false,
             false,
             {}};

@@ -10,7 +10,9 @@
 // readable by no more users than the file), then the file is compacted in place, so it keeps
 // its identity, owner and mode, and an interrupted compaction is rolled back by the engine's
 // journal; the compacted file is checked again. Cancel before the compaction has finished
-// leaves the file and the backups folder as they were. Refused while another running copy of
+// leaves the file and the backups folder as they were; from the change's commit (or the
+// compaction's last step) the progress window greys its Cancel and says that the run can no
+// longer stop. Refused while another running copy of
 // the program has the folder open, and for a file or folder the user may not write. Indexes a
 // tool left in another order (written without the program's GREEK collation) are rebuilt and
 // named in the report; any other fault found stops the compaction with a message that the file
@@ -34,13 +36,18 @@ struct Report
 };
 void Show(const Report &report);
 
+// Why maintenance is refused while another copy has the folder open, and what to do.
+inline const QString OpenElsewhere =
+    QStringLiteral("Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο με τα ίδια "
+                   "αρχεία. Κλείστε το εκεί και δοκιμάστε ξανά.");
+
 // A change made after the backup and before the compaction (the emptying), on the job's own
-// connection and thread, in one transaction that a Cancel rolls back. Its failure's text, or
-// empty.
+// connection and thread, in one transaction that a Cancel rolls back; `run` asks `stopAsked`
+// between its statements and ends early when it says so. Its failure's text, or empty.
 struct Change
 {
     QString heading;
-    std::function<QString(QSqlDatabase db)> run;
+    std::function<QString(QSqlDatabase db, const std::function<bool()> &stopAsked)> run;
 };
 
 // Compacts the file, which no connection of this program may hold, after `change` when given;
@@ -63,8 +70,9 @@ void RemoveLeftOver(const QString &path);
 inline constexpr int BackupsKept = 5;
 
 // For tests: called on the job's thread before each step; a non-empty text makes the step fail
-// with it, as a full disk or a damaged copy would. Replace is the compaction in place.
-enum class Step { Copy, Check, Replace };
+// with it, as a full disk or a damaged copy would. Replace is the compaction in place, Change
+// the change before it.
+enum class Step { Copy, Check, Replace, Change };
 void setStepHook(std::function<QString(Step)> hook);
 
 } // namespace CompactDB

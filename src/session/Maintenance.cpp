@@ -34,8 +34,6 @@
 #include <QMdiSubWindow>
 #include <QSqlQuery>
 
-#include <cerrno>
-
 namespace Maintenance {
 
 namespace {
@@ -77,10 +75,8 @@ void refused()
 
 void refusedOpen()
 {
-    Ui::msg(QString::number(EWOULDBLOCK) +
-                QStringLiteral(": Το πρόγραμμα είναι ανοιχτό και σε άλλον υπολογιστή ή παράθυρο "
-                               "με τα ίδια αρχεία"),
-            MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+    Ui::msg(CompactDB::OpenElsewhere, MsgButtons::Ok, MsgIcon::Critical,
+            QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
     refused();
 }
 
@@ -245,7 +241,7 @@ Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
     return Ended::Failed;
 }
 
-Store::Result<Store::Done> emptyAll(QSqlDatabase db)
+Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()> &stopAsked)
 {
     QStringList tables = {Cards::Table,     CardKategory::Table, CustomFields::Table, Dates::Table,
                           History::Table,   ThinksToDo::Table,   ToBeDeleted::Table,  Links::Table,
@@ -259,11 +255,17 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db)
     if (!seed.open(QIODevice::ReadOnly))
         return Store::failure<Store::Done>(seed.errorString());
     const QString resetRows = QString::fromUtf8(seed.readAll());
+    const QString stopped = QStringLiteral("Διακόπηκε");
     for (const QString &table : tables) {
+        // A table emptied whole is one step of the engine, which a break does not reach.
+        if (stopAsked && stopAsked())
+            return Store::failure<Store::Done>(stopped);
         QSqlQuery q(db);
         if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(table)))
             return Store::failure<Store::Done>(q);
     }
+    if (stopAsked && stopAsked())
+        return Store::failure<Store::Done>(stopped);
     if (QString error; !Database::execScript(db, resetRows, &error))
         return Store::failure<Store::Done>(error);
     return Store::success(Store::Done{});
@@ -283,7 +285,9 @@ void mnuEmptyDB_Click()
     compactAlone(QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
                                 "προγράμματος \r\nκαι διαγραφή των Παραμετρικών πεδίων ?"),
                  {QStringLiteral("Διαγραφή όλων των εγγραφών..."),
-                  [](QSqlDatabase db) { return emptyAll(db).error; }});
+                  [](QSqlDatabase db, const std::function<bool()> &stopAsked) {
+                      return emptyAll(db, stopAsked).error;
+                  }});
 }
 
 } // namespace Maintenance

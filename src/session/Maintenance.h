@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // Maintenance commands of the settings menu on the main file: compaction, emptying all
 // working tables, and deleting old appointments and calls.
@@ -22,8 +23,10 @@ enum class Ended { Done, Stopped, Failed };
 
 // Empties the working tables and puts back the rows the program needs (the first card
 // category, the field captions without an entry password, ticket number 1), all or nothing
-// (in the caller's transaction). Reference tables keep their rows.
-[[nodiscard]] Store::Result<Store::Done> emptyAll(QSqlDatabase db);
+// (in the caller's transaction). Reference tables keep their rows. `stopAsked`, when given, is
+// asked between the statements: a stop ends it early (the caller rolls back).
+[[nodiscard]] Store::Result<Store::Done> emptyAll(QSqlDatabase db,
+                                                  const std::function<bool()> &stopAsked = {});
 
 // The menu commands: ask, close the windows that use the main file, do the work with the
 // main connection closed, open it again and bring the reminder window back.

@@ -138,9 +138,13 @@ Value convert(const Column &column, const QVariant &source, int thisYear)
 {
     if (column.kind == Kind::Date) {
         const auto d = readDate(source, thisYear);
-        return {d ? QVariant(d->toString(QStringLiteral("yyyy-MM-dd")))
+        Value v{d ? QVariant(d->toString(QStringLiteral("yyyy-MM-dd")))
                   : QVariant(QMetaType(QMetaType::QString)),
                 {}};
+        // Empty was empty already; anything else that reads as no date is a change.
+        v.notADate =
+            !d && source.isValid() && !source.isNull() && !source.toString().trimmed().isEmpty();
+        return v;
     }
     if (source.isNull() || !source.isValid())
         return {QVariant(source.metaType().isValid() ? source.metaType()
@@ -173,9 +177,18 @@ Value convert(const Column &column, const QVariant &source, int thisYear)
     QString text = source.typeId() == QMetaType::QDate
                        ? source.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                        : source.toString();
-    if (column.length > 0 && text.size() > column.length)
+    Value v;
+    // The stored text would end there for every reader anyway.
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) {
+        text.truncate(nul);
+        v.cutAtNul = true;
+    }
+    if (column.length > 0 && text.size() > column.length) {
         text.truncate(column.length);
-    return {text, {}};
+        v.cut = true;
+    }
+    v.value = text;
+    return v;
 }
 
 } // namespace ImportConvert

@@ -53,10 +53,15 @@ struct Value
     QVariant value;
     // Set when the column cannot take the value (a text in a number column).
     QString error;
+    // What had to change, for the run's closing message.
+    bool cutAtNul = false; // a text with a NUL character, cut there
+    bool cut = false;      // a text longer than its column, cut to it
+    bool notADate = false; // a value that reads as no date, left empty
 };
 
 // The value to bind for the source value: a date as 'YYYY-MM-DD' or Null when it reads as no
-// date; a text cut to the column's length; a number as a number, never cut; Null stays Null.
+// date; a text cut at a NUL character and to the column's length; a number as a number, never
+// cut; Null stays Null.
 [[nodiscard]] Value convert(const Column &column, const QVariant &source, int thisYear);
 
 } // namespace ImportConvert

@@ -34,17 +34,6 @@ QList<Row> rows(const QStringList &columns, const CustomFields::Record &fields)
     return out;
 }
 
-std::optional<int> rowAt(int topRow, double yTwips, int rowCount)
-{
-    const auto y = static_cast<qint64>(std::llround(yTwips));
-    if (y < 0)
-        return std::nullopt;
-    const qint64 r = topRow + y / RowTwips;
-    if (r >= rowCount)
-        return std::nullopt;
-    return static_cast<int>(r);
-}
-
 Scroll autoScroll(double xTwips, double yTwips)
 {
     Scroll s;

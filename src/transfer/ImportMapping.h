@@ -28,10 +28,6 @@ struct Row
 // Every grid row is 300 twips high.
 inline constexpr int RowTwips = 300;
 
-// The row under a pointer y twips below the grid's top, with topRow the first row shown; no
-// value below the last row.
-[[nodiscard]] std::optional<int> rowAt(int topRow, double yTwips, int rowCount);
-
 // Which way the destination grid scrolls for a pointer at (x, y) twips inside its frame: one
 // line down (+1) or up (-1), one column right (+1) or left (-1), or not at all (0).
 struct Scroll

@@ -16,9 +16,58 @@ QString stoppedText()
     return QStringLiteral("Η εισαγωγή διακόπηκε· δεν καταχωρήθηκε καμία εγγραφή.");
 }
 
-Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destination,
-                          const Plan &plan, const Progress &progress)
+namespace {
+
+// How a source field is read (see run).
+enum class Form { Plain, AsText, AsBytes };
+
+// How many of the values left empty the closing message quotes.
+constexpr int DateExamples = 3;
+
+void note(QStringList &fields, const QString &field)
 {
+    if (!fields.contains(field))
+        fields << field;
+}
+
+QString fieldsOf(const QStringList &fields)
+{
+    return fields.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString Changes::text() const
+{
+    QStringList lines;
+    if (withoutName > 0)
+        lines << QStringLiteral("- %1 εγγραφές χωρίς επώνυμο, όνομα ή εταιρία δεν εισήχθησαν.")
+                     .arg(withoutName);
+    if (notADate > 0)
+        lines << QStringLiteral("- %1 ημερομηνίες που δεν είναι έγκυρες έμειναν κενές (πεδία: %2; "
+                                "π.χ. %3).")
+                     .arg(notADate)
+                     .arg(fieldsOf(dateFields), QStringLiteral("«") +
+                                                    dateExamples.join(QStringLiteral("», «")) +
+                                                    QStringLiteral("»"));
+    if (cutAtNul > 0)
+        lines << QStringLiteral("- %1 κείμενα με χαρακτήρα NUL κόπηκαν σε αυτόν (πεδία: %2).")
+                     .arg(cutAtNul)
+                     .arg(fieldsOf(nulFields));
+    if (cut > 0)
+        lines << QStringLiteral("- %1 κείμενα μεγαλύτερα από τη στήλη τους κόπηκαν στο μήκος της "
+                                "(πεδία: %2).")
+                     .arg(cut)
+                     .arg(fieldsOf(cutFields));
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("Κατά την εισαγωγή άλλαξαν:\n") + lines.join(u'\n');
+}
+
+Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destination,
+                          const Plan &plan, const Progress &progress, Changes *changes)
+{
+    Changes counted;
     using R = Store::Result<qint64>;
     // The destination and its columns from the fixed lists.
     const auto columns = ImportStore::destinationColumns(destination, plan.destinationTable);
@@ -77,10 +126,39 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     const qint64 total = count.value(0).toLongLong();
     count.finish();
 
-    const QString select =
-        QStringLiteral("SELECT %1 FROM %2")
-            .arg(fieldList.isEmpty() ? QStringLiteral("1") : fieldList.join(QStringLiteral(", ")),
-                 *table);
+    // A driver reads a date column through its own date type and a text up to a NUL, and what
+    // it cannot read arrives empty, unseen. Where the source takes the standard CAST, a date is
+    // read as its text and a text as its bytes, so that what had to change can be counted.
+    QList<Form> forms(selected.size(), Form::Plain);
+    for (int i = 0; i < targets.size(); ++i) {
+        Form &form = forms[fromSelected[i]];
+        if (targets[i].kind == ImportConvert::Kind::Date)
+            form = Form::AsText;
+        else if (targets[i].kind == ImportConvert::Kind::Text && form == Form::Plain)
+            form = Form::AsBytes;
+    }
+    const auto selectOf = [&](bool cast) {
+        QStringList list;
+        for (int f = 0; f < fieldList.size(); ++f)
+            list << (!cast || forms[f] == Form::Plain ? fieldList[f]
+                     : forms[f] == Form::AsText
+                         ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(fieldList[f])
+                         : QStringLiteral("CAST(%1 AS BLOB)").arg(fieldList[f]));
+        return QStringLiteral("SELECT %1 FROM %2")
+            .arg(list.isEmpty() ? QStringLiteral("1") : list.join(QStringLiteral(", ")), *table);
+    };
+    QString select = selectOf(true);
+    if (QSqlQuery probe(source); !Store::exec(probe, select)) {
+        select = selectOf(false);
+        forms.fill(Form::Plain);
+    }
+    const auto valueOf = [&](const QSqlQuery &q, int f) {
+        const QVariant v = q.value(f);
+        if (forms[f] != Form::AsBytes || v.typeId() != QMetaType::QByteArray)
+            return v;
+        return v.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                          : QVariant(QString::fromUtf8(v.toByteArray()));
+    };
 
     // A number column's texts are all read one way, decided over the whole field first: a
     // Greek "1.234" next to "1.234,56" is a thousand, not one and a bit.
@@ -94,7 +172,7 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
             return Store::failure<qint64>(look);
         while (look.next()) {
             for (int i = 0; i < targets.size(); ++i)
-                votes[i].see(look.value(fromSelected[i]));
+                votes[i].see(valueOf(look, fromSelected[i]));
             // The window stays live while the source is read twice.
             if (progress && !progress(0, total))
                 return Store::failure<qint64>(stoppedText());
@@ -126,21 +204,57 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     if (!insert.prepare(sql))
         return Store::failure<qint64>(insert);
 
+    // A card is named by one of these; a row that fills none of them is skipped.
+    QList<int> names;
+    for (int i = 0; i < targets.size(); ++i)
+        if (withCategory &&
+            (targets[i].name == Cards::Surname || targets[i].name == Cards::FirstName ||
+             targets[i].name == Cards::Company))
+            names << i;
+
     qint64 done = 0;
+    qint64 seen = 0;
+    QList<ImportConvert::Value> values(targets.size());
     while (read.next()) {
+        ++seen;
         for (int i = 0; i < targets.size(); ++i) {
-            const auto v =
-                ImportConvert::convert(targets[i], read.value(fromSelected[i]), plan.thisYear);
-            if (!v.error.isEmpty())
-                return Store::failure<qint64>(v.error);
-            insert.bindValue(i, v.value);
+            values[i] =
+                ImportConvert::convert(targets[i], valueOf(read, fromSelected[i]), plan.thisYear);
+            if (!values[i].error.isEmpty())
+                return Store::failure<qint64>(values[i].error);
         }
-        if (withCategory)
-            insert.bindValue(static_cast<int>(targets.size()), *plan.category);
-        if (!insert.exec())
-            return Store::failure<qint64>(insert);
-        ++done;
-        if (progress && !progress(done, std::max(total, done)))
+        const bool named = !withCategory || std::any_of(names.cbegin(), names.cend(), [&](int i) {
+            return !values[i].value.toString().trimmed().isEmpty();
+        });
+        if (named) {
+            for (int i = 0; i < targets.size(); ++i) {
+                const ImportConvert::Value &v = values[i];
+                const QString &field = selected[fromSelected[i]];
+                if (v.cutAtNul) {
+                    ++counted.cutAtNul;
+                    note(counted.nulFields, field);
+                }
+                if (v.cut) {
+                    ++counted.cut;
+                    note(counted.cutFields, field);
+                }
+                if (v.notADate) {
+                    ++counted.notADate;
+                    note(counted.dateFields, field);
+                    if (counted.dateExamples.size() < DateExamples)
+                        counted.dateExamples << valueOf(read, fromSelected[i]).toString();
+                }
+                insert.bindValue(i, v.value);
+            }
+            if (withCategory)
+                insert.bindValue(static_cast<int>(targets.size()), *plan.category);
+            if (!insert.exec())
+                return Store::failure<qint64>(insert);
+            ++done;
+        } else {
+            ++counted.withoutName;
+        }
+        if (progress && !progress(seen, std::max(total, seen)))
             return Store::failure<qint64>(stoppedText());
     }
     if (read.lastError().isValid())
@@ -148,6 +262,8 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     read.finish();
     if (!transaction.commit())
         return Store::failure<qint64>(transaction.error());
+    if (changes)
+        *changes = counted;
     // Fresh statistics for the planner, from a sample of each index; the rows are in whatever
     // this says.
     QSqlQuery analyze(destination);

@@ -438,6 +438,7 @@ void frmImportDBF::Command2_Click()
     // stays live and the progress window's "Ακύρωση" stops it at the next record.
     const QString file = Database::fileOf(MainMod::gConn());
     Store::Result<qint64> result;
+    ImportRun::Changes changes;
     ImportMapping::Bar bar(m_progressBar1->value());
     const QPointer<frmImportDBF> self(this);
     const bool whole = OffThread::withProgress(
@@ -450,8 +451,9 @@ void frmImportDBF::Command2_Click()
                 result = Store::failure<qint64>(error);
                 return;
             }
-            result =
-                ImportRun::run(source.db(), destination.db(), plan, [&](qint64 done, qint64 total) {
+            result = ImportRun::run(
+                source.db(), destination.db(), plan,
+                [&](qint64 done, qint64 total) {
                     job.progress(done, total,
                                  done == 0
                                      ? QStringLiteral("Ανάγνωση της πηγής")
@@ -462,7 +464,8 @@ void frmImportDBF::Command2_Click()
                                 self->ShowProgress(v);
                         });
                     return !job.stopAsked() && !m_stop;
-                });
+                },
+                &changes);
         });
     setRunning(false);
     if (m_closeAfterRun) {
@@ -479,8 +482,15 @@ void frmImportDBF::Command2_Click()
         fail(result.error);
         return;
     }
-    Ui::msg(QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"), MsgButtons::Ok,
-            MsgIcon::Information, MainMod::AppName);
+    // What had to change is said with the rows it concerns, never passed over.
+    if (changes.any())
+        Ui::msg(QStringLiteral("Η εισαγωγή τελείωσε: καταχωρήθηκαν %1 εγγραφές.\n\n")
+                        .arg(*result.value) +
+                    changes.text(),
+                MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
+    else
+        Ui::msg(QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"), MsgButtons::Ok,
+                MsgIcon::Information, MainMod::AppName);
     ChildWindow::close(this);
 }
 
@@ -535,11 +545,10 @@ void frmImportDBF::AutoScrollDrag(double xTwips, double yTwips)
 
 void frmImportDBF::dropField(const QString &field, const QPoint &viewportPos)
 {
-    const int top = m_target->rowAt(0);
-    const auto row = ImportMapping::rowAt(std::max(top, 0), viewportPos.y() * Twips::perPixel,
-                                          m_target->rowCount());
-    if (row && !cell(m_target, *row, 2).isEmpty())
-        setCell(m_target, *row, 1, field);
+    // The grid's own reading of its viewport: scrolled to its end, its top row shows in part.
+    const int row = m_target->rowAt(viewportPos.y());
+    if (row >= 0 && !cell(m_target, row, 2).isEmpty())
+        setCell(m_target, row, 1, field);
 }
 
 QMenu *frmImportDBF::popupMenu()
@@ -560,14 +569,12 @@ QMenu *frmImportDBF::popupMenu()
 
 void frmImportDBF::showCancelPopup(const QPoint &viewportPos)
 {
-    const int top = m_target->rowAt(0);
-    const auto row = ImportMapping::rowAt(std::max(top, 0), viewportPos.y() * Twips::perPixel,
-                                          m_target->rowCount());
-    const bool paired = row && !cell(m_target, *row, 1).isEmpty() && !m_running;
+    const int row = m_target->rowAt(viewportPos.y());
+    const bool paired = row >= 0 && !cell(m_target, row, 1).isEmpty() && !m_running;
     QMenu *menu = popupMenu();
     if (paired) {
-        m_target->setCurrentCell(*row, 1);
-        m_nowRow = *row;
+        m_target->setCurrentCell(row, 1);
+        m_nowRow = row;
     }
     if (QAction *a = cancelItem(menu))
         a->setEnabled(paired);

@@ -5,6 +5,7 @@
 #include "calendar/frmAlarm.h"
 #include "data/Database.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "session/MDIMain.h"
 #include "session/MainMod.h"
@@ -16,10 +17,13 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <ctime>
 
 class tst_alarm : public QObject, public WindowFixture
@@ -38,6 +42,7 @@ private slots:
     void blinkToggles();
     void driftSkipsAndDoublesNoMinute();
     void unreadMinutesAreCaughtUp();
+    void aJobsWriteLockNeverStopsTheWindow();
     void summerTimeNightsRemindOnce_data();
     void summerTimeNightsRemindOnce();
     void closeBoxKeepsReminding();
@@ -238,6 +243,56 @@ void tst_alarm::unreadMinutesAreCaughtUp()
     at(QTime(9, 31, 1));
     m_clock->check();
     QCOMPARE(rows(), QStringList{"10:00 while closed"});
+}
+
+// A job holds the file's write lock (as an import does) across a minute check: the window does
+// not wait on it (its longest wait is an idle loop's), and the minute it could not read comes
+// once the job lets go.
+void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
+{
+    add("2026-03-15", "09:30", "10:00", "Admin", "during the job");
+    at(QTime(9, 29, 1));
+    m_clock->check();
+    constexpr int holdMs = 2500;
+    qint64 idle = 0;
+    {
+        const Support::EventGap gap;
+        QTest::qWait(holdMs);
+        idle = gap.longestMs();
+    }
+    std::atomic<bool> held = false;
+    bool checkedDuring = false;
+    QStringList shownDuring{"not checked"};
+    Support::onceReady(
+        this, [&] { return held.load(); },
+        [&] {
+            at(QTime(9, 30, 0, 50));
+            m_clock->check();
+            checkedDuring = true;
+            shownDuring = rows();
+        });
+    const QString file = m_data->mainFile();
+    const Support::EventGap gap;
+    const bool done = OffThread::withConnection(
+        {QStringLiteral("Εισαγωγή"), true, {}}, file,
+        [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
+            QVERIFY(openError.isEmpty());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE Cards SET επωνυμο = επωνυμο")));
+            held = true;
+            QThread::msleep(holdMs);
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        });
+    const qint64 longest = gap.longestMs();
+    QVERIFY(done);
+    QVERIFY(checkedDuring);
+    QVERIFY2(longest < idle + Support::gapBoundMs(100),
+             qPrintable(QStringLiteral("%1 ms against %2 idle").arg(longest).arg(idle)));
+    QVERIFY(shownDuring.isEmpty());
+    // Tried again a moment later, once the file is free.
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"10:00 during the job"}, 5000);
+    QCOMPARE(m_home->ui().sounds().size(), 1);
 }
 
 void tst_alarm::summerTimeNightsRemindOnce_data()

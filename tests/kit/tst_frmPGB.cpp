@@ -18,6 +18,7 @@ private slots:
     void progress_data();
     void progress();
     void emptyHeadingShowsTheGeneralOne();
+    void stepThatCannotCountShowsABusyStrip();
 };
 
 void tst_frmPGB::progress_data()
@@ -28,8 +29,6 @@ void tst_frmPGB::progress_data()
     QTest::addColumn<QString>("time"); // after 10 s
     QTest::addColumn<int>("strip");    // per cent of the frame
 
-    QTest::newRow("0 of 0") << qint64(0) << qint64(0) << QStringLiteral("0% Completed")
-                            << QStringLiteral("Time Remaining : 00:33:00") << 0;
     QTest::newRow("5 of 10") << qint64(5) << qint64(10) << QStringLiteral("50% Completed")
                              << QStringLiteral("Time Remaining : 00:00:20") << 50;
     QTest::newRow("7 of 10") << qint64(7) << qint64(10) << QStringLiteral("70% Completed")
@@ -73,6 +72,32 @@ void tst_frmPGB::emptyHeadingShowsTheGeneralOne()
     w.Progress(1, 4);
     QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblHeader"))->text(),
              QStringLiteral("Busy Processing...Please wait"));
+}
+
+// No count, no time: the heading and a strip that moves, never "0%" with a time it cannot know.
+void tst_frmPGB::stepThatCannotCountShowsABusyStrip()
+{
+    ScriptedUi &scripted = m_home->ui();
+    frmPGB w;
+    w.show();
+    w.Progress(3, 10, QStringLiteral("Πρώτο"));
+    scripted.advance(10);
+    w.Progress(0, 0, QStringLiteral("Αντίγραφο ασφαλείας..."));
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblHeader"))->text(),
+             QStringLiteral("Αντίγραφο ασφαλείας..."));
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblPerc"))->text(), QString());
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblTime"))->text(), QString());
+    const auto *frame = Support::child<QWidget>(&w, QStringLiteral("Picture1"));
+    const auto *bar = Support::child<QWidget>(&w, QStringLiteral("chkPrg"));
+    QCOMPARE(bar->width(), frame->width() / 5);
+    const int x = bar->x();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->x() != x, 2000);
+    // A count again: the strip grows from the left.
+    w.Progress(1, 2, QStringLiteral("Δεύτερο"));
+    QCOMPARE(bar->x(), 0);
+    QCOMPARE(bar->width(), frame->width() / 2);
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("lblPerc"))->text(),
+             QStringLiteral("50% Completed"));
 }
 
 QTEST_MAIN(tst_frmPGB)

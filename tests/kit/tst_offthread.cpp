@@ -3,7 +3,11 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +26,8 @@ private slots:
     void jobKeepsTheWindowLiveAndShowsItsSteps();
     void cancelStopsTheJob();
     void cancelBreaksOffWithTheClick();
+    void windowManagerCloseCancelsAndNoJobRunsTwice();
+    void pastTheReturnCancelIsGreyedWithTheReason();
 };
 
 namespace {
@@ -115,6 +121,107 @@ void tst_offthread::cancelBreaksOffWithTheClick()
         });
     QVERIFY(!done);
     QVERIFY(brokenAtTheClick);
+}
+
+// The window manager's close (WM_DELETE_WINDOW) during a job answers as "Ακύρωση": the window
+// stays, modal, until the job has ended; the command that started it is greyed meanwhile and
+// starts nothing, and works again once the job has ended.
+void tst_offthread::windowManagerCloseCancelsAndNoJobRunsTwice()
+{
+    QMainWindow main;
+    QAction *command =
+        main.menuBar()->addMenu(QStringLiteral("Εργασίες"))->addAction(QStringLiteral("Εργασία"));
+    main.show();
+    int started = 0;
+    bool ended = true;
+    std::atomic<bool> brokenOff = false;
+    bool result = true;
+    connect(command, &QAction::triggered, this, [&] {
+        ++started;
+        ended = false;
+        result = OffThread::withProgress(
+            {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
+                while (!job.stopAsked())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // Winding down takes a while: the window must stay meanwhile.
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            });
+        ended = true;
+    });
+    bool stayed = false;
+    bool greyed = false;
+    Support::onceReady(
+        this, [] { return progressWindow() != nullptr; },
+        [&] {
+            QWidget *w = progressWindow();
+            QCloseEvent close;
+            QApplication::sendEvent(w, &close);
+            QCoreApplication::processEvents();
+            stayed =
+                !close.isAccepted() && w->isVisible() && QApplication::activeModalWidget() == w;
+            greyed = !command->isEnabled();
+            // Whatever reaches the command meanwhile starts nothing.
+            command->trigger();
+            QVERIFY(!OffThread::withProgress({QStringLiteral("Άλλη"), true, {}},
+                                             [](OffThread::Job &) { QFAIL("a second job ran"); }));
+        });
+    command->trigger();
+    QVERIFY(ended);
+    QVERIFY(!result);
+    QVERIFY(brokenOff);
+    QVERIFY(stayed);
+    QVERIFY(greyed);
+    QCOMPARE(started, 1);
+    QVERIFY(!progressWindow());
+    // Once ended, the command is there again.
+    QVERIFY(command->isEnabled());
+    Support::onceReady(
+        this, [] { return progressWindow() != nullptr; },
+        [] { progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); });
+    command->trigger();
+    QCOMPARE(started, 2);
+}
+
+// Past the point after which a stop would leave less than it found, "Ακύρωση" is greyed and says
+// why before the step runs; a close then stops nothing and the job reports its end.
+void tst_offthread::pastTheReturnCancelIsGreyedWithTheReason()
+{
+    const QString reason = QStringLiteral("η διαγραφή δεν σταματά πια: τελειώνει σε λίγο");
+    std::atomic<bool> seen = false;
+    std::atomic<bool> passed = false;
+    QString shown;
+    bool greyed = false;
+    Support::onceReady(
+        this,
+        [&] {
+            return passed && progressWindow() &&
+                   !progressWindow()
+                        ->findChild<QPushButton *>(QStringLiteral("cmdCancel"))
+                        ->isEnabled();
+        },
+        [&] {
+            QWidget *w = progressWindow();
+            shown = w->findChild<QLabel *>(QStringLiteral("lblTime"))->text();
+            greyed = true;
+            QCloseEvent close;
+            QApplication::sendEvent(w, &close);
+            seen = true;
+        });
+    bool stopAskedAfter = true;
+    const bool done = OffThread::withProgress(
+        {QStringLiteral("Εργασία"), true, [] { QFAIL("broken off past the return"); }},
+        [&](OffThread::Job &job) {
+            job.step(QStringLiteral("Διαγραφή"));
+            passed = job.pastReturn(reason);
+            for (int i = 0; i < 1000 && !seen; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stopAskedAfter = job.stopAsked();
+        });
+    QVERIFY(passed);
+    QVERIFY(greyed);
+    QCOMPARE(shown, reason);
+    QVERIFY(!stopAskedAfter);
+    QVERIFY(done);
 }
 
 QTEST_MAIN(tst_offthread)

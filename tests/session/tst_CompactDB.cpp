@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <atomic>
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(m.icon, MsgIcon::Critical);
         if (step >= 0) {
-            QCOMPARE(m.text, QStringLiteral("-1: δοκιμαστική αποτυχία"));
+            QCOMPARE(m.text, QStringLiteral("δοκιμαστική αποτυχία"));
             QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
         }
         QCOMPARE(digest(path), original);
@@ -258,6 +259,8 @@ private slots:
         const ScriptedUi::Message m = m_home->ui().lastMessage();
         QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(m.icon, MsgIcon::Critical);
+        QCOMPARE(m.text, CompactDB::OpenElsewhere);
+        QVERIFY(!m.text.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))));
         QCOMPARE(digest(path), original);
         QVERIFY(CompactDB::Backups(path).isEmpty());
         // The other copy goes on writing into the same file.
@@ -363,6 +366,12 @@ private slots:
             QVERIFY(!CompactDB::CompactAndBackup(path));
             QCOMPARE(m_home->ui().lastMessage().title,
                      QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
+            // In Greek, with what to do: no engine number, no English.
+            const QString text = m_home->ui().lastMessage().text;
+            QVERIFY2(text.startsWith(QStringLiteral("Το αρχείο δεδομένων το χρησιμοποιεί")) &&
+                         text.contains(QStringLiteral("δοκιμάστε ξανά")) &&
+                         !text.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))),
+                     qPrintable(text));
             QVERIFY(q.exec(QStringLiteral("COMMIT")));
         }
         Database::close(other);

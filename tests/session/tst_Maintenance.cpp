@@ -16,12 +16,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 class tst_Maintenance : public QObject, public WindowFixture
@@ -416,8 +419,12 @@ private slots:
         QTest::newRow("compaction, Cancel while compacting")
             << compact << QStringLiteral("Συμπίεση του αρχείου...");
         QTest::newRow("emptying") << empty << QString();
+        QTest::newRow("emptying, Cancel while checking")
+            << empty << QStringLiteral("Έλεγχος του αρχείου...");
         QTest::newRow("emptying, Cancel during the backup")
             << empty << QStringLiteral("Αντίγραφο ασφαλείας...");
+        QTest::newRow("emptying, Cancel while deleting")
+            << empty << QStringLiteral("Διαγραφή όλων των εγγραφών...");
         QTest::newRow("deleting old") << purge << QString();
         QTest::newRow("deleting old, Cancel")
             << purge << QStringLiteral("Διαγραφή συναντήσεων και κλήσεων...");
@@ -444,6 +451,14 @@ private slots:
         const double memory = Support::rssAnonMb();
         if (!cancelAt.isEmpty())
             Support::cancelWhenProgressReads(this, cancelAt);
+        // On a small file the deletion is over before its heading shows: it waits a moment
+        // first, so the Cancel comes while it runs.
+        if (cancelAt.startsWith(QStringLiteral("Διαγραφή όλων")))
+            CompactDB::setStepHook([](CompactDB::Step s) {
+                if (s == CompactDB::Step::Change)
+                    QThread::msleep(300);
+                return QString();
+            });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         const Support::EventGap gap;
         if (job == QLatin1String("compaction"))
@@ -471,6 +486,89 @@ private slots:
                      job == QLatin1String("deleting old") ? 0 : 1);
         }
         delete w;
+    }
+
+    // Once the deletion commits, "Ακύρωση" is greyed and says why before the steps that follow;
+    // the emptying then ends as it would have.
+    void emptyingPastItsCommitSaysItCannotStop()
+    {
+        QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
+        // The compaction after the deletion waits a moment, so the window is seen meanwhile.
+        CompactDB::setStepHook([](CompactDB::Step s) {
+            if (s == CompactDB::Step::Replace)
+                QThread::msleep(300);
+            return QString();
+        });
+        QString reason;
+        Support::onceReady(
+            this,
+            [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                        return !w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))
+                                    ->isEnabled();
+                return false;
+            },
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmPGB") && w->isVisible()) {
+                        reason = w->findChild<QLabel *>(QStringLiteral("lblTime"))->text();
+                        // The window manager's close stops nothing now.
+                        QCloseEvent close;
+                        QApplication::sendEvent(w, &close);
+                    }
+            });
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuEmptyDB_Click();
+        QCOMPARE(reason, QStringLiteral("η διαγραφή δεν σταματά πια: τελειώνει σε λίγο"));
+        QCOMPARE(count(QStringLiteral("Cards")), 0);
+        QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
+    }
+
+    // The window manager's close of the progress window during the compaction from the menu:
+    // the compaction is cancelled, the folder as it was, and the command is greyed until the
+    // job has ended.
+    void closingTheProgressWindowCancelsTheCompaction()
+    {
+        settledUser();
+        Hooks::command.set(QStringLiteral("frmAlarm"), [](MDIMain &) {});
+        MainMod::ShowMain();
+        MDIMain *main = MDIMain::instance();
+        QVERIFY(main);
+        fillBig();
+        QCOMPARE(DataFolderLock::hold(m_data->folder()), DataFolderLock::Hold::Held);
+        const QMap<QString, QByteArray> before = folderFiles();
+        QAction *command = main->menuItem(QStringLiteral("mnuCompact"));
+        bool greyed = false;
+        bool stayed = false;
+        Support::onceReady(
+            this,
+            [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                        return w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text() ==
+                               QStringLiteral("Αντίγραφο ασφαλείας...");
+                return false;
+            },
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmPGB") && w->isVisible()) {
+                        QCloseEvent close;
+                        QApplication::sendEvent(w, &close);
+                        stayed = w->isVisible();
+                    }
+                greyed = !command->isEnabled();
+                command->trigger();
+            });
+        m_home->ui().pushAnswer(MsgAnswer::Yes);
+        command->trigger();
+        QVERIFY(stayed);
+        QVERIFY(greyed);
+        // The question alone: the second trigger asked nothing, the Cancel needs no answer.
+        QCOMPARE(m_home->ui().messages().size(), 1);
+        QCOMPARE(folderFiles(), before);
+        QVERIFY(command->isEnabled());
+        QVERIFY(m_data->main().isOpen());
     }
 
     // What the emptying deletes stays in the backup written before it.

@@ -47,6 +47,9 @@ private slots:
     void dropsPairFieldsAndThePopUpUndoesOne();
     void edgeOfTheGridScrollsIt();
     void importsWithConversionsAndCategory();
+    void changedValuesAreCountedAndNamelessRowsSkipped();
+    void dropLandsOnTheRowUnderThePointer_data();
+    void dropLandsOnTheRowUnderThePointer();
     void categoryIsRequired();
     void failureLeavesNothingAndRetryImportsOnce();
     void movementsImportWithoutCategory();
@@ -348,8 +351,12 @@ void tst_frmImportDBF::importsWithConversionsAndCategory()
     combo->setCurrentIndex(combo->findText(QStringLiteral("Πελάτης's")));
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
 
+    // The cut surname and the date that is none are said.
     QCOMPARE(m_home->ui().lastMessage().text,
-             QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"));
+             QStringLiteral("Η εισαγωγή τελείωσε: καταχωρήθηκαν 4 εγγραφές.\n\nΚατά την εισαγωγή "
+                            "άλλαξαν:\n- 1 ημερομηνίες που δεν είναι έγκυρες έμειναν κενές "
+                            "(πεδία: born; π.χ. «χθες»).\n- 1 κείμενα μεγαλύτερα από τη στήλη "
+                            "τους κόπηκαν στο μήκος της (πεδία: surname)."));
     QTRY_VERIFY(w.isNull());
     QSqlQuery q(m_data->main());
     QVERIFY(q.exec(QStringLiteral("SELECT επωνυμο, ΗΜ_ΓΕΝΗΣΗΣ, total, πολη, category FROM Cards "
@@ -367,6 +374,102 @@ void tst_frmImportDBF::importsWithConversionsAndCategory()
     QCOMPARE(rows[2][1], QStringLiteral("NULL"));
     QCOMPARE(rows[3][1], QStringLiteral("NULL"));
     QCOMPARE(rows[3][2], QStringLiteral("0"));
+}
+
+// A text with a NUL inside, dates that are none and rows without a name: nothing changes
+// silently; a row without a name makes no card.
+void tst_frmImportDBF::changedValuesAreCountedAndNamelessRowsSkipped()
+{
+    source(
+        {QStringLiteral("INSERT INTO people (surname, born, note) VALUES "
+                        "('Α', '31/02/2020', 'ab' || char(0) || 'cd'), ('Β', '2020-13-45', 'x'), "
+                        "(NULL, NULL, NULL), ('  ', '', 'χωρίς όνομα'), ('Γ', '15/03/2004', '')")});
+    QPointer<frmImportDBF> w = open();
+    chooseTables(w, QStringLiteral("people"), QStringLiteral("Cards"));
+    drop(w, QStringLiteral("surname"), rowOf(w, QStringLiteral("επωνυμο")));
+    drop(w, QStringLiteral("born"), rowOf(w, QStringLiteral("ΗΜ_ΓΕΝΗΣΗΣ")));
+    drop(w, QStringLiteral("note"), rowOf(w, QStringLiteral("πολη")));
+    w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+
+    const ScriptedUi::Message m = m_home->ui().lastMessage();
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.text,
+             QStringLiteral("Η εισαγωγή τελείωσε: καταχωρήθηκαν 3 εγγραφές.\n\nΚατά την εισαγωγή "
+                            "άλλαξαν:\n- 2 εγγραφές χωρίς επώνυμο, όνομα ή εταιρία δεν "
+                            "εισήχθησαν.\n- 2 ημερομηνίες που δεν είναι έγκυρες έμειναν κενές "
+                            "(πεδία: born; π.χ. «31/02/2020», «2020-13-45»).\n- 1 κείμενα με "
+                            "χαρακτήρα NUL κόπηκαν σε αυτόν (πεδία: note)."));
+    QTRY_VERIFY(w.isNull());
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT επωνυμο, ΗΜ_ΓΕΝΗΣΗΣ, πολη FROM Cards ORDER BY code")));
+    QList<QStringList> rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString(),
+                            q.value(1).isNull() ? QStringLiteral("NULL") : q.value(1).toString(),
+                            q.value(2).toString()};
+    QCOMPARE(rows, (QList<QStringList>{
+                       {"Α", "NULL", "ab"}, {"Β", "NULL", "x"}, {"Γ", "2004-03-15", ""}}));
+}
+
+// The grid scrolled to either end: a drop on its first, middle and last row shown pairs that
+// row, whatever part of it shows.
+void tst_frmImportDBF::dropLandsOnTheRowUnderThePointer_data()
+{
+    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<QString>("which");
+    for (const bool bottom : {false, true})
+        for (const char *which : {"first", "middle", "last"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                QLatin1String(bottom ? "scrolled to the bottom" : "at the top"),
+                QLatin1String(which))))
+                << bottom << QString::fromLatin1(which);
+}
+
+void tst_frmImportDBF::dropLandsOnTheRowUnderThePointer()
+{
+    QFETCH(bool, bottom);
+    QFETCH(QString, which);
+    auto *w = open();
+    chooseTables(w, QStringLiteral("people"), QStringLiteral("Cards"));
+    auto *g = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+    if (bottom)
+        g->scrollToBottom();
+    else
+        g->scrollToTop();
+    QApplication::processEvents();
+    // The rows the viewport shows, each with the part of it that shows.
+    const QRect view = g->viewport()->rect();
+    QList<std::pair<int, QRect>> shown;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (const QRect part = g->visualItemRect(g->item(r, 0)).intersected(view); !part.isEmpty())
+            shown.append({r, part});
+    QVERIFY(shown.size() > 3);
+    const auto [row, part] = which == QLatin1String("first")  ? shown.first()
+                             : which == QLatin1String("last") ? shown.last()
+                                                              : shown.at(shown.size() / 2);
+    const QPoint at(20, part.center().y());
+    QMimeData data;
+    data.setData(frmImportDBF::DragFormat, QByteArrayLiteral("note"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &dropped);
+    QVERIFY(dropped.isAccepted());
+    QStringList paired;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 1) && !g->item(r, 1)->text().isEmpty())
+            paired << g->item(r, 2)->text();
+    QCOMPARE(paired, QStringList{g->item(row, 2)->text()});
+    // Its pop-up offers "Ακύρωση" on that row too.
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, at);
+    auto *menu = w->findChild<QMenu *>(QStringLiteral("mnuPopUpImport"));
+    menu->hide();
+    QAction *cancel = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("mnuCancelField"))
+            cancel = a;
+    QVERIFY(cancel && cancel->isEnabled());
 }
 
 void tst_frmImportDBF::categoryIsRequired()

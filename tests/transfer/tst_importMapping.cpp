@@ -23,8 +23,6 @@ private slots:
     void captions_data();
     void captions();
     void rowsKeepOrderAndSkipUnlisted();
-    void rowFromY_data();
-    void rowFromY();
     void scrollBands_data();
     void scrollBands();
     void progress_data();
@@ -106,31 +104,6 @@ void tst_importMapping::rowsKeepOrderAndSkipUnlisted()
     QCOMPARE(rows[0].column, QStringLiteral("επωνυμο"));
     QCOMPARE(rows[1].caption, QStringLiteral("ΥΠΟΛΟΙΠΟ"));
     QCOMPARE(rows[1].column, QStringLiteral("total"));
-}
-
-void tst_importMapping::rowFromY_data()
-{
-    QTest::addColumn<int>("top");
-    QTest::addColumn<double>("y");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("row"); // -1: none
-    QTest::newRow("first") << 0 << 0.0 << 10 << 0;
-    QTest::newRow("just under the second") << 0 << 299.0 << 10 << 0;
-    QTest::newRow("second") << 0 << 300.0 << 10 << 1;
-    QTest::newRow("rounds first") << 0 << 299.6 << 10 << 1;
-    QTest::newRow("scrolled to 5") << 5 << 650.0 << 20 << 7;
-    QTest::newRow("below the last") << 0 << 900.0 << 3 << -1;
-    QTest::newRow("scrolled past the last") << 8 << 600.0 << 10 << -1;
-    QTest::newRow("above") << 0 << -20.0 << 3 << -1;
-}
-
-void tst_importMapping::rowFromY()
-{
-    QFETCH(int, top);
-    QFETCH(double, y);
-    QFETCH(int, rows);
-    QFETCH(int, row);
-    QCOMPARE(ImportMapping::rowAt(top, y, rows).value_or(-1), row);
 }
 
 void tst_importMapping::scrollBands_data()
