@@ -28,6 +28,29 @@ void Job::progress(qint64 done, qint64 total, const QString &heading)
     m_reported = true;
 }
 
+void Job::stop()
+{
+    const std::lock_guard lock(m_holdLock);
+    if (m_held)
+        m_late = true;
+    else
+        m_stop = true;
+}
+
+bool Job::holdOn(const QString &reason)
+{
+    {
+        const std::lock_guard lock(m_holdLock);
+        if (m_stop)
+            return false;
+        m_held = true;
+    }
+    const std::lock_guard lock(m_reportLock);
+    m_report.held = reason;
+    m_reported = true;
+    return true;
+}
+
 bool Job::takeReport(Report &out)
 {
     const std::lock_guard lock(m_reportLock);
@@ -54,10 +77,10 @@ bool runWatched(
     QTimer check;
     check.setInterval(StopCheckMs);
     const auto look = [&] {
-        if (job.stopAsked() || !stop.asked || !stop.asked())
+        if (job.stopAsked() || job.stopCameLate() || !stop.asked || !stop.asked())
             return;
         job.stop();
-        if (stop.breakOff)
+        if (stop.breakOff && job.stopAsked())
             stop.breakOff();
     };
     QObject::connect(&check, &QTimer::timeout, &window, [&] {
@@ -96,10 +119,13 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
         window->setCancellable();
     window->Progress(0, 0, shown.heading);
     window->show();
-    Job::Report last{0, 0, shown.heading};
+    Job::Report last{0, 0, shown.heading, {}};
     const auto tick = [&](Job &job) {
-        if (window && job.takeReport(last))
+        if (window && job.takeReport(last)) {
+            if (!last.held.isEmpty())
+                window->holdOn(last.held);
             window->Progress(last.done, last.total, last.heading);
+        }
     };
     const Stop stop{[&] { return !window || window->cancelled(); }, shown.breakOff};
     const bool done = runWatched(work, stop, tick, [&window](const std::function<void()> &look) {

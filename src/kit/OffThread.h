@@ -34,10 +34,15 @@ public:
 
     // Whether the user stopped the run; the work asks between its steps.
     [[nodiscard]] bool stopAsked() const { return m_stop.load(); }
+    // From here the work goes to its end (a commit, files put down): the progress window greys
+    // its Cancel and shows the reason. False, and nothing greyed, when a stop was asked first.
+    // A Cancel after it is not obeyed; stopCameLate() then says so, for the closing message.
+    [[nodiscard]] bool holdOn(const QString &reason);
+    [[nodiscard]] bool stopCameLate() const { return m_late.load(); }
     // Runs `step` on the window's thread after every step handed over before it; returns at
     // once.
     void toWindow(std::function<void()> step) const;
-    void stop() { m_stop = true; }
+    void stop();
 
     // How far the work has come, for the progress window: the latest report wins, so a loop may
     // report every row. An empty heading keeps the one before.
@@ -50,6 +55,8 @@ public:
         qint64 done = 0;
         qint64 total = 0;
         QString heading;
+        // Why the Cancel no longer stops the work, once holdOn() was called.
+        QString held;
     };
     // The last report not yet taken, if any; on the window's thread.
     [[nodiscard]] bool takeReport(Report &out);
@@ -57,6 +64,10 @@ public:
 private:
     QObject *m_window;
     std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_held = false;
+    std::atomic<bool> m_late = false;
+    // Decides between a stop and a hold that come together.
+    std::mutex m_holdLock;
     std::mutex m_reportLock;
     Report m_report;
     bool m_reported = false;

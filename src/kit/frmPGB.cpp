@@ -86,7 +86,9 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
     const double exact = double(value) / double(maxValue) * 100.0;
     const int p = int(std::clamp(exact, 0.0, 100.0));
     m_percent = p;
-    if (p % 10 == 0) {
+    if (!m_held.isEmpty()) {
+        m_time->setText(m_held);
+    } else if (p % 10 == 0) {
         // Whole seconds since the window came up, so a pass over midnight still counts on.
         const double elapsed = double(m_start.msecsTo(ui().now())) / 1000.0;
         const double remaining = p == 0 ? 198 * elapsed : 2 * elapsed * 100 / p - 2 * elapsed;
@@ -113,6 +115,16 @@ void frmPGB::setCancellable()
         emit cancelAsked();
     });
     cancel->show();
+}
+
+void frmPGB::holdOn(const QString &reason)
+{
+    m_held = reason;
+    m_time->setText(reason);
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("cmdCancel"))) {
+        cancel->setEnabled(false);
+        cancel->setToolTip(reason);
+    }
 }
 
 void frmPGB::animate()

@@ -24,6 +24,8 @@ public:
     // Offers a "Ακύρωση" button below the strip (a job the user may stop).
     void setCancellable();
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
+    // The job can no longer stop: "Ακύρωση" greyed, the reason shown in place of the time left.
+    void holdOn(const QString &reason);
 
 signals:
     // The user clicked "Ακύρωση".
@@ -44,4 +46,5 @@ private:
     int m_picture = 0;
     int m_percent = 0;
     bool m_cancelled = false;
+    QString m_held;
 };

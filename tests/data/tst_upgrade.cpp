@@ -36,13 +36,18 @@ QStringList startIndexes()
     return names;
 }
 
+// The record of an export's unfinished work, added at shape 4.
+const QString NoContactsIntent = QStringLiteral("DROP TABLE \"ContactsIntent\"");
+
 const Shape Shapes[] = {
-    {Upgrade::File::Main, 0,
+    {Upgrade::File::Main,
+     0,
      QStringList{QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
                  QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
                  QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
-         startIndexes()},
+         startIndexes(),
+     {NoContactsIntent}},
     {Upgrade::File::Main,
      1,
      QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
@@ -53,8 +58,10 @@ const Shape Shapes[] = {
       QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
-                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")}},
-    {Upgrade::File::Main, 2, startIndexes()},
+                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))"),
+      NoContactsIntent}},
+    {Upgrade::File::Main, 2, startIndexes(), {NoContactsIntent}},
+    {Upgrade::File::Main, 3, {}, {NoContactsIntent}},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };
@@ -221,7 +228,7 @@ void tst_upgrade::earlierShapes()
     const QStringList before = rows(db(data, made.kind), made.kind);
     QVERIFY(makeShape(db(data, made.kind), made));
     const QStringList old = shapeOf(db(data, made.kind));
-    QCOMPARE(old == current, made.missingIndexes.isEmpty());
+    QCOMPARE(old == current, made.missingIndexes.isEmpty() && made.olderForms.isEmpty());
 
     QFile file(fileOf(data, made.kind));
     const auto permissions = file.permissions();

@@ -3,6 +3,7 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void jobKeepsTheWindowLiveAndShowsItsSteps();
     void cancelStopsTheJob();
     void cancelBreaksOffWithTheClick();
+    void pastItsPointOfNoReturnCancelIsGreyedWithTheReason();
 };
 
 namespace {
@@ -115,6 +117,60 @@ void tst_offthread::cancelBreaksOffWithTheClick()
         });
     QVERIFY(!done);
     QVERIFY(brokenAtTheClick);
+}
+
+// A job that can no longer stop says so before the user asks: the Cancel greyed, the reason
+// shown; a click that came just before the window knew is answered, not obeyed.
+void tst_offthread::pastItsPointOfNoReturnCancelIsGreyedWithTheReason()
+{
+    const QString reason = QStringLiteral("η εργασία δεν σταματά πια: τελειώνει σε λίγο");
+    std::atomic<bool> held = false;
+    std::atomic<bool> seen = false;
+    bool greyed = false;
+    QString shown;
+    Support::onceReady(
+        this,
+        [&] {
+            auto *w = progressWindow();
+            return held && w &&
+                   !w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->isEnabled();
+        },
+        [&] {
+            auto *cancel = progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+            greyed = !cancel->isEnabled() && cancel->toolTip() == reason;
+            shown = progressWindow()->findChild<QLabel *>(QStringLiteral("lblTime"))->text();
+            seen = true;
+        });
+    bool late = true;
+    const bool done =
+        OffThread::withProgress({QStringLiteral("Εργασία"), true, {}}, [&](OffThread::Job &job) {
+            held = job.holdOn(reason);
+            for (int i = 0; i < 1000 && !seen; ++i) {
+                job.progress(i, 1000, QStringLiteral("Τελευταίο βήμα"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            // A stop after the hold: too late to obey.
+            job.stop();
+            late = job.stopCameLate() && !job.stopAsked();
+        });
+    QVERIFY(held);
+    QVERIFY(seen);
+    QVERIFY(greyed);
+    QCOMPARE(shown, reason);
+    QVERIFY(done);
+    QVERIFY(late);
+
+    // Asked before the hold, the stop wins and nothing is greyed.
+    Support::cancelWhenProgressShows(this, 0);
+    bool refused = false;
+    const bool stopped =
+        OffThread::withProgress({QStringLiteral("Εργασία"), true, {}}, [&](OffThread::Job &job) {
+            while (!job.stopAsked())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            refused = !job.holdOn(reason);
+        });
+    QVERIFY(!stopped);
+    QVERIFY(refused);
 }
 
 QTEST_MAIN(tst_offthread)
