@@ -151,6 +151,18 @@ Bytes picture(const QString &path)
     return got;
 }
 
+QString check(const QString &path)
+{
+    QString why;
+    struct stat info
+    {
+    };
+    const int fd = openRegular(QFile::encodeName(path), why, info);
+    if (fd >= 0)
+        ::close(fd);
+    return why;
+}
+
 QString open(QFile &file)
 {
     QString why;

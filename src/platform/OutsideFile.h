@@ -51,6 +51,10 @@ struct Uneven
 inline constexpr qint64 PictureLimit = 32 * 1024 * 1024;
 [[nodiscard]] Bytes picture(const QString &path);
 
+// Whether a reader of its own (libcurl for an attachment) may open the path: empty when it is a
+// regular file, otherwise the reason.
+[[nodiscard]] QString check(const QString &path);
+
 // Opens `file` (its name already set) for reading when it is a regular file; empty text, or the
 // Greek reason and the file left closed.
 [[nodiscard]] QString open(QFile &file);

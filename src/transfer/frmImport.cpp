@@ -203,10 +203,11 @@ void frmImport::recoverAtStart()
                     MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
         return;
     }
-    // Leftovers of a run killed before its commit: the folder itself is as it was.
+    // Leftovers of a run killed before its commit: the folder itself is as it was. Only when
+    // no record may still name them.
     if (const QString folder =
             Settings::get(QStringLiteral("Contacts"), QStringLiteral("Folder"), QString());
-        !folder.isEmpty() && QFileInfo(folder).isDir())
+        left.ok() && !folder.isEmpty() && QFileInfo(folder).isDir())
         (void)FileWrite::sweep(folder);
 }
 

@@ -104,12 +104,14 @@ void tst_outsideFile::onlyRegularFilesAreRead()
     QFile opened(path);
     const QString openWhy = OutsideFile::open(opened);
     const OutsideFile::Bytes picture = OutsideFile::picture(path);
+    const QString checked = OutsideFile::check(path);
     QVERIFY(clock.elapsed() < 10000);
 
     if (why.isEmpty()) {
         QVERIFY2(got.why.isEmpty(), qPrintable(got.why));
         QCOMPARE(got.bytes, bytes);
         QVERIFY(openWhy.isEmpty());
+        QVERIFY(checked.isEmpty());
         QCOMPARE(opened.readAll(), bytes);
         QVERIFY(picture.why.contains(QStringLiteral("δεν είναι εικόνα")));
         return;
@@ -118,6 +120,7 @@ void tst_outsideFile::onlyRegularFilesAreRead()
     QVERIFY(got.bytes.isEmpty());
     if (kind != QLatin1String("large")) {
         QVERIFY2(openWhy.contains(why), qPrintable(openWhy));
+        QVERIFY2(checked.contains(why), qPrintable(checked));
         QVERIFY(!opened.isOpen());
         QVERIFY2(picture.why.contains(why), qPrintable(picture.why));
     }
