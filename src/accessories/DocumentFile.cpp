@@ -25,9 +25,8 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
         Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' + why,
                 MsgButtons::Ok, MsgIcon::Critical, title);
     };
-    QFile f;
-    QString why;
-    if (!OutsideFile::regularFileOrReason(path, f, why)) {
+    QFile f(path);
+    if (const QString why = OutsideFile::open(f); !why.isEmpty()) {
         refuse(why);
         return {};
     }

@@ -4,9 +4,12 @@
 #include "data/CardFields.h"
 #include "kit/FormKit.h"
 #include "platform/Fonts.h"
+#include "platform/OutsideFile.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
+#include "session/MainMod.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -127,14 +130,15 @@ void CardNotesPage::choosePhoto()
     const QString path = ui().openFile(opts);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that is not a picture (or a FIFO, never waited on) leaves the photo as it was, and
+    // is said.
+    const OutsideFile::Bytes got = OutsideFile::picture(path);
+    if (!got.why.isEmpty()) {
+        Ui::msg(QDir::toNativeSeparators(path) + QStringLiteral(": ") + got.why, MsgButtons::Ok,
+                MsgIcon::Exclamation, MainMod::AppName);
         return;
-    const QByteArray bytes = file.readAll();
-    // A file that is not a picture leaves the photo as it was.
-    if (file.error() != QFile::NoError || QImage::fromData(bytes).isNull())
-        return;
-    m_picData = CardPhoto::toStored(bytes);
+    }
+    m_picData = CardPhoto::toStored(got.bytes);
     m_picLen = m_picData.size();
     showPhoto();
 }

@@ -5,11 +5,13 @@
 #include "data/Upgrade.h"
 #include "platform/FileWrite.h"
 #include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -325,6 +327,18 @@ bool seedFolder(const QString &folder, QString *error)
                             .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    // A first start killed between its copies and their renames left them behind: our own
+    // temporary files whose copy no longer runs go first, before they can make the disk look
+    // full. Earlier versions named them without an owner: theirs go once older than any
+    // seeding takes.
+    (void)FileWrite::sweep(folder);
+    static const QRegularExpression unowned(QStringLiteral("^\\.(%1|%2)\\.[0-9a-z]+\\.tmp$")
+                                                .arg(QRegularExpression::escape(MainFileName),
+                                                     QRegularExpression::escape(UsersFileName)),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort))
+        if (unowned.match(f.fileName()).hasMatch() && f.lastModified().secsTo(ui().now()) > 600)
+            (void)FileWrite::remove(f.absoluteFilePath());
     // Both copies are written whole before either takes its name.
     std::vector<std::unique_ptr<FileWrite::Staged>> copies;
     for (const QString &name : {MainFileName, UsersFileName}) {

@@ -1,6 +1,7 @@
 #include "data/Upgrade.h"
 
 #include "data/Cards.h"
+#include "data/ContactsIntent.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/SyncBase.h"
@@ -131,6 +132,16 @@ bool addSyncBase(QSqlQuery &q)
                       .arg(Database::quoted(SyncBase::Synced)));
 }
 
+// 4 -> 5: the record of what an interrupted contacts folder export still has to do to the folder.
+bool addContactsIntent(QSqlQuery &q)
+{
+    using Database::quoted;
+    return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 VARCHAR(%3), %4 TEXT, %5 TEXT)")
+                      .arg(quoted(ContactsIntent::Table), quoted(ContactsIntent::Owner))
+                      .arg(ContactsIntent::OwnerLength)
+                      .arg(quoted(ContactsIntent::Temp), quoted(ContactsIntent::Target)));
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -139,7 +150,8 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes, addSyncBase};
+const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes, addSyncBase,
+                          addContactsIntent};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

@@ -12,6 +12,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "platform/OutsideFile.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
 #include "platform/UiServices.h"
@@ -20,6 +21,7 @@
 #include "session/MDIMain.h"
 #include "session/MainMod.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -430,13 +432,14 @@ void frmHistory::Command1_Click()
     // A cancelled choice keeps the picture the window shows, and a save stores that one.
     if (file.isEmpty())
         return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // Never waited on (a FIFO) nor read past its limit; what it could not use is said.
+    const OutsideFile::Bytes got = OutsideFile::picture(file);
+    if (!got.why.isEmpty()) {
+        Ui::msg(QDir::toNativeSeparators(file) + QStringLiteral(": ") + got.why, MsgButtons::Ok,
+                MsgIcon::Exclamation, MainMod::AppName);
         return;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || QImage::fromData(bytes).isNull())
-        return;
-    m_picture = bytes;
+    }
+    m_picture = got.bytes;
     showPicture();
 }
 

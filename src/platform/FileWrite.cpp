@@ -2,14 +2,23 @@
 
 #include "platform/SystemMessage.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <signal.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -27,13 +36,66 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// A name beside the target that no other writer picks: hidden, with a random tail.
+// The host's name as a mark carries it: letters, digits and dashes only.
+const QString &hostPart()
+{
+    static const QString host = [] {
+        QString out;
+        for (const QChar c : QSysInfo::machineHostName())
+            if ((c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('-'))
+                out += c;
+        return out.left(24);
+    }();
+    return host;
+}
+
+const QString MarkTime = QStringLiteral("yyyyMMddhhmmss");
+
+// When the process of that pid began, in seconds since the epoch; -1 when unknown.
+qint64 processStart(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile boot(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly) || !boot.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold blanks and brackets itself; the
+    // start is the 22nd field of the line, in clock ticks since the boot.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const qint64 hz = ::sysconf(_SC_CLK_TCK);
+    if (fields.size() < 20 || hz <= 0)
+        return -1;
+    qint64 bootTime = -1;
+    for (const QByteArray &l : boot.readAll().split('\n'))
+        if (l.startsWith("btime "))
+            bootTime = l.mid(6).trimmed().toLongLong();
+    return bootTime < 0 ? -1 : bootTime + fields.at(19).toLongLong() / hz;
+}
+
+// A name beside the target that no other writer picks: hidden, with this run's mark and a random
+// tail.
 QString tempBeside(const QString &target)
 {
     const QFileInfo info(target);
-    const QString tail = QString::number(QRandomGenerator::global()->generate64(), 36);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + tail +
+    const QString tail = QString::number(QRandomGenerator::global()->generate(), 36);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
+                               FileWrite::ownMark() + QLatin1Char('.') + tail +
                                QStringLiteral(".tmp"));
+}
+
+// The folders swept in this run: each is swept once, before its first temporary file.
+std::mutex sweptLock;
+QSet<QString> sweptFolders;
+
+void sweepOnce(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    {
+        const std::lock_guard lock(sweptLock);
+        if (sweptFolders.contains(clean))
+            return;
+    }
+    (void)FileWrite::sweep(clean);
 }
 
 // Gives a file (or a folder) the group of `like`; a user not of that group keeps their own,
@@ -86,8 +148,8 @@ int syncFolder(const QString &folder)
     return error;
 }
 
-// Syncs the finished temporary file, gives it the old file's rights and renames it into place.
-QString moveIntoPlace(const QString &temp, const QString &target)
+// Gives the finished temporary file the old file's rights and syncs it, ready to be renamed.
+QString syncForPlace(const QString &temp, const QString &target)
 {
     const int fd = ::open(native(temp).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
@@ -100,9 +162,6 @@ QString moveIntoPlace(const QString &temp, const QString &target)
     }
     if (::close(fd) != 0)
         return systemReason(errno);
-    if (::rename(native(temp).constData(), native(target).constData()) != 0)
-        return systemReason(errno);
-    (void)syncFolder(QFileInfo(target).absolutePath());
     return QString();
 }
 
@@ -116,6 +175,96 @@ QString write(const QString &path, const QByteArray &bytes, NewFile rights)
     if (const QString error = staged.write(bytes); !error.isEmpty())
         return error;
     return staged.commit();
+}
+
+QString ownMark()
+{
+    return QStringLiteral("kordalin.%1.%2.%3")
+        .arg(::getpid())
+        .arg(hostPart(), QDateTime::currentDateTimeUtc().toString(MarkTime));
+}
+
+namespace {
+
+QRegularExpressionMatch markParts(const QString &mark)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^kordalin\\.([0-9]+)\\.([A-Za-z0-9-]*)\\.([0-9]{14})$"));
+    return form.match(mark);
+}
+
+} // namespace
+
+bool markOwn(const QString &mark)
+{
+    const QRegularExpressionMatch m = markParts(mark);
+    return m.hasMatch() && m.captured(2) == hostPart() && m.captured(1).toLongLong() == ::getpid();
+}
+
+QString reason(int error)
+{
+    return systemReason(error);
+}
+
+bool markGone(const QString &mark)
+{
+    const QRegularExpressionMatch m = markParts(mark);
+    if (!m.hasMatch() || m.captured(2) != hostPart())
+        return false;
+    const qint64 pid = m.captured(1).toLongLong();
+    if (pid == ::getpid())
+        return false;
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+        (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+        return true;
+    // A process of that pid runs: the mark's copy only if it began before the mark was made
+    // (the start is known to the second).
+    const QDateTime made = QDateTime::fromString(m.captured(3), MarkTime);
+    const qint64 began = processStart(pid);
+    return began >= 0 && made.isValid() &&
+           began > QDateTime(made.date(), made.time(), Qt::UTC).toSecsSinceEpoch() + 1;
+}
+
+QString markOfTemp(const QString &fileName)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^\\..+\\.(kordalin\\.[0-9]+\\.[A-Za-z0-9-]*\\.[0-9]{14})\\.[0-9a-z]+\\.tmp$"));
+    const QRegularExpressionMatch m = form.match(fileName);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+int sweep(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    {
+        const std::lock_guard lock(sweptLock);
+        sweptFolders.insert(absolute);
+    }
+    int removed = 0;
+    QHash<QString, bool> gone;
+    QDirIterator it(absolute, {QStringLiteral(".*.tmp")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const QString mark = markOfTemp(it.fileName());
+        if (mark.isEmpty())
+            continue;
+        auto known = gone.find(mark);
+        if (known == gone.end())
+            known = gone.insert(mark, markGone(mark));
+        if (*known && ::unlink(native(it.filePath()).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QString remove(const QString &path, Staged::Flush flush)
+{
+    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
+        return systemReason(errno);
+    if (flush == Staged::Flush::Now)
+        (void)syncFolder(QFileInfo(path).absolutePath());
+    return QString();
 }
 
 QString makeFolder(const QString &path)
@@ -182,6 +331,7 @@ Staged::Staged(QString target, NewFile rights)
     , m_temp(tempBeside(m_target))
     , m_rights(rights)
 {
+    sweepOnce(QFileInfo(m_target).absolutePath());
 }
 
 Staged::~Staged()
@@ -189,11 +339,11 @@ Staged::~Staged()
     discard();
 }
 
-QString Staged::commit(const Check &check)
+QString Staged::seal(const Check &check)
 {
     if (!m_failed.isEmpty())
         return m_failed;
-    if (m_done)
+    if (m_done || m_sealed)
         return QString();
     QString error;
     if (m_fd >= 0) {
@@ -209,13 +359,35 @@ QString Staged::commit(const Check &check)
     if (error.isEmpty() && check)
         error = check(m_temp);
     if (error.isEmpty())
-        error = moveIntoPlace(m_temp, m_target);
+        error = syncForPlace(m_temp, m_target);
     if (!error.isEmpty()) {
         discard();
         return error;
     }
+    m_sealed = true;
+    return QString();
+}
+
+QString Staged::commit(const Check &check, Flush flush)
+{
+    if (const QString error = seal(check); !error.isEmpty())
+        return error;
+    if (m_done)
+        return QString();
+    if (::rename(native(m_temp).constData(), native(m_target).constData()) != 0) {
+        const QString error = systemReason(errno);
+        discard();
+        return error;
+    }
+    if (flush == Flush::Now)
+        (void)syncFolder(QFileInfo(m_target).absolutePath());
     m_done = true;
     return QString();
+}
+
+int flushFolder(const QString &folder)
+{
+    return syncFolder(folder);
 }
 
 QString whyUnwritable(const QString &path)

@@ -9,6 +9,13 @@
 // leaves the old file as it was and gives the reason in Greek (SystemMessage::greek); success
 // gives an empty text. A new file gets the rights a new file of the user gets; a replaced file
 // keeps its own rights and group.
+//
+// A temporary file's name says whose it is and since when: ".<target>.kordalin.<pid>.<host>.
+// <yyyyMMddhhmmss UTC>.<random>.tmp". A run killed before its commit leaves it behind; the
+// first writer of a run in a folder (and sweep() at a start or a job's start) removes those of
+// its kind that no running copy holds. A copy holds a mark while a process of that pid runs on
+// this host and it began no later than the mark's time; a mark of another host is always
+// taken as held, as we cannot ask there.
 namespace FileWrite {
 
 // Who may read a file the writer makes new: whoever the user's umask lets, or the user alone
@@ -28,6 +35,20 @@ enum class NewFile { Usual, Private };
 // add to the file as the writer did, leaves it as it was and gives the system's reason in
 // Greek; empty when the file takes more.
 [[nodiscard]] QString whyUnwritable(const QString &path);
+
+// This run's mark: "kordalin.<pid>.<host>.<yyyyMMddhhmmss>", for files and records a run
+// leaves behind if it is killed.
+[[nodiscard]] QString ownMark();
+// Whether the copy that made that mark can no longer be running (see above); false for a text
+// that is no mark.
+[[nodiscard]] bool markGone(const QString &mark);
+// Whether the mark is this process's own (made by this run at any time).
+[[nodiscard]] bool markOwn(const QString &mark);
+// The mark in a temporary file's name of ours; empty for any other name.
+[[nodiscard]] QString markOfTemp(const QString &fileName);
+// Removes the temporary files of ours in the folder (not below it) that no running copy holds;
+// how many. The first Staged of a run in a folder calls it.
+int sweep(const QString &folder);
 
 class Staged
 {
@@ -52,8 +73,14 @@ public:
 
     [[nodiscard]] const QString &target() const { return m_target; }
     [[nodiscard]] const QString &tempPath() const { return m_temp; }
+    // Everything commit() does but the rename: the file checked whole and synced to the disk, so
+    // that a run can do the slow part while it may still stop and move many files into place
+    // quickly after. Empty text or the Greek reason (the temporary file is then dropped).
+    [[nodiscard]] QString seal(const Check &check = {});
     // Empty when the file is in place; otherwise the Greek reason, and nothing is left behind.
-    [[nodiscard]] QString commit(const Check &check = {});
+    // Later leaves the folder's flush to the caller (flushFolder once after many commits).
+    enum class Flush { Now, Later };
+    [[nodiscard]] QString commit(const Check &check = {}, Flush flush = Flush::Now);
     // After a writer failed on the temporary file without saying why (see below).
     [[nodiscard]] QString whyUnwritable() const { return FileWrite::whyUnwritable(m_temp); }
     // Drops the temporary file; safe at any time.
@@ -66,6 +93,7 @@ private:
     int m_fd = -1;         // open between the parts given to append()
     QString m_failed;      // why an append() failed
     NewFile m_rights;
+    bool m_sealed = false;
     bool m_done = false;
 };
 
@@ -83,5 +111,12 @@ private:
 [[nodiscard]] int sync(const QString &path);
 // Renamed, and both folders flushed, so the new name survives a power cut.
 [[nodiscard]] int move(const QString &from, const QString &to);
+// Removes a file and flushes its folder (unless Later), so the removal survives a power cut; a
+// file that is not there is no failure. Empty text or the Greek reason.
+[[nodiscard]] QString remove(const QString &path, Staged::Flush flush = Staged::Flush::Now);
+// A folder's entries to the disk, after commits that left it to the caller; 0 or the error.
+[[nodiscard]] int flushFolder(const QString &folder);
+// A system error number said in Greek.
+[[nodiscard]] QString reason(int error);
 
 } // namespace FileWrite

@@ -1,6 +1,7 @@
 #include "platform/SmtpMailCurl.h"
 
 #include "platform/LateLibrary.h"
+#include "platform/OutsideFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -283,6 +284,9 @@ QString SmtpMailCurl::send(const SmtpMail::Message &message)
     lib().mime_type(text, "text/plain; charset=UTF-8");
     lib().mime_encoder(text, "quoted-printable");
     if (!message.attachment.isEmpty()) {
+        // libcurl would wait on a FIFO for ever: only a regular file goes.
+        if (const QString why = OutsideFile::check(message.attachment); !why.isEmpty())
+            return QStringLiteral("Το συνημμένο αρχείο δεν διαβάζεται: ") + why;
         curl_mimepart *file = lib().mime_addpart(mime.get());
         const QByteArray path = QFile::encodeName(message.attachment);
         if (lib().mime_filedata(file, path.constData()) != CURLE_OK)

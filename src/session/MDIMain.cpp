@@ -129,7 +129,9 @@ const QStringList kWriteItems = {
     QStringLiteral("mnuFixFile"),    QStringLiteral("mnuEmptyDB")};
 
 // Commands run at load, not from a menu: the day's list, the name days, the reminder window.
-const QStringList kStartupCommands = {QStringLiteral("frmTodayShow"), QStringLiteral("frmNameDay"),
+// The first finishes what a contacts export killed after its commit left to do to the folder.
+const QStringList kStartupCommands = {QStringLiteral("ContactsRecovery"),
+                                      QStringLiteral("frmTodayShow"), QStringLiteral("frmNameDay"),
                                       QStringLiteral("frmAlarm")};
 
 QString s(const char *text)
@@ -468,9 +470,10 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
-    // Each as its "<name>Start" option says; the reminder window always (it loads hidden).
+    // Each as its "<name>Start" option says; the reminder window always (it loads hidden), and
+    // the contacts folder's recovery.
     for (const QString &name : kStartupCommands) {
-        if (name == QLatin1String("frmAlarm") ||
+        if (name == QLatin1String("frmAlarm") || name == QLatin1String("ContactsRecovery") ||
             Settings::getInt(QStringLiteral("Options"), name + QStringLiteral("Start"), 1) == 1)
             runHook(name);
     }

@@ -3,7 +3,9 @@
 #include "data/CardFields.h"
 #include "data/Cards.h"
 #include "data/SqlValue.h"
+#include "platform/FileWrite.h"
 #include "transfer/ContactsFolder.h"
+#include "transfer/ContactsRecovery.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -244,6 +246,17 @@ bool goOn(const Progress &progress, qint64 done, qint64 total, const QString &he
     return !progress || progress(done, total, heading);
 }
 
+const QString Recovering = QStringLiteral("Ολοκλήρωση μιας εξαγωγής που είχε διακοπεί");
+
+// What an export killed after its commit left to do, done before anything else; told, never
+// stopped (it finishes what the cards already say).
+Store::Result<qint64> recover(const QSqlDatabase &db, const Progress &progress)
+{
+    return ContactsRecovery::finish(db, [&progress](qint64 done, qint64 total) {
+        (void)goOn(progress, done, total, Recovering);
+    });
+}
+
 Store::Result<Counts> stopped()
 {
     return Store::failure<Counts>(ContactsFolder::stoppedText());
@@ -308,9 +321,16 @@ QString summary(const Counts &c)
     return lines.join(QLatin1Char('\n'));
 }
 
-Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
-                                     const Progress &progress)
+QString finishingHeading()
 {
+    return QStringLiteral("Τοποθέτηση των αρχείων των επαφών");
+}
+
+Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
+                                     const Progress &progress, const PointOfNoReturn &lastStop)
+{
+    if (const auto recovered = recover(db, progress); !recovered.ok())
+        return Store::failure<Counts>(recovered.error);
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -424,6 +444,8 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     if (!read.ok())
         return Store::failure<Counts>(read.error);
     noteProblems(counts, contacts);
+    if (lastStop && !lastStop())
+        return stopped();
     if (!t.commit())
         return Store::failure<Counts>(t.error());
     return Store::success(counts);
@@ -567,8 +589,10 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
 } // namespace
 
 Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
-                                  const Progress &progress)
+                                  const Progress &progress, const PointOfNoReturn &lastStop)
 {
+    if (const auto recovered = recover(db, progress); !recovered.ok())
+        return Store::failure<Counts>(recovered.error);
     ContactsFolder contacts(folder);
     if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
@@ -576,17 +600,40 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     if (!t.open())
         return Store::failure<Counts>(t.error());
     // Every file is written under a temporary name first; they go into place only once the
-    // database has kept the links to them, so a failure or a power cut before that leaves the
-    // folder as it was.
+    // database has kept the links to them and the record of what is left to do, so a failure
+    // or a power cut before that leaves the folder as it was, and one after it is finished by
+    // the next run.
     auto result = exportInto(db, contacts, progress);
     if (!result.ok())
         return result;
-    if (!t.commit()) {
-        contacts.discard();
+    // The slow part (every file synced to the disk) while a Cancel still leaves all as it was.
+    const auto steps = contacts.seal([&progress](qint64 done, qint64 total) {
+        return goOn(progress, done, total, QStringLiteral("Αποθήκευση των αρχείων των επαφών"));
+    });
+    if (!steps.ok())
+        return Store::failure<Counts>(steps.error);
+    const QString owner = FileWrite::ownMark();
+    if (const auto recorded = ContactsRecovery::record(
+            db, owner, *steps.value,
+            [&progress](qint64 done, qint64 total) {
+                return goOn(progress, done, total, QStringLiteral("Καταγραφή των αλλαγών"));
+            });
+        !recorded.ok())
+        return Store::failure<Counts>(recorded.error);
+    if (lastStop && !lastStop())
+        return stopped();
+    if (!t.commit())
         return Store::failure<Counts>(t.error());
-    }
-    if (const QStringList failed = contacts.commit(); !failed.isEmpty())
+    // From here the run goes to its end: what it does is told, never stopped.
+    const QString heading = finishingHeading();
+    const QStringList failed = contacts.commit([&progress, &heading](qint64 done, qint64 total) {
+        (void)goOn(progress, done, total, heading);
+    });
+    // A failure keeps the record: the next run tries the rest again.
+    if (!failed.isEmpty())
         return Store::failure<Counts>(failed.join(QLatin1Char('\n')));
+    if (const auto forgot = ContactsRecovery::forget(db, owner); !forgot.ok())
+        return Store::failure<Counts>(forgot.error);
     noteProblems(*result.value, contacts);
     return result;
 }

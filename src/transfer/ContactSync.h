@@ -63,11 +63,22 @@ using Result = Store::Result<Counts>;
 // known). False stops the run, which then leaves the cards and the folder as they were.
 using Progress = std::function<bool(qint64 done, qint64 total, const QString &heading)>;
 
+// Asked once, where an export passes the point from which it goes to its end (its transaction
+// commits and its files go into place): false when a stop came first, which then leaves
+// everything as it was.
+using PointOfNoReturn = std::function<bool()>;
+
+// Both runs first finish what an export killed after its commit left to do (ContactsRecovery).
 // Contacts → cards: a contact's linked card is updated, otherwise a card is added.
 [[nodiscard]] Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &folder,
-                                                   const Progress &progress);
+                                                   const Progress &progress,
+                                                   const PointOfNoReturn &lastStop = {});
 // Cards → contacts, then the queued contacts of deleted cards are removed and the queue emptied.
 [[nodiscard]] Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
-                                                const Progress &progress);
+                                                const Progress &progress,
+                                                const PointOfNoReturn &lastStop = {});
+
+// The steps' headings, as the progress window shows them.
+[[nodiscard]] QString finishingHeading();
 
 } // namespace ContactSync

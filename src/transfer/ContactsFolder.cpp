@@ -1,5 +1,6 @@
 #include "transfer/ContactsFolder.h"
 
+#include "platform/OutsideFile.h"
 #include "platform/SystemMessage.h"
 
 #include <QCryptographicHash>
@@ -135,7 +136,7 @@ void ContactsFolder::badFile(const QString &path, const QString &why, bool scanU
     }
     // What the file cannot give as contacts it can still tell: which UIDs it holds.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!OutsideFile::open(f).isEmpty()) {
         m_unknownFiles = true;
         return;
     }
@@ -162,7 +163,19 @@ QByteArray digestOf(const QByteArray &data)
 
 } // namespace
 
-Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const PerFile &each)
+namespace {
+
+const QString UnevenName =
+    QStringLiteral("το όνομά του δεν είναι γραμμένο σε UTF-8, γι' αυτό δεν ξαναγράφεται· "
+                   "μετονομάστε το για να ενημερώνεται");
+const QString UnevenFolder =
+    QStringLiteral("φάκελος με όνομα που δεν είναι γραμμένο σε UTF-8· δεν διαβάστηκε, "
+                   "μετονομάστε τον");
+
+} // namespace
+
+Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool readOnly,
+                                                const PerFile &each)
 {
     discard();
     m_files.clear();
@@ -184,20 +197,25 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
     if (!top.exists() && !top.mkpath(QStringLiteral(".")))
         return Store::failure<Store::Done>(QStringLiteral("cannot create the folder ") + m_root);
     m_root = top.absolutePath();
+    // Left by the writers of earlier versions, whose names said neither whose nor when.
     static const QRegularExpression leftover(QStringLiteral("^\\..+\\.vcf\\.[0-9a-z]+\\.tmp$"),
                                              QRegularExpression::CaseInsensitiveOption);
     // Every file is found first, so that reading them can say how far it has come.
     // Depth first, a folder before its subfolders; links are not followed, so no loop.
     QStringList found;
+    // Files whose names do not survive the file system's encoding, to the bytes that open them.
+    QHash<QString, QByteArray> natives;
     QStringList pending{m_root};
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
+        // Temporary files of runs killed before their end, before a file is written here.
+        FileWrite::sweep(path);
         // A name at a time, nothing asked of each file yet: a folder of a hundred thousand
         // files hears a Cancel as it is listed.
         QStringList files;
         QStringList subs;
-        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks |
-                                  QDir::NoDotAndDotDot);
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                  QDir::NoSymLinks | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
             const QString name = it.fileName();
@@ -207,12 +225,27 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
                     subs << it.filePath();
                 continue;
             }
-            if (leftover.match(name).hasMatch())
+            if (leftover.match(name).hasMatch()) {
                 QFile::remove(it.filePath());
-            else if (!hidden && name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+            } else if (!hidden && name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive)) {
                 files << name;
+            }
             if (progress && !progress(found.size() + files.size(), 0))
                 return Store::failure<Store::Done>(stoppedText());
+        }
+        // Names not in UTF-8, which the listing above leaves out: a file is read by its own
+        // bytes, a folder cannot be walked and is named.
+        for (const OutsideFile::Uneven &u : OutsideFile::unevenNames(path)) {
+            const QString filePath = path + QLatin1Char('/') + u.name;
+            if (u.name.startsWith(QLatin1Char('.')))
+                continue;
+            if (u.folder) {
+                badFile(filePath, UnevenFolder, false);
+            } else if (u.name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) &&
+                       !natives.contains(filePath)) {
+                files << u.name;
+                natives.insert(filePath, u.nativePath);
+            }
         }
         // In name order, as a folder listing sorts them.
         std::sort(files.begin(), files.end());
@@ -225,18 +258,19 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
     for (const QString &filePath : std::as_const(found)) {
         if (progress && !progress(++read, found.size()))
             return Store::failure<Store::Done>(stoppedText());
-        const qint64 size = QFileInfo(filePath).size();
-        if (size > MaxFileSize) {
-            badFile(filePath, QStringLiteral("είναι πολύ μεγάλο"), true);
-            continue;
-        }
-        QFile f(filePath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            badFile(filePath, QStringLiteral("δεν ανοίγει"), false);
+        // Opened without waiting and read only as a regular file: a FIFO or a device put in
+        // place of a contact is named and skipped.
+        const auto native = natives.constFind(filePath);
+        OutsideFile::Bytes got = native == natives.constEnd()
+                                     ? OutsideFile::read(filePath, MaxFileSize)
+                                     : OutsideFile::read(*native, MaxFileSize);
+        if (!got.why.isEmpty()) {
+            badFile(filePath, got.why,
+                    native == natives.constEnd() && got.why == OutsideFile::tooLarge());
             continue;
         }
         Parsed parsed;
-        parsed.data = f.read(MaxFileSize);
+        parsed.data = std::move(got.bytes);
         parsed.cards = VCard::parseAll(parsed.data, nullptr, &parsed.cut);
         const QString cutWhy =
             parsed.cut.offset < 0 ? QString() : cutContact(parsed.cut, parsed.cards.size());
@@ -253,6 +287,16 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
                 m_cutFiles << QStringLiteral("file:") + fileKey(relative(filePath));
             else
                 m_unreadKeys << parsed.cut.uid;
+        }
+        // A name that cannot be written back is read for an import, and left as it is by an
+        // export: its contacts are known, so no card gets a second one.
+        if (native != natives.constEnd() && !readOnly) {
+            m_problems << Problem{filePath, UnevenName};
+            m_badFiles << fileKey(relative(filePath));
+            for (const VCard &card : std::as_const(parsed.cards))
+                if (!card.uid.isEmpty())
+                    m_unreadKeys << card.uid;
+            continue;
         }
         QStringList keys;
         keys.reserve(parsed.cards.size());
@@ -282,7 +326,8 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
 Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 {
     return walk(
-        progress, [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
+        progress, false,
+        [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
             const qsizetype file = m_files.size();
             m_files << File{path, digestOf(parsed.data)};
             // The first contact of a key is the one found by it.
@@ -302,9 +347,10 @@ Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 
 Store::Result<Store::Done> ContactsFolder::read(const Progress &progress, const EachFile &each)
 {
-    return walk(progress, [&each](const QString &, const Parsed &parsed, const QStringList &keys) {
-        return each(parsed.cards, keys);
-    });
+    return walk(progress, true,
+                [&each](const QString &, const Parsed &parsed, const QStringList &keys) {
+                    return each(parsed.cards, keys);
+                });
 }
 
 std::optional<ContactsFolder::Place> ContactsFolder::placeOf(const QString &key) const
@@ -331,10 +377,10 @@ void ContactsFolder::expect(const QString &key)
 QString ContactsFolder::reread(qsizetype file, Open &open) const
 {
     const QString &path = m_files.at(file).path;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return SystemMessage::greek(f.errorString()) + QStringLiteral(": ") + path;
-    const QByteArray data = f.read(MaxFileSize + 1);
+    const OutsideFile::Bytes got = OutsideFile::read(path, MaxFileSize);
+    if (!got.why.isEmpty())
+        return got.why + QStringLiteral(": ") + path;
+    const QByteArray &data = got.bytes;
     // Written over by another program since the scan: its keys no longer say where a contact is.
     if (digestOf(data) != m_files.at(file).digest)
         return QStringLiteral("Το αρχείο άλλαξε από άλλο πρόγραμμα στη διάρκεια της εργασίας: ") +
@@ -484,19 +530,55 @@ QString ContactsFolder::stage(qsizetype file, Open &open)
     return QString();
 }
 
-QStringList ContactsFolder::commit()
+Store::Result<QList<ContactsFolder::Step>> ContactsFolder::seal(const Progress &progress)
+{
+    using R = QList<Step>;
+    R steps;
+    const qint64 total = qint64(m_staged.size()) + m_emptied.size();
+    for (const auto &staged : m_staged) {
+        if (progress && !progress(steps.size(), total))
+            return Store::failure<R>(stoppedText());
+        if (const QString error = staged->seal(); !error.isEmpty())
+            return Store::failure<R>(error + QStringLiteral(": ") + staged->target());
+        steps << Step{staged->tempPath(), staged->target()};
+    }
+    for (const QString &path : std::as_const(m_emptied))
+        steps << Step{QString(), path};
+    if (progress && !progress(total, total))
+        return Store::failure<R>(stoppedText());
+    return Store::success(steps);
+}
+
+QStringList ContactsFolder::commit(const Told &told)
 {
     QStringList failed;
+    const qint64 total = qint64(m_staged.size()) + m_emptied.size();
+    qint64 done = 0;
+    // Each folder flushed once, after its last rename or removal, rather than once a file.
+    QSet<QString> folders;
+    const auto later = FileWrite::Staged::Flush::Later;
+    if (told)
+        told(0, total);
     for (const auto &staged : m_staged) {
-        const QString error = staged->commit();
+        const QString error = staged->commit({}, later);
         if (!error.isEmpty())
             failed << error + QStringLiteral(": ") + staged->target();
+        folders << QFileInfo(staged->target()).absolutePath();
+        if (told)
+            told(++done, total);
     }
     m_staged.clear();
-    for (const QString &path : std::as_const(m_emptied))
-        if (QFile::exists(path) && !QFile::remove(path))
-            failed << QStringLiteral("δεν διαγράφηκε: ") + path;
+    for (const QString &path : std::as_const(m_emptied)) {
+        if (const QString error = FileWrite::remove(path, later); !error.isEmpty())
+            failed << QStringLiteral("δεν διαγράφηκε (") + error + QStringLiteral("): ") + path;
+        folders << QFileInfo(path).absolutePath();
+        if (told)
+            told(++done, total);
+    }
     m_emptied.clear();
+    for (const QString &folder : std::as_const(folders))
+        if (const int error = FileWrite::flushFolder(folder); error != 0)
+            failed << FileWrite::reason(error) + QStringLiteral(": ") + folder;
     return failed;
 }
 

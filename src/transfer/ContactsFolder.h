@@ -19,8 +19,11 @@
 // own files are named by us.
 // A folder of a hundred thousand contacts is never held whole: a scan keeps only where each
 // key is, a file is read again when a contact of it is asked for, and a changed file is written
-// under a temporary name once its last expected use is done; commit() moves them into place,
-// so a run can put its files down only after the database commit.
+// under a temporary name once its last expected use is done; seal() readies them and says what
+// commit() will do, and commit() moves them into place, so a run can put its files down only
+// after the database commit, with a record of what is left to do (ContactsRecovery).
+// Every file is opened as OutsideFile opens one: a FIFO or a device in the folder is named and
+// skipped, never waited on.
 class ContactsFolder
 {
 public:
@@ -101,9 +104,24 @@ public:
 
     // The failure of a step its progress stopped.
     [[nodiscard]] static QString stoppedText();
-    // Moves the staged files into place and removes emptied files; the failures, each naming
-    // its file.
-    [[nodiscard]] QStringList commit();
+
+    // One thing commit() will do to the folder: a staged file moved into place (temp to target),
+    // or a file removed (temp empty).
+    struct Step
+    {
+        QString temp;
+        QString target;
+    };
+    // The slow part of putting the files down, done while the run may still stop: every staged
+    // file checked whole and synced to the disk. What commit() will then do, for the run to
+    // record before its transaction commits. Told each file; its progress may stop it, and a
+    // failure names the file; either leaves the staged files for discard().
+    [[nodiscard]] Store::Result<QList<Step>> seal(const Progress &progress = {});
+    // Told how far commit() has come; it goes to its end whatever it is told.
+    using Told = std::function<void(qint64 done, qint64 total)>;
+    // Moves the staged files into place and removes emptied files, each removal flushed; the
+    // failures, each naming its file.
+    [[nodiscard]] QStringList commit(const Told &told = {});
     // Drops whatever was staged.
     void discard();
 
@@ -144,7 +162,9 @@ private:
     };
     using PerFile =
         std::function<bool(const QString &path, const Parsed &parsed, const QStringList &keys)>;
-    [[nodiscard]] Store::Result<Store::Done> walk(const Progress &progress, const PerFile &each);
+    // readOnly: for an import, which writes nothing back.
+    [[nodiscard]] Store::Result<Store::Done> walk(const Progress &progress, bool readOnly,
+                                                  const PerFile &each);
     [[nodiscard]] QString reread(qsizetype file, Open &open) const;
     void prepare(Open &open) const;
     [[nodiscard]] QString stage(qsizetype file, Open &open);

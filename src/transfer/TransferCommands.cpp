@@ -11,6 +11,8 @@ void registerCommands()
     Hooks::command.set(QStringLiteral("mnuImportDBF"),
                        [](MDIMain &) { frmImportDBF::bringForward(); });
     Hooks::command.set(QStringLiteral("mnuImport"), [](MDIMain &) { frmImport::bringForward(); });
+    Hooks::command.set(QStringLiteral("ContactsRecovery"),
+                       [](MDIMain &) { frmImport::recoverAtStart(); });
     Hooks::command.set(QStringLiteral("mnuCancelField"),
                        [](MDIMain &) { frmImportDBF::mnuCancelField_Click(); });
 }

@@ -5,6 +5,7 @@
 #include "kit/FormKit.h"
 #include "kit/OffThread.h"
 #include "kit/ThreadedFill.h"
+#include "platform/FileWrite.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
@@ -12,10 +13,12 @@
 #include "session/Hooks.h"
 #include "session/MainMod.h"
 #include "transfer/ContactSync.h"
+#include "transfer/ContactsRecovery.h"
 #include "transfer/DeleteAllCards.h"
 #include "transfer/ImportMapping.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -46,6 +49,14 @@ QString skippedLine(const ContactSync::Counts &c)
 {
     const QString said = ContactSync::summary(c);
     return said.isEmpty() ? said : QLatin1Char('\n') + said;
+}
+
+// A Cancel the run could no longer obey is answered, never passed over as plain success.
+QString lateLine(bool late)
+{
+    return late ? QStringLiteral("Η ακύρωση ήρθε όταν η εργασία δεν μπορούσε πια να σταματήσει "
+                                 "χωρίς να αφήσει λιγότερα απ' όσα βρήκε· ολοκληρώθηκε.\n")
+                : QString();
 }
 
 void refreshCardWindow()
@@ -126,10 +137,12 @@ void frmImport::ShowProgress(int percent)
     m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
 }
 
-std::optional<ContactSync::Result> frmImport::runJob(const QString &heading, const Run &run)
+std::optional<frmImport::Ran> frmImport::runJob(const QString &heading, const QString &noStop,
+                                                const Run &run)
 {
     const QString file = Database::fileOf(MainMod::gConn());
     ContactSync::Result result;
+    bool late = false;
     ImportMapping::Bar bar(m_progressBar->value());
     const QPointer<frmImport> self(this);
     const bool whole = OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
@@ -138,24 +151,64 @@ std::optional<ContactSync::Result> frmImport::runJob(const QString &heading, con
             result = Store::failure<ContactSync::Counts>(own.error());
             return;
         }
-        result = run(own.db(), [&](qint64 done, qint64 total, const QString &step) {
-            job.progress(done, total,
-                         total > 0 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
-                                   : step);
-            // This window's figure follows the counted steps.
-            if (const auto value =
-                    total > 0 ? bar.next(ContactSync::percent(done, total)) : std::nullopt)
-                job.toWindow([self, v = *value] {
-                    if (self)
-                        self->ShowProgress(v);
-                });
-            return !job.stopAsked();
-        });
+        result = run(
+            own.db(),
+            [&](qint64 done, qint64 total, const QString &step) {
+                job.progress(done, total,
+                             total > 0
+                                 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
+                                 : step);
+                // This window's figure follows the counted steps.
+                if (const auto value =
+                        total > 0 ? bar.next(ContactSync::percent(done, total)) : std::nullopt)
+                    job.toWindow([self, v = *value] {
+                        if (self)
+                            self->ShowProgress(v);
+                    });
+                return !job.stopAsked();
+            },
+            [&job, &noStop] { return job.pastReturn(noStop); });
+        late = job.stopRefused();
     });
-    // A stop that came after the last step leaves the run done.
+    // A stop that came after the last step leaves the run done, and is said.
     if (!whole && !result.ok())
         return std::nullopt;
-    return result;
+    return Ran{result, late || !whole};
+}
+
+void frmImport::recoverAtStart()
+{
+    if (!MainMod::gReadOnly.isEmpty())
+        return;
+    const auto left = ContactsRecovery::anyLeft(MainMod::gConn());
+    if (left.ok() && *left.value) {
+        const QString file = Database::fileOf(MainMod::gConn());
+        Store::Result<qint64> done;
+        OffThread::withProgress(
+            {QStringLiteral("Ολοκλήρωση μιας εξαγωγής των επαφών που είχε διακοπεί"), false, {}},
+            [&](OffThread::Job &job) {
+                const ThreadedFill::OwnConnection own(file);
+                if (!own.error().isEmpty()) {
+                    done = Store::failure<qint64>(own.error());
+                    return;
+                }
+                done = ContactsRecovery::finish(own.db(), [&job](qint64 d, qint64 total) {
+                    job.progress(d, total, QStringLiteral("%1 από %2").arg(d).arg(total));
+                });
+            });
+        if (!done.ok())
+            Ui::msg(QStringLiteral("Η εξαγωγή των επαφών που είχε διακοπεί δεν ολοκληρώθηκε "
+                                   "ακόμη· θα ολοκληρωθεί στην επόμενη εισαγωγή ή εξαγωγή.\n") +
+                        done.error,
+                    MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
+        return;
+    }
+    // Leftovers of a run killed before its commit: the folder itself is as it was. Only when
+    // no record may still name them.
+    if (const QString folder =
+            Settings::get(QStringLiteral("Contacts"), QStringLiteral("Folder"), QString());
+        left.ok() && !folder.isEmpty() && QFileInfo(folder).isDir())
+        (void)FileWrite::sweep(folder);
 }
 
 void frmImport::Command3_Click()
@@ -179,21 +232,25 @@ void frmImport::ImportOut()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    const auto result = runJob(QStringLiteral("Εισαγωγή των επαφών"),
-                               [&folder](const QSqlDatabase &db, const ContactSync::Progress &p) {
-                                   return ContactSync::importContacts(db, folder, p);
-                               });
-    if (!result) {
+    const auto ran = runJob(QStringLiteral("Εισαγωγή των επαφών"),
+                            QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"),
+                            [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
+                                      const ContactSync::PointOfNoReturn &lastStop) {
+                                return ContactSync::importContacts(db, folder, p, lastStop);
+                            });
+    if (!ran) {
         Ui::msg(QStringLiteral("Η εισαγωγή των επαφών διακόπηκε· οι καρτέλες έμειναν όπως ήταν."),
                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
         return;
     }
+    const ContactSync::Result *result = &ran->result;
     if (!result->ok()) {
         ErrorBox::show(FailureLines, result->error);
         return;
     }
     refreshCardWindow();
-    Ui::msg(QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε επιτυχώς!!!") +
+    Ui::msg(lateLine(ran->stopCameLate) +
+                QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε επιτυχώς!!!") +
                 skippedLine(*result->value),
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
     ChildWindow::close(this);
@@ -207,21 +264,25 @@ void frmImport::ExportOut2()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    const auto result = runJob(QStringLiteral("Εξαγωγή των καρτελών"),
-                               [&folder](const QSqlDatabase &db, const ContactSync::Progress &p) {
-                                   return ContactSync::exportCards(db, folder, p);
-                               });
-    if (!result) {
+    const auto ran = runJob(QStringLiteral("Εξαγωγή των καρτελών"),
+                            QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"),
+                            [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
+                                      const ContactSync::PointOfNoReturn &lastStop) {
+                                return ContactSync::exportCards(db, folder, p, lastStop);
+                            });
+    if (!ran) {
         Ui::msg(QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο φάκελος των "
                                "επαφών έμειναν όπως ήταν."),
                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
         return;
     }
+    const ContactSync::Result *result = &ran->result;
     if (!result->ok()) {
         ErrorBox::show(FailureLines, result->error);
         return;
     }
-    Ui::msg(QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook τελείωσε επιτυχώς!!!") +
+    Ui::msg(lateLine(ran->stopCameLate) +
+                QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook τελείωσε επιτυχώς!!!") +
                 skippedLine(*result->value),
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
     ChildWindow::close(this);

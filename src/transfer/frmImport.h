@@ -32,13 +32,27 @@ public:
     // user cancels.
     [[nodiscard]] static QString contactsFolder();
 
+    // At start: finishes what an export killed after its commit left to do to the folder (a
+    // job, only when there is a record of one) and sweeps the contacts folder of temporary files
+    // that runs killed before their commit left.
+    static void recoverAtStart();
+
 private:
     void Command3_Click();
     // Runs a synchronisation as a job over a connection of its own; no value when the user
     // stopped it and it left everything as it was.
     using Run = std::function<ContactSync::Result(const QSqlDatabase &db,
-                                                  const ContactSync::Progress &progress)>;
-    [[nodiscard]] std::optional<ContactSync::Result> runJob(const QString &heading, const Run &run);
+                                                  const ContactSync::Progress &progress,
+                                                  const ContactSync::PointOfNoReturn &lastStop)>;
+    struct Ran
+    {
+        ContactSync::Result result;
+        // A Cancel came after the run had passed the point from which it goes to its end.
+        bool stopCameLate = false;
+    };
+    // noStop: why the Cancel is greyed once the run goes to its end.
+    [[nodiscard]] std::optional<Ran> runJob(const QString &heading, const QString &noStop,
+                                            const Run &run);
 
     QToolButton *m_command1 = nullptr;
     QToolButton *m_command2 = nullptr;

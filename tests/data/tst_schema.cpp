@@ -8,6 +8,7 @@
 #include "data/CardKategory.h"
 #include "data/Cards.h"
 #include "data/Combos.h"
+#include "data/ContactsIntent.h"
 #include "data/CustomFields.h"
 #include "data/Database.h"
 #include "data/Dates.h"
@@ -96,6 +97,7 @@ QList<Declared> declaredTables()
         {false, Cards::Table, Cards::columns(), cards},
         {false, ToBeDeleted::Table, ToBeDeleted::columns(), ToBeDeleted::textLengths()},
         {false, SyncBase::Table, SyncBase::columns(), SyncBase::textLengths()},
+        {false, ContactsIntent::Table, ContactsIntent::columns(), ContactsIntent::textLengths()},
         {false, Links::Table, Links::columns(), Links::textLengths()},
         {false, CustomFields::Table, CustomFields::columns(), CustomFields::textLengths()},
         {false, CardKategory::Table, CardKategory::columns(), CardKategory::textLengths()},

@@ -28,8 +28,10 @@ struct Shape
     QStringList missingTables = {};
 };
 
-// The values each linked card and its contact last agreed on, added at shape 4.
-const QStringList syncBase{QStringLiteral("SyncBase")};
+// The values each linked card and its contact last agreed on, added at shape 4, and the record of
+// an export's unfinished work, added at shape 5.
+const QStringList contactsIntent{QStringLiteral("ContactsIntent")};
+const QStringList syncBase = QStringList{QStringLiteral("SyncBase")} + contactsIntent;
 
 // The search picker's indexes of the beginnings of columns, added at shape 3.
 QStringList startIndexes()
@@ -65,6 +67,7 @@ const Shape Shapes[] = {
      syncBase},
     {Upgrade::File::Main, 2, startIndexes(), {}, syncBase},
     {Upgrade::File::Main, 3, {}, {}, syncBase},
+    {Upgrade::File::Main, 4, {}, {}, contactsIntent},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 #include "platform/FileLock.h"
+#include "platform/FileWrite.h"
 #include "platform/Settings.h"
 #include "session/CompactDB.h"
 #include "session/DataFolderLock.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -24,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,7 @@ private slots:
     void unreadableSettingsAskForTheFolder();
     void halfSeededDefaultFolderIsCompleted();
     void seedingOnAFullDiskLeavesNothingHalfMade();
+    void killedSeedingsLeftoversGoBeforeTheDiskLooksFull();
     void everyUserOfTheGroupHoldsTheLock();
     void aCopyWithoutTheLockOpensReadOnly();
 
@@ -525,6 +529,49 @@ void tst_startup::seedingOnAFullDiskLeavesNothingHalfMade()
     QCOMPARE(MainMod::gDataPath, data);
     QVERIFY(!Database::findFile(data, Database::UsersFileName).isEmpty());
     QCOMPARE(ui.messages().size(), 1);
+}
+
+// A first start killed after both copies were written and before they took their names: the
+// next start on a disk with little room left removes them (their copy no longer runs) and
+// starts, rather than calling the disk full.
+void tst_startup::killedSeedingsLeftoversGoBeforeTheDiskLooksFull()
+{
+    const QString data = MainMod::defaultDataFolder();
+    QDir(data).removeRecursively();
+    SmallDisk disk(data, 4096);
+    if (!disk.skipReason().isEmpty())
+        QSKIP(qPrintable(disk.skipReason()));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::vector<std::unique_ptr<FileWrite::Staged>> copies;
+        for (const QString &name : {Database::MainFileName, Database::UsersFileName}) {
+            QFile in(Database::findFile(Database::templateFolder(), name));
+            if (!in.open(QIODevice::ReadOnly))
+                ::_exit(1);
+            copies.push_back(std::make_unique<FileWrite::Staged>(QDir(data).filePath(name)));
+            if (!copies.back()->write(in.readAll()).isEmpty())
+                ::_exit(1);
+        }
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // Less room than the two copies take: only what the leftovers hold makes them fit.
+    qint64 copies = 0;
+    for (const QString &name : {Database::MainFileName, Database::UsersFileName})
+        copies += QFileInfo(Database::findFile(Database::templateFolder(), name)).size();
+    QVERIFY(disk.leaveFree(copies - 32 * 1024));
+
+    QVERIFY(MainMod::Main());
+    QCOMPARE(MainMod::gDataPath, data);
+    const auto &said = m_home->ui().messages();
+    QVERIFY2(said.isEmpty(), qPrintable(said.isEmpty() ? QString() : said.first().text));
+    QCOMPARE(QDir(data).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden),
+             QStringList());
+    QVERIFY(MainMod::gUsersConn().isOpen());
 }
 
 QString tst_startup::officeFolder()

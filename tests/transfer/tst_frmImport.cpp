@@ -225,6 +225,11 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll_data()
                             << QStringLiteral("Εξαγωγή των καρτελών: ")
                             << QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο "
                                               "φάκελος των επαφών έμειναν όπως ήταν.");
+    // The files written and being synced to the disk: still dropped whole.
+    QTest::newRow("export, syncing its files")
+        << QStringLiteral("Command2") << QStringLiteral("Αποθήκευση των αρχείων των επαφών: ")
+        << QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο "
+                          "φάκελος των επαφών έμειναν όπως ήταν.");
 }
 
 void tst_frmImport::longRunIsAJobAndCancelLeavesAll()

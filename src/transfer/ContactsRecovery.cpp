@@ -1,0 +1,128 @@
+#include "transfer/ContactsRecovery.h"
+
+#include "data/ContactsIntent.h"
+#include "data/Database.h"
+#include "platform/FileWrite.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace ContactsRecovery {
+
+namespace {
+
+struct Row
+{
+    QString owner;
+    ContactsFolder::Step step;
+};
+
+QString table()
+{
+    return Database::quoted(ContactsIntent::Table);
+}
+
+} // namespace
+
+Store::Result<Store::Done> record(const QSqlDatabase &db, const QString &owner,
+                                  const QList<ContactsFolder::Step> &steps,
+                                  const std::function<bool(qint64, qint64)> &goOn)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(Database::insertSql(ContactsIntent::Table, ContactsIntent::columns())))
+        return Store::failure<Store::Done>(q);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        // A stop looked at every so many rows: each is a few microseconds.
+        if (goOn && i % 256 == 0 && !goOn(i, steps.size()))
+            return Store::failure<Store::Done>(ContactsFolder::stoppedText());
+        q.addBindValue(owner);
+        q.addBindValue(steps.at(i).temp);
+        q.addBindValue(steps.at(i).target);
+        if (!q.exec())
+            return Store::failure<Store::Done>(q);
+    }
+    return Store::success(Store::Done{});
+}
+
+Store::Result<Store::Done> forget(const QSqlDatabase &db, const QString &owner)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(table(), Database::quoted(ContactsIntent::Owner)),
+                     {owner}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+Store::Result<bool> anyLeft(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table())))
+        return Store::failure<bool>(q);
+    return Store::success(q.next());
+}
+
+Store::Result<qint64> finish(const QSqlDatabase &db,
+                             const std::function<void(qint64, qint64)> &told)
+{
+    const auto rows = Store::rows<Row>(
+        db,
+        QStringLiteral("SELECT %2, %3, %4 FROM %1 ORDER BY rowid")
+            .arg(table(), Database::quoted(ContactsIntent::Owner),
+                 Database::quoted(ContactsIntent::Temp), Database::quoted(ContactsIntent::Target)),
+        {}, [](const QSqlQuery &q) {
+            return Row{q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()}};
+        });
+    if (!rows.ok())
+        return Store::failure<qint64>(rows.error);
+    // Ours (an earlier job of this run that could not end its work) or of a copy that is gone.
+    QSet<QString> finished;
+    QSet<QString> running;
+    for (const Row &r : *rows.value) {
+        if (finished.contains(r.owner) || running.contains(r.owner))
+            continue;
+        if (FileWrite::markOwn(r.owner) || FileWrite::markGone(r.owner))
+            finished << r.owner;
+        else
+            running << r.owner;
+    }
+    if (!running.isEmpty())
+        return Store::failure<qint64>(
+            QStringLiteral("Ένα άλλο αντίγραφο του προγράμματος (σε αυτόν ή σε άλλον "
+                           "υπολογιστή) δεν έχει τελειώσει μια εξαγωγή στον φάκελο των επαφών· "
+                           "θα την τελειώσει το ίδιο, ή η επόμενη εκκίνησή του σε εκείνον τον "
+                           "υπολογιστή. Δοκιμάστε ξανά αργότερα."));
+    QStringList failed;
+    QSet<QString> folders;
+    qint64 done = 0;
+    for (const Row &r : *rows.value) {
+        const QString &target = r.step.target;
+        folders << QFileInfo(target).absolutePath();
+        QString error;
+        if (r.step.temp.isEmpty()) {
+            error = FileWrite::remove(target);
+        } else if (QFileInfo::exists(r.step.temp)) {
+            // Moved already when only the record is left.
+            if (const int e = FileWrite::move(r.step.temp, target); e != 0)
+                error = FileWrite::reason(e);
+        }
+        if (!error.isEmpty())
+            failed << error + QStringLiteral(": ") + target;
+        if (told)
+            told(++done, rows.value->size());
+    }
+    if (!failed.isEmpty())
+        return Store::failure<qint64>(
+            QStringLiteral("Δεν ολοκληρώθηκε η εξαγωγή που είχε διακοπεί:\n") +
+            failed.join(QLatin1Char('\n')));
+    for (const QString &owner : std::as_const(finished))
+        if (const auto forgot = forget(db, owner); !forgot.ok())
+            return Store::failure<qint64>(forgot.error);
+    for (const QString &folder : std::as_const(folders))
+        (void)FileWrite::sweep(folder);
+    return Store::success(done);
+}
+
+} // namespace ContactsRecovery

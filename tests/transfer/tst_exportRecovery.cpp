@@ -1,0 +1,357 @@
+// The contacts folder export as one unit: killed at each of its phases in a forked child, the
+// next start or run leaves the folder and the cards in agreement, with no temporary file; files
+// that are not regular files in the folder are named and never waited on.
+#include "data/ContactsIntent.h"
+#include "platform/Settings.h"
+#include "session/MainMod.h"
+#include "support/ScriptedUi.h"
+#include "support/TestData.h"
+#include "support/WindowFixture.h"
+#include "transfer/ContactSync.h"
+#include "transfer/ContactsFolder.h"
+#include "transfer/frmImport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class tst_exportRecovery : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void killedExportIsFinishedOrUndone_data();
+    void killedExportIsFinishedOrUndone();
+    void fifoInTheFolderIsNamedAndSkipped();
+    void contactSwappedForAFifoAfterTheListing_data();
+    void contactSwappedForAFifoAfterTheListing();
+    void nameNotInUtf8IsReadOrNamed();
+
+private:
+    [[nodiscard]] QString root() const { return m_dir->path() + QStringLiteral("/contacts"); }
+    void write(const QString &name, const QByteArray &bytes);
+    // Every file of the folder that is not hidden, with its bytes.
+    [[nodiscard]] QMap<QString, QByteArray> visible() const;
+    [[nodiscard]] QStringList hidden() const;
+    [[nodiscard]] int count(const QString &sql);
+    // The card links and the queue against the UIDs the folder holds; empty when they agree.
+    [[nodiscard]] QString disagreement();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+// Linked cards whose contacts say otherwise, each in a file of its own.
+constexpr int Linked = 150;
+// Queued contacts of deleted cards, each alone in its file: their files are removed.
+constexpr int Deleted = 3;
+// Cards without a contact: new files.
+constexpr int Added = 2;
+
+QByteArray contact(const QString &uid, const QString &surname)
+{
+    return (QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:") + uid +
+            QStringLiteral("\r\nFN:x\r\nN:") + surname + QStringLiteral(";;;;\r\nEND:VCARD\r\n"))
+        .toUtf8();
+}
+
+const QString Sealing = QStringLiteral("Αποθήκευση των αρχείων των επαφών");
+const QString Recording = QStringLiteral("Καταγραφή των αλλαγών");
+
+} // namespace
+
+void tst_exportRecovery::init()
+{
+    startFixture();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("contacts")));
+    Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), root());
+}
+
+void tst_exportRecovery::cleanup()
+{
+    m_dir.reset();
+    finishFixture();
+}
+
+void tst_exportRecovery::write(const QString &name, const QByteArray &bytes)
+{
+    QFile f(root() + QLatin1Char('/') + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QMap<QString, QByteArray> tst_exportRecovery::visible() const
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(root()).entryList(QDir::Files, QDir::Name)) {
+        QFile f(root() + QLatin1Char('/') + name);
+        out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unread"));
+    }
+    return out;
+}
+
+QStringList tst_exportRecovery::hidden() const
+{
+    return QDir(root()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+}
+
+int tst_exportRecovery::count(const QString &sql)
+{
+    return m_data->scalar(sql).toInt();
+}
+
+QString tst_exportRecovery::disagreement()
+{
+    QSet<QString> inFolder;
+    static const QRegularExpression uid(QStringLiteral("^UID:(.*)$"),
+                                        QRegularExpression::MultilineOption);
+    for (const QByteArray &bytes : visible()) {
+        auto it = uid.globalMatch(QString::fromUtf8(bytes).remove(QLatin1Char('\r')));
+        while (it.hasNext())
+            inFolder << it.next().captured(1);
+    }
+    QSet<QString> linked;
+    QSet<QString> queued;
+    QSqlQuery q(MainMod::gConn());
+    q.exec(QStringLiteral("SELECT outlookEntryId FROM Cards WHERE outlookEntryId <> ''"));
+    while (q.next())
+        linked << q.value(0).toString();
+    q.exec(QStringLiteral("SELECT EntryID FROM ToBeDeleted"));
+    while (q.next())
+        queued << q.value(0).toString();
+    QStringList said;
+    for (const QString &l : std::as_const(linked))
+        if (!inFolder.contains(l))
+            said << QStringLiteral("card linked to a missing contact ") + l;
+    // A contact no card links to must be on its way out, or an import brings it back.
+    for (const QString &u : std::as_const(inFolder))
+        if (!linked.contains(u) && !queued.contains(u))
+            said << QStringLiteral("contact of no card ") + u;
+    return said.join(QLatin1Char('\n'));
+}
+
+void tst_exportRecovery::killedExportIsFinishedOrUndone_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("recovery");
+    const QString finishing = ContactSync::finishingHeading();
+    const int renames = Linked + Added;
+    QTest::newRow("syncing the staged files") << Sealing << 40 << false << "start";
+    QTest::newRow("recording") << Recording << 0 << false << "start";
+    QTest::newRow("at the commit") << QString() << 0 << false << "start";
+    QTest::newRow("after the commit") << finishing << 0 << true << "start";
+    QTest::newRow("between renames") << finishing << 40 << true << "start";
+    QTest::newRow("between removals") << finishing << renames + 1 << true << "start";
+    QTest::newRow("between renames, next import") << finishing << 40 << true << "import";
+    QTest::newRow("between removals, next export") << finishing << renames + 2 << true << "export";
+    QTest::newRow("before the commit, next export") << Sealing << 40 << false << "export";
+}
+
+void tst_exportRecovery::killedExportIsFinishedOrUndone()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, at);
+    QFETCH(bool, committed);
+    QFETCH(QString, recovery);
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (επωνυμο, outlookEntryId) SELECT 'Νέο ' || i, 'u' || i "
+            "FROM k"),
+        {Linked}));
+    for (int i = 1; i <= Linked; ++i)
+        write(QStringLiteral("f%1.vcf").arg(i, 3, 10, QLatin1Char('0')),
+              contact(QStringLiteral("u%1").arg(i), QStringLiteral("Παλιό %1").arg(i)));
+    for (int i = 1; i <= Deleted; ++i) {
+        write(QStringLiteral("d%1.vcf").arg(i),
+              contact(QStringLiteral("d%1").arg(i), QStringLiteral("Σβήνεται")));
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO ToBeDeleted (EntryID) VALUES (?)"),
+                             {QStringLiteral("d%1").arg(i)}));
+    }
+    for (int i = 1; i <= Added; ++i)
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES (?)"),
+                             {QStringLiteral("Καινούριο %1").arg(i)}));
+    const auto before = visible();
+    QVERIFY(disagreement().isEmpty());
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const auto run = ContactSync::exportCards(
+            MainMod::gConn(), root(),
+            [&](qint64 done, qint64, const QString &step) {
+                if (step == heading && done == at)
+                    ::raise(SIGKILL);
+                return true;
+            },
+            [&] {
+                if (heading.isEmpty())
+                    ::raise(SIGKILL);
+                return true;
+            });
+        ::_exit(run.ok() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "killed where asked");
+    // Killed half way: before the commit its temporary files, after it its record.
+    if (!committed)
+        QVERIFY(!hidden().isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent")) > 0, committed);
+
+    if (recovery == QLatin1String("start")) {
+        frmImport::recoverAtStart();
+    } else if (recovery == QLatin1String("import")) {
+        const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
+        QVERIFY2(run.ok(), qPrintable(run.error));
+    } else {
+        const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
+        QVERIFY2(run.ok(), qPrintable(run.error));
+    }
+
+    QCOMPARE(hidden(), QStringList());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent")), 0);
+    const QString differs = disagreement();
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const int queued = count(QStringLiteral("SELECT COUNT(*) FROM ToBeDeleted"));
+    if (recovery == QLatin1String("start") && !committed) {
+        // Undone: the folder as it was, the queue kept for the next export.
+        QVERIFY(visible() == before);
+        QCOMPARE(queued, Deleted);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE outlookEntryId <> ''")),
+                 Linked);
+        return;
+    }
+    // Finished: deleted contacts gone for good, the cards written, the new ones linked.
+    QCOMPARE(queued, 0);
+    const auto after = visible();
+    for (int i = 1; i <= Deleted; ++i)
+        QVERIFY(!after.contains(QStringLiteral("d%1.vcf").arg(i)));
+    QCOMPARE(after.size(), Linked + Added);
+    QVERIFY(after.value(QStringLiteral("f001.vcf")).contains("N:Νέο 1;"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE outlookEntryId <> ''")),
+             Linked + Added);
+}
+
+void tst_exportRecovery::fifoInTheFolderIsNamedAndSkipped()
+{
+    write(QStringLiteral("a.vcf"), contact(QStringLiteral("u1"), QStringLiteral("Άλφα")));
+    QCOMPARE(::mkfifo(QFile::encodeName(root() + QStringLiteral("/b.vcf")).constData(), 0600), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY(clock.elapsed() < 30000);
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->added, 1);
+    const QString said = ContactSync::summary(*run.value);
+    QVERIFY2(said.contains(QStringLiteral("b.vcf: είναι σωλήνωση (FIFO)")), qPrintable(said));
+    // The export leaves it as it is, and says so.
+    const auto exported = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(exported.ok(), qPrintable(exported.error));
+    QVERIFY(ContactSync::summary(*exported.value).contains(QStringLiteral("b.vcf")));
+    struct stat info
+    {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(root() + QStringLiteral("/b.vcf")).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void tst_exportRecovery::contactSwappedForAFifoAfterTheListing_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to its end") << false;
+    QTest::newRow("cancelled after it") << true;
+}
+
+// A contact replaced by a FIFO once the folder was listed: the run neither waits on it nor
+// misses a Cancel after it.
+void tst_exportRecovery::contactSwappedForAFifoAfterTheListing()
+{
+    QFETCH(bool, cancel);
+    for (const char *name : {"a", "b", "c"})
+        write(QString::fromLatin1(name) + QStringLiteral(".vcf"),
+              contact(QString::fromLatin1(name), QStringLiteral("Όνομα")));
+    const QString swapped = root() + QStringLiteral("/b.vcf");
+    const ContactSync::Progress progress = [&](qint64 done, qint64 total, const QString &) {
+        if (total > 0 && done == 1) {
+            QFile::remove(swapped);
+            (void)::mkfifo(QFile::encodeName(swapped).constData(), 0600);
+        }
+        return !(cancel && total > 0 && done == 3);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const auto run = ContactSync::importContacts(MainMod::gConn(), root(), progress);
+    QVERIFY(clock.elapsed() < 30000);
+    if (cancel) {
+        QCOMPARE(run.error, ContactsFolder::stoppedText());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards")), 0);
+        return;
+    }
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->added, 2);
+    QVERIFY(ContactSync::summary(*run.value).contains(QStringLiteral("b.vcf: είναι σωλήνωση")));
+}
+
+// A name written in another encoding than the system's (Latin-1 bytes on a UTF-8 system) is
+// opened by the very bytes it has; a file that cannot be read is named.
+void tst_exportRecovery::nameNotInUtf8IsReadOrNamed()
+{
+    const QByteArray name = QFile::encodeName(root()) + "/caf\xe9.vcf";
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = contact(QStringLiteral("u1"), QStringLiteral("Καφέ"));
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const QByteArray broken = QFile::encodeName(root()) + "/bad\xe9.vcf";
+    {
+        const int fd = ::open(broken.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->added, 1);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards")).toString(),
+             QStringLiteral("Καφέ"));
+    const QString said = ContactSync::summary(*run.value);
+    QVERIFY2(said.contains(QStringLiteral("bad\uFFFD.vcf: δεν είναι αρχείο επαφών")),
+             qPrintable(said));
+    // The export cannot write it back under its name: it is left as it is, and named.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET επωνυμο = 'Άλλο'")));
+    const auto exported = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(exported.ok(), qPrintable(exported.error));
+    const QString told = ContactSync::summary(*exported.value);
+    QVERIFY2(
+        told.contains(QStringLiteral("caf\uFFFD.vcf: το όνομά του δεν είναι γραμμένο σε UTF-8")),
+        qPrintable(told));
+    QCOMPARE(exported.value->added, 0);
+    QCOMPARE(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Qt cannot remove them either.
+    QCOMPARE(::unlink(name.constData()), 0);
+    QCOMPARE(::unlink(broken.constData()), 0);
+}
+
+QTEST_MAIN(tst_exportRecovery)
+#include "tst_exportRecovery.moc"
