@@ -294,9 +294,12 @@ void frmHistory::Load()
         setWindowTitle(QStringLiteral(" Καταχώρηση Νέας Κίνησης !"));
     }
 
-    // A missing or unreadable row of captions shows none of the movement's own fields.
-    const CustomFields::Record defs =
-        CustomFields::stored(MainMod::gConn()).value.value_or(CustomFields::Record{});
+    // A missing row of captions shows none of the movement's own fields; an unreadable one
+    // says why.
+    const auto stored = CustomFields::stored(MainMod::gConn());
+    if (!stored.ok())
+        ErrorBox::showInline(stored.error);
+    const CustomFields::Record defs = stored.value.value_or(CustomFields::Record{});
     for (int k = 1; k <= 6; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         const bool text = k <= 2;

@@ -255,9 +255,20 @@ bool withConnection(
     const Shown &shown, const QString &file,
     const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work)
 {
-    return withProgress(shown, [&](Job &job) {
+    // The Cancel breaks off the statement under way, not only the next step.
+    StatementBreak statements;
+    Shown broken = shown;
+    broken.breakOff = [&statements, outer = shown.breakOff] {
+        statements.breakOff();
+        if (outer)
+            outer();
+    };
+    return withProgress(broken, [&](Job &job) {
         const ThreadedFill::OwnConnection own(file);
+        if (own.error().isEmpty())
+            statements.hold(own.db());
         work(job, own.db(), own.error());
+        statements.release();
     });
 }
 

@@ -139,7 +139,8 @@ private:
 
 // A job that reads (or writes) the program's file: `work` runs as above over a connection of
 // its own to `file`, opened and closed on the job's thread; `openError` says why the file
-// could not be opened (the database is then not open). False when the user stopped it.
+// could not be opened (the database is then not open). Its statements are broken off at the
+// Cancel (a StatementBreak held for the whole work). False when the user stopped it.
 bool withConnection(
     const Shown &shown, const QString &file,
     const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work);

@@ -83,35 +83,18 @@ void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString
 QStringList wrapped(const QString &text, const std::function<double(const QString &)> &width,
                     double room)
 {
-    QStringList lines;
+    // A line holds at most wrapAt characters and fits the room; LineFit breaks it, never
+    // between the halves of a character.
+    const LineFit::Fits fits = [&](const QString &line) {
+        return line.size() <= wrapAt && (!width || width(line) <= room);
+    };
     // A line break typed in the notes ends a printed line too.
     QString all = text;
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     all.replace(u'\r', u'\n');
-    for (QString rest : all.split(u'\n')) {
-        const auto fits = [&](qsizetype n) { return !width || width(rest.left(n)) <= room; };
-        while (true) {
-            if (rest.size() <= wrapAt && fits(rest.size())) {
-                lines.append(rest);
-                break;
-            }
-            // Break at the last blank within the first 120 characters whose line fits.
-            qsizetype blank = rest.lastIndexOf(u' ', qMin(rest.size(), qsizetype(wrapAt)) - 1);
-            while (blank > 0 && !fits(blank))
-                blank = rest.lastIndexOf(u' ', blank - 1);
-            if (blank >= 0 && fits(blank)) {
-                lines.append(rest.left(blank));
-                rest.remove(0, blank + 1);
-                continue;
-            }
-            // No blank to break at: cut the run where the line is full.
-            qsizetype n = qMin(rest.size(), qsizetype(wrapAt));
-            while (n > 1 && !fits(n))
-                --n;
-            lines.append(rest.left(n));
-            rest.remove(0, n);
-        }
-    }
+    QStringList lines;
+    for (const QString &line : all.split(u'\n'))
+        lines << LineFit::fitted(line, fits);
     return lines;
 }
 

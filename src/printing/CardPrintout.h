@@ -46,8 +46,8 @@ void print(PrintSurface &p, const QString &heading, const Card &card);
 // is shortened with dots to end before it (the photo's left side).
 void gPrintLine(PrintSurface &p, int margin, const QString &label, const QString &value,
                 double rightEdge = 0);
-// A long text in small italics, indented, wrapped at blanks into lines of at most 119
-// characters (120 where a run has no blank) that also fit on the paper.
+// A long text in small italics, indented, wrapped at blanks (LineFit) into lines of at most
+// 120 characters that also fit on the paper.
 void PrintWrapped(PrintSurface &p, const QString &text);
 // The lines of a wrapped text; with a width function, each line also fits in the room.
 [[nodiscard]] QStringList wrapped(const QString &text,

@@ -2,6 +2,7 @@
 
 #include "cards/CardStore.h"
 #include "data/CustomFields.h"
+#include "data/Database.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/OffThread.h"
@@ -227,27 +228,38 @@ QList<qint64> frmList2::cardCodes()
 QList<qint64> frmList2::readCodes()
 {
     // Labels and merges asked for while the list fills, or after a fill that stopped part-way,
-    // still get every card: the same statement, read to its end here.
+    // still get every card: the same statement, read to its end as a job whose Cancel breaks it
+    // off.
     QList<qint64> codes;
-    const auto keep = [&codes](QueryStore::ResultRow &&row) {
-        codes << row.code;
-        return true;
-    };
-    const QSqlDatabase db = MainMod::gConn();
-    if (m_query.isHandEdited()) {
-        QueryWait wait(this);
-        const auto read = HandSql::eachRow(
-            db, m_query.handEdited, m_sortField, [&wait] { return wait.stopAsked(); }, keep);
-        if (!read.ok()) {
-            if (read.error != HandSql::Stopped)
-                Ui::msg(read.error, MsgButtons::Ok, MsgIcon::Critical);
-            return {};
-        }
-        return codes;
-    }
-    const auto read = QueryStore::eachCard(db, m_query, m_sortField, keep);
-    if (!read.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+    QString error;
+    const CardQuery query = m_query;
+    const QString sort = m_sortField;
+    const bool read = OffThread::withConnection(
+        {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
+        [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
+            if (!openError.isEmpty()) {
+                error = openError;
+                return;
+            }
+            const auto keep = [&](QueryStore::ResultRow &&row) {
+                codes << row.code;
+                job.progress(codes.size(), 0, QStringLiteral("Καρτέλες: %1").arg(codes.size()));
+                return !job.stopAsked();
+            };
+            const auto done = query.isHandEdited() ? HandSql::eachRow(
+                                                         db, query.handEdited, sort,
+                                                         [&job] { return job.stopAsked(); }, keep)
+                                                   : QueryStore::eachCard(db, query, sort, keep);
+            if (!done.ok())
+                error = done.error;
+        });
+    if (!read)
+        return {};
+    if (!error.isEmpty()) {
+        if (m_query.isHandEdited())
+            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
+        else
+            ErrorBox::show(ErrorBox::Situation::Read, error);
         return {};
     }
     return codes;

@@ -100,8 +100,14 @@ void frmLogon::Command1_Click()
         if (!admin.ok())
             ErrorBox::show(ErrorBox::Situation::Read, admin.error);
     }
-    if (const std::optional<int> group = UsersStore::logonGroup(db, name, password).value) {
-        logOn(*group);
+    const auto group = UsersStore::logonGroup(db, name, password);
+    if (!group.ok()) {
+        // A failed read is no wrong password.
+        ErrorBox::show(ErrorBox::Situation::Read, group.error);
+        return;
+    }
+    if (group.value) {
+        logOn(*group.value);
         return;
     }
     ui().beep();

@@ -108,9 +108,10 @@ frmUsers::frmUsers(QWidget *parent)
 
     showSystemLock();
 
-    const QSqlDatabase db = MainMod::gUsersConn();
-    for (const UsersStore::Group &g :
-         UsersStore::groups(db).value.value_or(QList<UsersStore::Group>{}))
+    const auto groups = UsersStore::groups(MainMod::gUsersConn());
+    if (!groups.ok())
+        ErrorBox::show(ErrorBox::Situation::Read, groups.error);
+    for (const UsersStore::Group &g : groups.value.value_or(QList<UsersStore::Group>{}))
         m_group->addItem(g.name, g.code);
     m_group->setCurrentIndex(-1);
     FillList();
@@ -149,9 +150,10 @@ void frmUsers::FillList()
     m_list->clear();
     const QIcon icon = QIcon::fromTheme(QStringLiteral("avatar-default"),
                                         style()->standardIcon(QStyle::SP_DirHomeIcon));
-    const QList<UsersStore::User> users =
-        UsersStore::users(MainMod::gUsersConn()).value.value_or(QList<UsersStore::User>{});
-    for (const UsersStore::User &u : users) {
+    const auto users = UsersStore::users(MainMod::gUsersConn());
+    if (!users.ok())
+        ErrorBox::show(ErrorBox::Situation::Read, users.error);
+    for (const UsersStore::User &u : users.value.value_or(QList<UsersStore::User>{})) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(ColName, u.userName);
         item->setText(ColGroup, u.groupName);
@@ -205,7 +207,12 @@ void frmUsers::mnuEditUser_Click()
     const qint64 aa = selectedAa();
     if (aa == 0)
         return;
-    const std::optional<UsersStore::User> u = UsersStore::user(MainMod::gUsersConn(), aa).value;
+    const auto read = UsersStore::user(MainMod::gUsersConn(), aa);
+    if (!read.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+        return;
+    }
+    const std::optional<UsersStore::User> u = read.value;
     if (!u)
         return;
     m_editAa = u->aa;
@@ -227,7 +234,12 @@ void frmUsers::mnuDeleteUser_Click()
     if (aa == 0)
         return;
     const QSqlDatabase db = MainMod::gUsersConn();
-    const std::optional<UsersStore::User> u = UsersStore::user(db, aa).value;
+    const auto read = UsersStore::user(db, aa);
+    if (!read.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, read.error);
+        return;
+    }
+    const std::optional<UsersStore::User> u = read.value;
     if (!u)
         return;
     if (Ui::msg(QStringLiteral("Είστε σίγουρος για διαγραφή του χρήστη: ") + u->userName,
@@ -261,8 +273,13 @@ void frmUsers::Command1_Click()
     // Names are unique without regard to case, also when an edit renames a user; "Admin" is
     // the fixed account's.
     const bool keepsOwnName = EditMode && name == m_editName;
-    if ((UsersStore::isReservedName(name) && !keepsOwnName) ||
-        UsersStore::nameTaken(db, name, EditMode ? m_editAa : 0).value.value_or(false)) {
+    const auto taken = UsersStore::nameTaken(db, name, EditMode ? m_editAa : 0);
+    // A failed read says nothing of the name: the save waits for an answer.
+    if (!taken.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, taken.error);
+        return;
+    }
+    if ((UsersStore::isReservedName(name) && !keepsOwnName) || taken.value.value_or(false)) {
         refuse(QStringLiteral("Το όνομα Χρήστη ") + name + QStringLiteral(" υπάρχει ήδη !!!"),
                m_name);
         return;
@@ -273,7 +290,12 @@ void frmUsers::Command1_Click()
         return;
     }
     const QString groupName = m_group->currentText();
-    const std::optional<int> code = UsersStore::groupCode(db, groupName).value;
+    const auto groupRead = UsersStore::groupCode(db, groupName);
+    if (!groupRead.ok()) {
+        ErrorBox::show(ErrorBox::Situation::Read, groupRead.error);
+        return;
+    }
+    const std::optional<int> code = groupRead.value;
     if (!code) {
         Ui::msg(QStringLiteral("Υπάρχει πρόβλημα με την συγκεκριμένη ομάδα Δικαιωμάτων (") +
                 groupName + QStringLiteral(")"));

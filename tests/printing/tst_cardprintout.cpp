@@ -69,7 +69,11 @@ void tst_cardprintout::wrapping_data()
     QTest::newRow("no blank at all") << QString(250, u'γ') << QList<int>{120, 120, 10};
     QString blankAt121 = QString(125, u'δ');
     blankAt121[120] = u' ';
-    QTest::newRow("blank just past the limit") << blankAt121 << QList<int>{120, 5};
+    // The blank right after a full line is where it breaks.
+    QTest::newRow("blank just past the limit") << blankAt121 << QList<int>{120, 4};
+    // A note of emoji: each is two halves, and no line ends between them.
+    QTest::newRow("emoji after a letter")
+        << QStringLiteral("α") + QString::fromUtf8("😀").repeated(130) << QList<int>{119, 120, 22};
     QTest::newRow("typed line breaks")
         << QStringLiteral("πρώτη\r\nδεύτερη\n\nτέταρτη") << QList<int>{5, 7, 0, 7};
 }
@@ -88,6 +92,9 @@ void tst_cardprintout::wrapping()
     QString plain = text;
     plain.remove(u' ').remove(u'\r').remove(u'\n');
     QCOMPARE(joined, plain); // nothing lost but the blanks broken at
+    for (const QString &l : lines)
+        QVERIFY2(l.isEmpty() || (!l.front().isLowSurrogate() && !l.back().isHighSurrogate()),
+                 qPrintable(l));
 }
 
 void tst_cardprintout::wrappingFitsTheRoom()
