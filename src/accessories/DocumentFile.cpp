@@ -26,7 +26,8 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
                 MsgButtons::Ok, MsgIcon::Critical, title);
     };
     QFile f(path);
-    if (const QString why = OutsideFile::open(f); !why.isEmpty()) {
+    QString why = OutsideFile::open(f);
+    if (!why.isEmpty()) {
         refuse(why);
         return {};
     }
