@@ -236,7 +236,8 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, const 
             continue;
         }
         Parsed parsed;
-        parsed.data = f.read(MaxFileSize);
+        // As much as the file holds: a buffer of the whole limit for each file costs dearly.
+        parsed.data = f.read(qMin(f.size(), MaxFileSize));
         parsed.cards = VCard::parseAll(parsed.data, nullptr, &parsed.cut);
         const QString cutWhy =
             parsed.cut.offset < 0 ? QString() : cutContact(parsed.cut, parsed.cards.size());
@@ -334,7 +335,7 @@ QString ContactsFolder::reread(qsizetype file, Open &open) const
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return SystemMessage::greek(f.errorString()) + QStringLiteral(": ") + path;
-    const QByteArray data = f.read(MaxFileSize + 1);
+    const QByteArray data = f.read(qMin(f.size(), MaxFileSize) + 1);
     // Written over by another program since the scan: its keys no longer say where a contact is.
     if (digestOf(data) != m_files.at(file).digest)
         return QStringLiteral("Το αρχείο άλλαξε από άλλο πρόγραμμα στη διάρκεια της εργασίας: ") +
