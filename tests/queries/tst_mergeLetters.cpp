@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using Op = RecordingSurface::Op;
 
@@ -41,6 +42,7 @@ private slots:
     void firstFailureOffersToStop();
     void emptyBodyPrintsNothing();
     void richTextBodyIsItsText();
+    void fifoAsBodyIsNamed();
     void cardsAreReadOffTheWindowsThread();
 
 private:
@@ -452,6 +454,23 @@ void tst_mergeLetters::richTextBodyIsItsText()
     Support::child<QPushButton>(&panel, "cmdOpen")->click();
     QCOMPARE(panel.body(), QStringLiteral("Dear Škoda,\nGyőr"));
     QCOMPARE(panel.bodyFile(), file);
+}
+
+void tst_mergeLetters::fifoAsBodyIsNamed()
+{
+    // A FIFO under a document's name: named and skipped at once, never waited on.
+    const QString file = m_home->file(QStringLiteral("letter.rtf"));
+    QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    QWidget host;
+    MergePanel &panel = *new MergePanel([] { return QList<qint64>{1}; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    m_home->ui().pushFile(file);
+    Support::child<QPushButton>(&panel, "cmdOpen")->click();
+    QCOMPARE(m_home->ui().lastMessage().text,
+             QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + file +
+                 QStringLiteral("\nΕίναι σωλήνωση (FIFO), όχι αρχείο."));
+    QCOMPARE(panel.bodyFile(), QString());
 }
 
 void tst_mergeLetters::cardsAreReadOffTheWindowsThread()
