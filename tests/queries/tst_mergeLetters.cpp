@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using Op = RecordingSurface::Op;
 
@@ -41,9 +42,11 @@ private slots:
     void firstFailureOffersToStop();
     void emptyBodyPrintsNothing();
     void richTextBodyIsItsText();
+    void fifoAsBodyIsNamed();
     void cardsAreReadOffTheWindowsThread();
 
 private:
+    MergePanel &bodyOpened(QWidget &host, const QString &file);
     qint64 addCard(const QString &surname, const QVariant &firstName)
     {
         m_data->exec(QStringLiteral("INSERT INTO Cards (%1, %2, %3, %4, %5) VALUES (?, ?, ?, ?, ?)")
@@ -430,6 +433,17 @@ void tst_mergeLetters::emptyBodyPrintsNothing()
     QVERIFY(panel.isVisible());
 }
 
+// A letters panel in `host` whose "Άνοιγμα" was given `file`.
+MergePanel &tst_mergeLetters::bodyOpened(QWidget &host, const QString &file)
+{
+    MergePanel &panel = *new MergePanel([] { return QList<qint64>{1}; }, &host);
+    host.show();
+    panel.showMode(MergePanel::Mode::Letters);
+    m_home->ui().pushFile(file);
+    Support::child<QPushButton>(&panel, "cmdOpen")->click();
+    return panel;
+}
+
 void tst_mergeLetters::richTextBodyIsItsText()
 {
     // A letter written elsewhere: Central European text and a picture, which a letter leaves out.
@@ -445,13 +459,22 @@ void tst_mergeLetters::richTextBodyIsItsText()
             "}\\par Gy\\'f5r\\par}");
     f.close();
     QWidget host;
-    MergePanel &panel = *new MergePanel([] { return QList<qint64>{1}; }, &host);
-    host.show();
-    panel.showMode(MergePanel::Mode::Letters);
-    m_home->ui().pushFile(file);
-    Support::child<QPushButton>(&panel, "cmdOpen")->click();
+    MergePanel &panel = bodyOpened(host, file);
     QCOMPARE(panel.body(), QStringLiteral("Dear Škoda,\nGyőr"));
     QCOMPARE(panel.bodyFile(), file);
+}
+
+void tst_mergeLetters::fifoAsBodyIsNamed()
+{
+    // A FIFO under a document's name: named and skipped at once, never waited on.
+    const QString file = m_home->file(QStringLiteral("letter.rtf"));
+    QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    QWidget host;
+    MergePanel &panel = bodyOpened(host, file);
+    QCOMPARE(m_home->ui().lastMessage().text,
+             QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + file +
+                 QStringLiteral("\nΕίναι σωλήνωση (FIFO), όχι αρχείο."));
+    QCOMPARE(panel.bodyFile(), QString());
 }
 
 void tst_mergeLetters::cardsAreReadOffTheWindowsThread()
