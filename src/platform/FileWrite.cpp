@@ -14,6 +14,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -77,10 +78,14 @@ qint64 processStart(qint64 pid)
 QString tempBeside(const QString &target)
 {
     const QFileInfo info(target);
-    const QString tail = QString::number(QRandomGenerator::global()->generate(), 36);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
-                               FileWrite::ownMark() + QLatin1Char('.') + tail +
-                               QStringLiteral(".tmp"));
+    const QString tail = QLatin1Char('.') + FileWrite::ownMark() + QLatin1Char('.') +
+                         QString::number(QRandomGenerator::global()->generate(), 36) +
+                         QStringLiteral(".tmp");
+    // A long name is cut, so the temporary name stays within what a file system takes.
+    QString name = info.fileName();
+    while (name.size() > 1 && native(QLatin1Char('.') + name + tail).size() > NAME_MAX)
+        name.chop(1);
+    return info.dir().filePath(QLatin1Char('.') + name + tail);
 }
 
 // The folders swept in this run: each is swept once, before its first temporary file.

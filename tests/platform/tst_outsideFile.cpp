@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void onlyRegularFilesAreRead();
     void aKilledWritersLeftoverIsSwept();
     void leftoversOfRunningCopiesAreKept();
+    void aLongNameStillGetsItsTemporaryFile();
 };
 
 namespace {
@@ -187,6 +189,18 @@ void tst_outsideFile::leftoversOfRunningCopiesAreKept()
     QCOMPARE(hidden(dir.path()), QStringList{foreign});
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         ::close(fd);
+}
+
+// The mark makes the temporary name longer than the target's: a name near the file system's
+// limit is still written.
+void tst_outsideFile::aLongNameStillGetsItsTemporaryFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QString(123, QChar(0x03B1)) + QStringLiteral(".pdf"));
+    QCOMPARE(QFile::encodeName(QFileInfo(target).fileName()).size(), 250);
+    QVERIFY(FileWrite::write(target, "x").isEmpty());
+    QCOMPARE(contentOf(target), QByteArray("x"));
+    QVERIFY(hidden(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_outsideFile)
