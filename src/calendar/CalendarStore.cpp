@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Dates.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -12,11 +13,15 @@ namespace CalendarStore {
 Store::Result<QList<DayRow>> day(const QSqlDatabase &db, const QDate &day, const QString &user)
 {
     // Served by the index on day and user; the user compares as every name does.
-    QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?")
-            .arg(Dates::Aa, Database::quoted(Dates::Start), Database::quoted(Dates::End),
-                 Database::quoted(Dates::Contact), Database::quoted(Dates::Subject),
-                 Database::quoted(Dates::User), Dates::Table, Database::quoted(Dates::Day));
+    const auto c = [](const QString &name) { return Database::quoted(name); };
+    static const Store::Columns<DayRow> columns{Store::integer(Dates::Aa, &DayRow::aa),
+                                                Store::time(c(Dates::Start), &DayRow::start),
+                                                Store::time(c(Dates::End), &DayRow::end),
+                                                Store::text(c(Dates::Contact), &DayRow::contact),
+                                                Store::text(c(Dates::Subject), &DayRow::subject),
+                                                Store::text(c(Dates::User), &DayRow::user)};
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(Store::selectList(columns), Dates::Table, c(Dates::Day));
     QVariantList values{SqlValue::date(day)};
     if (!user.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User));
@@ -24,16 +29,8 @@ Store::Result<QList<DayRow>> day(const QSqlDatabase &db, const QDate &day, const
     }
     sql += QStringLiteral(" ORDER BY %1, %2, %3")
                .arg(Database::quoted(Dates::Start), Database::quoted(Dates::End), Dates::Aa);
-    return Store::rows<DayRow>(db, sql, values, [](const QSqlQuery &q) {
-        DayRow r;
-        r.aa = q.value(0).toLongLong();
-        r.start = SqlValue::toTime(q.value(1));
-        r.end = SqlValue::toTime(q.value(2));
-        r.contact = SqlValue::toText(q.value(3));
-        r.subject = SqlValue::toText(q.value(4));
-        r.user = SqlValue::toText(q.value(5));
-        return r;
-    });
+    return Store::rows<DayRow>(db, sql, values,
+                               [](const QSqlQuery &q) { return Store::readRow(q, columns); });
 }
 
 } // namespace CalendarStore

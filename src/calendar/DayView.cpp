@@ -89,8 +89,3 @@ void DayView::markBusy(const QTime &start, const QTime &end)
         }
     }
 }
-
-bool DayView::isBusy(int slot) const
-{
-    return item(slot, 1)->background().color() == busyColour();
-}

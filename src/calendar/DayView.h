@@ -24,7 +24,6 @@ public:
     void clearSlots();
     // Colours the slots the appointment covers; slots coloured already stay so.
     void markBusy(const QTime &start, const QTime &end);
-    [[nodiscard]] bool isBusy(int slot) const;
 
     [[nodiscard]] static QColor freeColour();
     [[nodiscard]] static QColor busyTimeColour();

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/NameDay.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 
@@ -35,6 +36,16 @@ QString feastKey(const QDate &day)
     return key(day);
 }
 
+// A card of the day as the window lists it.
+const Store::Columns<Card> &cardColumns()
+{
+    static const Store::Columns<Card> columns{
+        Store::integer(q(Cards::Code), &Card::code), Store::text(q(Cards::Surname), &Card::surname),
+        Store::text(q(Cards::FirstName), &Card::firstName),
+        Store::text(q(Cards::Phone1), &Card::phone), Store::text(q(Cards::Mobile), &Card::mobile)};
+    return columns;
+}
+
 } // namespace
 
 Store::Result<QStringList> names(const QSqlDatabase &db, const QDate &day)
@@ -55,9 +66,7 @@ QString cardsStatement()
     // One row a card whichever date matches (the union drops the second); each side reads
     // only its own index, which holds every column shown.
     const QString columns =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ")
-            .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
-                 q(Cards::Mobile), q(Cards::Table));
+        QStringLiteral("SELECT %1 FROM %2 ").arg(Store::selectList(cardColumns()), q(Cards::Table));
     return columns +
            QStringLiteral("WHERE %1 = ? AND %2 <> '1900-01-01' UNION ")
                .arg(monthDay(Cards::BirthDate), q(Cards::BirthDate)) +
@@ -67,16 +76,9 @@ QString cardsStatement()
 
 Store::Result<QList<Card>> cards(const QSqlDatabase &db, const QDate &day)
 {
-    return Store::rows<Card>(db, cardsStatement(), {key(day), key(day), feastKey(day)},
-                             [](const QSqlQuery &query) {
-                                 Card c;
-                                 c.code = SqlValue::toInt(query.value(0));
-                                 c.surname = SqlValue::toText(query.value(1));
-                                 c.firstName = SqlValue::toText(query.value(2));
-                                 c.phone = SqlValue::toText(query.value(3));
-                                 c.mobile = SqlValue::toText(query.value(4));
-                                 return c;
-                             });
+    return Store::rows<Card>(
+        db, cardsStatement(), {key(day), key(day), feastKey(day)},
+        [](const QSqlQuery &query) { return Store::readRow(query, cardColumns()); });
 }
 
 } // namespace NameDayStore

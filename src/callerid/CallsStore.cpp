@@ -4,6 +4,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -29,6 +30,29 @@ QString rangeClause(const QString &column, const FindCards::Range &range, QVaria
     return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(q(column));
 }
 
+const Store::Columns<Caller> &callerColumns()
+{
+    static const Store::Columns<Caller> columns{
+        Store::text(q(Cards::Surname), &Caller::surname),
+        Store::text(q(Cards::FirstName), &Caller::firstName),
+        Store::integer(q(Cards::Code), &Caller::code),
+        Store::bytes(q(Cards::Photo), &Caller::photo)};
+    return columns;
+}
+
+const Store::Columns<FoundCard> &foundColumns()
+{
+    static const Store::Columns<FoundCard> columns{
+        Store::text(q(Cards::Surname), &FoundCard::surname),
+        Store::text(q(Cards::FirstName), &FoundCard::firstName),
+        Store::text(q(Cards::Phone1), &FoundCard::phone1),
+        Store::text(q(Cards::Area), &FoundCard::area),
+        Store::text(q(Cards::Address), &FoundCard::address),
+        Store::text(q(Cards::Email), &FoundCard::email),
+        Store::integer(q(Cards::Code), &FoundCard::code)};
+    return columns;
+}
+
 } // namespace
 
 Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
@@ -42,9 +66,9 @@ Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
         for (const QString &column : Cards::phoneColumns())
             each << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                         .arg(q(Cards::Code), q(Cards::Table), q(column));
-        return QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %3 = (SELECT min(%3) FROM (%6))")
-            .arg(q(Cards::Surname), q(Cards::FirstName), q(Cards::Code), q(Cards::Photo),
-                 q(Cards::Table), each.join(QStringLiteral(" UNION ALL ")));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = (SELECT min(%3) FROM (%4))")
+            .arg(Store::selectList(callerColumns()), q(Cards::Table), q(Cards::Code),
+                 each.join(QStringLiteral(" UNION ALL ")));
     }();
     const QVariantList binds(Cards::phoneColumns().size(), number);
     QSqlQuery query(db);
@@ -52,12 +76,7 @@ Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
         return Store::failure<Caller>(query);
     if (!query.next())
         return query.lastError().isValid() ? Store::failure<Caller>(query) : Store::none<Caller>();
-    Caller c;
-    c.surname = SqlValue::toText(query.value(0));
-    c.firstName = SqlValue::toText(query.value(1));
-    c.code = SqlValue::toInt(query.value(2));
-    c.photo = SqlValue::toBytes(query.value(3));
-    return Store::success(c);
+    return Store::success(Store::readRow(query, callerColumns()));
 }
 
 Store::Result<qint64> logCall(const QSqlDatabase &db, const Calls::Record &call)
@@ -106,23 +125,12 @@ Store::Result<Store::Done> eachFoundCard(const QSqlDatabase &db, const QString &
         where << rangeClause(c, range, binds);
     // The unary + keeps the sort off the surname index: sorting what the column indexes find
     // costs far less than walking the whole file in surname order.
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 "
-                                       "ORDER BY +%1, +%2, +%6, %7")
-                            .arg(q(Cards::Surname), q(Cards::FirstName), q(Cards::Phone1),
-                                 q(Cards::Area), q(Cards::Address), q(Cards::Email), q(Cards::Code),
-                                 q(Cards::Table), where.join(QStringLiteral(" OR ")));
-    const auto read = [](const QSqlQuery &r) {
-        FoundCard f;
-        f.surname = SqlValue::toText(r.value(0));
-        f.firstName = SqlValue::toText(r.value(1));
-        f.phone1 = SqlValue::toText(r.value(2));
-        f.area = SqlValue::toText(r.value(3));
-        f.address = SqlValue::toText(r.value(4));
-        f.email = SqlValue::toText(r.value(5));
-        f.code = SqlValue::toInt(r.value(6));
-        return f;
-    };
-    return Store::each(db, sql, binds, read, each);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY +%4, +%5, +%6, %7")
+                            .arg(Store::selectList(foundColumns()), q(Cards::Table),
+                                 where.join(QStringLiteral(" OR ")), q(Cards::Surname),
+                                 q(Cards::FirstName), q(Cards::Email), q(Cards::Code));
+    return Store::each(
+        db, sql, binds, [](const QSqlQuery &r) { return Store::readRow(r, foundColumns()); }, each);
 }
 
 QString storableNumber(const QString &number)

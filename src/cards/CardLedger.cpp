@@ -3,6 +3,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "platform/GreekLocale.h"
 
 #include <QSqlQuery>
@@ -98,27 +99,19 @@ Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 c
 {
     // The ledger needs neither the pictures nor the custom fields. A date with a time part
     // still belongs to its day: the upper bound is the next day, not included.
+    using History::Record;
+    const auto c = [](const QString &name) { return Database::quoted(name); };
+    static const Store::Columns<Record> columns{Store::integer(c(History::Aa), &Record::aa),
+                                                Store::date(c(History::Date), &Record::date),
+                                                Store::text(c(History::Reason), &Record::reason),
+                                                Store::real(c(History::Debit), &Record::debit),
+                                                Store::real(c(History::Credit), &Record::credit)};
     static const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? "
-                       "ORDER BY %2, %1")
-            .arg(Database::quoted(History::Aa), Database::quoted(History::Date),
-                 Database::quoted(History::Reason), Database::quoted(History::Debit),
-                 Database::quoted(History::Credit), Database::quoted(History::Table),
-                 Database::quoted(History::CodeCards));
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {code, SqlValue::date(from), SqlValue::date(to.addDays(1))}))
-        return Store::failure<QList<History::Record>>(q);
-    QList<History::Record> out;
-    while (q.next()) {
-        History::Record r;
-        r.aa = q.value(0).toLongLong();
-        r.date = SqlValue::toDate(q.value(1));
-        r.reason = q.value(2).toString();
-        r.debit = SqlValue::toDouble(q.value(3));
-        r.credit = SqlValue::toDouble(q.value(4));
-        out.append(r);
-    }
-    return Store::success(std::move(out));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 >= ? AND %4 < ? ORDER BY %4, %5")
+            .arg(Store::selectList(columns), c(History::Table), c(History::CodeCards),
+                 c(History::Date), c(History::Aa));
+    return Store::rows<Record>(db, sql, {code, SqlValue::date(from), SqlValue::date(to.addDays(1))},
+                               [](const QSqlQuery &q) { return Store::readRow(q, columns); });
 }
 
 Store::Result<Store::Done> writeTotal(const QSqlDatabase &db, qint64 code, double balance)

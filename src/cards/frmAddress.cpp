@@ -466,11 +466,6 @@ void frmAddress::FindUnLock()
 
 // ---- the card's lists ---------------------------------------------------------------------
 
-void frmAddress::FillListLinks()
-{
-    m_linksPage->fill();
-}
-
 void frmAddress::FillListAppoiment()
 {
     m_appointmentsPage->fill();
@@ -491,11 +486,6 @@ void frmAddress::TabStrip1_Click()
     const QString caption = m_tabStrip->tabText(m_tabStrip->currentIndex());
     for (int i = 0; i < 7; ++i)
         m_pages[static_cast<size_t>(i)]->setVisible(kTabs[i] == caption);
-}
-
-void frmAddress::SendMail(const QString &address)
-{
-    CardMainPage::sendMail(address);
 }
 
 // ---- printing -----------------------------------------------------------------------------

@@ -72,8 +72,7 @@ public:
     void cmdDelHistory_Click();
     // Prints the ledger as shown, titled with the period of its rows.
     void cmdPrint_Click();
-    // The links and the appointments of the card NowCode.
-    void FillListLinks();
+    // The appointments of the card NowCode.
     void FillListAppoiment();
 
     // Selects a tab page (0 = "Βασικά Στοιχεία"), as a click on its tab does.
@@ -100,9 +99,6 @@ public:
     // Prints the card as the window shows it on the default printer; true once the printer
     // has it (a failure has shown its box).
     bool gPrintKartela(const QString &heading);
-
-    // Starts an e-mail to the address in the desktop's mail program.
-    void SendMail(const QString &address);
 
 protected:
     bool event(QEvent *event) override;

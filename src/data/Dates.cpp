@@ -1,6 +1,7 @@
 #include "data/Dates.h"
 
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include "data/Database.h"
 
@@ -27,32 +28,37 @@ Record read(const QSqlRecord &row)
     return r;
 }
 
+namespace {
+
+// Every column in the order of columns(), beside the member it fills.
+const Store::Columns<Record> &inOrder()
+{
+    const auto c = [](const QString &name) { return Database::quoted(name); };
+    static const Store::Columns<Record> list{Store::integer(c(Aa), &Record::aa),
+                                             Store::text(c(Contact), &Record::contact),
+                                             Store::integer(c(CodeCard), &Record::codeCard),
+                                             Store::text(c(Subject), &Record::subject),
+                                             Store::text(c(Location), &Record::location),
+                                             Store::date(c(Day), &Record::day),
+                                             Store::time(c(Start), &Record::start),
+                                             Store::time(c(End), &Record::end),
+                                             Store::time(c(Remind), &Record::remind),
+                                             Store::text(c(Notes), &Record::notes),
+                                             Store::text(c(User), &Record::user),
+                                             Store::text(c(Entoleas), &Record::entoleas)};
+    return list;
+}
+
+} // namespace
+
 Record readInOrder(const QSqlQuery &query)
 {
-    Record r;
-    r.aa = SqlValue::toInt(query.value(0));
-    r.contact = SqlValue::toText(query.value(1));
-    r.codeCard = SqlValue::toInt(query.value(2));
-    r.subject = SqlValue::toText(query.value(3));
-    r.location = SqlValue::toText(query.value(4));
-    r.day = SqlValue::toDate(query.value(5));
-    r.start = SqlValue::toTime(query.value(6));
-    r.end = SqlValue::toTime(query.value(7));
-    r.remind = SqlValue::toTime(query.value(8));
-    r.notes = SqlValue::toText(query.value(9));
-    r.user = SqlValue::toText(query.value(10));
-    r.entoleas = SqlValue::toText(query.value(11));
-    return r;
+    return Store::readRow(query, inOrder());
 }
 
 const QString &selectInOrder()
 {
-    static const QString joined = [] {
-        QStringList quoted;
-        for (const QString &c : columns())
-            quoted << Database::quoted(c);
-        return quoted.join(QStringLiteral(", "));
-    }();
+    static const QString joined = Store::selectList(inOrder());
     return joined;
 }
 

@@ -2,9 +2,11 @@
 
 #include "data/CardKategory.h"
 #include "data/Cards.h"
+#include "data/CardsDue.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,15 +30,44 @@ std::pair<QDate, QDate> ordered(QDate from, QDate to)
     return {from, to};
 }
 
+// A movement's row as the journal reads it: the movement's own columns (h) and its card's (c).
+const Store::Columns<Movement> &movementColumns()
+{
+    const auto h = [](const QString &column) { return QStringLiteral("h.") + q(column); };
+    const auto c = [](const QString &column) { return QStringLiteral("c.") + q(column); };
+    static const Store::Columns<Movement> columns{
+        Store::date(h(History::Date), &Movement::date),
+        Store::integer(c(Cards::Code), &Movement::code),
+        Store::text(c(Cards::Surname), &Movement::surname),
+        Store::text(c(Cards::FirstName), &Movement::firstName),
+        Store::text(h(History::Reason), &Movement::reason),
+        Store::real(h(History::Debit), &Movement::debit),
+        Store::real(h(History::Credit), &Movement::credit)};
+    return columns;
+}
+
+// A card falling due as the due list reads it; the due date as the index holds it.
+const Store::Columns<DueCard> &dueColumns()
+{
+    static const Store::Columns<DueCard> columns{
+        Store::integer(q(Cards::Code), &DueCard::code),
+        Store::text(q(Cards::Surname), &DueCard::surname),
+        Store::text(q(Cards::FirstName), &DueCard::firstName),
+        Store::text(q(Cards::Company), &DueCard::company),
+        Store::text(q(Cards::Address), &DueCard::address),
+        Store::text(q(Cards::Phone1), &DueCard::phone),
+        Store::date(Cards::dueDate() + QStringLiteral(" AS due"), &DueCard::due),
+        Store::real(q(Cards::MovementAmount), &DueCard::amount)};
+    return columns;
+}
+
 std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
 {
     const auto [from, to] = ordered(filter.from, filter.to);
-    QString sql = QStringLiteral("SELECT h.%1, c.%2, c.%3, c.%4, h.%5, h.%6, h.%7 FROM %8 h "
-                                 "JOIN %9 c ON c.%2 = h.%10 WHERE h.%1 BETWEEN ? AND ?")
-                      .arg(q(History::Date), q(Cards::Code), q(Cards::Surname), q(Cards::FirstName),
-                           q(History::Reason), q(History::Debit), q(History::Credit),
-                           q(History::Table), q(Cards::Table))
-                      .arg(q(History::CodeCards));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c ON c.%4 = h.%5 "
+                                 "WHERE h.%6 BETWEEN ? AND ?")
+                      .arg(Store::selectList(movementColumns()), q(History::Table), q(Cards::Table),
+                           q(Cards::Code), q(History::CodeCards), q(History::Date));
     QVariantList values{SqlValue::date(from), SqlValue::date(to)};
     if (!filter.reason.isEmpty()) {
         sql += QStringLiteral(" AND h.%1 LIKE '%' || ? || '%'").arg(q(History::Reason));
@@ -52,29 +83,12 @@ std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
 
 Movement movement(const QSqlQuery &query)
 {
-    Movement m;
-    m.date = SqlValue::toDate(query.value(0));
-    m.code = SqlValue::toInt(query.value(1));
-    m.surname = SqlValue::toText(query.value(2));
-    m.firstName = SqlValue::toText(query.value(3));
-    m.reason = SqlValue::toText(query.value(4));
-    m.debit = SqlValue::toDouble(query.value(5));
-    m.credit = SqlValue::toDouble(query.value(6));
-    return m;
+    return Store::readRow(query, movementColumns());
 }
 
 DueCard dueCard(const QSqlQuery &query)
 {
-    DueCard c;
-    c.code = SqlValue::toInt(query.value(0));
-    c.surname = SqlValue::toText(query.value(1));
-    c.firstName = SqlValue::toText(query.value(2));
-    c.company = SqlValue::toText(query.value(3));
-    c.address = SqlValue::toText(query.value(4));
-    c.phone = SqlValue::toText(query.value(5));
-    c.due = SqlValue::toDate(query.value(6));
-    c.amount = SqlValue::toDouble(query.value(7));
-    return c;
+    return Store::readRow(query, dueColumns());
 }
 
 } // namespace
@@ -133,14 +147,11 @@ QString dueStatement(bool skipZeroPeriod)
 {
     // The due date is computed; the index "Cards_due" holds it, written exactly so, and the
     // period is one range on it.
-    const QString due = QStringLiteral("date(%1, printf('%+d days', %2))")
-                            .arg(q(Cards::LastMovement), q(Cards::Frequency));
-    return QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 AS due, %8 FROM %9 "
-                          "WHERE %10 IS NOT NULL AND %11 IS NOT NULL AND due BETWEEN ? AND ? %12"
+    return QStringLiteral("SELECT %1 FROM %2 "
+                          "WHERE %3 IS NOT NULL AND %4 IS NOT NULL AND due BETWEEN ? AND ? %5"
                           "ORDER BY due")
-        .arg(q(Cards::Code), q(Cards::Surname), q(Cards::FirstName), q(Cards::Company),
-             q(Cards::Address), q(Cards::Phone1), due, q(Cards::MovementAmount), q(Cards::Table))
-        .arg(q(Cards::LastMovement), q(Cards::Frequency),
+        .arg(Store::selectList(dueColumns()), q(Cards::Table), q(Cards::LastMovement),
+             q(Cards::Frequency),
              skipZeroPeriod ? QStringLiteral("AND %1 <> 0 ").arg(q(Cards::Frequency)) : QString());
 }
 

@@ -132,7 +132,6 @@ frmLabels *frmLabels::bringForward(Mode mode)
 
 frmLabels *frmLabels::bringForwardForQuery(const LabelsStore::Condition &condition)
 {
-    MainMod::gLabelsFromQuery = true;
     frmLabels *w = bringForward(Mode::Query);
     w->m_query = condition;
     return w;
@@ -346,8 +345,6 @@ void frmLabels::cmdPrint_Click()
 
 void frmLabels::closeEvent(QCloseEvent *event)
 {
-    MainMod::gLabelsSetup = false;
-    MainMod::gLabelsFromQuery = false;
     saveLayout();
     QWidget::closeEvent(event);
 }

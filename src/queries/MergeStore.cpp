@@ -2,6 +2,7 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,26 +12,21 @@ namespace MergeStore {
 
 Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 {
-    QStringList columns{Cards::Surname, Cards::FirstName, Cards::Address,
-                        Cards::City,    Cards::PostCode,  Cards::Email};
-    for (QString &c : columns)
-        c = Database::quoted(c);
+    const auto c = [](const QString &name) { return Database::quoted(name); };
+    static const Store::Columns<Card> columns{Store::text(c(Cards::Surname), &Card::surname),
+                                              Store::text(c(Cards::FirstName), &Card::firstName),
+                                              Store::text(c(Cards::Address), &Card::address),
+                                              Store::text(c(Cards::City), &Card::city),
+                                              Store::text(c(Cards::PostCode), &Card::postCode),
+                                              Store::text(c(Cards::Email), &Card::email)};
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(columns.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
-                                 Database::quoted(Cards::Code));
+                            .arg(Store::selectList(columns), c(Cards::Table), c(Cards::Code));
     QSqlQuery q(db);
     if (!Store::exec(q, sql, {code}))
         return Store::failure<Card>(q);
     if (!q.next())
         return q.lastError().isValid() ? Store::failure<Card>(q) : Store::none<Card>();
-    Card c;
-    c.surname = q.value(0).toString();
-    c.firstName = q.value(1).toString();
-    c.address = q.value(2).toString();
-    c.city = q.value(3).toString();
-    c.postCode = q.value(4).toString();
-    c.email = q.value(5).toString();
-    return Store::success(c);
+    return Store::success(Store::readRow(q, columns));
 }
 
 } // namespace MergeStore

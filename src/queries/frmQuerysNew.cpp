@@ -428,7 +428,6 @@ bool frmQuerysNew::BuildSql()
         return false;
     }
     setSqlText(built.text);
-    MainMod::gSqlWhere = built.where;
     m_built = built.query;
     m_builtText = built.text;
     DisableComp();
@@ -494,7 +493,6 @@ void frmQuerysNew::run()
         }
         query.handEdited = text;
     }
-    MainMod::gSql = m_sql->toPlainText();
     ChildWindow::close(this);
     frmList2::showQuery(query);
 }

@@ -351,13 +351,7 @@ void MDIMain::hookCommands()
         a->setEnabled(c.isSet());
         if (!c.isSet())
             continue;
-        // The label window opened from here is in its layout set-up role.
-        const bool labels = name == QLatin1String("mnuLabels");
-        connect(a, &QAction::triggered, this, [this, c, labels] {
-            if (labels)
-                MainMod::gLabelsSetup = true;
-            c(*this);
-        });
+        connect(a, &QAction::triggered, this, [this, c] { c(*this); });
     }
 }
 

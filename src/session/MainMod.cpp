@@ -31,10 +31,6 @@ namespace MainMod {
 QString gDataPath;
 QString gDbFile;
 QString gUsersDbFile;
-QString gSql;
-QString gSqlWhere;
-bool gLabelsFromQuery = false;
-bool gLabelsSetup = false;
 QString gUserName;
 int gUserGroup = 0;
 bool gUsersOn = false;

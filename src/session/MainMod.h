@@ -26,14 +26,6 @@ extern QString gUsersDbFile;
 [[nodiscard]] QSqlDatabase gConn();
 [[nodiscard]] QSqlDatabase gUsersConn();
 
-// Shared SQL text; the finished query of the query builder reaches its result list here.
-extern QString gSql;
-// WHERE text of the last built query, and whether label printing came from the result list.
-extern QString gSqlWhere;
-extern bool gLabelsFromQuery;
-// The label window opens in its layout set-up role.
-extern bool gLabelsSetup;
-
 // Log-in of the run: name as typed ("Admin", a user, or empty in entry-password mode), rights
 // group (Users::AdministratorGroup, Users::RestrictedGroup, 0 nobody) and whether user log-in
 // is on.

@@ -3,6 +3,7 @@
 #include "data/Admin.h"
 #include "data/Database.h"
 #include "data/Groups.h"
+#include "data/StoreColumns.h"
 #include "data/Users.h"
 #include "platform/Password.h"
 
@@ -25,23 +26,37 @@ std::optional<QString> stored(const QString &password)
     return Password::storedForm(password);
 }
 
-User readUser(const QSqlQuery &q)
+// A user as the lists read one: from the users table as "u", with the group's name.
+const Store::Columns<User> &userColumns()
 {
-    User u;
-    u.aa = q.value(0).toLongLong();
-    u.userName = q.value(1).toString();
-    u.group = q.value(2).toInt();
-    u.groupName = q.value(3).toString();
-    return u;
+    const auto u = [](const QString &column) { return QStringLiteral("u.") + quoted(column); };
+    static const Store::Columns<User> columns{
+        Store::integer(u(Users::Aa), &User::aa), Store::text(u(Users::UserName), &User::userName),
+        Store::integer(u(Users::Group), &User::group),
+        Store::text(
+            QStringLiteral("(SELECT g.%1 FROM %2 g WHERE g.%3 = u.%4 ORDER BY g.%3 LIMIT 1)")
+                .arg(quoted(Groups::Name), quoted(Groups::Table), quoted(Groups::Code),
+                     quoted(Users::Group)),
+            &User::groupName)};
+    return columns;
 }
 
-// The user columns readUser() takes, from the users table as "u", with the group's name.
+User readUser(const QSqlQuery &q)
+{
+    return Store::readRow(q, userColumns());
+}
+
 QString userSelect()
 {
-    return QStringLiteral("SELECT u.%1, u.%2, u.%3, (SELECT g.%4 FROM %5 g WHERE g.%6 = u.%3 "
-                          "ORDER BY g.%6 LIMIT 1) FROM %7 u ")
-        .arg(quoted(Users::Aa), quoted(Users::UserName), quoted(Users::Group), quoted(Groups::Name),
-             quoted(Groups::Table), quoted(Groups::Code), quoted(Users::Table));
+    return QStringLiteral("SELECT %1 FROM %2 u ")
+        .arg(Store::selectList(userColumns()), quoted(Users::Table));
+}
+
+const Store::Columns<Group> &groupColumns()
+{
+    static const Store::Columns<Group> columns{Store::integer(quoted(Groups::Code), &Group::code),
+                                               Store::text(quoted(Groups::Name), &Group::name)};
+    return columns;
 }
 
 } // namespace
@@ -58,15 +73,11 @@ bool isReservedName(const QString &name)
 
 Store::Result<QList<Group>> groups(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                         .arg(quoted(Groups::Code), quoted(Groups::Name), quoted(Groups::Table))))
-        return Store::failure<QList<Group>>(q);
-    QList<Group> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toString()});
-    return Store::success(std::move(out));
+    return Store::rows<Group>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(Store::selectList(groupColumns()), quoted(Groups::Table), quoted(Groups::Code)),
+        {}, [](const QSqlQuery &q) { return Store::readRow(q, groupColumns()); });
 }
 
 Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
@@ -84,14 +95,11 @@ Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
 
 Store::Result<QList<User>> users(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, userSelect() + QStringLiteral("ORDER BY u.%1, u.%2 DESC")
-                                           .arg(quoted(Users::Group), quoted(Users::Aa))))
-        return Store::failure<QList<User>>(q);
-    QList<User> out;
-    while (q.next())
-        out.append(readUser(q));
-    return Store::success(std::move(out));
+    return Store::rows<User>(
+        db,
+        userSelect() +
+            QStringLiteral("ORDER BY u.%1, u.%2 DESC").arg(quoted(Users::Group), quoted(Users::Aa)),
+        {}, readUser);
 }
 
 Store::Result<User> user(const QSqlDatabase &db, qint64 aa)

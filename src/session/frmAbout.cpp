@@ -65,14 +65,6 @@ const QList<std::pair<QString, QStringList>> &tools()
 
 } // namespace
 
-QStringList frmAbout::sysInfoTools()
-{
-    QStringList names;
-    for (const auto &tool : tools())
-        names << tool.first;
-    return names;
-}
-
 void frmAbout::StartSysInfo()
 {
     for (const auto &[tool, args] : tools()) {

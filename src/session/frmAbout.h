@@ -14,6 +14,4 @@ public:
     // Starts the first system-information tool found on the PATH (the desktop's own "About"
     // page counts; a process monitor does not); says so when none is.
     void StartSysInfo();
-    // The tools looked for, in order of preference.
-    [[nodiscard]] static QStringList sysInfoTools();
 };

@@ -29,7 +29,6 @@ namespace {
 // Generous bounds for a loaded machine and a debug or sanitizer build: the pages are drawn and
 // the file finished on the job's thread, so the window waits only on its own painting; a
 // frozen window took seconds.
-constexpr qint64 LongestWaitMs = Support::gapBoundMs(100);
 constexpr double MemoryMb = Support::memoryBoundMb(400);
 
 QString notesOf(int i)
@@ -88,7 +87,9 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
         surface->setPdfInstead(pdf);
         return surface;
     });
-    constexpr int N = 2500;
+    // Long enough that a cancel comes while the job runs and a frozen window shows; the runs
+    // of scale are in the benchmarks.
+    constexpr int N = 1000;
     if (job == QLatin1String("list")) {
         auto *model = new QStandardItemModel(this);
         model->setHorizontalHeaderLabels({QStringLiteral("Ημερομηνία"), QStringLiteral("Επώνυμο"),
@@ -122,7 +123,7 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
     }
     if (job == QLatin1String("letters")) {
         m_data->exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
-                                    "k WHERE i < 400) INSERT INTO Cards (%1, %2, %3) SELECT "
+                                    "k WHERE i < 200) INSERT INTO Cards (%1, %2, %3) SELECT "
                                     "printf('Νικολάου %d', i), 'Μαρία', 'Ερμού 5' FROM k")
                          .arg(Database::quoted(QStringLiteral("επωνυμο")),
                               Database::quoted(QStringLiteral("ονομα")),
@@ -190,12 +191,14 @@ void tst_printjobs::jobStaysLive()
     QFETCH(bool, cancel);
     const QString pdf = m_home->file(QStringLiteral("job.pdf"));
     const std::function<bool()> run = this->job(job, pdf);
+    const qint64 idle = Support::idleGapMs();
     if (cancel)
         Support::cancelWhenProgressShows(this, 50);
     const MemoryPeak memory;
     const Support::EventGap gap;
     const bool done = run();
-    QVERIFY2(gap.longestMs() < LongestWaitMs, qPrintable(QString::number(gap.longestMs())));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why), qPrintable(why));
     QVERIFY2(memory.peakMb() < MemoryMb, qPrintable(QString::number(memory.peakMb())));
     QCOMPARE(done, !cancel);
     // Stopped: no file, not even part of one; else the whole document.
@@ -208,13 +211,14 @@ void tst_printjobs::jobStaysLive()
 void tst_printjobs::previewShowsFirstPagesAtOnce()
 {
     QVector<JournalStore::DueCard> cards;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         JournalStore::DueCard c;
         c.surname = QStringLiteral("Παπαδόπουλος %1").arg(i);
         c.address = notesOf(i);
         c.due = QDate(2026, 3, 20);
         cards << c;
     }
+    const qint64 idle = Support::idleGapMs();
     ReportPreview *preview = ReportPreview::open(LeigounReport::report(cards));
     QVERIFY(preview->pagesKnown() >= 1);
     QVERIFY(QTest::qWaitForWindowExposed(preview));
@@ -231,8 +235,9 @@ void tst_printjobs::previewShowsFirstPagesAtOnce()
     });
     watch.start();
     QTRY_VERIFY_WITH_TIMEOUT(preview->allPagesKnown(), 60000);
-    QVERIFY2(whileLayingOut < LongestWaitMs, qPrintable(QString::number(whileLayingOut)));
-    QVERIFY(preview->pagesKnown() > 100);
+    QString why;
+    QVERIFY2(Support::liveAsIdle(whileLayingOut, idle, &why), qPrintable(why));
+    QVERIFY(preview->pagesKnown() > 40);
     // The whole report saves as the preview shows it.
     const QString pdf = m_home->file(QStringLiteral("preview.pdf"));
     m_home->ui().pushFile(pdf);

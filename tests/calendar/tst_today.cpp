@@ -260,13 +260,15 @@ void tst_today::longListsShowWhileTheWindowStaysLive()
     appointment(QStringLiteral("Νίκου"), QStringLiteral("2026-03-15"), QStringLiteral("09:30"),
                 QStringLiteral("Νίκος"));
 
+    const qint64 idle = Support::idleGapMs();
     // The window's own making is one call whatever the rows; the gap watches what the rows add.
     auto *w = frmTodayShow::bringForward();
     const Support::EventGap gap;
     QSignalSpy filled(w, &frmTodayShow::dueFilled);
     QVERIFY(filled.wait(Support::gapBoundMs(30000)));
     const qint64 longest = gap.longestMs();
-    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
 
     const QStringList due = rows(w, "ListView3", {0, 3, 4});
     QCOMPARE(due.size(), cards);

@@ -7,6 +7,7 @@
 #include "data/CardFields.h"
 #include "data/CardKategory.h"
 #include "data/Cards.h"
+#include "data/CardsDue.h"
 #include "data/Combos.h"
 #include "data/ContactsIntent.h"
 #include "data/CustomFields.h"
@@ -136,6 +137,7 @@ private slots:
     void everyTableHasItsHeader();
     void indexes_data();
     void indexes();
+    void dueIndexHoldsTheDueDate();
     void customFieldsRow();
     void rowsTheProgramNeeds();
     void usersFileRows();
@@ -236,6 +238,27 @@ void tst_schema::indexes_data()
     QTest::newRow("Dates card") << Dates::Table << QStringList{Dates::CodeCard};
     QTest::newRow("Calls") << Calls::Table << QStringList{Calls::Date};
     QTest::newRow("Links") << Links::Table << QStringList{Links::CodeCards};
+}
+
+// The due list's statement names the due date as the index holds it, or the index is not used.
+void tst_schema::dueIndexHoldsTheDueDate()
+{
+    QSqlQuery q(m_data->main());
+    QVERIFY(q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Cards_due'")));
+    QVERIFY(q.next());
+    const auto squeezed = [](QString s) {
+        return s.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const QString index = squeezed(q.value(0).toString());
+    QVERIFY2(index.contains(squeezed(Cards::dueDate())), qPrintable(index));
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT code FROM Cards WHERE %1 "
+                                     "BETWEEN '2026-01-01' AND '2026-02-01'")
+                          .arg(Cards::dueDate())));
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    QVERIFY2(detail.contains(QLatin1String("Cards_due")), qPrintable(detail));
 }
 
 void tst_schema::indexes()

@@ -170,13 +170,18 @@ void tst_listkit::widthsKeptUnderEachColumnsKey()
     QVERIFY(view->columnWidth(2) >
             QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("999.999.999,99")));
     view->header()->moveSection(1, 0);
+    view->setColumnWidth(0, 210);
     view->setColumnWidth(1, 123);
+    view->setColumnWidth(2, 88);
     QPointer<CardsList> gone(list);
     list->close();
     QTRY_VERIFY(!gone);
-    // By the column's key (its caption when it has none), wherever it was dragged.
-    QCOMPARE(Settings::getInt(Section, QStringLiteral("Πόλη"), 0), Twips::fromPx(123));
-    QCOMPARE(Settings::getInt(Section, QStringLiteral("Surname"), 0), 2400);
+    // By the column's key (its caption when it has none), wherever it was dragged; nothing
+    // under the caption of a column that has a key.
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Surname"), -1), Twips::fromPx(210));
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Πόλη"), -1), Twips::fromPx(123));
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Ποσό"), -1), Twips::fromPx(88));
+    QCOMPARE(Settings::getInt(Section, QStringLiteral("Επώνυμο"), -1), -1);
 }
 
 void tst_listkit::repeatedTextsKeptOnce()

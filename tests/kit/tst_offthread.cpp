@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -28,6 +31,8 @@ private slots:
     void cancelBreaksOffWithTheClick();
     void windowManagerCloseCancelsAndNoJobRunsTwice();
     void pastTheReturnCancelIsGreyedWithTheReason();
+    void cancelBreaksOffARunningStatement_data();
+    void cancelBreaksOffARunningStatement();
 };
 
 namespace {
@@ -51,6 +56,7 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
         first.show();
         QCoreApplication::processEvents();
     }
+    const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     QStringList seen;
     QTimer look;
@@ -75,8 +81,8 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
     look.stop();
     QVERIFY(done);
     QCOMPARE(handed, (QList<int>{1, 2, 3, 4, 5, 6}));
-    QVERIFY2(gap.longestMs() < Support::gapBoundMs(100),
-             qPrintable(QString::number(gap.longestMs())));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why), qPrintable(why));
     QVERIFY(seen.contains(QStringLiteral("Έλεγχος...")));
     QVERIFY(seen.contains(QStringLiteral("Πρώτο")));
     QVERIFY(seen.contains(QStringLiteral("Δεύτερο")));
@@ -222,6 +228,56 @@ void tst_offthread::pastTheReturnCancelIsGreyedWithTheReason()
     QCOMPARE(shown, reason);
     QVERIFY(!stopAskedAfter);
     QVERIFY(done);
+void tst_offthread::cancelBreaksOffARunningStatement_data()
+{
+    QTest::addColumn<int>("cancelAfterMs");
+    // While the statement runs, and before it starts (the break waits for it).
+    QTest::newRow("under way") << 300;
+    QTest::newRow("before it starts") << 0;
+}
+
+// One statement that would count for hours: only the break inside the engine ends it.
+void tst_offthread::cancelBreaksOffARunningStatement()
+{
+    QFETCH(int, cancelAfterMs);
+    OffThread::StatementBreak statements;
+    std::atomic<bool> started = false;
+    QString error;
+    bool ended = false;
+    Support::onceReady(
+        this, [&] { return progressWindow() && (cancelAfterMs == 0 || started); },
+        [&, cancelAfterMs] {
+            QTimer::singleShot(cancelAfterMs, this, [] {
+                if (QWidget *w = progressWindow())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            });
+        });
+    const bool done = OffThread::withProgress(
+        {QStringLiteral("Μέτρηση"), true, [&] { statements.breakOff(); }},
+        [&](OffThread::Job &job) {
+            const QString name = QStringLiteral("tst_offthread_count");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(QStringLiteral(":memory:"));
+                if (!db.open())
+                    return;
+                statements.hold(db);
+                if (cancelAfterMs == 0)
+                    while (!job.stopAsked())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                started = true;
+                QSqlQuery q(db);
+                ended = q.exec(
+                    QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                                   "WHERE i < 100000000000) SELECT count(*) FROM c"));
+                error = q.lastError().text();
+                statements.release();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    QVERIFY(!done);
+    QVERIFY2(!ended, "the statement ran to its end");
+    QVERIFY2(error.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive), qPrintable(error));
 }
 
 QTEST_MAIN(tst_offthread)

@@ -124,11 +124,11 @@ void tst_periodboxes::focus()
         QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
     else
         QTest::mouseClick(m_after, Qt::LeftButton);
+    // A move the boxes queue may come late on a busy machine.
     QTest::qWait(30);
-    QWidget *now = QApplication::focusWidget();
-    QVERIFY(now);
-    QCOMPARE(now->objectName(), ends);
-    QCOMPARE(m_home->ui().beeps(), beeps);
+    QTRY_COMPARE(
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), ends);
+    QTRY_COMPARE(m_home->ui().beeps(), beeps);
 }
 
 void tst_periodboxes::pickedDateGoesIntoTheBox()

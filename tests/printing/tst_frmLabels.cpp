@@ -359,7 +359,6 @@ void tst_frmLabels::queryCardsWithBoundValues()
         if (op.text.endsWith(QStringLiteral(" Όνομα")))
             names << op.text;
     QCOMPARE(names, (QStringList{QStringLiteral("Γάμμα Όνομα"), QStringLiteral("Βήτα Όνομα")}));
-    QVERIFY(!MainMod::gLabelsFromQuery);
 
     // An empty condition: every card, in postcode order.
     m_jobs.clear();

@@ -13,6 +13,7 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +51,7 @@ private slots:
     void doubleClickOpensTheCard();
     void labelsTakeTheFilter();
     void anotherCopyWritesWhileTheListFills();
+    void theReadWaitsWhileAnotherCopyWrites();
     void firstRowsComeBeforeTheMenus();
 
 private:
@@ -254,28 +256,30 @@ void tst_frmList::everyColumnShowsItsCardValue()
 {
     QVERIFY(m_data->exec(QStringLiteral(
         "INSERT INTO CardKategory (Code, Description, payable) VALUES (7, 'Συνεργάτες', 0)")));
-    QStringList columns;
-    QVariantList values;
-    QStringList shown;
-    for (const ListKit::Column<ContactsStore::Contact> &c : ContactsStore::columns()) {
-        columns << c.sort;
-        if (c.sort == Cards::Category) {
-            values << 7;
-            shown << QStringLiteral("Συνεργάτες");
-        } else {
-            values << c.caption + QStringLiteral(" της Ωμέγα");
-            shown << values.last().toString();
-        }
-    }
-    QVERIFY(m_data->exec(Database::insertSql(Cards::Table, columns), values));
+    // A card with a value of its own in every field the list shows, and the list as the user
+    // reads it, written out: a column that shows another field's value fails here.
+    QVERIFY(m_data->exec(
+        Database::insertSql(Cards::Table, {Cards::Surname, Cards::FirstName, Cards::Category,
+                                           Cards::Phone1, Cards::Phone2, Cards::City, Cards::Area,
+                                           Cards::Profession, Cards::Company}),
+        {QStringLiteral("Ωμέγα"), QStringLiteral("Ιάσονας"), 7, QStringLiteral("2101234567"),
+         QStringLiteral("2109999999"), QStringLiteral("Βόλος"), QStringLiteral("Νέα Ιωνία"),
+         QStringLiteral("Ναυπηγός"), QStringLiteral("Αργώ ΑΕ")}));
     open();
     const QAbstractItemModel *model = view()->model();
-    QCOMPARE(model->columnCount(), int(shown.size()));
+    const QStringList captions{QStringLiteral("Επώνυμο"),   QStringLiteral("Όνομα"),
+                               QStringLiteral("Κατηγορία"), QStringLiteral("Τηλέφωνο Οικίας"),
+                               QStringLiteral("Πόλη"),      QStringLiteral("Περιοχή"),
+                               QStringLiteral("Επάγγελμα"), QStringLiteral("Εταιρία")};
+    const QStringList shown{QStringLiteral("Ωμέγα"),      QStringLiteral("Ιάσονας"),
+                            QStringLiteral("Συνεργάτες"), QStringLiteral("2101234567"),
+                            QStringLiteral("Βόλος"),      QStringLiteral("Νέα Ιωνία"),
+                            QStringLiteral("Ναυπηγός"),   QStringLiteral("Αργώ ΑΕ")};
+    QCOMPARE(model->columnCount(), int(captions.size()));
     const int row = int(column(0).indexOf(shown.first()));
     QVERIFY(row >= 0);
-    for (int i = 0; i < shown.size(); ++i) {
-        QCOMPARE(model->headerData(i, Qt::Horizontal).toString(),
-                 ContactsStore::columns().at(i).caption);
+    for (int i = 0; i < captions.size(); ++i) {
+        QCOMPARE(model->headerData(i, Qt::Horizontal).toString(), captions.at(i));
         QCOMPARE(model->index(row, i).data().toString(), shown.at(i));
     }
 }
@@ -412,9 +416,10 @@ void tst_frmList::labelsTakeTheFilter()
 QTEST_MAIN(tst_frmList)
 void tst_frmList::anotherCopyWritesWhileTheListFills()
 {
-    // Long enough for the fill to show rows and yield before it has read them all.
+    // Long enough for the fill to show rows and yield before it has read them all; short
+    // enough that the whole read ends well inside the other copy's wait on a busy machine.
     QVERIFY(m_data->exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
         "INSERT INTO Cards (code, επωνυμο, ονομα) SELECT i, 'Κ' || i, 'Ο' || i FROM n")));
     open();
     const QString name = QStringLiteral("tst_frmList_other");
@@ -441,9 +446,41 @@ void tst_frmList::anotherCopyWritesWhileTheListFills()
         QTimer::singleShot(0, m_window, write);
         m_window->FillList();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(view()->model()->rowCount(), 40000 - 10 + 1 + 5);
+        QCOMPARE(view()->model()->rowCount(), 12000 - 10 + 1 + 5);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Another copy holds the file for its write as the list is read again: the read waits for the
+// lock, as the program's connections do, and shows what was written; no error.
+void tst_frmList::theReadWaitsWhileAnotherCopyWrites()
+{
+    open();
+    constexpr int HeldMs = 400;
+    const QString name = QStringLiteral("tst_frmList_writer");
+    {
+        // The other copy opens the file as the program does (its collations and functions).
+        QString error;
+        QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
+                 qPrintable(error));
+        QSqlDatabase other = QSqlDatabase::database(name);
+        QSqlQuery q(other);
+        QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("UPDATE Cards SET επωνυμο = 'Άλφα νέα' WHERE code = 1")),
+                 qPrintable(q.lastError().text()));
+        QElapsedTimer held;
+        held.start();
+        QTimer::singleShot(HeldMs, m_window, [&other] {
+            QSqlQuery commit(other);
+            QVERIFY(commit.exec(QStringLiteral("COMMIT")));
+        });
+        m_window->FillList();
+        QTRY_VERIFY(column(0).contains(QStringLiteral("Άλφα νέα")));
+        QVERIFY(held.elapsed() >= HeldMs);
+        QCOMPARE(m_home->ui().messages().size(), 0);
+        QCOMPARE(view()->model()->rowCount(), 5);
+    }
+    Database::close(name);
 }
 
 void tst_frmList::firstRowsComeBeforeTheMenus()

@@ -613,12 +613,14 @@ void tst_frmPrint::windowStaysLiveWhileAListIsMade()
     fillModel(model, longList(8000));
     QTableView view;
     view.setModel(&model);
+    const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), view);
     const qint64 longest = gap.longestMs();
     QVERIFY(previewText().contains(QStringLiteral("R00100")));
     QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));
-    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
 }
 
 QTEST_MAIN(tst_frmPrint)

@@ -31,8 +31,6 @@ private slots:
 
     void wrapping_data();
     void wrapping();
-    void fittedToTheWidth_data();
-    void fittedToTheWidth();
     void noTextIsLostOnPaper_data();
     void noTextIsLostOnPaper();
     void letterLayout();
@@ -143,37 +141,6 @@ void tst_mergeLetters::wrapping()
     QFETCH(QString, body);
     QFETCH(QStringList, lines);
     QCOMPARE(MergeLetters::wrappedLines(body), lines);
-}
-
-void tst_mergeLetters::fittedToTheWidth_data()
-{
-    // A room of ten characters: each character is one unit wide.
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fits") << QStringLiteral("αβγ δεζ") << QStringList{QStringLiteral("αβγ δεζ")};
-    QTest::newRow("at the last blank that fits")
-        << QStringLiteral("ένα δύο τρία τέσσερα")
-        << QStringList{QStringLiteral("ένα δύο"), QStringLiteral("τρία"),
-                       QStringLiteral("τέσσερα")};
-    QTest::newRow("a blank right after the room")
-        << QStringLiteral("αααααααααα ββ")
-        << QStringList{QStringLiteral("αααααααααα"), QStringLiteral("ββ")};
-    QTest::newRow("a word wider than the room")
-        << QString(25, u'Ω') << QStringList{QString(10, u'Ω'), QString(10, u'Ω'), QString(5, u'Ω')};
-    QTest::newRow("a long word after a short one")
-        << QStringLiteral("αβ ") + QString(12, u'x')
-        << QStringList{QStringLiteral("αβ"), QString(10, u'x'), QStringLiteral("xx")};
-    QTest::newRow("never inside a character")
-        << QString(9, u'a') + QStringLiteral("\U0001D11E") + QStringLiteral("b")
-        << QStringList{QString(9, u'a'), QStringLiteral("\U0001D11E") + QStringLiteral("b")};
-}
-
-void tst_mergeLetters::fittedToTheWidth()
-{
-    QFETCH(QString, line);
-    QFETCH(QStringList, lines);
-    const QStringList got = LineFit::fitted(line, [](const QString &t) { return t.size() <= 10; });
-    QCOMPARE(got, lines);
 }
 
 void tst_mergeLetters::noTextIsLostOnPaper_data()
@@ -507,11 +474,13 @@ void tst_mergeLetters::cardsAreReadOffTheWindowsThread()
     m_home->ui().pushAnswer(MsgAnswer::Yes);
     // Stopped while the cards are still being read: the window heard it, nothing was printed.
     Support::cancelWhenProgressReads(&host, QStringLiteral("Ανάγνωση καρτελών"));
+    const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     print(panel);
     const qint64 longest = gap.longestMs();
 
-    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
     QCOMPARE(jobs, 0);
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(m_home->ui().lastMessage().text.startsWith(

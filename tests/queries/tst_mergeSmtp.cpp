@@ -636,22 +636,33 @@ void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer()
     auto *panel = panelFor(codes, QStringLiteral("Θέμα"));
     m_home->ui().pushAnswer(MsgAnswer::Yes);
 
-    // The window keeps turning while the server keeps silent; then the user cancels.
-    Ticking loop;
+    // The window keeps turning while the server keeps silent, as an idle loop on this machine
+    // turns; then the user cancels, and the run ends at once, not at the server's timeout.
+    const qint64 idle = Support::idleGapMs();
+    const Support::EventGap gap;
     QElapsedTimer sinceCancel;
-    int ticksBeforeCancel = 0;
-    QTimer::singleShot(500, this, [&] {
-        QPushButton *cancel = cancelOfRun();
-        QVERIFY(cancel);
-        ticksBeforeCancel = loop.ticks;
-        sinceCancel.start();
-        cancel->click();
-    });
+    qint64 longestBeforeCancel = 0;
+    // Once the server has taken what it takes and has kept silent a while, however long the
+    // run took to get there on this machine.
+    Support::onceReady(
+        this, [&] { return cancelOfRun() && server.taken.size() >= sent; },
+        [&] {
+            QTimer::singleShot(500, this, [&] {
+                QPushButton *cancel = cancelOfRun();
+                QVERIFY(cancel);
+                longestBeforeCancel = gap.longestMs();
+                sinceCancel.start();
+                cancel->click();
+            });
+        });
     send(*panel);
 
     QVERIFY(sinceCancel.isValid());
-    QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
-    QVERIFY2(ticksBeforeCancel >= 5, qPrintable(QString::number(ticksBeforeCancel)));
+    QVERIFY2(
+        sinceCancel.elapsed() < 1000 + 4 * idle,
+        qPrintable(QStringLiteral("%1 ms, idle loop %2 ms").arg(sinceCancel.elapsed()).arg(idle)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longestBeforeCancel, idle, &why), qPrintable(why));
     // Nothing the server did not take is said to have gone.
     QCOMPARE(server.taken.size(), sent);
     const ScriptedUi::Message closing = m_home->ui().lastMessage();

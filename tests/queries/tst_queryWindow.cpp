@@ -218,7 +218,6 @@ void tst_queryWindow::endBuildsAndClosesTheEditors()
                      QStringLiteral("15"));
     connective(2);
     QCOMPARE(sql(), QStringLiteral("Select επωνυμο, total from Cards Where total >  15 "));
-    QCOMPARE(MainMod::gSqlWhere, QStringLiteral("total >  15 "));
     for (const char *name : {"cmbFields", "Combo1", "Combo2", "txtWhat"})
         QVERIFY(!Support::child<QWidget>(m_window, QString::fromLatin1(name))->isEnabled());
     QVERIFY(Support::child<QPlainTextEdit>(m_window, QStringLiteral("txtSql"))->isReadOnly());
@@ -231,7 +230,6 @@ void tst_queryWindow::runOpensTheListAndReplacesAnOpenOne()
     click(6);
     QTRY_VERIFY(list() && listed().size() == 3);
     QVERIFY(!WindowFixture::topLevel(QStringLiteral("frmQuerysNew")));
-    QCOMPARE(MainMod::gSql, QStringLiteral("Select επωνυμο from Cards"));
     const QPointer<frmList2> first = list();
 
     open();
@@ -262,14 +260,11 @@ void tst_queryWindow::refusedRebuildShowsNoOlderResult()
     field(QStringLiteral("επωνυμο"));
     connective(0);
     const QString old = sql();
-    const QString where = MainMod::gSqlWhere;
     click(6);
     QCOMPARE(m_home->ui().messageTexts(), QStringList{QueryBuild::Incomplete});
     QVERIFY(!list());
     QVERIFY(WindowFixture::topLevel(QStringLiteral("frmQuerysNew")));
     QCOMPARE(sql(), old);
-    QCOMPARE(MainMod::gSqlWhere, where);
-    QCOMPARE(MainMod::gSql, QString());
 }
 
 void tst_queryWindow::savedQueryThroughTheWindow()

@@ -460,6 +460,7 @@ private slots:
                 return QString();
             });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
+        const qint64 idle = Support::idleGapMs();
         const Support::EventGap gap;
         if (job == QLatin1String("compaction"))
             Maintenance::mnuCompact_Click();
@@ -468,7 +469,8 @@ private slots:
         else
             Support::child<QPushButton>(w, "Command1")->click();
         const qint64 longest = gap.longestMs();
-        QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+        QString why;
+        QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
         QVERIFY2(Support::rssAnonMb() - memory < Support::memoryBoundMb(200),
                  qPrintable(QString::number(Support::rssAnonMb() - memory)));
         QVERIFY(m_data->main().isOpen());

@@ -500,15 +500,15 @@ void tst_mainwindow::laterCommandsWaitForTheirWindow()
     int cards = 0;
     Hooks::command.set("mnuCards", [&](MDIMain &) { ++cards; });
     Hooks::command.set("mnuNewCategory", [&](MDIMain &) { cards += 10; });
-    bool setup = false;
-    Hooks::command.set("mnuLabels", [&](MDIMain &) { setup = MainMod::gLabelsSetup; });
+    bool labels = false;
+    Hooks::command.set("mnuLabels", [&](MDIMain &) { labels = true; });
     m = loaded();
     QVERIFY(m->menuItem("mnuCards")->isEnabled());
     m->menuItem("mnuCards")->trigger();
     m->popupMenu("MnuPopUpCat")->actions().at(0)->trigger();
     QCOMPARE(cards, 11);
     m->menuItem("mnuLabels")->trigger();
-    QVERIFY(setup);
+    QVERIFY(labels);
 }
 
 void tst_mainwindow::childWindowsOnceEach()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -80,6 +82,44 @@ EventGap::~EventGap() = default;
 qint64 EventGap::longestMs() const
 {
     return std::max(m_state->longest, m_state->since.elapsed());
+}
+
+qint64 idleGapMs(int ms)
+{
+    const EventGap gap;
+    QEventLoop idle;
+    QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+    idle.exec();
+    return gap.longestMs();
+}
+
+namespace {
+
+// How many runnable threads the machine has for each processor, now: 1 on a quiet machine.
+double busyFactor()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (!load.open(QIODevice::ReadOnly))
+        return 1;
+    const double running = load.readAll().split(' ').value(0).toDouble();
+    return std::max(1.0, running / std::max(1, QThread::idealThreadCount()));
+}
+
+} // namespace
+
+bool liveAsIdle(qint64 longest, qint64 idleBefore, QString *why, qint64 fixedMs)
+{
+    const qint64 idle = std::max(idleBefore, idleGapMs());
+    const double busy = busyFactor();
+    const qint64 bound = qint64(double(gapBoundMs(fixedMs)) * busy) + 8 * idle;
+    if (why)
+        *why = QStringLiteral("longest wait %1 ms, idle loop %2 ms, machine %3 times busy, "
+                              "bound %4 ms")
+                   .arg(longest)
+                   .arg(idle)
+                   .arg(busy, 0, 'f', 1)
+                   .arg(bound);
+    return longest < bound;
 }
 
 double rssAnonMb()

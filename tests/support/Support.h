@@ -66,6 +66,17 @@ inline constexpr double QuarantineMb = 0;
 {
     return ms * SlowFactor;
 }
+// What an idle event loop waits between two turns on this machine as it is now: the longest gap
+// over `ms`. A liveness test measures it at its start, beside the work it watches.
+[[nodiscard]] qint64 idleGapMs(int ms = 300);
+// Whether a window that waited at most `longest` between two turns stayed live: within the
+// fixed bound (gapBoundMs), times how many runnable threads the machine has for each processor
+// now, plus eight times what the idle loop waited, measured at the test's start (`idleBefore`)
+// and again now; so a machine busy with other work widens the bound as it slows the window
+// too, and a window frozen for its job still fails. Says the figures in `why`.
+[[nodiscard]] bool liveAsIdle(qint64 longest, qint64 idleBefore, QString *why,
+                              qint64 fixedMs = 100);
+
 [[nodiscard]] constexpr double memoryBoundMb(double mb)
 {
     return mb + QuarantineMb;

@@ -22,10 +22,6 @@ void WindowFixture::resetSharedState()
     MainMod::gDataPath.clear();
     MainMod::gDbFile.clear();
     MainMod::gUsersDbFile.clear();
-    MainMod::gSql.clear();
-    MainMod::gSqlWhere.clear();
-    MainMod::gLabelsFromQuery = false;
-    MainMod::gLabelsSetup = false;
     MainMod::gUserName.clear();
     MainMod::gUserGroup = 0;
     MainMod::gUsersOn = false;

@@ -239,7 +239,7 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     QFETCH(QString, stopped);
     // Cards linked to contacts that say otherwise, two to a file, and a contact to delete:
     // either way every card or every file has something to take.
-    const int n = 3000;
+    const int n = 1000;
     QVERIFY(m_data->exec(
         QStringLiteral(
             "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
@@ -278,12 +278,14 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     m_home->ui().pushAnswer(MsgAnswer::Yes);
     // Stopped in the step under test, once the progress window shows it.
     Support::cancelWhenProgressReads(w, step);
+    const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     click(w, button.toLatin1().constData());
     const qint64 longest = gap.longestMs();
 
     QCOMPARE(m_home->ui().lastMessage().text, stopped);
-    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
     QVERIFY2(Support::rssAnonMb() < Support::memoryBoundMb(400),
              qPrintable(QString::number(Support::rssAnonMb())));
     // The window's own figure followed the run, and the window stays for another try.

@@ -685,13 +685,15 @@ void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
 
     // Stopped while it writes, once the progress window counts the rows.
     Support::cancelWhenProgressReads(w, QStringLiteral("Εγγραφή "));
+    const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
     start->click();
     const qint64 longest = gap.longestMs();
 
     QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
-    QVERIFY2(longest < Support::gapBoundMs(100), qPrintable(QString::number(longest)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
     QVERIFY2(Support::rssAnonMb() < Support::memoryBoundMb(400),
              qPrintable(QString::number(Support::rssAnonMb())));
     // The window stays, ready for another try, its own figure where the run left it.

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/SqlValue.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <concepts>
+#include <functional>
+#include <utility>
+
+// A read described once: each column a statement selects beside the member of the row record
+// it fills, so the SELECT list and the row reader are made from one list and a new column
+// cannot miss the reader (the contacts list's ListKit columns do the same, with their captions).
+// Example: JournalStore (src/history/JournalStore.cpp).
+namespace Store {
+
+template<typename Row> struct Column
+{
+    QString source; // what the SELECT names: a column ("h.\"date\""), an expression
+    std::function<void(Row &, const QVariant &)> read;
+};
+
+template<typename Row> using Columns = QList<Column<Row>>;
+
+// A column whose value `convert` turns into the member's type.
+template<typename Row, typename T, typename Convert>
+[[nodiscard]] Column<Row> converted(QString source, T Row::*member, Convert convert)
+{
+    return {std::move(source),
+            [member, convert](Row &r, const QVariant &v) { r.*member = T(convert(v)); }};
+}
+
+template<typename Row> [[nodiscard]] Column<Row> text(QString source, QString Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toText);
+}
+
+template<typename Row, std::integral N>
+[[nodiscard]] Column<Row> integer(QString source, N Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toInt);
+}
+
+template<typename Row> [[nodiscard]] Column<Row> real(QString source, double Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toDouble);
+}
+
+template<typename Row> [[nodiscard]] Column<Row> date(QString source, QDate Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toDate);
+}
+
+template<typename Row> [[nodiscard]] Column<Row> time(QString source, QTime Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toTime);
+}
+
+template<typename Row> [[nodiscard]] Column<Row> bytes(QString source, QByteArray Row::*member)
+{
+    return converted(std::move(source), member, SqlValue::toBytes);
+}
+
+// The SELECT list: the columns' sources in order.
+template<typename Row> [[nodiscard]] QString selectList(const Columns<Row> &columns)
+{
+    QStringList sources;
+    for (const Column<Row> &c : columns)
+        sources << c.source;
+    return sources.join(QStringLiteral(", "));
+}
+
+// One row of a statement whose SELECT list is selectList(columns), from its first column on.
+template<typename Row>
+[[nodiscard]] Row readRow(const QSqlQuery &query, const Columns<Row> &columns)
+{
+    Row row;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        columns.at(i).read(row, query.value(int(i)));
+    return row;
+}
+
+} // namespace Store
