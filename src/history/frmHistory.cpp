@@ -130,7 +130,7 @@ void frmHistory::build()
         b->setIcon(actionIcon(k));
         b->setIconSize(b->size() - QSize(4, 4));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         m_lblClick[static_cast<size_t>(k)] = b;
     }
     connect(m_lblClick[0], &QToolButton::clicked, this, &frmHistory::SaveMovement);
@@ -291,6 +291,7 @@ void frmHistory::Load()
     } else {
         setWindowTitle(QStringLiteral(" Καταχώρηση Νέας Κίνησης !"));
     }
+    m_asLoaded = HistoryStore::savedValues(fromFields());
 
     // A missing or unreadable row of captions shows none of the movement's own fields.
     const CustomFields::Record defs =
@@ -306,6 +307,23 @@ void frmHistory::Load()
         m_label1[static_cast<size_t>(k)]->setVisible(shown);
         m_text7[static_cast<size_t>(k)]->setVisible(shown);
     }
+}
+
+void frmHistory::reject()
+{
+    // Escape, the frame's close button and the exit ask before typed work goes.
+    if (isVisible() && HistoryStore::savedValues(fromFields()) != m_asLoaded) {
+        switch (ChildWindow::askToSave(windowTitle())) {
+        case MsgAnswer::Yes:
+            SaveMovement();
+            return;
+        case MsgAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void frmHistory::done(int result)
