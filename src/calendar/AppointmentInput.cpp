@@ -1,5 +1,7 @@
 #include "calendar/AppointmentInput.h"
 
+#include "platform/GreekLocale.h"
+
 #include <QStringList>
 
 namespace AppointmentInput {
@@ -27,14 +29,14 @@ std::optional<QTime> time(const QString &text)
     return parsed;
 }
 
-std::optional<QDate> day(const QString &text)
+std::optional<QDate> day(const QString &text, int thisYear)
 {
-    const QStringList parts = text.simplified().split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > 2)
-        return std::nullopt;
-    if (parts.size() == 2 && !time(parts.at(1)))
-        return std::nullopt;
-    const QDate parsed = QDate::fromString(parts.at(0), QStringLiteral("d/M/yyyy"));
+    const QString t = text.simplified();
+    QDate parsed = GreekLocale::typedDate(t, thisYear);
+    // A time after the date.
+    if (const qsizetype blank = t.lastIndexOf(u' ');
+        !parsed.isValid() && blank > 0 && time(t.mid(blank + 1)))
+        parsed = GreekLocale::typedDate(t.left(blank), thisYear);
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;

@@ -2,6 +2,7 @@
 
 #include "calendar/AppointmentInput.h"
 #include "calendar/DatesStore.h"
+#include "platform/GreekLocale.h"
 #include "platform/UiServices.h"
 #include "session/ErrorBox.h"
 #include "session/MainMod.h"
@@ -19,16 +20,26 @@ DatesStore::Owner owner()
 
 } // namespace
 
+std::optional<QDate> askDay(const QDate &shown)
+{
+    QString offered = GreekLocale::date(shown);
+    for (;;) {
+        const auto answer = ui().input(QStringLiteral("Δώστε νέα ημερομηνία"),
+                                       QStringLiteral("Αλλαγή Ημερομηνίας Σε συνάντηση"), offered);
+        if (!answer)
+            return std::nullopt;
+        if (const auto day = AppointmentInput::day(*answer, ui().today().year()))
+            return day;
+        Ui::msg(GreekLocale::typedDateForm(), MsgButtons::Ok, MsgIcon::Exclamation);
+        offered = *answer;
+    }
+}
+
 bool changeDate(qint64 aa)
 {
-    const auto answer = ui().input(QStringLiteral("Δώστε νέα ημερομηνία"),
-                                   QStringLiteral("Αλλαγή Ημερομηνίας Σε συνάντηση"),
-                                   ui().today().toString(QStringLiteral("dd/MM/yyyy")));
-    const auto day = answer ? AppointmentInput::day(*answer) : std::nullopt;
-    if (!day) {
-        Ui::msg(QStringLiteral("Λάθος Ημερομηνία !!!"));
+    const auto day = askDay(ui().today());
+    if (!day)
         return false;
-    }
     const auto moved = DatesStore::moveToDay(MainMod::gConn(), aa, *day, owner());
     if (!moved.ok()) {
         ErrorBox::show(ErrorBox::Situation::Save, moved.error);

@@ -2,6 +2,7 @@
 
 #include "calendar/AppointmentInput.h"
 #include "calendar/AppointmentPrintout.h"
+#include "calendar/DateActions.h"
 #include "calendar/DatesStore.h"
 #include "calendar/FillUsers.h"
 #include "calendar/frmCalend.h"
@@ -104,7 +105,7 @@ frmDate::frmDate(QWidget *parent)
                                QStringLiteral("Έξοδος από την καταχώρηση συνάντησης"),
                                "application-exit", QStyle::SP_DialogCloseButton, 5760, 120, 495);
     for (QPushButton *b : {save, cancel, exit})
-        b->setFocusPolicy(Qt::NoFocus);
+        reachedByKeys(b);
     connect(save, &QPushButton::clicked, this, &frmDate::SaveAppointment);
     connect(cancel, &QPushButton::clicked, this, &frmDate::DeleteAppointment);
     connect(exit, &QPushButton::clicked, this, [this] { finish(); });
@@ -150,6 +151,7 @@ frmDate::frmDate(QWidget *parent)
     frame2->setFont(bold9);
     frame2->setStyleSheet(QStringLiteral("QGroupBox#Frame2 { color: palette(highlight); }"));
     m_notes = place(new QPlainTextEdit(frame2), QStringLiteral("txtNotes"), 120, 240, 6135, 1935);
+    TypedBoxes::ctrlTabLeaves(m_notes);
     m_notes->setFont(font());
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Enter starts a new line in the notes; Tab goes on to the end time, as the tab order says.
@@ -170,6 +172,8 @@ frmDate::frmDate(QWidget *parent)
     }
 
     ChildWindow::keepPlace(this, {QStringLiteral("DateLeft"), QStringLiteral("DateTop")});
+    ChildWindow::askBeforeClosing(
+        this, [this] { return hasChanges(); }, [this] { return storeAppointment(); });
 }
 
 frmDate::~frmDate()
@@ -297,44 +301,46 @@ bool frmDate::hasChanges() const
     return snapshot() != m_loaded;
 }
 
-void frmDate::refused(const QString &message, QWidget *focus)
+bool frmDate::refusedAt(const QString &message, QWidget *focus)
 {
     Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
     TypedBoxes::focusBack(focus);
+    return false;
 }
 
-void frmDate::SaveAppointment()
+bool frmDate::storeAppointment()
 {
     if (m_contact->text().isEmpty())
-        return refused(QStringLiteral("Δεν έχετε συμπληρώσει την επαφή της συνάντησης!"),
-                       m_contact);
+        return refusedAt(QStringLiteral("Δεν έχετε συμπληρώσει την επαφή της συνάντησης!"),
+                         m_contact);
     if (m_subject->text().isEmpty())
-        return refused(QStringLiteral("Δεν έχετε συμπληρώσει το θέμα της συνάντησης!"), m_subject);
+        return refusedAt(QStringLiteral("Δεν έχετε συμπληρώσει το θέμα της συνάντησης!"),
+                         m_subject);
     const auto start = AppointmentInput::time(m_start->currentText());
     if (!start)
-        return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα έναρξης συνάντησης!"),
-                       m_start);
+        return refusedAt(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα έναρξης συνάντησης!"),
+                         m_start);
     const auto end = AppointmentInput::time(m_end->currentText());
     if (!end)
-        return refused(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα τέλους συνάντησης!"),
-                       m_end);
+        return refusedAt(QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα τέλους συνάντησης!"),
+                         m_end);
     const auto remind = AppointmentInput::time(m_remind->currentText());
     if (!remind)
-        return refused(
+        return refusedAt(
             QStringLiteral("Δεν έχετε συμπληρώσει σωστά την ώρα υπενθύμησης συνάντησης!"),
             m_remind);
     // Stored to the minute, so compared to the minute.
     const QTime s(start->hour(), start->minute());
     const QTime e(end->hour(), end->minute());
     if (e < s)
-        return refused(QStringLiteral("Η ώρα τέλους συνάντησης δεν πρέπει να είναι πριν την ώρα "
-                                      "έναρξης συνάντησης!"),
-                       m_end);
+        return refusedAt(QStringLiteral("Η ώρα τέλους συνάντησης δεν πρέπει να είναι πριν την ώρα "
+                                        "έναρξης συνάντησης!"),
+                         m_end);
 
     const auto overlap = DatesStore::overlaps(MainMod::gConn(), m_day, s, e, EditDate ? aa : 0);
     if (!overlap.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, overlap.error);
-        return;
+        return false;
     }
     if (*overlap.value &&
         Ui::msg(QStringLiteral("Υπάρχει και άλλη συνάντηση στο συγκεκριμένο διάστημα, να "
@@ -342,7 +348,7 @@ void frmDate::SaveAppointment()
                 MsgButtons::YesNo) != MsgAnswer::Yes) {
         // Back to the entry as typed, to pick another time.
         TypedBoxes::focusBack(m_start);
-        return;
+        return false;
     }
 
     Dates::Record r;
@@ -368,15 +374,19 @@ void frmDate::SaveAppointment()
 
     const auto saved = m_cycle.save(EditDate, aa, r);
     if (saved == EditCycle<Dates::Record>::Saved::Failed)
-        return;
+        return false;
     m_loaded = snapshot();
-    if (saved == EditCycle<Dates::Record>::Saved::Gone) {
-        finish();
-        return;
+    if (saved == EditCycle<Dates::Record>::Saved::Done) {
+        frmCalend::appointmentSaved();
+        Hooks::refillCardAppointments();
     }
-    frmCalend::appointmentSaved();
-    Hooks::refillCardAppointments();
-    finish();
+    return true;
+}
+
+void frmDate::SaveAppointment()
+{
+    if (storeAppointment())
+        finish();
 }
 
 void frmDate::DeleteAppointment()
@@ -420,14 +430,9 @@ void frmDate::cmdPrint_Click()
 
 void frmDate::changeDay()
 {
-    const auto answer =
-        ui().input(QStringLiteral("Δώστε νέα ημερομηνία"),
-                   QStringLiteral("Αλλαγή Ημερομηνίας Σε συνάντηση"), GreekLocale::date(m_day));
-    const auto day = answer ? AppointmentInput::day(*answer) : std::nullopt;
-    if (!day) {
-        Ui::msg(QStringLiteral("Λάθος Ημερομηνία !!!"));
+    const auto day = DateActions::askDay(m_day);
+    if (!day)
         return;
-    }
     m_day = *day;
     m_lblDate->setText(GreekLocale::date(m_day));
 }

@@ -59,7 +59,10 @@ private:
     bool loadStored();
     void startNew(qint64 code, const QString &contact, const QDate &day, const QTime &slot);
     [[nodiscard]] QStringList snapshot() const;
-    void refused(const QString &message, QWidget *focus);
+    // Says why the save stopped, back in the box it is about; false.
+    bool refusedAt(const QString &message, QWidget *focus);
+    // Stores the appointment (false when refused or failed: said), leaving the window open.
+    bool storeAppointment();
     void finish();
 
     QLabel *m_lblDate = nullptr;

@@ -88,6 +88,7 @@ frmThink::frmThink(QWidget *parent)
         label(this, QStringLiteral("Label3"), QStringLiteral("Σημειώσεις"), bold9, 360, 2280, 1575);
     notesCaption->setStyleSheet(QStringLiteral("QLabel#Label3 { color: palette(highlight); }"));
     m_notes = place(new QPlainTextEdit(this), QStringLiteral("txtNotes"), 360, 2520, 6015, 2175);
+    TypedBoxes::ctrlTabLeaves(m_notes);
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notes->setTabChangesFocus(true);
 
@@ -102,6 +103,8 @@ frmThink::frmThink(QWidget *parent)
         TypedBoxes::selectOnEntry(w);
 
     ChildWindow::keepPlace(this, {QStringLiteral("ThinkLeft"), QStringLiteral("ThinkTop")});
+    ChildWindow::askBeforeClosing(
+        this, [this] { return snapshot() != m_loaded; }, [this] { return storeTask(); });
 }
 
 frmThink::~frmThink()
@@ -152,6 +155,7 @@ bool frmThink::loadStored()
         FillUsers::choose(m_users, r.user);
     m_notes->setPlainText(r.notes);
     m_cycle.notesShown(m_notes->toPlainText());
+    m_loaded = snapshot();
     return true;
 }
 
@@ -167,20 +171,34 @@ void frmThink::startNew()
     m_priority->setCurrentIndex(m_priority->findText(QStringLiteral("5")));
     if (MainMod::gUsersOn)
         FillUsers::choose(m_users, MainMod::gUserName);
+    m_loaded = snapshot();
 }
 
-void frmThink::refused(const QString &message, QWidget *focus)
+bool frmThink::refusedAt(const QString &message, QWidget *focus)
 {
     Ui::msg(message, MsgButtons::Ok, MsgIcon::Critical);
     TypedBoxes::focusBack(focus);
+    return false;
+}
+
+QStringList frmThink::snapshot() const
+{
+    return {m_subject->text(), m_priority->currentText(), m_notes->toPlainText(),
+            m_users->currentText()};
 }
 
 void frmThink::SaveTask()
 {
+    if (storeTask())
+        ChildWindow::close(this);
+}
+
+bool frmThink::storeTask()
+{
     if (m_subject->text().isEmpty())
-        return refused(QStringLiteral("Δεν έχετε συμπληρώσει το θέμα της εργασίας!"), m_subject);
+        return refusedAt(QStringLiteral("Δεν έχετε συμπληρώσει το θέμα της εργασίας!"), m_subject);
     if (m_priority->currentText().isEmpty())
-        return refused(QStringLiteral("Δεν έχετε επιλέξει την προτεραιότητα!"), m_priority);
+        return refusedAt(QStringLiteral("Δεν έχετε επιλέξει την προτεραιότητα!"), m_priority);
 
     ThinksToDo::Record r;
     r.aa = aa;
@@ -198,14 +216,22 @@ void frmThink::SaveTask()
     r.entoleas = MainMod::gUserName;
 
     // A to-do deleted meanwhile was said; the list shows it gone.
-    if (m_cycle.save(EditDate, aa, r) != EditCycle<ThinksToDo::Record>::Saved::Failed)
-        finish(true);
+    if (m_cycle.save(EditDate, aa, r) == EditCycle<ThinksToDo::Record>::Saved::Failed)
+        return false;
+    m_loaded = snapshot();
+    if (auto *list = ChildWindow::find<frmThinksToDoShow>()) {
+        list->setEnabled(true);
+        list->FillList();
+    }
+    return true;
 }
 
 void frmThink::DeleteTask()
 {
     if (EditDate && !m_cycle.remove(aa, QStringLiteral("Να συνεχίσω με διαγραφή της Εργασίας;")))
         return;
+    // Deleted, or a new one dropped by its own Cancel: nothing to ask about.
+    m_loaded = snapshot();
     finish(true);
 }
 

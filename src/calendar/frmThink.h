@@ -3,6 +3,7 @@
 #include "calendar/EditCycle.h"
 #include "data/ThinksToDo.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -39,8 +40,13 @@ protected:
 private:
     bool loadStored();
     void startNew();
-    void refused(const QString &message, QWidget *focus);
+    // Says why the save stopped, back in the box it is about; false.
+    bool refusedAt(const QString &message, QWidget *focus);
+    // Stores the to-do and refills the list (false when refused or failed: said), leaving the
+    // window open.
+    bool storeTask();
     void finish(bool refill);
+    [[nodiscard]] QStringList snapshot() const;
 
     QLabel *m_label5 = nullptr;
     QLabel *m_label7 = nullptr;
@@ -49,4 +55,5 @@ private:
     QComboBox *m_priority = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     EditCycle<ThinksToDo::Record> m_cycle;
+    QStringList m_loaded; // the fields as loaded, to tell typed work from them
 };

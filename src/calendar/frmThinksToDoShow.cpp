@@ -114,7 +114,7 @@ frmThinksToDoShow::frmThinksToDoShow()
         b->setIcon(icons[k]);
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         labels[static_cast<size_t>(k)] = b;
     }
     connect(labels[0], &QToolButton::clicked, this, &frmThinksToDoShow::printList);

@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -21,7 +22,7 @@ QToolButton *handset(QWidget *parent, const QString &name, const QString &tip,
     b->setText(QStringLiteral("\u260E"));
     b->setToolTip(tip);
     b->setFont(Fonts::font(QStringLiteral("Tahoma"), 20, true));
-    b->setFocusPolicy(Qt::NoFocus);
+    FormKit::reachedByKeys(b);
     b->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border: none; "
                                     "border-radius: 8px; }")
                          .arg(colour));
@@ -93,6 +94,13 @@ bool DialWindow::dialling() const
 void DialWindow::setHangUpCovered(bool covered)
 {
     m_hangUpCover->setVisible(covered);
+}
+
+void DialWindow::dialsOnEnter(QLineEdit *number)
+{
+    connect(number, &QLineEdit::returnPressed, m_dialButton, &QToolButton::click);
+    setTabOrder(number, m_dialButton);
+    setTabOrder(m_dialButton, m_hangUpButton);
 }
 
 void DialWindow::showCall(bool up)

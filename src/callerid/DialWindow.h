@@ -6,6 +6,7 @@
 
 class ModemDial;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class SerialPort;
 
@@ -34,6 +35,9 @@ protected:
     void done(int result) override;
     [[nodiscard]] SerialPort &port() { return *m_port; }
     void setHangUpCovered(bool covered);
+    // Enter in the number box dials, as the green handset does; Tab goes on from the box to
+    // the green handset and the red one, which Space and Enter press.
+    void dialsOnEnter(QLineEdit *number);
 
     // The green handset was clicked while it was free.
     virtual void dialClicked() = 0;

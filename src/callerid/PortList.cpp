@@ -1,9 +1,14 @@
 #include "callerid/PortList.h"
 
+#include "callerid/SerialSystem.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +93,19 @@ void setUp(QComboBox *combo, const QStringList &ports,
     combo->setCurrentIndex(-1);
     combo->clearEditText();
     combo->installEventFilter(new ConfirmTyped(combo, chosen));
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                     [combo](const QString &text) { combo->setToolTip(text); });
+    int widest = 0;
+    for (const QString &port : ports)
+        widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(port));
+    combo->view()->setMinimumWidth(widest + 40);
+}
+
+QString missing(const QString &device)
+{
+    if (device.isEmpty() || serialSystem().deviceExists(device))
+        return {};
+    return QStringLiteral("Η θύρα «%1» δεν υπάρχει.").arg(device);
 }
 
 void show(QComboBox *combo, const QString &device)

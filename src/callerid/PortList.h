@@ -10,11 +10,17 @@ class QComboBox;
 // user types (a modem the system does not report, a pseudo-terminal).
 namespace PortList {
 
-// Makes the combo an editable list of the given ports, nothing chosen. `chosen` hears each port
+// Makes the combo an editable list of the given ports, nothing chosen. A long path (a
+// /dev/serial/by-id name) shows whole in the combo's tool tip and in its list, which opens as
+// wide as its longest name. `chosen` hears each port
 // picked from the list and each path typed and confirmed with Enter (or keypad Enter), or left
 // with Tab or a click elsewhere.
 void setUp(QComboBox *combo, const QStringList &ports,
            const std::function<void(const QString &device)> &chosen);
+
+// The short line a modem window shows for a typed path that names no device; empty when the
+// device is there.
+[[nodiscard]] QString missing(const QString &device);
 
 // Shows the stored port: its entry when listed, otherwise its path typed in.
 void show(QComboBox *combo, const QString &device);

@@ -2,6 +2,13 @@
 
 #include "callerid/QtSerialSystem.h"
 
+#include <QFileInfo>
+
+bool SerialSystem::deviceExists(const QString &path)
+{
+    return portNames().contains(path) || QFileInfo::exists(path);
+}
+
 namespace {
 
 SerialSystem *g_installed = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <memory>
 
@@ -18,6 +19,8 @@ public:
     [[nodiscard]] virtual std::unique_ptr<SerialTimer> createTimer() = 0;
     // Device names of the serial ports ("/dev/ttyS0", "/dev/ttyUSB0"), in the system's order.
     [[nodiscard]] virtual QStringList portNames() = 0;
+    // The device path names a port or a device the machine has (a typed path may not).
+    [[nodiscard]] virtual bool deviceExists(const QString &path);
     // A dial-up connection is up (it would share the modem with caller identification).
     [[nodiscard]] virtual bool dialUpActive() = 0;
 };

@@ -34,10 +34,13 @@ frmCaller1::frmCaller1(QWidget *parent)
     m_text1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_text1));
 
+    dialsOnEnter(m_text1);
+
     auto *strip = FormKit::place(new QLabel(this), QStringLiteral("Label6"), 0, 1560, 3930, 45);
     strip->setStyleSheet(QStringLiteral("background: #ffff00;"));
     FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Θύρα"), 120, 1815, 600);
-    m_combo = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 720, 1740, 1695, 315);
+    // As wide as the window lets it: device names are long.
+    m_combo = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 720, 1740, 3090, 315);
     m_status = FormKit::label(this, QStringLiteral("Label2"), QString(), 120, 2115, 3690, 255);
     m_status->setTextFormat(Qt::PlainText);
     m_text2 = FormKit::textBox(this, QStringLiteral("Text2"), 0, 0, 0, 100);
@@ -81,6 +84,11 @@ void frmCaller1::Combo1_Click(const QString &device)
 {
     if (m_loading || device.isEmpty() || testing() || callUp())
         return;
+    // A typo says so; a port that is there and does not answer ends the test as a silent modem.
+    if (const QString line = PortList::missing(device); !line.isEmpty()) {
+        m_status->setText(line);
+        return;
+    }
     m_testPort = device;
     m_status->setText(QStringLiteral("Παρακαλώ περιμένετε..."));
     Settings::set(kSettings, QStringLiteral("ModemPort"), QStringLiteral("0"));

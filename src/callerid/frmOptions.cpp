@@ -61,9 +61,8 @@ frmOptions::frmOptions(int line, QWidget *parent)
 
     FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Θύρα επικοινωνίας:"),
                    Fonts::font(QStringLiteral("Tahoma"), 9.75, true), 120, 120, 1935, 255);
-    m_combo = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 2160, 120, 1095, 315);
-    // Device names are longer than the old port names: the list opens as wide as they need.
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Device names are longer than the old port names: the box takes the window's width.
+    m_combo = FormKit::place(new QComboBox(this), QStringLiteral("Combo1"), 2160, 120, 4110, 315);
     PortList::setUp(m_combo, serialSystem().portNames(),
                     [this](const QString &device) { Combo1_Click(device); });
     m_label5 = verdictLabel(this, QStringLiteral("Label5"), 480, QColor(0, 0, 255));
@@ -107,6 +106,11 @@ void frmOptions::Combo1_Click(const QString &device)
     m_device = device;
     m_label5->clear();
     m_label6->clear();
+    // A typo says so; a port that is there and does not answer stays silent.
+    if (const QString line = PortList::missing(device); !line.isEmpty()) {
+        m_label6->setText(line);
+        return;
+    }
     // What the previous port said has no say about this one.
     clearReply();
     ProbeModem();

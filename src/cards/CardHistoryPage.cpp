@@ -70,7 +70,7 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
     const auto &last = field(Cards::LastMovement);
     label(this, QStringLiteral("lblLast"), last.caption, 120, 270, 1600);
     DateBox *txtLast = dateBox(this, last.control, 1740, 240, 1425);
-    picker(this, QStringLiteral("DTPΤελευταία"), txtLast, true);
+    picker(this, QStringLiteral("DTPΤελευταία"), txtLast);
     m_cmdToday =
         button(this, QStringLiteral("cmdΣήμερα"), QStringLiteral("Σήμερα"), 3600, 240, 1095, 285);
     m_cmdToday->setStyleSheet(QStringLiteral("background: #80ff80;"));
@@ -101,10 +101,10 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCo
 
     label(this, arrayName("Label1", 4), QStringLiteral("Από:"), 120, 1320, 615);
     m_txtFrom = dateBox(this, QStringLiteral("txtFrom"), 720, 1320, 1425);
-    picker(this, arrayName("DTPcustDate0", 0), m_txtFrom, true);
+    picker(this, arrayName("DTPcustDate0", 0), m_txtFrom);
     label(this, arrayName("Label2", 1), QStringLiteral("Έως:"), 2880, 1320, 615);
     m_txtTo = dateBox(this, QStringLiteral("txtTo"), 3480, 1320, 1425);
-    picker(this, arrayName("DTPcustDate0", 1), m_txtTo, true);
+    picker(this, arrayName("DTPcustDate0", 1), m_txtTo);
     m_cmdShow =
         button(this, QStringLiteral("CmdShow"), QStringLiteral("Εμφάνισε"), 5280, 1320, 1455, 285);
     m_cmdShow->setStyleSheet(QStringLiteral("background: #c0c0c0;"));

@@ -138,6 +138,7 @@ CommandBar *CommandBar::build(QWidget *window)
         auto *l = FormKit::place(new ToolbarLabel(window), FormKit::arrayName("lblClick", k),
                                  c.left, c.top, c.width, c.height);
         l->setToolTip(QString::fromUtf8(c.tip));
+        FormKit::reachedByKeys(l);
         if (c.colour.isValid())
             l->setPixmap(roundButton(c.colour, QString::fromUtf8(c.glyph)));
         labels[static_cast<size_t>(k)] = l;

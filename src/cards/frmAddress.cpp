@@ -106,6 +106,13 @@ frmAddress::frmAddress(MDIMain *main)
     buildFieldBehaviour();
     ChildWindow::keepPlace(this,
                            {QStringLiteral("AddressLeft"), QStringLiteral("AddressTop"), 0, 0});
+    // A card being added or edited is asked about before the window goes.
+    ChildWindow::askBeforeClosing(
+        this, [this] { return m_onAdd || m_onEdit; },
+        [this] {
+            CardSave();
+            return !m_onAdd && !m_onEdit;
+        });
     load();
 }
 

@@ -89,6 +89,7 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
     m_exit =
         FormKit::place(new ToolbarLabel(this), QStringLiteral("lblClick_0"), 6360, 240, 615, 615);
     m_exit->setToolTip(QStringLiteral("Έξοδος"));
+    FormKit::reachedByKeys(m_exit);
     m_exit->setAlignment(Qt::AlignCenter);
     m_exit->setPixmap(st->standardIcon(QStyle::SP_DialogCloseButton).pixmap(32, 32));
     connect(m_exit, &ToolbarLabel::clicked, this, [this] { ChildWindow::close(this); });

@@ -1,6 +1,7 @@
 #include "fields/frmCombos.h"
 
 #include "kit/ChildWindow.h"
+#include "platform/UiServices.h"
 
 frmCombos::frmCombos()
     : ListEditWindow(ListStore::Table::Combo1,
@@ -35,13 +36,24 @@ frmCombos *frmCombos::openList(int list)
 {
     if (!ListStore::comboTable(list))
         return instance();
-    gComboTable = QStringLiteral("Combo%1").arg(list);
     if (frmCombos *open = instance()) {
+        // A value being typed keeps its list; the user is told why the other does not open.
+        if (open->inEntryState() && open->table() != *ListStore::comboTable(list)) {
+            ChildWindow::raise(open);
+            Ui::msg(QStringLiteral("Γράφετε μια τιμή στο παράθυρο «%1». Αποθηκεύστε την ή "
+                                   "ακυρώστε την πριν ανοίξετε τις τιμές λίστας %2.")
+                        .arg(open->windowTitle())
+                        .arg(list),
+                    MsgButtons::Ok, MsgIcon::Information);
+            return open;
+        }
+        gComboTable = QStringLiteral("Combo%1").arg(list);
         if (!open->inEntryState())
             open->showList(list);
         ChildWindow::raise(open);
         return open;
     }
+    gComboTable = QStringLiteral("Combo%1").arg(list);
     return ChildWindow::open<frmCombos>(
         [list] {
             auto *w = new frmCombos;

@@ -132,7 +132,7 @@ void frmHistory::build()
         b->setIcon(actionIcon(k));
         b->setIconSize(b->size() - QSize(4, 4));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         m_lblClick[static_cast<size_t>(k)] = b;
     }
     connect(m_lblClick[0], &QToolButton::clicked, this, &frmHistory::SaveMovement);
@@ -293,6 +293,7 @@ void frmHistory::Load()
     } else {
         setWindowTitle(QStringLiteral(" Καταχώρηση Νέας Κίνησης !"));
     }
+    m_asLoaded = HistoryStore::savedValues(fromFields());
 
     // A missing row of captions shows none of the movement's own fields; an unreadable one
     // says why.
@@ -311,6 +312,23 @@ void frmHistory::Load()
         m_label1[static_cast<size_t>(k)]->setVisible(shown);
         m_text7[static_cast<size_t>(k)]->setVisible(shown);
     }
+}
+
+void frmHistory::reject()
+{
+    // Escape, the frame's close button and the exit ask before typed work goes.
+    if (isVisible() && HistoryStore::savedValues(fromFields()) != m_asLoaded) {
+        switch (ChildWindow::askToSave(windowTitle())) {
+        case MsgAnswer::Yes:
+            SaveMovement();
+            return;
+        case MsgAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void frmHistory::done(int result)

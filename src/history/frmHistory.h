@@ -43,6 +43,7 @@ public:
 
 protected:
     void done(int result) override;
+    void reject() override;
 
 private:
     void build();
@@ -66,6 +67,7 @@ private:
     // writes only the fields changed since, over what another user changed meanwhile.
     QVariantList m_before;
     QVariantList m_shown;
+    QVariantList m_asLoaded; // the fields as loaded, to tell typed work from them
     DateBox *m_txtDate = nullptr;
     DatePicker *m_dtPicker1 = nullptr;
     std::array<QLineEdit *, 7> m_text7{};

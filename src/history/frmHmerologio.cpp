@@ -98,9 +98,7 @@ void frmHmerologio::FillCombo()
 
 void frmHmerologio::failed(const QString &detail)
 {
-    // Totals of an earlier period must not stand beside a fill that failed.
-    m_debit->setText(DebitCaption);
-    m_credit->setText(CreditCaption);
+    // The two totals keep the captions of the last fill that ended.
     m_shownFrom.clear();
     m_shownTo.clear();
     ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +

@@ -66,9 +66,8 @@ frmLigounShow *frmLigounShow::bringForward()
 
 ThreadedFill::Read<JournalStore::DueCard> frmLigounShow::reader()
 {
-    // A total of earlier rows must not stand beside a fill that failed.
+    // The total keeps the caption of the last fill that ended.
     m_sum = 0;
-    m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return {};

@@ -3,11 +3,15 @@
 #include "kit/FormKit.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/TypedBoxes.h"
+#include "platform/UiServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolBar>
 
 #include <memory>
 
@@ -25,6 +30,8 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 // Set on a window once show() has shown it.
 const char *const kShownProperty = "kordalinShown";
+// Set on a window that Escape closes.
+const char *const kEscapeCloses = "kordalinEscapeCloses";
 
 // The main window's area; none while no main window is loaded (tests).
 QPointer<QMdiArea> g_area;
@@ -250,7 +257,98 @@ private:
     QWidget *m_window;
 };
 
+// Sits on a window with typed work: a close is asked about first.
+class CloseGuard : public QObject
+{
+public:
+    CloseGuard(QWidget *window, std::function<bool()> unsaved, std::function<bool()> save)
+        : QObject(window)
+        , m_window(window)
+        , m_unsaved(std::move(unsaved))
+        , m_save(std::move(save))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Close || m_asking || !m_unsaved())
+            return QObject::eventFilter(watched, event);
+        m_asking = true;
+        const MsgAnswer answer = askToSave(m_window->windowTitle());
+        const bool close =
+            answer == MsgAnswer::No || (answer == MsgAnswer::Yes && m_save && m_save());
+        m_asking = false;
+        if (close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<bool()> m_unsaved;
+    std::function<bool()> m_save;
+    bool m_asking = false;
+};
+
+// Sits on a window: an Escape no control of it took closes it.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            // Closed once the key is over: the window may go with it.
+            const QPointer<QWidget> window = m_window;
+            QMetaObject::invokeMethod(
+                m_window,
+                [window] {
+                    if (window && window->isVisible() && window->isEnabled())
+                        ChildWindow::close(window);
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
+
+MsgAnswer askToSave(const QString &title)
+{
+    return Ui::msg(QStringLiteral("Τα στοιχεία που γράψατε δεν έχουν αποθηκευτεί.\n\n"
+                                  "Να αποθηκευτούν πριν κλείσει το παράθυρο;"),
+                   MsgButtons::YesNoCancel, MsgIcon::Question, title);
+}
+
+void askBeforeClosing(QWidget *window, std::function<bool()> unsaved, std::function<bool()> save)
+{
+    new CloseGuard(window, std::move(unsaved), std::move(save));
+}
+
+void closesOnEscape(QWidget *window)
+{
+    if (window->property(kEscapeCloses).toBool())
+        return;
+    window->setProperty(kEscapeCloses, true);
+    new EscapeCloses(window);
+}
 
 QRect fitInside(QRect rect, const QRect &area)
 {
@@ -356,6 +454,13 @@ void show(QWidget *window, Frame frame)
         window->setProperty(kShownProperty, true);
         FormKit::growToFit(window);
         new Returner(window);
+        closesOnEscape(window);
+        TypedBoxes::ctrlTabMoves(window);
+        // A toolbar's buttons are actions the keyboard reaches too.
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            for (QAction *a : bar->actions())
+                if (QWidget *b = bar->widgetForAction(a); b && !a->isSeparator())
+                    FormKit::reachedByKeys(b);
     }
     noteOpener(window);
     if (g_area) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UiServices.h"
+
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -70,6 +72,18 @@ void raise(QWidget *window);
 void waitFor(QWidget *window, QWidget *blocker);
 // Closes the window together with its MDI frame; false when the window refused.
 bool close(QWidget *window);
+// A window holding what the user typed: every way of closing it (its own exit, Ctrl+W, Escape,
+// the frame's close button, the main window's exit) first asks, when unsaved() says so,
+// whether to save: Yes runs save(), which keeps the window open when it returns false (a field
+// refused, a failed write: said there); No closes it without saving; Cancel keeps it as it is.
+// save() stores the work and refreshes what shows it, but leaves the closing to the close.
+void askBeforeClosing(QWidget *window, std::function<bool()> unsaved, std::function<bool()> save);
+// The question askBeforeClosing asks (Yes, No, Cancel), for a dialog that asks it itself.
+MsgAnswer askToSave(const QString &title);
+// Escape closes the window as its own Cancel or exit does (a window holding unsaved work asks
+// first, askBeforeClosing). Every child window gets it from show(); a free window (the print
+// window) asks for it itself.
+void closesOnEscape(QWidget *window);
 // A single-instance window its opener has just filled: brought to the front when it was open
 // already, else shown. A failed fill (filled false) closes it instead, or deletes it unseen when
 // it is new. Returns filled.

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,13 +57,13 @@ DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int wi
     return place(new DateBox(parent), name, left, top, width, height);
 }
 
-DatePicker *picker(QWidget *parent, const QString &name, DateBox *box, bool focusBackAfterPick)
+DatePicker *picker(QWidget *parent, const QString &name, DateBox *box)
 {
     const QRect r = box->geometry();
     auto *p = new DatePicker(parent);
     p->setObjectName(name);
     p->setGeometry(r.right() + 1 - Twips::toPx(45), r.top(), Twips::toPx(315), r.height());
-    box->setPicker(p, focusBackAfterPick);
+    box->setPicker(p);
     return p;
 }
 
@@ -81,8 +82,50 @@ QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const 
     b->setIconSize(b->size() - QSize(12, 12));
     b->setFlat(true);
     b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
+    reachedByKeys(b);
     return b;
+}
+
+namespace {
+
+// Enter presses a button as Space does, outside a dialog too.
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                auto *b = static_cast<QAbstractButton *>(watched);
+                if (b->isEnabled())
+                    b->animateClick();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void reachedByKeys(QWidget *action)
+{
+    const QString name = action->toolTip().isEmpty() ? action->accessibleName() : action->toolTip();
+    if (name.trimmed().isEmpty()) {
+        action->setFocusPolicy(Qt::NoFocus);
+        return;
+    }
+    action->setAccessibleName(name.trimmed());
+    if (action->toolTip().isEmpty())
+        action->setToolTip(name.trimmed());
+    action->setFocusPolicy(Qt::TabFocus);
+    if (auto *b = qobject_cast<QAbstractButton *>(action))
+        b->installEventFilter(new EnterPresses(b));
 }
 
 QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height,
@@ -343,7 +386,7 @@ std::array<QToolButton *, 3> listCommands(QWidget *parent)
         b->setIcon(parent->style()->standardIcon(icons[k]));
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        reachedByKeys(b);
         buttons[static_cast<size_t>(k)] = b;
     }
     return buttons;

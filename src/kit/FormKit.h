@@ -52,17 +52,22 @@ QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left
 DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
                  int height = 285);
 // The picker's drop-down button at the right end of its box, overlapping it a little, kept in
-// step with the box.
-DatePicker *picker(QWidget *parent, const QString &name, DateBox *box,
-                   bool focusBackAfterPick = false);
+// step with the box (F4 or Alt+Down in the box drops its calendar; it takes no focus).
+DatePicker *picker(QWidget *parent, const QString &name, DateBox *box);
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                     int width, int height);
 
 // A flat picture button of a window's action strip, named lblClick_<index>: the theme's icon
-// (else the style's fallback), the tip as its only words; it takes no focus.
+// (else the style's fallback), the tip as its only words; reached by keys (reachedByKeys).
 QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
                           QStyle::StandardPixmap fallback, int left, int top, int width,
                           int height);
+
+// A picture button or command-bar label as the keyboard reaches it: Tab stops on it (a click
+// does not take the focus from the box being typed in, so an action may run on a box's text as
+// it stands), Space and Enter press it, and its tool tip is its accessible name. One with no
+// tool tip names no action and stays out of the Tab order.
+void reachedByKeys(QWidget *action);
 
 // What a list changes of the plain look; a list names only what it changes.
 struct ListLook
@@ -106,7 +111,7 @@ void userCaption(QWidget *control, const QString &caption);
 [[nodiscard]] QString captionText(const QWidget *control);
 
 // The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as
-// picture buttons lblClick_0..2 at the top right; they take no focus.
+// picture buttons lblClick_0..2 at the top right, reached by keys (reachedByKeys).
 std::array<QToolButton *, 3> listCommands(QWidget *parent);
 
 } // namespace FormKit

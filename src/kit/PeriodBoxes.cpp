@@ -4,12 +4,9 @@
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
-#include "platform/UiServices.h"
 
-#include <QFocusEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
 
 PeriodBoxes::PeriodBoxes(QWidget *parent, int fromLeft, int toLeft, int top)
     : QObject(parent)
@@ -20,21 +17,20 @@ PeriodBoxes::PeriodBoxes(QWidget *parent, int fromLeft, int toLeft, int top)
     m_from->setFont(face);
     auto *fromPicker = FormKit::place(new DatePicker(parent), QStringLiteral("DTPcustDate_0"),
                                       fromLeft + 1380, top, 315, 300);
-    m_from->setPicker(fromPicker, true);
+    m_from->setPicker(fromPicker);
     m_to = FormKit::dateBox(parent, QStringLiteral("txtTo"), toLeft, top, 1425);
     m_to->setFont(face);
     auto *toPicker = FormKit::place(new DatePicker(parent), QStringLiteral("DTPcustDate_1"),
                                     toLeft + 1380, top, 315, 300);
-    m_to->setPicker(toPicker, true);
+    m_to->setPicker(toPicker);
     // The picker stands over the box's right end.
     fromPicker->raise();
     toPicker->raise();
     QWidget::setTabOrder(m_from, fromPicker);
     QWidget::setTabOrder(fromPicker, m_to);
     QWidget::setTabOrder(m_to, toPicker);
-    for (QObject *o : {static_cast<QObject *>(m_from), static_cast<QObject *>(m_to),
-                       static_cast<QObject *>(fromPicker), static_cast<QObject *>(toPicker)})
-        o->installEventFilter(this);
+    m_from->installEventFilter(this);
+    m_to->installEventFilter(this);
 }
 
 DatePicker *PeriodBoxes::fromPicker() const
@@ -78,49 +74,16 @@ QString PeriodBoxes::toText() const
     return m_to->displayText();
 }
 
-DateBox *PeriodBoxes::boxOf(QObject *picker) const
-{
-    if (picker == m_from->picker())
-        return m_from;
-    if (picker == m_to->picker())
-        return m_to;
-    return nullptr;
-}
-
 bool PeriodBoxes::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool isBox = watched == m_from || watched == m_to;
-    DateBox *owner = boxOf(watched);
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == m_from || watched == m_to)) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (isBox && enter) {
-            // As Tab would: a box holding no date beeps and keeps the focus.
-            auto *box = static_cast<DateBox *>(watched);
-            box->picker()->setFocus(Qt::TabFocusReason);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // As Tab: a box holding no date is refused as it is left and keeps the focus.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
             return true;
-        }
-        if (owner && (enter || key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
-                      (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)))) {
-            // The calendar runs its own loop: drop it once this key has been handled.
-            QPointer<DatePicker> picker = owner->picker();
-            QTimer::singleShot(0, this, [picker] {
-                if (picker)
-                    picker->openCalendar();
-            });
-            return true;
-        }
-    } else if (owner && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // The keyboard goes on past the pair; a calendar dropping down or another window is
-        // no leaving; anything else brings the focus back into the box.
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
-            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            QPointer<DateBox> box = owner;
-            QTimer::singleShot(0, this, [box] {
-                if (box && box->isEnabled() && box->isVisible())
-                    box->setFocus(Qt::OtherFocusReason);
-            });
         }
     }
     return QObject::eventFilter(watched, event);

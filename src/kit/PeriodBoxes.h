@@ -11,12 +11,12 @@ class QWidget;
 // The two date boxes, each with its drop-down picker, that bound a period in the lists of
 // movements, due cards and appointments. Built with FormKit at the window's twips places; this
 // gives the pair its keyboard rules:
-//  - a box selects its text when it gets the focus; left with a text that is no date it beeps
-//    and keeps the focus (DateBox);
-//  - Enter in a box moves on to its picker; Enter, Space, F4 or Alt+Down there drops the
-//    calendar, and a picked date goes into the box with the focus;
-//  - leaving a picker by the mouse or by closing its calendar returns the focus to its box;
-//    Tab and Shift+Tab go on, so the keyboard can always move past the pair.
+//  - a box selects its text when it gets the focus; left with a text that is no date it says
+//    the form it wants and keeps the focus (DateBox);
+//  - Enter in a box moves on as Tab does: from "Από" to "Έως", from "Έως" to the control after
+//    the pair; the pickers take no focus, so a click in a box puts the keys there;
+//  - F4 or Alt+Down in a box drops its calendar, and a picked date goes into that box, which
+//    takes the focus.
 class PeriodBoxes : public QObject
 {
     Q_OBJECT
@@ -44,8 +44,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    [[nodiscard]] DateBox *boxOf(QObject *picker) const;
-
     DateBox *m_from = nullptr;
     DateBox *m_to = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "kit/PictureButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -7,6 +8,18 @@ PictureButton::PictureButton(const QIcon &icon, const QString &caption, QWidget 
     : QPushButton(icon, caption, parent)
 {
     setIconSize(QSize(24, 24));
+    QString name = caption;
+    setAccessibleName(name.remove(QLatin1Char('&')));
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

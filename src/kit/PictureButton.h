@@ -3,6 +3,8 @@
 #include <QPushButton>
 
 // A command button with its picture above its caption, as the data-entry windows have them.
+// Space and Enter press it, in a window that is no dialog too; its caption is its accessible
+// name.
 class PictureButton : public QPushButton
 {
     Q_OBJECT
@@ -11,4 +13,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -6,9 +6,26 @@
 #include "platform/UiServices.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QRegularExpression>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// The first place of the day, month and year parts in "dd/mm/yyyy".
+constexpr int kParts[3] = {0, 3, 6};
+
+bool isSeparator(const QString &typed)
+{
+    return typed.size() == 1 && (typed == QLatin1String("/") || typed == QLatin1String(".") ||
+                                 typed == QLatin1String("-") || typed == QLatin1String(" "));
+}
+
+} // namespace
 
 DateBox::DateBox(QWidget *parent)
     : QLineEdit(parent)
@@ -17,48 +34,40 @@ DateBox::DateBox(QWidget *parent)
     TypedBoxes::selectOnEntry(this);
     // A text written by code is the base that the user's changes are judged against.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!isModified())
+        if (!m_rewriting && !isModified())
             m_base = date();
     });
 }
 
-DateBox::~DateBox()
+DateBox::~DateBox() = default;
+
+void DateBox::setPicker(DatePicker *picker)
 {
     if (m_picker)
-        m_picker->removeEventFilter(this);
-}
-
-void DateBox::setPicker(DatePicker *picker, bool focusBackAfterPick)
-{
-    if (m_picker) {
-        m_picker->removeEventFilter(this);
         disconnect(m_picker, nullptr, this, nullptr);
-    }
     m_picker = picker;
-    m_focusBackAfterPick = focusBackAfterPick;
     if (!picker)
         return;
-    picker->installEventFilter(this);
+    // Reached by its key from the box, so Tab and Enter go from box to box.
+    picker->setFocusPolicy(Qt::NoFocus);
     connect(picker, &DatePicker::aboutToOpen, this, &DateBox::pickerOpens);
     connect(picker, &DatePicker::dateChanged, this, &DateBox::picked);
 }
 
-DatePicker *DateBox::addPicker(const QString &objectName, int widthPx, bool focusBackAfterPick)
+DatePicker *DateBox::addPicker(const QString &objectName, int widthPx)
 {
     auto *p = new DatePicker(parentWidget());
     p->setObjectName(objectName);
     const QRect r = geometry();
     p->setGeometry(r.right() - widthPx + 1, r.top(), widthPx, r.height());
     setTextMargins(0, 0, widthPx, 0);
-    setPicker(p, focusBackAfterPick);
+    setPicker(p);
     return p;
 }
 
 QDate DateBox::parse(const QString &text)
 {
-    // Every place of the mask filled; the reading itself is the locale's.
-    static const QRegularExpression re(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    return re.match(text).hasMatch() ? GreekLocale::parseDate(text) : QDate();
+    return GreekLocale::typedDate(text, ui().today().year());
 }
 
 QDate DateBox::date() const
@@ -94,37 +103,104 @@ bool DateBox::acceptable() const
 void DateBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    left(QApplication::focusWidget(), event->reason());
+    left(event->reason());
 }
 
-bool DateBox::eventFilter(QObject *watched, QEvent *event)
+void DateBox::keyPressEvent(QKeyEvent *event)
 {
-    if (watched == m_picker) {
-        if (event->type() == QEvent::FocusIn) {
-            pickerOpens();
-        } else if (event->type() == QEvent::FocusOut) {
-            // The pair is one control: leaving the picker for another control leaves the box.
-            const QWidget *next = QApplication::focusWidget();
-            if (next != this)
-                left(QApplication::focusWidget(), static_cast<QFocusEvent *>(event)->reason());
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (m_picker && m_picker->isEnabled() &&
+        (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down))) {
+        // The calendar runs its own loop: dropped once this key has been handled.
+        QPointer<DatePicker> picker = m_picker;
+        QTimer::singleShot(0, this, [picker] {
+            if (picker)
+                picker->openCalendar();
+        });
+        return;
+    }
+    if (!isReadOnly() && event->matches(QKeySequence::Paste) && pasteDate())
+        return;
+    if (!isReadOnly() && isSeparator(event->text()) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        separatorTyped();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The menu's paste takes a date as the keys' paste does.
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                if (!pasteDate())
+                    paste();
+            });
         }
     }
-    return QLineEdit::eventFilter(watched, event);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
-void DateBox::left(QWidget *newFocus, Qt::FocusReason reason)
+void DateBox::separatorTyped()
 {
-    // A menu or another window taking the focus for a while is no leaving; nor is a click
-    // on the box's own picker, whose calendar is the way to mend a wrong date.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (hasSelectedText())
         return;
-    if (newFocus && newFocus == m_picker && reason != Qt::TabFocusReason &&
-        reason != Qt::BacktabFocusReason)
+    const QString shown = displayText();
+    const int at = cursorPosition();
+    for (int part = 0; part < 2; ++part) {
+        const int first = kParts[part];
+        if (at == first + 1 && shown.at(first).isDigit() && !shown.at(first + 1).isDigit()) {
+            // "5/" is the fifth: written "05" and on to the next part.
+            QString text = shown;
+            text[first + 1] = text.at(first);
+            text[first] = QLatin1Char('0');
+            rewrite(text, kParts[part + 1]);
+            return;
+        }
+        if (at == first + 2) {
+            setCursorPosition(kParts[part + 1]);
+            return;
+        }
+    }
+    // Elsewhere a separator has nothing to end: it is taken as typed and changes nothing.
+}
+
+bool DateBox::pasteDate()
+{
+    const QDate d = parse(QApplication::clipboard()->text());
+    if (!d.isValid())
+        return false;
+    rewrite(GreekLocale::date(d), displayText().size());
+    return true;
+}
+
+void DateBox::rewrite(const QString &text, int cursor)
+{
+    m_rewriting = true;
+    setText(text);
+    setModified(true);
+    m_rewriting = false;
+    setCursorPosition(cursor);
+}
+
+void DateBox::left(Qt::FocusReason reason)
+{
+    // A menu (the picker's calendar among them) or another window taking the focus for a
+    // while is no leaving.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return;
     if (!isEnabled() || !isVisible())
         return;
     if (acceptable()) {
         const QDate d = date();
+        // A date read from a short form is shown whole.
+        if (d.isValid() && displayText() != GreekLocale::date(d))
+            rewrite(GreekLocale::date(d), 0);
         if (d.isValid() && m_picker)
             m_picker->setDate(d);
         if (d != m_base) {
@@ -133,12 +209,16 @@ void DateBox::left(QWidget *newFocus, Qt::FocusReason reason)
         }
         return;
     }
-    if (!m_keepFocus)
+    if (!m_keepFocus || m_refusing)
         return;
-    ui().beep();
+    // Said once the focus has settled; the box then takes it back, its text selected.
+    m_refusing = true;
     QTimer::singleShot(0, this, [this] {
-        if (isEnabled() && isVisible())
-            setFocus(Qt::OtherFocusReason);
+        if (isEnabled() && isVisible() && !acceptable()) {
+            Ui::msg(GreekLocale::typedDateForm(), MsgButtons::Ok, MsgIcon::Exclamation);
+            TypedBoxes::focusBack(this);
+        }
+        m_refusing = false;
     });
 }
 
@@ -155,6 +235,12 @@ void DateBox::picked(const QDate &date)
     setText(GreekLocale::date(date));
     if (date != before)
         emit dateChanged(date);
-    if (m_focusBackAfterPick)
+    // Once the calendar has gone and its window is back in front.
+    QTimer::singleShot(0, this, [this] {
+        if (!isEnabled() || !isVisible())
+            return;
+        if (!window()->isActiveWindow())
+            window()->activateWindow();
         setFocus(Qt::OtherFocusReason);
+    });
 }

@@ -9,10 +9,16 @@
 // A masked "##/##/####" date box (day first, "_" as the prompt, so an emptied box reads
 // "__/__/____"), paired with the drop-down picker beside it and kept in step with it: a date
 // picked in the calendar is written into the box at once; a date typed in the box reaches
-// the picker when the box is left and again when the picker is entered or opened.
+// the picker when the box is left and again when the picker opens.
 //
-// The box cannot be left holding something that is not a date: the system beep sounds and
-// the focus goes back into it (no message). An empty box may be left only when
+// It takes a date as a Greek user types it (GreekLocale::typedDate): a "/", ".", "-" or blank
+// typed after a one-digit day or month ends that part ("5/6/2025"), a two-digit year is read
+// as the import reads it and written out whole when the box is left, a pasted date goes in
+// whole. The picker takes no focus: F4 or Alt+Down in the box drops its calendar, and a date
+// picked there brings the focus back into the box.
+//
+// The box cannot be left holding something that is not a date: a message says the form it
+// wants and the focus goes back into it, its text selected. An empty box may be left only when
 // setEmptyAllowed(true). The text is selected whole when the box gets the focus.
 class DateBox : public QLineEdit
 {
@@ -21,12 +27,11 @@ public:
     explicit DateBox(QWidget *parent = nullptr);
     ~DateBox() override;
 
-    // Pairs the box with a picker (not owned). When focusBackAfterPick, the focus goes back
-    // into the box once a date has been picked in the calendar.
-    void setPicker(DatePicker *picker, bool focusBackAfterPick = false);
+    // Pairs the box with a picker (not owned).
+    void setPicker(DatePicker *picker);
     // Makes the picker as a sibling of the box, at the box's right end and widthPx wide,
     // named objectName, and pairs it. Place the box first.
-    DatePicker *addPicker(const QString &objectName, int widthPx, bool focusBackAfterPick = false);
+    DatePicker *addPicker(const QString &objectName, int widthPx);
     [[nodiscard]] DatePicker *picker() const { return m_picker; }
 
     // The date typed in the box; null when the box holds no valid date (or is empty).
@@ -40,11 +45,12 @@ public:
 
     void setEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
     [[nodiscard]] bool emptyAllowed() const { return m_emptyAllowed; }
-    // Whether leaving the box with a text that is no date beeps and keeps the focus (on by
-    // default).
+    // Whether leaving the box with a text that is no date is refused with a message and keeps
+    // the focus (on by default).
     void setKeepFocusWhenInvalid(bool keep) { m_keepFocus = keep; }
 
-    // The date a text "dd/mm/yyyy" with every place filled names; null when it is none.
+    // The date a box's text names, read as typed (GreekLocale::typedDate, this year by the
+    // clock); null when it is none.
     [[nodiscard]] static QDate parse(const QString &text);
 
 signals:
@@ -55,19 +61,27 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // True when the box may be left as it is.
     [[nodiscard]] bool acceptable() const;
-    // The box was left (or its picker was, towards another control).
-    void left(QWidget *newFocus, Qt::FocusReason reason);
+    // The box was left.
+    void left(Qt::FocusReason reason);
     void pickerOpens();
     void picked(const QDate &date);
+    // A separator typed: a one-digit day or month becomes two digits and the cursor moves on.
+    void separatorTyped();
+    // The clipboard's date written whole; false when it holds none.
+    bool pasteDate();
+    // Text written as the user's own edit (the base stays).
+    void rewrite(const QString &text, int cursor);
 
     QPointer<DatePicker> m_picker;
     QDate m_base; // the date last written by code or last reported
     bool m_emptyAllowed = false;
     bool m_keepFocus = true;
-    bool m_focusBackAfterPick = false;
+    bool m_rewriting = false;
+    bool m_refusing = false; // a refusal's message is on its way
 };

@@ -11,7 +11,9 @@ DatePicker::DatePicker(QWidget *parent)
 {
     setArrowType(Qt::DownArrow);
     setPopupMode(QToolButton::InstantPopup);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(QStringLiteral("Ημερολόγιο (F4)"));
+    setAccessibleName(QStringLiteral("Ημερολόγιο"));
     auto *menu = new QMenu(this);
     m_calendar = new QCalendarWidget(menu);
     m_calendar->setLocale(GreekLocale::locale());

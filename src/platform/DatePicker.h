@@ -7,7 +7,8 @@ class QCalendarWidget;
 
 // The drop-down date picker that stands at the right end of a masked date box: only its
 // button shows; the calendar drops down under it. It holds a date of its own, which the
-// box beside it keeps in step with (see DateBox).
+// box beside it keeps in step with (see DateBox). It takes no focus: the box's F4 or Alt+Down
+// drops its calendar.
 class DatePicker : public QToolButton
 {
     Q_OBJECT

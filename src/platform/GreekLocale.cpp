@@ -77,6 +77,38 @@ QDate parseDate(const QString &text)
     return d.isValid() ? d : QDate();
 }
 
+QDate typedDate(const QString &text, int thisYear)
+{
+    QString t = text;
+    t.remove(QLatin1Char('_'));
+    t = t.trimmed();
+    static const QRegularExpression parted(QStringLiteral(
+        "^(\\d{1,2})\\s*[/.\\-\\s]\\s*(\\d{1,2})\\s*[/.\\-\\s]\\s*(\\d{4}|\\d{2})$"));
+    static const QRegularExpression run(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
+    auto m = parted.match(t);
+    if (!m.hasMatch())
+        m = run.match(t);
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year = fullYear(year, thisYear);
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? d : QDate();
+}
+
+int fullYear(int twoDigits, int thisYear)
+{
+    const int year = thisYear - thisYear % 100 + twoDigits;
+    return year > thisYear ? year - 100 : year;
+}
+
+QString typedDateForm()
+{
+    return QStringLiteral("Η ημερομηνία δεν διαβάζεται.\nΓράψτε ημέρα, μήνα και έτος, "
+                          "π.χ. 15/06/2026, 5/6/26 ή 15.06.2026.");
+}
+
 std::optional<double> parseAmount(const QString &text)
 {
     const QString t = text.trimmed();

@@ -19,6 +19,15 @@ void install();
 [[nodiscard]] QString date(const QDate &d);
 // Reads "dd/mm/yyyy" (also d/m/yyyy); null when it is not a real date.
 [[nodiscard]] QDate parseDate(const QString &text);
+// A date as a Greek user types it: day and month of one or two digits, the year of four or of
+// two, parted by "/", ".", "-" or blanks, or run together ("150625", "15062025"); a mask's "_"
+// places count for nothing. A two-digit year is fullYear's. Null when it names no real date.
+[[nodiscard]] QDate typedDate(const QString &text, int thisYear);
+// A two-digit year as the latest year ending in those digits that is not after thisYear ("29"
+// in 2026 is 1929, "05" is 2005).
+[[nodiscard]] int fullYear(int twoDigits, int thisYear);
+// The message for a date that cannot be read: the form the program wants.
+[[nodiscard]] QString typedDateForm();
 // Reads an amount typed with a decimal comma ("1.234,5" or "1234,5"); nullopt when invalid.
 [[nodiscard]] std::optional<double> parseAmount(const QString &text);
 // Decimal rounding to 2 places, halves away from zero (1,005 -> 1,01).

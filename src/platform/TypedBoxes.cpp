@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,8 +102,76 @@ private:
     bool m_clicked = false; // entered by a click not yet ended
 };
 
-// Ctrl+Tab out of a text area that keeps Tab for itself.
+const char *const kCtrlTabLeaves = "kordalinCtrlTabLeaves";
+const char *const kCtrlTabMoves = "kordalinCtrlTabMoves";
+
+// A text area that keeps Tab, or any control of a window holding one.
+bool movesOnCtrlTab(const QObject *watched)
+{
+    if (!watched->isWidgetType())
+        return false;
+    if (watched->property(kCtrlTabLeaves).toBool())
+        return true;
+    for (const QObject *o = watched; o; o = o->parent())
+        if (o->property(kCtrlTabMoves).toBool())
+            return true;
+    return false;
+}
+
+bool isCtrlTab(const QEvent *event)
+{
+    const auto *k = static_cast<const QKeyEvent *>(event);
+    return (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+           (k->modifiers() & Qt::ControlModifier);
+}
+
+// Ctrl+Tab out of a text area that keeps Tab for itself, heard on the application before any
+// other filter there: the main window's area takes Ctrl+Tab on the application to switch
+// windows, so the area's own ShortcutOverride, which comes first, puts this filter on top.
 class TabOut : public QObject
+{
+public:
+    static TabOut *instance()
+    {
+        static QPointer<TabOut> one;
+        if (!one)
+            one = new TabOut(QCoreApplication::instance());
+        return one;
+    }
+
+    void putOnTop()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !isCtrlTab(event) ||
+            !movesOnCtrlTab(watched))
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            // A plain Tab to the area's parent moves the focus on from the area along the tab
+            // order.
+            if (QWidget *parent = static_cast<QWidget *>(watched)->parentWidget()) {
+                QKeyEvent plain(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                back ? Qt::ShiftModifier : Qt::NoModifier);
+                QCoreApplication::sendEvent(parent, &plain);
+            }
+        }
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// Sits on the area: claims Ctrl+Tab before any shortcut takes it.
+class TabClaim : public QObject
 {
 public:
     using QObject::QObject;
@@ -108,25 +179,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        const auto *k = static_cast<QKeyEvent *>(event);
-        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (!tab || !(k->modifiers() & Qt::ControlModifier))
-            return QObject::eventFilter(watched, event);
-        // Claimed before any window shortcut takes it, then acted on as a key.
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride && isCtrlTab(event)) {
             event->accept();
+            TabOut::instance()->putOnTop();
             return true;
         }
-        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
-        // A plain Tab to the area's parent moves the focus on from the area along the tab order.
-        if (QWidget *parent = static_cast<QWidget *>(watched)->parentWidget()) {
-            QKeyEvent plain(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                            back ? Qt::ShiftModifier : Qt::NoModifier);
-            QCoreApplication::sendEvent(parent, &plain);
-        }
-        return true;
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -134,13 +192,31 @@ protected:
 
 namespace TypedBoxes {
 
+void ctrlTabMoves(QWidget *window)
+{
+    if (window->property(kCtrlTabMoves).toBool())
+        return;
+    const auto widgets = window->findChildren<QWidget *>();
+    if (std::none_of(widgets.begin(), widgets.end(),
+                     [](const QWidget *w) { return w->property(kCtrlTabLeaves).toBool(); }))
+        return;
+    window->setProperty(kCtrlTabMoves, true);
+    // Claimed as it comes up from any control of the window.
+    window->installEventFilter(new TabClaim(window));
+}
+
 void ctrlTabLeaves(QWidget *area)
 {
-    area->installEventFilter(new TabOut(area));
+    area->setProperty(kCtrlTabLeaves, true);
+    area->installEventFilter(new TabClaim(area));
+    TabOut::instance()->putOnTop();
 }
 
 void selectOnEntry(QWidget *box)
 {
+    // A text area keeps its cursor: pages of notes selected whole would go at the next key.
+    if (qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box))
+        return;
     auto *selector = new Selector(box);
     box->installEventFilter(selector);
     if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())

@@ -9,7 +9,8 @@ namespace TypedBoxes {
 // is selected as the focus arrives, before any key that follows can be read, so no key typed
 // at speed lands in the box and is then selected away. A click that brings the focus places
 // the cursor; the text is selected again as that click ends, unless it dragged a selection of
-// its own. For a one-line box, an editable combo (its box), or a text area.
+// its own. For a one-line box or an editable combo (its box); a text area keeps its cursor,
+// as a key would replace its whole text.
 void selectOnEntry(QWidget *box);
 
 // Selects the box's whole text (as on entry); nothing for other widgets.
@@ -19,7 +20,11 @@ void selectAll(QWidget *box);
 void focusBack(QWidget *box);
 
 // A text area where Tab types a tab: Ctrl+Tab (Ctrl+Shift+Tab) leaves it for the next
-// (previous) control in the tab order.
+// (previous) control in the tab order, in a child window too, before the main window's area
+// can take it to switch windows (which keeps Ctrl+F6 for that).
 void ctrlTabLeaves(QWidget *area);
+// In a window holding such an area, Ctrl+Tab (Ctrl+Shift+Tab) moves between its controls as Tab
+// (Shift+Tab) does, so the keys that left the area lead back to it; nothing for another window.
+void ctrlTabMoves(QWidget *window);
 
 } // namespace TypedBoxes

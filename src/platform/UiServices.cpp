@@ -222,6 +222,12 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
     for (QLabel *label : dlg.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    // Wide enough for its whole title beside the frame's buttons; the text offered is selected,
+    // so what the user types replaces it.
+    const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
+    dlg.setMinimumWidth(bar.horizontalAdvance(dlg.windowTitle()) * 5 / 4 + 120);
+    if (auto *box = dlg.findChild<QLineEdit *>())
+        box->selectAll();
     if (execHoldingKeys(dlg) != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

@@ -11,7 +11,7 @@ std::optional<int> boxNumber(const QString &text)
         if (c < u'0' || c > u'9')
             break;
         value = value * 10 + (c.unicode() - u'0');
-        if (value > 32767)
+        if (value > kLargest)
             return std::nullopt;
     }
     return static_cast<int>(value);

@@ -26,7 +26,9 @@ struct Failure
     QString message;
 };
 
-// The value of a box's leading digits (0 for none); nullopt beyond what a box may hold.
+// The most a box of the layout may hold.
+constexpr int kLargest = 32767;
+// The value of a box's leading digits (0 for none); nullopt beyond kLargest.
 [[nodiscard]] std::optional<int> boxNumber(const QString &text);
 
 // The first check the layout fails, in the order the user meets them; none when it can be

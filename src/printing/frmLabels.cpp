@@ -219,6 +219,19 @@ void frmLabels::refuse(const LabelLayout::Failure &failure)
 
 bool frmLabels::checked()
 {
+    // A number the layout cannot hold is refused with its limits, before it reads as 0.
+    for (int i = 0; i < 8; ++i) {
+        const QString typed = m_boxes[i]->text();
+        if (LabelLayout::boxNumber(typed))
+            continue;
+        const auto *caption = findChild<QLabel *>(FormKit::arrayName("Label", i));
+        refuse({QString::fromLatin1(kBoxes[i].name),
+                QStringLiteral("Το «%1» στο «%2» είναι πολύ μεγάλο: γράψτε αριθμό από 1 έως "
+                               "%3!")
+                    .arg(typed, caption ? caption->text().trimmed() : QString())
+                    .arg(LabelLayout::kLargest)});
+        return false;
+    }
     if (const auto failure = LabelLayout::check(layout())) {
         refuse(*failure);
         return false;

@@ -76,7 +76,7 @@ frmList::frmList()
         b->setIcon(style()->standardIcon(icons[k]));
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(labelTips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         labels[k] = b;
     }
     connect(labels[0], &QToolButton::clicked, this, &frmList::clearFilters);

@@ -1,5 +1,6 @@
 #include "printing/frmPrint.h"
 
+#include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/PictureButton.h"
 #include "platform/FileWrite.h"
@@ -92,6 +93,8 @@ frmPrint::frmPrint()
     setTabOrder(toFile, cancel);
     setTabOrder(cancel, print);
     setTabOrder(print, toText);
+    // Escape closes the window as its Cancel does (not while a job is on its way).
+    ChildWindow::closesOnEscape(this);
 
     // Centred on the screen every time; it keeps no place.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -62,7 +62,7 @@ frmList2::frmList2(const CardQuery &query)
         b->setIcon(style()->standardIcon(icons[k]));
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         connect(b, &QToolButton::clicked, this, [this, k] {
             switch (k) {
             case 0:

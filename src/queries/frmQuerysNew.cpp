@@ -77,7 +77,7 @@ frmQuerysNew::frmQuerysNew()
         b->setIcon(style()->standardIcon(icons[k]));
         b->setIconSize(b->size() - QSize(8, 8));
         b->setToolTip(QString::fromUtf8(tips[k]));
-        b->setFocusPolicy(Qt::NoFocus);
+        FormKit::reachedByKeys(b);
         connect(b, &QToolButton::clicked, this, [this, k] { action(k); });
     }
 
@@ -92,7 +92,8 @@ frmQuerysNew::frmQuerysNew()
         FormKit::place(new QToolButton(this), QStringLiteral("lblStep1"), 3300, 900, 375, 375);
     step1->setAutoRaise(true);
     step1->setArrowType(Qt::DownArrow);
-    step1->setFocusPolicy(Qt::NoFocus);
+    step1->setToolTip(QStringLiteral("Ενημέρωση των επιλεγμένων πεδίων"));
+    FormKit::reachedByKeys(step1);
     connect(step1, &QToolButton::clicked, this, [this] { refreshSelFields(); });
 
     m_selFields = FormKit::place(new QPlainTextEdit(this), QStringLiteral("txtSelFields"), 240,

@@ -1,5 +1,7 @@
 #include "transfer/ImportConvert.h"
 
+#include "platform/GreekLocale.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -61,10 +63,8 @@ std::optional<QDate> readDate(const QVariant &value, int thisYear)
     static const QRegularExpression shortYear(
         QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2})$"));
     if (const auto m = shortYear.match(day); m.hasMatch()) {
-        int year = thisYear - thisYear % 100 + m.captured(4).toInt();
-        if (year > thisYear)
-            year -= 100;
-        const QDate d(year, m.captured(3).toInt(), m.captured(1).toInt());
+        const QDate d(GreekLocale::fullYear(m.captured(4).toInt(), thisYear), m.captured(3).toInt(),
+                      m.captured(1).toInt());
         if (d.isValid())
             return d;
     }

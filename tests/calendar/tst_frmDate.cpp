@@ -4,6 +4,7 @@
 #include "calendar/CalendarCommands.h"
 #include "calendar/DateActions.h"
 #include "calendar/frmDate.h"
+#include "platform/GreekLocale.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
@@ -411,10 +412,14 @@ void tst_frmDate::moveDay()
     QFETCH(QString, stored);
     const qint64 aa = DatesFixture::addAppointment(
         *m_data, QStringLiteral("2026-03-20"), QStringLiteral("09:00"), QStringLiteral("10:00"));
-    if (cancel)
+    if (cancel) {
         m_home->ui().pushInputCancel();
-    else
+    } else {
         m_home->ui().pushInput(answer);
+        // A day that cannot be read is asked for again, as typed; the user then cancels.
+        if (stored == QStringLiteral("2026-03-20"))
+            m_home->ui().pushInputCancel();
+    }
     const bool moved = DateActions::changeDate(aa);
     QCOMPARE(moved, stored != QStringLiteral("2026-03-20"));
     QCOMPARE(m_home->ui().inputs().first().def, QStringLiteral("15/03/2026"));
@@ -422,8 +427,13 @@ void tst_frmDate::moveDay()
              QVariant(stored));
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT Start FROM Dates WHERE aa = ?"), {aa}),
              QVariant(QStringLiteral("09:00")));
-    if (!moved)
-        QCOMPARE(m_home->ui().lastMessage().text, QStringLiteral("Λάθος Ημερομηνία !!!"));
+    if (!moved && !cancel) {
+        QCOMPARE(m_home->ui().lastMessage().text, GreekLocale::typedDateForm());
+        QCOMPARE(m_home->ui().inputs().size(), 2);
+        QCOMPARE(m_home->ui().inputs().last().def, answer);
+    }
+    if (cancel)
+        QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 void tst_frmDate::retargetAsksAndNeverMixesRows()

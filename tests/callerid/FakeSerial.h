@@ -105,6 +105,7 @@ public:
     }
     QStringList portNames() override { return names; }
     bool dialUpActive() override { return dialUp; }
+    bool deviceExists(const QString &path) override { return !absent.contains(path); }
 
     // The port last opened on the device, or nullptr.
     FakePort *on(const QString &device) const
@@ -127,6 +128,7 @@ public:
 
     QStringList names;
     QStringList refused;     // devices that do not open
+    QStringList absent;      // typed paths that name no device
     bool writesFail = false; // the open port takes no bytes
     bool dialUp = false;
     QStringList opened; // every successful open, in order

@@ -26,6 +26,7 @@ private slots:
     void verdict_data();
     void verdict();
     void aPortThatDoesNotOpenSaysNothing();
+    void aTypedPathThatIsNoDeviceIsSaid();
     void aNewPickClosesTheOldPort();
     void dialUpRefusesTheProbe();
     void lineTwoStoresItsOwnSetting();
@@ -123,6 +124,24 @@ void tst_callerlinesetup::typedPathIsProbedOnce()
     QCOMPARE(setting(), device);
     // The typed path does not join the system's list.
     QCOMPARE(combo->count(), 2);
+}
+
+void tst_callerlinesetup::aTypedPathThatIsNoDeviceIsSaid()
+{
+    const QString typo = QStringLiteral("/dev/serial/by-id/usb-Modem-if0");
+    m_serial->absent << typo;
+    frmOptions w;
+    w.show();
+    auto *combo = Support::child<QComboBox>(&w, QStringLiteral("Combo1"));
+    Keys::typeInto(combo, typo);
+    Keys::press(Qt::Key_Return);
+    QVERIFY(m_serial->opened.isEmpty());
+    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("Label6"))->text(),
+             QStringLiteral("Η θύρα «%1» δεν υπάρχει.").arg(typo));
+    QVERIFY(m_home->ui().messages().isEmpty());
+    QCOMPARE(setting(), QStringLiteral("keep"));
+    // The whole path shows in the box's tool tip.
+    QCOMPARE(combo->toolTip(), typo);
 }
 
 void tst_callerlinesetup::verdict_data()

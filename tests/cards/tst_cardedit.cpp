@@ -7,6 +7,7 @@
 #include "cards/frmAddress.h"
 #include "data/Database.h"
 #include "platform/DateBox.h"
+#include "platform/GreekLocale.h"
 #include "platform/TypingLimit.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -85,7 +87,7 @@ private slots:
     void emptiedAmountBecomesZero();
     void tintAndSelectOnEntry();
     void enterMovesOnExceptInManyLineBoxes();
-    void invalidDateBeepsAndKeepsFocus();
+    void invalidDateSaysItsFormAndKeepsFocus();
     void pickerAndBoxInStep();
     void searchPickerOpens_data();
     void searchPickerOpens();
@@ -950,21 +952,22 @@ void tst_cardedit::enterMovesOnExceptInManyLineBoxes()
     QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
 }
 
-void tst_cardedit::invalidDateBeepsAndKeepsFocus()
+void tst_cardedit::invalidDateSaysItsFormAndKeepsFocus()
 {
     frmAddress *w = open();
     click(5);
     auto *date = child<DateBox>(w, "txtDate");
     typeInto(QStringLiteral("txtDate"), QStringLiteral("31022005"));
     QTest::keyClick(date, Qt::Key_Return);
-    QTest::qWait(30);
+    QTRY_COMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().text, GreekLocale::typedDateForm());
     QTRY_VERIFY(date->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(m_home->ui().beeps(), 0);
     QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(1900, 1, 1));
     typeInto(QStringLiteral("txtDate"), QStringLiteral("28022005"));
     QTest::keyClick(date, Qt::Key_Return);
     QTRY_VERIFY(!date->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(2005, 2, 28));
 }
 
@@ -976,8 +979,8 @@ void tst_cardedit::pickerAndBoxInStep()
     auto *box = child<DateBox>(w, "txtCustDate_2");
     box->setText(QStringLiteral("15/03/2006"));
     auto *picker = child<DatePicker>(w, "DTPcustDate_2");
-    picker->setFocus();
-    QTRY_VERIFY(picker->hasFocus());
+    // The calendar drops down on the box's date.
+    emit picker->menu()->aboutToShow();
     QCOMPARE(picker->date(), QDate(2006, 3, 15));
     QCOMPARE(child<DatePicker>(w, "DTPicker1")->date(), QDate(1900, 1, 1));
     QCOMPARE(child<DateBox>(w, "txtDate")->displayText(), QStringLiteral("01/01/1900"));

@@ -5,6 +5,7 @@
 #include "cards/CardLedger.h"
 #include "cards/frmAddress.h"
 #include "history/frmHistory.h"
+#include "platform/GreekLocale.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "session/Hooks.h"
@@ -437,10 +438,11 @@ void tst_ledger::showWantsTwoWholeDates_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
+    // A one-digit day is a day ("1_/03/2026" is the first of March): a part left out is not.
     QTest::newRow("from half typed") << "txtFrom"
-                                     << "1_/03/2026";
+                                     << "1_/0_/2026";
     QTest::newRow("to half typed") << "txtTo"
-                                   << "3_/03/2026";
+                                   << "3_/__/2026";
     QTest::newRow("from no such day") << "txtFrom"
                                       << "31/02/2026";
 }
@@ -464,17 +466,18 @@ void tst_ledger::showWantsTwoWholeDates()
     QTRY_VERIFY(edit->hasFocus());
     edit->setText(typed);
     QCOMPARE(edit->displayText(), typed);
-    // The click leaves the box: it beeps once and takes the focus back; the ledger stays.
+    // The click leaves the box: it says the form it wants and takes the focus back; the ledger
+    // stays.
     click("CmdShow");
     QTRY_VERIFY(edit->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 1);
-    QVERIFY(m_home->ui().messages().isEmpty());
+    QTRY_COMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().text, GreekLocale::typedDateForm());
     QCOMPARE(shown(), before);
 
     // Mended, the same click refills.
     edit->setText(box == QLatin1String("txtFrom") ? "01/03/2026" : "31/03/2026");
     click("CmdShow");
-    QCOMPARE(m_home->ui().beeps(), 1);
+    QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(shown() != before);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Twips.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -31,7 +32,7 @@ private slots:
     void fill_data();
     void fill();
     void opensOnThisMonthUpToToday();
-    void invalidDateSaysSoAndClearsTheTotals();
+    void refusedPeriodKeepsTheTotals();
     void printTitleIsThePeriodShown();
     void doubleClickOpensTheCard();
     void refillStartsAtTheFirstRow();
@@ -235,22 +236,24 @@ void tst_frmHmerologio::opensOnThisMonthUpToToday()
     QVERIFY(combo->findText(QStringLiteral("Γιατρός's")) > 0);
 }
 
-void tst_frmHmerologio::invalidDateSaysSoAndClearsTheTotals()
+void tst_frmHmerologio::refusedPeriodKeepsTheTotals()
 {
-    QVERIFY(
-        Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text().endsWith(u"10,00"));
-    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
-        ->setText(QStringLiteral("31/02/2026"));
+    auto *debit = Support::child<QLabel>(m_window, QStringLiteral("Label1_3"));
+    auto *credit = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
+    QVERIFY(debit->text().endsWith(u"10,00"));
+    const QString debitBefore = debit->text();
+    const QString creditBefore = credit->text();
+    // Typed as the user types it; the refresh button takes no focus from the box.
+    Keys::focus(Support::child<QLineEdit>(m_window, QStringLiteral("txtTo")));
+    Keys::type(QStringLiteral("30022026"));
     refresh();
     const auto msg = m_home->ui().lastMessage();
     QVERIFY2(msg.text.contains(QStringLiteral("Ελέγχετε τα πεδία της ημερομηνίας! ")),
              qPrintable(msg.text));
     QVERIFY(msg.icon == MsgIcon::Critical);
     QCOMPARE(msg.title, QStringLiteral("Μήνυμα λάθους"));
-    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text(),
-             QStringLiteral("Χρέωση: "));
-    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(),
-             QStringLiteral("Πίστωση: "));
+    QCOMPARE(debit->text(), debitBefore);
+    QCOMPARE(credit->text(), creditBefore);
     QCOMPARE(rows()->rowCount(), 0);
 }
 

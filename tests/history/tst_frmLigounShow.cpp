@@ -7,6 +7,7 @@
 #include "printing/ReportPreview.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -35,7 +36,7 @@ private slots:
     void reportToPdfOnTwoPages();
     void printOpensThePreview();
     void printTakesTheRowsShown();
-    void failedFillLeavesNoTotal();
+    void refusedPeriodKeepsTheTotal();
     void dueCardsAreFoundThroughTheDueIndex();
 
 private:
@@ -269,15 +270,19 @@ void tst_frmLigounShow::printTakesTheRowsShown()
     preview->close();
 }
 
-void tst_frmLigounShow::failedFillLeavesNoTotal()
+void tst_frmLigounShow::refusedPeriodKeepsTheTotal()
 {
     m_window = opened();
     auto *total = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
     QCOMPARE(total->text(), QStringLiteral("50,00"));
-    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->clear();
+    // The box emptied as the user empties it; the refresh button takes no focus from it.
+    Keys::focus(Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom")));
+    Keys::press(Qt::Key_Delete);
     refresh();
+    QVERIFY(m_home->ui().lastMessage().text.contains(
+        QStringLiteral("Ελέγχετε τα πεδία της ημερομηνίας! ")));
     QVERIFY(listed().isEmpty());
-    QCOMPARE(total->text(), QStringLiteral("0,00"));
+    QCOMPARE(total->text(), QStringLiteral("50,00"));
 }
 
 void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()

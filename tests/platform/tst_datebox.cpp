@@ -1,6 +1,7 @@
 // The masked date box and its drop-down picker.
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
+#include "platform/GreekLocale.h"
 #include "support/Keys.h"
 #include "support/TestHome.h"
 
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 class tst_datebox : public QObject
@@ -27,13 +29,15 @@ private slots:
     void keysTypedAtSpeedAreKept();
     void pastedDateIsKept_data();
     void pastedDateIsKept();
+    void typedAsGreekUsersType_data();
+    void typedAsGreekUsersType();
     void leaving_data();
     void leaving();
     void emptyMaySometimesBeLeft();
     void pickedDateReachesTheBox();
-    void focusBackAfterPick();
-    void pickerTakesTheTypedDateWhenEntered();
-    void leavingThePickerLeavesTheBox();
+    void pickedDateBringsTheFocusIntoTheBox();
+    void f4DropsTheCalendarOnTheTypedDate_data();
+    void f4DropsTheCalendarOnTheTypedDate();
     void setDateIsSilent();
     void leftUnchangedIsNoChange();
     void disabledBoxIsNotChecked();
@@ -43,6 +47,8 @@ private:
     void enterBox();
     // Tabs away from the box and lets the deferred focus correction run.
     void tabAway();
+    // The box refused being left: it says the form it wants and holds the focus, all selected.
+    void refused(int messagesBefore);
     // The focus in the box after the pair, the date box (empty or not) left quietly.
     void startElsewhere();
 
@@ -66,6 +72,7 @@ void tst_datebox::init()
     m_next->setGeometry(10, 40, 100, 20);
     QWidget::setTabOrder(m_box, m_picker);
     QWidget::setTabOrder(m_picker, m_next);
+    // The test's clock stands in 2024: a two-digit year is read as 1925 .. 2024.
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -88,10 +95,18 @@ void tst_datebox::tabAway()
 {
     m_box->setFocus();
     QTRY_VERIFY(m_box->hasFocus());
-    // From the box, Tab goes to the picker; a second Tab leaves the pair.
-    QTest::keyClick(m_box, Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The picker takes no focus: Tab goes from the box past it.
+    Keys::press(Qt::Key_Tab);
     QTest::qWait(20);
+}
+
+void tst_datebox::refused(int messagesBefore)
+{
+    QTRY_COMPARE(m_home->ui().messages().size(), messagesBefore + 1);
+    QCOMPARE(m_home->ui().lastMessage().text, GreekLocale::typedDateForm());
+    QTRY_COMPARE(QApplication::focusWidget(), m_box);
+    QCOMPARE(m_box->selectedText(), m_box->displayText());
+    QCOMPARE(m_home->ui().beeps(), 0);
 }
 
 void tst_datebox::startElsewhere()
@@ -118,6 +133,17 @@ void tst_datebox::parse_data()
     QTest::newRow("partly typed") << "12/0_/____" << QDate();
     QTest::newRow("empty mask") << "__/__/____" << QDate();
     QTest::newRow("placeholder birth date") << "01/01/1900" << QDate(1900, 1, 1);
+    QTest::newRow("one-digit day and month") << "5/6/2025" << QDate(2025, 6, 5);
+    QTest::newRow("dots") << "14.12.2023" << QDate(2023, 12, 14);
+    QTest::newRow("dashes") << "15-12-2023" << QDate(2023, 12, 15);
+    QTest::newRow("blanks") << " 15 12  2023 " << QDate(2023, 12, 15);
+    QTest::newRow("two-digit year, this century") << "16/12/24" << QDate(2024, 12, 16);
+    QTest::newRow("two-digit year after this one") << "16/12/25" << QDate(1925, 12, 16);
+    QTest::newRow("run together, short year") << "150624" << QDate(2024, 6, 15);
+    QTest::newRow("run together") << "15062025" << QDate(2025, 6, 15);
+    QTest::newRow("mask with a short year") << "15/06/24__" << QDate(2024, 6, 15);
+    QTest::newRow("three-digit year") << "15/06/202_" << QDate();
+    QTest::newRow("words") << "αύριο" << QDate();
 }
 
 void tst_datebox::parse()
@@ -161,8 +187,7 @@ void tst_datebox::keysTypedAtSpeedAreKept()
     if (byClick) {
         Keys::focus(m_box);
     } else {
-        // Back from the picker into the box.
-        Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        // Back past the picker, which takes no focus, into the box.
         Keys::press(Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(m_box->hasFocus());
     }
@@ -173,9 +198,8 @@ void tst_datebox::keysTypedAtSpeedAreKept()
     Keys::type(QStringLiteral("5032006"));
     QCOMPARE(m_box->displayText(), QStringLiteral("15/03/2006"));
     Keys::press(Qt::Key_Tab);
-    Keys::press(Qt::Key_Tab);
     QTRY_VERIFY(m_next->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 0);
+    QVERIFY(m_home->ui().messages().isEmpty());
     QCOMPARE(m_picker->date(), QDate(2006, 3, 15));
 }
 
@@ -184,6 +208,9 @@ void tst_datebox::pastedDateIsKept_data()
     QTest::addColumn<QString>("pasted");
     QTest::newRow("as the box shows it") << "15/03/2006";
     QTest::newRow("digits alone") << "15032006";
+    QTest::newRow("one-digit day and month") << "15/3/2006";
+    QTest::newRow("dots and a short year") << "15.03.06";
+    QTest::newRow("blanks about it") << "  15 3 2006\n";
 }
 
 void tst_datebox::pastedDateIsKept()
@@ -196,9 +223,58 @@ void tst_datebox::pastedDateIsKept()
     Keys::press(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_box->displayText(), QStringLiteral("15/03/2006"));
     Keys::press(Qt::Key_Tab);
-    Keys::press(Qt::Key_Tab);
     QTRY_VERIFY(m_next->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 0);
+    QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_datebox::typedAsGreekUsersType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once left; "" when refused
+    QTest::newRow("one-digit day and month") << "5/6/2023"
+                                             << "05/06/2023";
+    QTest::newRow("one-digit month") << "15/6/2023"
+                                     << "15/06/2023";
+    QTest::newRow("two-digit year") << "15/06/23"
+                                    << "15/06/2023";
+    QTest::newRow("digits and a short year") << "150623"
+                                             << "15/06/2023";
+    QTest::newRow("dots") << "14.12.2023"
+                          << "14/12/2023";
+    QTest::newRow("dashes, short year") << "15-12-23"
+                                        << "15/12/2023";
+    QTest::newRow("blanks") << "5 6 2023"
+                            << "05/06/2023";
+    QTest::newRow("a year after this one is last century") << "1/1/29"
+                                                           << "01/01/1929";
+    QTest::newRow("no such day") << "31/2/2023"
+                                 << "";
+    QTest::newRow("year cut short") << "5/6/2"
+                                    << "";
+    QTest::newRow("a separator first") << "/5"
+                                       << "";
+}
+
+void tst_datebox::typedAsGreekUsersType()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    m_box->setDate(QDate(2001, 1, 1));
+    QSignalSpy changed(m_box, &DateBox::dateChanged);
+    startElsewhere();
+    Keys::focus(m_box);
+    Keys::type(typed);
+    Keys::press(Qt::Key_Tab);
+    if (shown.isEmpty()) {
+        refused(0);
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
+    QTRY_VERIFY(m_next->hasFocus());
+    QCOMPARE(m_box->displayText(), shown);
+    QCOMPARE(m_picker->date(), m_box->date());
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 void tst_datebox::leaving_data()
@@ -221,20 +297,16 @@ void tst_datebox::leaving()
     enterBox();
     QTest::keyClick(m_box, Qt::Key_Delete);
     QTest::keyClicks(m_box, typed);
-    // Tab into the picker already counts as leaving; a valid date goes on past it.
-    QTest::keyClick(m_box, Qt::Key_Tab);
-    if (!kept)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Keys::press(Qt::Key_Tab);
     if (kept) {
-        QTRY_VERIFY(m_box->hasFocus());
-        QCOMPARE(m_home->ui().beeps(), 1);
+        refused(0);
         QCOMPARE(m_picker->date(), QDate(2001, 1, 1));
         QCOMPARE(changed.count(), 0);
     } else {
         QTRY_VERIFY(m_next->hasFocus());
         QTest::qWait(20);
         QVERIFY(m_next->hasFocus());
-        QCOMPARE(m_home->ui().beeps(), 0);
+        QVERIFY(m_home->ui().messages().isEmpty());
         QCOMPARE(m_picker->date(), QDate(2005, 2, 28));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toDate(), QDate(2005, 2, 28));
@@ -271,47 +343,46 @@ void tst_datebox::pickedDateReachesTheBox()
     QCOMPARE(m_box->date(), QDate(2005, 2, 28));
 }
 
-void tst_datebox::focusBackAfterPick()
+void tst_datebox::pickedDateBringsTheFocusIntoTheBox()
 {
-    m_box->setPicker(m_picker, true);
-    m_picker->setFocus();
-    QTRY_VERIFY(m_picker->hasFocus());
+    // The picker is clicked from another box: the keys follow the date into its box.
+    startElsewhere();
+    QCOMPARE(m_picker->focusPolicy(), Qt::NoFocus);
     emit m_picker->calendar()->clicked(QDate(2006, 5, 1));
-    QTRY_VERIFY(m_box->hasFocus());
+    QTRY_COMPARE(QApplication::focusWidget(), m_box);
     QCOMPARE(m_box->date(), QDate(2006, 5, 1));
 }
 
-void tst_datebox::pickerTakesTheTypedDateWhenEntered()
+void tst_datebox::f4DropsTheCalendarOnTheTypedDate_data()
 {
-    m_box->setDate(QDate(2001, 1, 1));
-    enterBox();
-    QTest::keyClick(m_box, Qt::Key_Delete);
-    QTest::keyClicks(m_box, QStringLiteral("15032006"));
-    QCOMPARE(m_picker->date(), QDate(2001, 1, 1));
-    QTest::keyClick(m_box, Qt::Key_Tab);
-    QTRY_VERIFY(m_picker->hasFocus());
-    QCOMPARE(m_picker->date(), QDate(2006, 3, 15));
-    // The calendar drops down on that date.
-    emit m_picker->menu()->aboutToShow();
-    QCOMPARE(m_picker->calendar()->selectedDate(), QDate(2006, 3, 15));
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
 }
 
-void tst_datebox::leavingThePickerLeavesTheBox()
+void tst_datebox::f4DropsTheCalendarOnTheTypedDate()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     m_box->setDate(QDate(2001, 1, 1));
-    enterBox();
-    QTest::keyClick(m_box, Qt::Key_Delete);
-    QTest::keyClicks(m_box, QStringLiteral("3102"));
-    // A click into the picker is allowed (its calendar mends the date) ...
-    m_picker->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(m_picker->hasFocus());
-    QTest::qWait(20);
-    QVERIFY(m_picker->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 0);
-    // ... past it is not.
-    QTest::keyClick(m_picker, Qt::Key_Tab);
-    QTRY_VERIFY(m_box->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 1);
+    startElsewhere();
+    Keys::focus(m_box);
+    Keys::type(QStringLiteral("15.3.06"));
+    QDate opensOn;
+    // The calendar runs its own loop; a day is picked from inside.
+    QTimer::singleShot(100, this, [&] {
+        if (m_picker->menu()->isVisible()) {
+            opensOn = m_picker->calendar()->selectedDate();
+            emit m_picker->calendar()->clicked(QDate(2006, 3, 20));
+        }
+        m_picker->menu()->hide();
+    });
+    Keys::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(opensOn.isValid());
+    QCOMPARE(opensOn, QDate(2006, 3, 15));
+    QTRY_COMPARE(QApplication::focusWidget(), m_box);
+    QCOMPARE(m_box->displayText(), QStringLiteral("20/03/2006"));
 }
 
 void tst_datebox::setDateIsSilent()
@@ -347,7 +418,7 @@ void tst_datebox::disabledBoxIsNotChecked()
     m_picker->setEnabled(false);
     QTest::qWait(20);
     QVERIFY(!m_box->hasFocus());
-    QCOMPARE(m_home->ui().beeps(), 0);
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 QTEST_MAIN(tst_datebox)
