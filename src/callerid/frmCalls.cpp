@@ -414,7 +414,7 @@ void frmCalls::FindNumber(const QString &number)
 void frmCalls::printTicket(qint64 code, const QString &number)
 {
     if (const auto lines = OrderTicket::PrintPizza(code, number, m_check4->isChecked()))
-        OrderTicket::SendPizzaFile(*lines, m_check3->isChecked());
+        OrderTicket::SendPizzaFile(*lines, m_check3->isChecked(), windowTitle());
 }
 
 void frmCalls::Command1_Click()
