@@ -515,8 +515,10 @@ void frmCalls::showPopup(const QPoint &globalPos)
     for (QAction *a : menu->actions()) {
         if (a->objectName() == QLatin1String("mnuSelect"))
             a->setEnabled(selected);
-        else if (a->objectName() == QLatin1String("mnuNew"))
+        else if (a->objectName() == QLatin1String("mnuNew")) {
             a->setEnabled(selected && !MainMod::restrictedUser());
+            MainMod::keepWritesOff({a}); // a new card
+        }
     }
     menu->popup(globalPos);
 }
