@@ -468,6 +468,7 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
+    Hooks::checkPickerIndexes();
     // Each as its "<name>Start" option says; the reminder window always (it loads hidden).
     for (const QString &name : kStartupCommands) {
         if (name == QLatin1String("frmAlarm") ||
