@@ -386,8 +386,11 @@ void frmCalend::rightClick(const QPoint &pos)
         aa = CardLists::rowKey(item);
     QMenu *menu = popupMenu();
     const bool ownMenu = menu == m_ownMenu;
-    for (QAction *a : menu->actions())
+    for (QAction *a : menu->actions()) {
         a->setEnabled(item != nullptr && (ownMenu || MDIMain::hasCommand(a->objectName())));
+        // Changing the date and deleting both write the appointment.
+        MainMod::keepWritesOff({a});
+    }
     menu->popup(m_list->viewport()->mapToGlobal(pos));
 }
 

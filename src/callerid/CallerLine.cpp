@@ -141,16 +141,15 @@ void CallerLine::switchOff()
 
 void CallerLine::lost()
 {
-    const QString reason = m_port->errorString();
-    // Off first, so the menu tells the truth while the message shows.
+    // Off first, so the menu tells the truth while the message shows. What the system says of
+    // a device gone ("Resource temporarily unavailable") would read as a file locked by
+    // another user: the sentence says all that is true.
     switchOff();
-    ui().notice(
-        QStringLiteral("Η «%1» σταμάτησε: η θύρα του modem (%2) χάθηκε. Το modem "
-                       "αποσυνδέθηκε ή έκλεισε. Συνδέστε το και ενεργοποιήστε ξανά την "
-                       "«%1» από το μενού.")
-                .arg(caption(), m_device) +
-            (reason.isEmpty() ? QString() : QStringLiteral("\n") + SystemMessage::greek(reason)),
-        MsgIcon::Exclamation, QString());
+    ui().notice(QStringLiteral("Η «%1» σταμάτησε: η θύρα του modem (%2) χάθηκε. Το modem "
+                               "αποσυνδέθηκε ή έκλεισε. Συνδέστε το και ενεργοποιήστε ξανά την "
+                               "«%1» από το μενού.")
+                    .arg(caption(), m_device),
+                MsgIcon::Exclamation, QString());
 }
 
 void CallerLine::received()

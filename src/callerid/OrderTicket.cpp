@@ -130,7 +130,7 @@ QByteArray rawBytes(const QStringList &lines)
     return out;
 }
 
-bool SendPizzaFile(const QStringList &lines, bool raw)
+bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
 {
     if (raw) {
         const QString device = portDevice();
@@ -149,7 +149,7 @@ bool SendPizzaFile(const QStringList &lines, bool raw)
 
     std::unique_ptr<PrintSurface> surface;
     try {
-        surface = PrintJobs::openDefault(QStringLiteral("Kordalin"));
+        surface = PrintJobs::openDefault(title);
         PrintFont font;
         font.name = QStringLiteral("Courier New Greek");
         font.size = 12;
@@ -160,6 +160,8 @@ bool SendPizzaFile(const QStringList &lines, bool raw)
         if (!surface->pdfInstead().isEmpty())
             Ui::msg(PrintJobs::pdfInsteadNote(surface->pdfInstead()), MsgButtons::Ok,
                     MsgIcon::Information);
+        else if (!surface->waiting().isEmpty())
+            Ui::msg(surface->waiting(), MsgButtons::Ok, MsgIcon::Exclamation);
     } catch (const PrintError &e) {
         if (surface)
             surface->abort();

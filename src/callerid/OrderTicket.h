@@ -38,8 +38,9 @@ struct Layout
                                                     bool numberLine);
 
 // Sends the lines raw to the ticket port (raw) or to the default printer in a monospaced
-// Greek font. False after saying what failed.
-bool SendPizzaFile(const QStringList &lines, bool raw);
+// Greek font, the job titled as the window it comes from. False after saying what failed; a
+// ticket waiting at a stopped printer is said.
+bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title);
 
 // The device of the ticket port: "Settings"/"LPT" n names /dev/lp(n-1); a value that starts
 // with "/" is a device path.

@@ -414,7 +414,7 @@ void frmCalls::FindNumber(const QString &number)
 void frmCalls::printTicket(qint64 code, const QString &number)
 {
     if (const auto lines = OrderTicket::PrintPizza(code, number, m_check4->isChecked()))
-        OrderTicket::SendPizzaFile(*lines, m_check3->isChecked());
+        OrderTicket::SendPizzaFile(*lines, m_check3->isChecked(), windowTitle());
 }
 
 void frmCalls::Command1_Click()
@@ -515,8 +515,10 @@ void frmCalls::showPopup(const QPoint &globalPos)
     for (QAction *a : menu->actions()) {
         if (a->objectName() == QLatin1String("mnuSelect"))
             a->setEnabled(selected);
-        else if (a->objectName() == QLatin1String("mnuNew"))
+        else if (a->objectName() == QLatin1String("mnuNew")) {
             a->setEnabled(selected && !MainMod::restrictedUser());
+            MainMod::keepWritesOff({a}); // a new card
+        }
     }
     menu->popup(globalPos);
 }

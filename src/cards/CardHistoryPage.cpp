@@ -270,7 +270,12 @@ void CardHistoryPage::mousePressed(Qt::MouseButton button, const QPoint &pos)
         if (a->objectName() == QLatin1String("mnuEditHistory") ||
             a->objectName() == QLatin1String("MnuDelHistory"))
             a->setEnabled(selected && MDIMain::hasCommand(a->objectName()));
+        else if (a->objectName() == QLatin1String("MnuNewHistory"))
+            a->setEnabled(MDIMain::hasCommand(a->objectName()));
     }
+    // Every item of this menu writes a movement.
+    for (QAction *a : menu->actions())
+        MainMod::keepWritesOff({a});
     menu->popup(m_list->viewport()->mapToGlobal(pos));
 }
 

@@ -5,6 +5,7 @@
 #include "data/GreekText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -411,6 +412,79 @@ bool before(const Row &a, const Row &b)
             return c < 0;
     }
     return a.code < b.code;
+}
+
+Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
+{
+    constexpr int Newest = 4;
+    constexpr int Spread = 4;
+    QSqlQuery q(db);
+    const QString table = Database::quoted(Cards::Table);
+    const QString code = Database::quoted(Cards::Code);
+    if (!Store::exec(q, QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(code, table)))
+        return Store::failure<QStringList>(q);
+    if (!q.next() || q.value(0).isNull())
+        return Store::success(QStringList{});
+    const qint64 low = q.value(0).toLongLong();
+    const qint64 high = q.value(1).toLongLong();
+    QList<qint64> wanted;
+    for (int i = 0; i < Newest; ++i)
+        wanted << high - i;
+    for (int i = 0; i < Spread; ++i)
+        wanted << low + (high - low) * i / Spread;
+
+    QStringList columns = startColumns();
+    columns.prepend(Cards::Surname);
+    QStringList read;
+    for (const QString &c : columns)
+        read << Database::quoted(c);
+    const QString rowSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 >= ? ORDER BY %1 LIMIT 1")
+                               .arg(code, read.join(QStringLiteral(", ")), table);
+    // A card is looked up by its sort keys and code, as the picker walks each index.
+    const QString keys =
+        QStringLiteral("%1 IS ? AND %2 IS ? AND %3 IS ? AND %4 = ?")
+            .arg(Database::quoted(Cards::Surname), Database::quoted(Cards::FirstName),
+                 Database::quoted(Cards::Email), code);
+    QStringList disordered;
+    QSet<qint64> seen;
+    for (const qint64 near : std::as_const(wanted)) {
+        if (!Store::exec(q, rowSql, {near}))
+            return Store::failure<QStringList>(q);
+        if (!q.next())
+            continue;
+        const qint64 card = q.value(0).toLongLong();
+        if (seen.contains(card))
+            continue;
+        seen.insert(card);
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << q.value(i + 1);
+        const QVariantList sortKeys{values.at(0), values.at(1),
+                                    values.at(columns.indexOf(Cards::Email)), card};
+        QSqlQuery look(db);
+        const auto found = [&](const QString &index, const QString &where,
+                               const QVariantList &binds) {
+            if (disordered.contains(index))
+                return;
+            const QString sql = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 AND %4")
+                                    .arg(table, Database::quoted(index), where, keys);
+            // A file older than the index has nothing of it to check.
+            if (Store::exec(look, sql, binds + sortKeys) && !look.next())
+                disordered << index;
+        };
+        found(Cards::Table + QStringLiteral("_search"), QStringLiteral("1"), {});
+        for (int i = 1; i < columns.size(); ++i) {
+            const QString text = values.at(i).toString();
+            if (text.isEmpty())
+                continue;
+            const QString col = Database::quoted(columns.at(i));
+            found(Cards::Table + QStringLiteral("_start_") + columns.at(i),
+                  QStringLiteral("substr(upper(%1), 1, %2) = ? AND %1 <> ''")
+                      .arg(col, QString::number(StartLength)),
+                  {startKey(text)});
+        }
+    }
+    return Store::success(disordered);
 }
 
 } // namespace FindCards

@@ -82,4 +82,11 @@ struct Range
 // columns.
 [[nodiscard]] QString statementText();
 
+// The picker's indexes that miss a few sampled cards (the newest, where another program's
+// writes land, and a few spread over the file): a tool with a GREEK or upper() of its own
+// orders or keys its rows unlike the program, and the picker then misses them until a
+// compaction rebuilds the indexes. A handful of look-ups; empty when all were found (or the
+// file has no such index yet).
+[[nodiscard]] Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db);
+
 } // namespace FindCards

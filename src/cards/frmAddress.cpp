@@ -9,6 +9,7 @@
 #include "cards/CardPhoto.h"
 #include "cards/CardTextsPage.h"
 #include "cards/CommandBar.h"
+#include "cards/PickerIndexCheck.h"
 #include "data/CardFields.h"
 #include "data/CustomFields.h"
 #include "kit/ChildWindow.h"
@@ -139,6 +140,7 @@ frmAddress *frmAddress::showWindow()
 void frmAddress::registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
+    Hooks::checkPickerIndexes.set([] { PickerIndexCheck::start(); });
     // The edit hand-over: the card on the first tab, then opened for editing when asked. A
     // card being typed is not dropped unasked.
     const auto showInWindow = [](qint64 code, bool edit) {

@@ -1,5 +1,7 @@
 #include "fields/ListEditWindow.h"
 
+#include "session/MainMod.h"
+
 #include "data/CardKategory.h"
 #include "data/Combos.h"
 #include "fields/FieldsSupport.h"
@@ -161,6 +163,7 @@ void ListEditWindow::FillList()
     m_new->setEnabled(may);
     m_edit->setEnabled(any && may);
     m_delete->setEnabled(any && may);
+    MainMod::keepWritesOff({m_new, m_edit, m_delete});
     m_update->setEnabled(false);
     m_exit->setEnabled(true);
     m_list->setEnabled(true);
@@ -307,6 +310,8 @@ void ListEditWindow::showPopup(const QPoint &globalPos)
         a->setEnabled(selected && may);
     if (QAction *a = menuItem(menu, m_texts.delItem))
         a->setEnabled(selected && may);
+    MainMod::keepWritesOff({menuItem(menu, m_texts.newItem), menuItem(menu, m_texts.editItem),
+                            menuItem(menu, m_texts.delItem)});
     menu->popup(globalPos);
 }
 

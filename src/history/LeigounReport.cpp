@@ -2,6 +2,8 @@
 
 #include "platform/GreekLocale.h"
 
+#include <algorithm>
+
 namespace LeigounReport {
 
 namespace {
@@ -83,6 +85,12 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
 BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueCard> &cards)
 {
     return recordsOf(cards);
+}
+
+QRect windowPlace(int mainWidthTwips)
+{
+    constexpr int Width = 11000;
+    return {std::max(0, (mainWidthTwips - Width) / 2), 1500, Width, 5870};
 }
 
 } // namespace LeigounReport

@@ -9,12 +9,15 @@
 #include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
+#include "platform/Twips.h"
 #include "platform/UiServices.h"
 #include "printing/ReportPreview.h"
 #include "session/ErrorBox.h"
+#include "session/MDIMain.h"
 #include "session/MainMod.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -104,5 +107,12 @@ void frmLigounShow::print()
             {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
             [&](OffThread::Job &) { report.records = LeigounReport::records(shown); }))
         return;
-    ReportPreview::open(report);
+    // Placed over the main window, as wide as the report's page needs.
+    const QWidget *main = MDIMain::instance();
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect twips =
+        LeigounReport::windowPlace(Twips::fromPx(main ? main->width() : screen.width()));
+    ReportPreview::open(report,
+                        Twips::rect(twips.left(), twips.top(), twips.width(), twips.height())
+                            .translated(main ? main->geometry().topLeft() : screen.topLeft()));
 }

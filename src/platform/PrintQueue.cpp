@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace PrintQueue {
 
@@ -14,25 +15,39 @@ namespace {
 // support loads it too; at start-up it would bring TLS, Kerberos and Avahi for nothing.
 struct Cups
 {
-    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
     decltype(&::cupsGetJobs2) getJobs2 = nullptr;
     decltype(&::cupsFreeJobs) freeJobs = nullptr;
-    decltype(&::cupsGetDests2) getDests2 = nullptr;
-    decltype(&::cupsGetDest) getDest = nullptr;
-    decltype(&::cupsGetOption) getOption = nullptr;
-    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsDoRequest) doRequest = nullptr;
+    decltype(&::ippNewRequest) newRequest = nullptr;
+    decltype(&::ippAddString) addString = nullptr;
+    decltype(&::ippAddStrings) addStrings = nullptr;
+    decltype(&::ippFindAttribute) findAttribute = nullptr;
+    decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippGetBoolean) getBoolean = nullptr;
+    decltype(&::ippGetString) getString = nullptr;
+    decltype(&::ippDelete) deleteIpp = nullptr;
+    decltype(&::httpAssembleURIf) assembleUri = nullptr;
+    decltype(&::ippPort) port = nullptr;
     QString error;
 
     Cups()
     {
         LateLibrary cups("libcups.so.2");
-        cups.load(lastErrorString, "cupsLastErrorString");
+        cups.load(lastError, "cupsLastError");
         cups.load(getJobs2, "cupsGetJobs2");
         cups.load(freeJobs, "cupsFreeJobs");
-        cups.load(getDests2, "cupsGetDests2");
-        cups.load(getDest, "cupsGetDest");
-        cups.load(getOption, "cupsGetOption");
-        cups.load(freeDests, "cupsFreeDests");
+        cups.load(doRequest, "cupsDoRequest");
+        cups.load(newRequest, "ippNewRequest");
+        cups.load(addString, "ippAddString");
+        cups.load(addStrings, "ippAddStrings");
+        cups.load(findAttribute, "ippFindAttribute");
+        cups.load(getInteger, "ippGetInteger");
+        cups.load(getBoolean, "ippGetBoolean");
+        cups.load(getString, "ippGetString");
+        cups.load(deleteIpp, "ippDelete");
+        cups.load(assembleUri, "httpAssembleURIf");
+        cups.load(port, "ippPort");
         error = cups.error();
     }
 };
@@ -48,19 +63,35 @@ QString named(const QString &printer)
     return QStringLiteral("«%1»").arg(printer);
 }
 
-QString lastError()
+// The administrator's reason (`cupsdisable -r`, `cupsreject -r`), or nothing where the print
+// system only put its own English word for the state.
+QString adminReason(const char *message)
 {
-    if (!lib().error.isEmpty())
-        return lib().error;
-    const char *text = lib().lastErrorString();
-    return text && *text ? QString::fromUtf8(text) : QString();
+    const QString text = QString::fromUtf8(message ? message : "").trimmed();
+    for (const char *own : {"Paused", "Rejecting Jobs", "Rejecting Jobs.", "Accepting Jobs",
+                            "Accepting Jobs.", "Ready", "Idle"})
+        if (text.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return {};
+    return text;
 }
 
-// The jobs of this user on the queue, newest last; calls `each` until it returns false.
-template<class Each> void eachJob(const QString &printer, Each each)
+QString withReason(const QString &sentence, const QString &reason, const QString &after)
+{
+    return reason.isEmpty() ? sentence + after : sentence + QStringLiteral(": ") + reason + after;
+}
+
+QString unreachable(const QString &printer)
+{
+    return QStringLiteral("Το σύστημα εκτύπωσης δεν απαντά: η εργασία δεν μπορεί να φτάσει στον "
+                          "εκτυπωτή %1. Ελέγξτε ότι η υπηρεσία εκτύπωσης (CUPS) λειτουργεί.")
+        .arg(named(printer));
+}
+
+// The jobs of this user on the queue, newest last; false when the queue could not be asked.
+template<class Each> bool eachJob(const QString &printer, Each each)
 {
     if (!lib().error.isEmpty())
-        return;
+        return false;
     cups_job_t *jobs = nullptr;
     const QByteArray name = printer.toUtf8();
     const int count =
@@ -69,54 +100,81 @@ template<class Each> void eachJob(const QString &printer, Each each)
         if (!each(jobs[i]))
             break;
     lib().freeJobs(count, jobs);
+    return count >= 0 && lib().lastError() < IPP_STATUS_ERROR_BAD_REQUEST;
 }
 
 } // namespace
 
-QString refusal(const QString &printer)
+Status status(const QString &printer)
 {
     if (!lib().error.isEmpty())
-        return QStringLiteral("Το σύστημα εκτύπωσης δεν είναι διαθέσιμο: ") + lib().error;
-    cups_dest_t *dests = nullptr;
-    const int count = lib().getDests2(CUPS_HTTP_DEFAULT, &dests);
+        return {State::Unreachable,
+                QStringLiteral("Το σύστημα εκτύπωσης (CUPS) δεν είναι εγκατεστημένο σε αυτόν τον "
+                               "υπολογιστή.\n(") +
+                    lib().error + u')'};
+    // One request for the three attributes: a moment on a local print system.
     const QByteArray name = printer.toUtf8();
-    cups_dest_t *dest = lib().getDest(name.constData(), nullptr, count, dests);
-    QString reason;
-    if (!dest) {
-        reason =
-            QStringLiteral("Ο εκτυπωτής %1 δεν βρέθηκε στο σύστημα εκτύπωσης.").arg(named(printer));
-    } else {
-        const char *accepting =
-            lib().getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        if (accepting && qstrcmp(accepting, "false") == 0) {
-            reason = QStringLiteral("Ο εκτυπωτής %1 δεν δέχεται εργασίες.").arg(named(printer));
-            const char *why =
-                lib().getOption("printer-state-message", dest->num_options, dest->options);
-            if (why && *why)
-                reason += u'\n' + QString::fromUtf8(why);
-        }
+    char uri[1024];
+    lib().assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                      lib().port(), "/printers/%s", name.constData());
+    ipp_t *request = lib().newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    lib().addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const wanted[] = {"printer-state", "printer-state-message",
+                                         "printer-is-accepting-jobs"};
+    lib().addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     int(std::size(wanted)), nullptr, wanted);
+    ipp_t *response = lib().doRequest(CUPS_HTTP_DEFAULT, request, "/");
+    const ipp_status_t answered = lib().lastError();
+    // A printer the print system found on the network but has made no queue for yet answers
+    // "not found" until its first job makes one: whether the job was taken is asked after it.
+    if (!response && answered != IPP_STATUS_ERROR_NOT_FOUND)
+        return {State::Unreachable, unreachable(printer)};
+    Status s;
+    if (answered < IPP_STATUS_ERROR_BAD_REQUEST) {
+        ipp_attribute_t *accepting =
+            lib().findAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        ipp_attribute_t *state = lib().findAttribute(response, "printer-state", IPP_TAG_ENUM);
+        ipp_attribute_t *message =
+            lib().findAttribute(response, "printer-state-message", IPP_TAG_ZERO);
+        const QString reason =
+            adminReason(message ? lib().getString(message, 0, nullptr) : nullptr);
+        if (accepting && !lib().getBoolean(accepting, 0))
+            s = {State::Refuses,
+                 withReason(
+                     QStringLiteral("Ο εκτυπωτής %1 δεν δέχεται εργασίες").arg(named(printer)),
+                     reason, QStringLiteral("."))};
+        else if (state && lib().getInteger(state, 0) == IPP_PSTATE_STOPPED)
+            s = {State::Stopped,
+                 withReason(QStringLiteral("Ο εκτυπωτής %1 είναι σταματημένος").arg(named(printer)),
+                            reason, QStringLiteral("· η εργασία περιμένει."))};
     }
-    lib().freeDests(count, dests);
-    return reason;
+    lib().deleteIpp(response);
+    return s;
+}
+
+QString refusal(const QString &printer)
+{
+    const Status s = status(printer);
+    return s.state == State::Takes || s.state == State::Stopped ? QString() : s.said;
 }
 
 int lastJob(const QString &printer)
 {
     int newest = 0;
-    eachJob(printer, [&](const cups_job_t &job) {
+    (void)eachJob(printer, [&](const cups_job_t &job) {
         newest = std::max(newest, job.id);
         return true;
     });
     return newest;
 }
 
-QString handedOver(const QString &printer, const QString &title, int before)
+Handed handedOver(const QString &printer, const QString &title, int before)
 {
     const QByteArray wanted = title.toUtf8();
     bool found = false;
     ipp_jstate_t state = IPP_JSTATE_PENDING;
     int id = 0;
-    eachJob(printer, [&](const cups_job_t &job) {
+    const bool asked = eachJob(printer, [&](const cups_job_t &job) {
         if (job.id > before && job.id > id && job.title && wanted == job.title) {
             found = true;
             id = job.id;
@@ -124,16 +182,25 @@ QString handedOver(const QString &printer, const QString &title, int before)
         }
         return true;
     });
+    const Status now = status(printer);
     if (!found) {
-        QString reason =
-            QStringLiteral("Ο εκτυπωτής %1 δεν δέχτηκε την εργασία.").arg(named(printer));
-        if (const QString why = lastError(); !why.isEmpty())
-            reason += u'\n' + why;
-        return reason;
+        if (!asked || now.state == State::Unreachable)
+            return {unreachable(printer), {}};
+        if (now.state == State::Refuses) {
+            // The queue's own sentence, said of this job.
+            QString why = now.said;
+            why.replace(QStringLiteral("δεν δέχεται εργασίες"),
+                        QStringLiteral("δεν δέχτηκε την εργασία"));
+            return {why, {}};
+        }
+        return {QStringLiteral("Ο εκτυπωτής %1 δεν δέχτηκε την εργασία.").arg(named(printer)), {}};
     }
     if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
-        return QStringLiteral("Το σύστημα εκτύπωσης ακύρωσε την εργασία στον εκτυπωτή %1.")
-            .arg(named(printer));
+        return {QStringLiteral("Το σύστημα εκτύπωσης ακύρωσε την εργασία στον εκτυπωτή %1.")
+                    .arg(named(printer)),
+                {}};
+    if (now.state == State::Stopped && state < IPP_JSTATE_COMPLETED)
+        return {{}, now.said};
     return {};
 }
 

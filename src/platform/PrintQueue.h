@@ -2,17 +2,44 @@
 
 #include <QString>
 
-// What the system's print queue (CUPS) says of a job: a queue that refuses jobs, a job the
+// What the system's print queue (CUPS) says of itself and of a job: a queue that refuses jobs,
+// a printer stopped with its jobs waiting, a print system that does not answer, a job the
 // system never took or later cancelled. The printer engine hands a job over without looking at
-// the answer, so the program asks the queue itself before and after.
+// the answer, so the program asks the queue itself: before, between the pages and after.
 namespace PrintQueue {
 
-// Empty when the named queue takes jobs; otherwise why not, in Greek.
+enum class State {
+    Takes,       // takes jobs and prints them
+    Stopped,     // takes jobs, but they wait until the printer is started again
+    Refuses,     // takes no jobs
+    Unreachable, // the print system does not answer (or is not installed)
+};
+
+struct Status
+{
+    State state = State::Takes;
+    // The whole Greek sentence for every state but Takes, with the administrator's reason.
+    QString said;
+};
+
+// One question to the queue: a moment on the machine's own print system.
+[[nodiscard]] Status status(const QString &printer);
+// Empty while the named queue takes jobs (a stopped printer keeps them); otherwise why not,
+// in Greek.
 [[nodiscard]] QString refusal(const QString &printer);
 // The newest job of this user on the queue; 0 when none (or the queue cannot be asked).
 [[nodiscard]] int lastJob(const QString &printer);
-// After a job named `title` was handed over: empty when the queue holds it (a job newer than
-// `before`) and has not cancelled or aborted it; otherwise why, in Greek.
-[[nodiscard]] QString handedOver(const QString &printer, const QString &title, int before);
+
+struct Handed
+{
+    // Why the queue does not hold the job (never took it, cancelled it); empty when it does.
+    QString failure;
+    // The queue holds the job but its printer is stopped: what the user is told in place of
+    // "printed".
+    QString waiting;
+};
+// After a job named `title` was handed over: whether the queue holds it (a job newer than
+// `before`) and will print it.
+[[nodiscard]] Handed handedOver(const QString &printer, const QString &title, int before);
 
 } // namespace PrintQueue

@@ -102,6 +102,9 @@ public:
     // The PDF file the job becomes when the machine has no printer; empty on a printer.
     [[nodiscard]] const QString &pdfInstead() const { return m_pdfInstead; }
     void setPdfInstead(const QString &file) { m_pdfInstead = file; }
+    // The ended document waits at the queue of a stopped printer: what the user is told in
+    // place of "printed" (the printer and the administrator's reason); empty otherwise.
+    [[nodiscard]] const QString &waiting() const { return m_waiting; }
 
     // Text that would run past the bottom goes on a new page, unless this is off (labels place
     // every line themselves, and a sheet is never split).
@@ -128,6 +131,7 @@ protected:
     virtual void discard() = 0;
     // Throws PrintCancelled when the progress asks to stop.
     void reportPage(int page, int pages) const;
+    void setWaiting(const QString &said) { m_waiting = said; }
 
 private:
     void checkOpen() const;
@@ -142,6 +146,7 @@ private:
     bool m_finished = false;
     bool m_autoPageBreak = true;
     QString m_pdfInstead;
+    QString m_waiting;
     PageProgress m_pageProgress;
 };
 

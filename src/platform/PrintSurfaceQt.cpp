@@ -19,7 +19,11 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +44,59 @@ QFont qtFont(const PrintFont &f, QPaintDevice *device)
     font.setUnderline(f.underline);
     return font;
 }
+
+// Asks a print queue, some thirty times a second on a thread of its own, whether it still takes
+// jobs, until the first refusal (kept) or its end.
+class QueueWatch
+{
+public:
+    explicit QueueWatch(QString printer)
+        : m_printer(std::move(printer))
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~QueueWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> held(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    QueueWatch(const QueueWatch &) = delete;
+    QueueWatch &operator=(const QueueWatch &) = delete;
+
+    // Why the queue takes no more jobs; empty while it does.
+    [[nodiscard]] QString refused()
+    {
+        const std::lock_guard<std::mutex> held(m_lock);
+        return m_refused;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        while (!m_stop) {
+            held.unlock();
+            const QString refused = PrintQueue::refusal(m_printer);
+            held.lock();
+            if (!refused.isEmpty()) {
+                m_refused = refused;
+                return;
+            }
+            m_wake.wait_for(held, std::chrono::milliseconds(25), [this] { return m_stop; });
+        }
+    }
+
+    const QString m_printer;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    QString m_refused;
+    std::thread m_thread;
+};
 
 // Draws on a QPrinter. The pages are kept as drawing steps and reach the printer only when the
 // document is ended, so an abandoned job never prints half a document (the CUPS and PDF
@@ -129,10 +186,12 @@ protected:
 
     void startPage() override
     {
-        if (m_pictures)
+        if (m_pictures) {
             picturePage();
-        else
+        } else {
             spoolPage();
+            watchQueue();
+        }
     }
 
     void finish() override
@@ -191,6 +250,19 @@ protected:
                m_printer->outputFileName().isEmpty() && !m_printer->printerName().isEmpty();
     }
 
+    // Between pages: a queue that stops taking jobs, or a print system gone, breaks the job
+    // off at once rather than after the last page. The queue is watched from a thread of its
+    // own (an answer takes milliseconds, a page less), so the pages never wait on it.
+    void watchQueue()
+    {
+        if (!toQueue())
+            return;
+        if (!m_watch)
+            m_watch = std::make_unique<QueueWatch>(m_printer->printerName());
+        if (const QString refused = m_watch->refused(); !refused.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, refused);
+    }
+
     void paint()
     {
         // The engine hands the job to the queue at the end without a look at the answer; the
@@ -214,6 +286,7 @@ protected:
         for (int page = 1; page <= m_spooledPages; ++page) {
             try {
                 reportPage(page, m_spooledPages);
+                watchQueue();
             } catch (...) {
                 m_printer->abort();
                 painter.end();
@@ -230,15 +303,18 @@ protected:
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
-        if (toQueue())
-            if (const QString lost =
-                    PrintQueue::handedOver(m_printer->printerName(), m_printer->docName(), before);
-                !lost.isEmpty())
-                throw PrintError(PrintError::PrinterFailure, lost);
+        if (toQueue()) {
+            const PrintQueue::Handed handed =
+                PrintQueue::handedOver(m_printer->printerName(), m_printer->docName(), before);
+            if (!handed.failure.isEmpty())
+                throw PrintError(PrintError::PrinterFailure, handed.failure);
+            setWaiting(handed.waiting);
+        }
     }
 
     void discard() override
     {
+        m_watch.reset();
         m_page.clear();
         m_out.setDevice(nullptr);
         m_spool.reset();
@@ -479,6 +555,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_spool;
     QDataStream m_out;
     int m_spooledPages = 0;
+    std::unique_ptr<QueueWatch> m_watch;
     int m_paintedPages = 0;
     QSet<qint64> m_images;
     mutable PrintFont m_metricsFont;

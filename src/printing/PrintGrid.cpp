@@ -389,11 +389,14 @@ void showFailure(int number, const QString &description)
 }
 
 namespace {
-QString g_lastPdf; // the last job's PDF in place of a printer
+QString g_lastPdf;     // the last job's PDF in place of a printer
+QString g_lastWaiting; // the last job waits at a stopped printer
 } // namespace
 
 QString doneMessage(const QString &text)
 {
+    if (!g_lastWaiting.isEmpty())
+        return g_lastWaiting;
     if (g_lastPdf.isEmpty())
         return text;
     return text + QStringLiteral("\r\n\r\n") + PrintJobs::pdfInsteadNote(g_lastPdf);
@@ -446,9 +449,10 @@ bool finishOn(PrintSurface &surface, const std::function<void(PrintSurface &)> &
 
 bool outcome(bool done, const std::unique_ptr<PrintSurface> &surface, const Failure &failure)
 {
-    if (done)
+    if (done) {
         g_lastPdf = surface->pdfInstead();
-    else if (failure.number != 0)
+        g_lastWaiting = surface->waiting();
+    } else if (failure.number != 0)
         showFailure(failure.number, failure.description);
     return done;
 }
@@ -457,6 +461,7 @@ bool runOn(const std::function<std::unique_ptr<PrintSurface>()> &open,
            const std::function<void(PrintSurface &)> &draw)
 {
     g_lastPdf.clear();
+    g_lastWaiting.clear();
     Failure failure;
     std::unique_ptr<PrintSurface> surface;
     bool done = false;
@@ -483,6 +488,7 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw)
 {
     g_lastPdf.clear();
+    g_lastWaiting.clear();
     Failure failure;
     std::unique_ptr<PrintSurface> surface = opened(open, failure);
     bool done = false;

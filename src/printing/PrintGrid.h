@@ -141,7 +141,7 @@ private:
 };
 
 // The completion message of the last job: the text, and where the PDF went when the machine
-// has no printer.
+// has no printer; in place of the text, the stopped printer the job waits at.
 [[nodiscard]] QString doneMessage(const QString &text);
 // The box every printout shows when it fails.
 void showFailure(int number, const QString &description);

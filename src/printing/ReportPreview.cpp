@@ -2,6 +2,7 @@
 
 #include "platform/PrintSurface.h"
 #include "platform/UiServices.h"
+#include "printing/PrintGrid.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -212,10 +213,13 @@ ReportPreview::~ReportPreview()
     delete m_scroll;
 }
 
-ReportPreview *ReportPreview::open(const BandedReport::Report &report)
+ReportPreview *ReportPreview::open(const BandedReport::Report &report, const QRect &place)
 {
     auto *preview = new ReportPreview(report);
-    preview->resize(900, 700);
+    if (place.isValid())
+        preview->setGeometry(place);
+    else
+        preview->resize(900, 700);
     preview->show();
     return preview;
 }
@@ -268,5 +272,9 @@ bool ReportPreview::print()
                                       QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
     if (!ui().printDialog(printer))
         return false;
-    return BandedReport::toPrinter(m_report, &printer);
+    const bool done = BandedReport::toPrinter(m_report, &printer);
+    // A printed report speaks for itself; one waiting at a stopped printer is said.
+    if (const QString waits = PrintGrid::doneMessage({}); done && !waits.isEmpty())
+        Ui::msg(waits, MsgButtons::Ok, MsgIcon::Exclamation);
+    return done;
 }

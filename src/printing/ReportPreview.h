@@ -2,6 +2,7 @@
 
 #include "printing/BandedReport.h"
 
+#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -23,8 +24,9 @@ public:
     explicit ReportPreview(BandedReport::Report report);
     ~ReportPreview() override;
 
-    // Opens a new preview of the report, not modal, deleted when closed.
-    static ReportPreview *open(const BandedReport::Report &report);
+    // Opens a new preview of the report, not modal, deleted when closed; at `place` (screen
+    // pixels, the frame's inside) when one is given.
+    static ReportPreview *open(const BandedReport::Report &report, const QRect &place = {});
 
     [[nodiscard]] const BandedReport::Report &report() const { return m_report; }
     // The pages laid out so far, and whether that is all of them.

@@ -69,12 +69,14 @@ frmLabels::frmLabels()
                                     "Γραμματοσειρά",         "Να εκτυπώνεται"};
     static const char *captions[8] = {" Στήλες",    " Γραμμές", " Στήλη",  " Γραμμή",
                                       " Οριζόντια", " Κάθετη",  " Πλάτος", " Ύψος"};
+    // The font's frame is taller than the others, so the last one starts below it.
+    static const int frameTop[6] = {0, 960, 1920, 2880, 3840, 5160};
     QGroupBox *groups[6] = {};
     for (int g = 0; g < 6; ++g)
         groups[g] = FormKit::place(new QGroupBox(QString::fromUtf8(frames[g]), this),
-                                   FormKit::arrayName("Frame", g), 120, 960 * g, 2655,
+                                   FormKit::arrayName("Frame", g), 120, frameTop[g], 2655,
                                    g == 4   ? 1335
-                                   : g == 5 ? 1575
+                                   : g == 5 ? 1455
                                             : 975);
     const auto *digits =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -107,7 +109,7 @@ frmLabels::frmLabels()
     for (int k = 0; k < 4; ++k) {
         auto *c = FormKit::place(new QCheckBox(QString::fromUtf8(checks[k]), groups[5]),
                                  FormKit::arrayName("Check", order[k]).remove(u'_'), 120,
-                                 240 + 280 * k, 2415, k == 3 ? 420 : 255);
+                                 240 + 255 * k, 2415, k == 3 ? 420 : 255);
         m_check[order[k]] = c;
     }
 

@@ -182,6 +182,8 @@ Outcome run(const QList<qint64> &codes, const QString &body)
                         } else {
                             job->endDocument();
                             ++out.printed;
+                            if (!job->waiting().isEmpty())
+                                out.waiting = job->waiting();
                         }
                     } catch (...) {
                         job->abort();
@@ -242,11 +244,15 @@ QString closingText(const Outcome &outcome)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας διακόπηκε!");
     else if (outcome.failed > 0)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας τελείωσε με λάθη!");
+    else if (!outcome.waiting.isEmpty())
+        text = outcome.waiting;
     else
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας ολοκληρώθηκε!!! ");
-    text += QStringLiteral("\r\nΕπιστολές που εκτυπώθηκαν: %1\r\nΕπιστολές που απέτυχαν: %2")
-                .arg(outcome.printed)
-                .arg(outcome.failed);
+    // Letters at a stopped printer are not printed yet: they are counted as waiting.
+    text += (outcome.waiting.isEmpty() ? QStringLiteral("\r\nΕπιστολές που εκτυπώθηκαν: %1")
+                                       : QStringLiteral("\r\nΕπιστολές που περιμένουν: %1"))
+                .arg(outcome.printed) +
+            QStringLiteral("\r\nΕπιστολές που απέτυχαν: %1").arg(outcome.failed);
     if (!outcome.pdf.isEmpty())
         text += QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: οι επιστολές γράφτηκαν στο "
                                "αρχείο\r\n") +

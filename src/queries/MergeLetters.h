@@ -35,6 +35,7 @@ struct Outcome
     bool stopped = false;   // the user chose to stop after a failure
     bool cancelled = false; // the user stopped the run with "Ακύρωση"
     QString pdf;            // where the letters went when the machine has no printer
+    QString waiting;        // the letters wait at a stopped printer: its sentence
 };
 
 // Reads the cards as a job on a connection of its own, then prints a letter for each card in

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/FileLock.h"
+#include "platform/FileMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ namespace {
 
 std::unique_ptr<FileLock> g_run;   // the run's shared lock
 std::unique_ptr<FileLock> g_alone; // a lock of its own for a folder the run does not hold
+std::unique_ptr<FileMark> g_mark;  // the run's mark on the data file, held without the lock
 
 bool same(const FileLock &lock, const QString &folder)
 {
@@ -60,6 +62,7 @@ Hold hold(const QString &folder, QString *why)
 {
     if (g_run && same(*g_run, folder) && (g_run->isShared() || g_run->isExclusive()))
         return Hold::Held;
+    g_mark.reset();
     if (dataFile(folder).isEmpty()) {
         g_run.reset();
         return Hold::NoData;
@@ -71,12 +74,23 @@ Hold hold(const QString &folder, QString *why)
     if (why)
         *why = g_run->error();
     g_run.reset();
-    return busy ? Hold::Busy : Hold::Unavailable;
+    if (busy)
+        return Hold::Busy;
+    // Without the lock, maintenance elsewhere must still see this copy: the data file itself
+    // carries its mark. Held alone, the mark says maintenance is running.
+    g_mark = std::make_unique<FileMark>(dataFile(folder));
+    if (!g_mark->share()) {
+        g_mark.reset();
+        if (!FileMark(dataFile(folder)).takeAlone())
+            return Hold::Busy;
+    }
+    return Hold::Unavailable;
 }
 
 void release()
 {
     g_run.reset();
+    g_mark.reset();
 }
 
 Alone::Alone(const QString &folder)
@@ -89,21 +103,26 @@ Alone::Alone(const QString &folder)
             return;
         }
         m_ok = m_raised = g_run->tryExclusive();
-        return;
-    }
-    if (g_alone && same(*g_alone, folder) && g_alone->isExclusive()) {
+    } else if (g_alone && same(*g_alone, folder) && g_alone->isExclusive()) {
         m_ok = true;
         return;
+    } else {
+        auto lock = lockOf(folder);
+        if (lock->tryExclusive()) {
+            g_alone = std::move(lock);
+            m_ok = m_own = true;
+        }
     }
-    auto lock = lockOf(folder);
-    if (lock->tryExclusive()) {
-        g_alone = std::move(lock);
-        m_ok = m_own = true;
+    // A copy open without the lock has marked the data file.
+    if (m_ok) {
+        m_mark = std::make_unique<FileMark>(dataFile(folder));
+        m_ok = m_mark->takeAlone();
     }
 }
 
 Alone::~Alone()
 {
+    m_mark.reset();
     if (m_raised && g_run)
         (void)g_run->lockShared();
     if (m_own)

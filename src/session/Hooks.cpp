@@ -10,6 +10,7 @@ Hook<bool()> cardWorkPending;
 HookTable<QWidget *()> pickerWindow;
 HookTable<void(const CardPick &)> pickerPick;
 Hook<void(const QString &)> pickerTicket;
+Hook<void()> checkPickerIndexes;
 Hook<void()> showCalendar;
 Hook<void(qint64)> editAppointment;
 Hook<void(qint64, const QString &)> newAppointment;
@@ -28,6 +29,7 @@ void reset()
     pickerWindow.reset();
     pickerPick.reset();
     pickerTicket.reset();
+    checkPickerIndexes.reset();
     showCalendar.reset();
     editAppointment.reset();
     newAppointment.reset();

@@ -60,6 +60,9 @@ extern HookTable<QWidget *()> pickerWindow;
 extern HookTable<void(const CardPick &)> pickerPick;
 // Prints an order ticket without a card ("Εκτύπωση", F8), given the search box's text.
 extern Hook<void(const QString &searchText)> pickerTicket;
+// After the main window's first paint: a quick look at the search picker's indexes, the user
+// told when another program left them out of order (set by the cards).
+extern Hook<void()> checkPickerIndexes;
 
 // ---- the calendar ----
 // Shows the calendar for a new appointment of the card in MainMod::gDateCardCode.

@@ -471,6 +471,7 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
+    Hooks::checkPickerIndexes();
     // Each as its "<name>Start" option says; the reminder window always (it loads hidden), and
     // the contacts folder's recovery.
     for (const QString &name : kStartupCommands) {

@@ -17,10 +17,12 @@
 #include "session/frmLogin.h"
 #include "session/frmLogon.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -66,6 +68,21 @@ void keepWritesOff(std::initializer_list<QWidget *> commands)
     for (QWidget *w : commands) {
         w->setEnabled(false);
         w->setToolTip(gReadOnly);
+    }
+}
+
+void keepWritesOff(std::initializer_list<QAction *> commands)
+{
+    if (gReadOnly.isEmpty())
+        return;
+    for (QAction *a : commands) {
+        if (!a)
+            continue;
+        a->setEnabled(false);
+        a->setToolTip(gReadOnly);
+        for (QObject *shown : a->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(shown))
+                menu->setToolTipsVisible(true);
     }
 }
 

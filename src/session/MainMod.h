@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QAction;
 class QWidget;
 
 // Shared state and routines of the main module: the data folder and its two databases, the
@@ -43,6 +44,8 @@ extern QString gReadOnly;
 [[nodiscard]] bool refusedReadOnly();
 // Greys the commands that write while the data is read-only, each telling why when pointed at.
 void keepWritesOff(std::initializer_list<QWidget *> commands);
+// The same for the items of a pop-up menu: greyed, the reason shown when pointed at.
+void keepWritesOff(std::initializer_list<QAction *> commands);
 // Order-taking mode.
 extern bool gPizzaOn;
 

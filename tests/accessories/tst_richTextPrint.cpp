@@ -53,7 +53,7 @@ void tst_richTextPrint::refusingQueueIsSaid()
     ScriptedUi &ui = m_home->ui();
     frmWordPad *w = editorWith(3);
 
-    QCOMPARE(PrintServer::run(QStringLiteral("cupsreject"), {m_server->queue()}), QString());
+    QCOMPARE(m_server->admin(QStringLiteral("cupsreject")), QString());
     const QString before = m_server->jobs();
     ui.pushPrintToPrinter();
     print(w);
@@ -64,7 +64,7 @@ void tst_richTextPrint::refusingQueueIsSaid()
     QCOMPARE(m_server->jobs(), before);
 
     // Taken again: printed, and nothing said.
-    QCOMPARE(PrintServer::run(QStringLiteral("cupsaccept"), {m_server->queue()}), QString());
+    QCOMPARE(m_server->admin(QStringLiteral("cupsaccept")), QString());
     ui.clearRecords();
     ui.pushPrintToPrinter();
     print(w);

@@ -183,6 +183,11 @@ void tst_callerlinepty::unpluggedModemStopsItsLineAndSaysSo()
     QVERIFY2(messages.first().text.contains(QStringLiteral("«Αναγνώριση Κλήσεων» σταμάτησε")),
              qPrintable(messages.first().text));
     QVERIFY(messages.first().text.contains(first.device()));
+    // The notice is about a device gone, never a file another user has locked.
+    QVERIFY2(!messages.first().text.contains(QStringLiteral("κλειδωμένο")),
+             qPrintable(messages.first().text));
+    QVERIFY2(messages.first().text.endsWith(QStringLiteral("από το μενού.")),
+             qPrintable(messages.first().text));
 
     // The other line goes on hearing its calls.
     QVERIFY(two.isOn());

@@ -285,7 +285,7 @@ void tst_orderticket::rawBytesToThePort()
     }
     Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), port);
     QVERIFY(OrderTicket::SendPizzaFile({QStringLiteral("  ΠΟΤΑ "), QString(), QStringLiteral("Ά1")},
-                                       true));
+                                       true, QStringLiteral("Κλήση: Παπάς")));
     QFile f(port);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("  \x8f\x8e\x92\x80 \r\n\r\n\xEA"
@@ -321,7 +321,8 @@ void tst_orderticket::missingPortIsReported()
 {
     const QString port = m_home->file(QStringLiteral("no-such-port"));
     Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), port);
-    QVERIFY(!OrderTicket::SendPizzaFile({QStringLiteral("x")}, true));
+    QVERIFY(
+        !OrderTicket::SendPizzaFile({QStringLiteral("x")}, true, QStringLiteral("Κλήση: Παπάς")));
     QVERIFY(!QFile::exists(port));
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(m_home->ui().lastMessage().text.contains(port));
@@ -338,7 +339,9 @@ void tst_orderticket::printerPathPrintsTheLinesInAMonospacedFont()
 {
     QFETCH(int, failAt);
     std::shared_ptr<const RecordingSurface::Log> log;
-    PrintJobs::setFactory([&log, failAt](const QString &) {
+    QString title;
+    PrintJobs::setFactory([&log, &title, failAt](const QString &jobName) {
+        title = jobName;
         auto s = std::make_unique<RecordingSurface>();
         if (failAt)
             s->failAtStep(failAt);
@@ -346,8 +349,11 @@ void tst_orderticket::printerPathPrintsTheLinesInAMonospacedFont()
         return std::unique_ptr<PrintSurface>(std::move(s));
     });
     const bool ok = OrderTicket::SendPizzaFile(
-        {QStringLiteral("  ΕΠΩΝΥΜΟ   : Παπάς"), QString(), QStringLiteral("x")}, false);
+        {QStringLiteral("  ΕΠΩΝΥΜΟ   : Παπάς"), QString(), QStringLiteral("x")}, false,
+        QStringLiteral("Κλήση: Παπάς"));
     QVERIFY(log);
+    // The queue lists the job under the window it came from.
+    QCOMPARE(title, QStringLiteral("Κλήση: Παπάς"));
     if (failAt) {
         QVERIFY(!ok);
         QVERIFY(log->aborted);

@@ -7,6 +7,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "session/MainMod.h"
+#include "support/PrintServer.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -22,12 +23,16 @@ class tst_cardPrint : public QObject, public WindowFixture
     Q_OBJECT
 
 private slots:
+    // Before any printer is asked for: the library keeps the first print system it finds.
+    void initTestCase() { m_server = std::make_unique<PrintServer>(); }
+    void cleanupTestCase() { m_server.reset(); }
     void init();
     void cleanup();
 
     void printLabelPrintsTheCardShown();
     void failedPrintShowsOnlyTheFailureBox();
     void pdfOfTheCardShown();
+    void stoppedPrinterIsNeverPrinted();
 
 private:
     qint64 addSampleCard()
@@ -57,6 +62,7 @@ private:
 
     QPointer<frmAddress> m_window;
     std::shared_ptr<const RecordingSurface::Log> m_log;
+    std::unique_ptr<PrintServer> m_server;
 };
 
 void tst_cardPrint::init()
@@ -139,6 +145,27 @@ void tst_cardPrint::pdfOfTheCardShown()
                              QStringLiteral("Παπαδόπουλος"), QStringLiteral("Λάρισα"),
                              QStringLiteral("ΣΧΟΛΙΑ ΚΑΡΤΕΛΑΣ"), QStringLiteral("Δεύτερη γραμμή")})
         QVERIFY2(text.contains(t), qPrintable(t));
+}
+
+// On a printer its administrator stopped (`cupsdisable -r`), the card waits at the queue: the
+// user is told so, with the reason, and never that it was printed.
+void tst_cardPrint::stoppedPrinterIsNeverPrinted()
+{
+    const PrintServer &server = *m_server;
+    if (!server.skipReason().isEmpty())
+        QSKIP(qPrintable(server.skipReason()));
+    QCOMPARE(server.admin(QStringLiteral("cupsdisable"),
+                          {QStringLiteral("-r"), QStringLiteral("paper jam")}),
+             QString());
+    addSampleCard();
+    m_window = new frmAddress;
+    clickPrint();
+    QCOMPARE(m_home->ui().messageTexts(),
+             QStringList{QStringLiteral("Ο εκτυπωτής «%1» είναι σταματημένος: paper jam· η "
+                                        "εργασία περιμένει.")
+                             .arg(server.queue())});
+    // The job waits at the queue.
+    QCOMPARE(server.waiting(), 1);
 }
 
 QTEST_MAIN(tst_cardPrint)

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -773,6 +774,22 @@ void tst_frmAddress::readOnlyFileTurnsWritesOffWithTheReason()
         QVERIFY2(!b->isEnabled(), name);
         QCOMPARE(b->toolTip(), reason);
     }
+    // The movements' pop-up menu too: every item writes, every item greyed with the reason.
+    auto *movements = child<QTreeWidget>(w, "ListView1");
+    auto *tabs = child<QTabBar>(w, "TabStrip1");
+    for (int t = 0; t < tabs->count() && !movements->isVisible(); ++t)
+        tabs->setCurrentIndex(t);
+    QVERIFY(movements->isVisible());
+    QTest::mouseClick(movements->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+    QMenu *menu = MDIMain::instance()->popupMenu(QStringLiteral("MnuPopUpHist"));
+    QVERIFY(menu && menu->isVisible());
+    for (const char *item : {"MnuNewHistory", "mnuEditHistory", "MnuDelHistory"}) {
+        QAction *a = MDIMain::instance()->menuItem(QString::fromLatin1(item));
+        QVERIFY2(!a->isEnabled(), item);
+        QCOMPARE(a->toolTip(), reason);
+    }
+    QVERIFY(menu->toolTipsVisible());
+    menu->hide();
 
     w->CardAddNew();
     QCOMPARE(ui.messages().size(), 2);

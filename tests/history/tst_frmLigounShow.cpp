@@ -3,9 +3,11 @@
 #include "history/LeigounReport.h"
 #include "history/frmLigounShow.h"
 #include "platform/Settings.h"
+#include "platform/Twips.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
 #include "session/Hooks.h"
+#include "session/MDIMain.h"
 #include "session/MainMod.h"
 #include "support/Keys.h"
 #include "support/Support.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -242,6 +245,16 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->isVisible());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση επισκέψεων"));
     QCOMPARE(preview->report().records.size(), 3);
+    // The report's own window size, centred over the main window (here the screen) and 1500
+    // twips below its top, never at the corner.
+    const QWidget *main = MDIMain::instance();
+    const QRect over = main ? main->geometry() : preview->screen()->availableGeometry();
+    QCOMPARE(preview->size(), Twips::rect(0, 0, 11000, 5870).size());
+    QCOMPARE(preview->geometry().top(), over.top() + Twips::toPx(1500));
+    QVERIFY2(
+        qAbs(preview->geometry().center().x() - over.center().x()) <= 1,
+        qPrintable(
+            QStringLiteral("%1 %2").arg(preview->geometry().center().x()).arg(over.center().x())));
     // The list closes; the report stays.
     QVERIFY(m_window->close());
     QVERIFY(preview->isVisible());

@@ -2,6 +2,7 @@
 // sheet in postcode order, the lines of a label, and sheets printed to real PDFs.
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
+#include "platform/Twips.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "session/MainMod.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -28,6 +30,7 @@ private slots:
     void cleanup();
 
     void setupModeStoresTheLayoutAndPrintsNothing();
+    void framesStandApart();
     void checks_data();
     void checks();
     void onePageASheetInPostcodeOrder();
@@ -114,6 +117,23 @@ void tst_frmLabels::setupModeStoresTheLayoutAndPrintsNothing()
              QStringLiteral("2"));
     QCOMPARE(Settings::get(QStringLiteral("Labels"), QStringLiteral("Row"), {}),
              QStringLiteral("8"));
+}
+
+// The frame of what is printed sits below the font's, whose "Επιλογή" stays clear of its
+// caption, and its check boxes stay inside it.
+void tst_frmLabels::framesStandApart()
+{
+    frmLabels *w = frmLabels::bringForward(frmLabels::Mode::Setup);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *printed = Support::child<QGroupBox>(w, QStringLiteral("Frame_5"));
+    auto *font = Support::child<QGroupBox>(w, QStringLiteral("Frame_4"));
+    QCOMPARE(printed->geometry(), Twips::rect(120, 5160, 2655, 1455));
+    QCOMPARE(font->geometry(), Twips::rect(120, 3840, 2655, 1335));
+    auto *choose = Support::child<QPushButton>(w, QStringLiteral("Command2"));
+    const QRect chooseInWindow(choose->mapTo(w, QPoint(0, 0)), choose->size());
+    QVERIFY(!chooseInWindow.intersects(printed->geometry()));
+    for (QCheckBox *c : printed->findChildren<QCheckBox *>())
+        QVERIFY2(printed->rect().contains(c->geometry()), qPrintable(c->objectName()));
 }
 
 void tst_frmLabels::checks_data()

@@ -647,17 +647,24 @@ void tst_startup::aCopyWithoutTheLockOpensReadOnly()
                       [&] { return ::open(lockPath.constData(), O_RDWR | O_CREAT, 0666) >= 0; });
     QVERIFY(earlier.started());
     QCOMPARE(earlier.end(), 0);
-    // The second user's own settings.
-    const QString own = m_home->file(QStringLiteral("second"));
-    QVERIFY(QDir().mkpath(own));
-    QCOMPARE(::chown(QFile::encodeName(own).constData(), SecondUser, Office), 0);
-
-    OtherCopy second(SecondUser, [&] {
-        Settings::setFiles(QDir(own).filePath(QStringLiteral("Kordalin.conf")),
-                           m_home->systemSettingsFile());
+    // Each user's own settings, on the office folder; started as that user.
+    const auto ownSettings = [&](const QString &name, uid_t user) {
+        const QString own = m_home->file(name);
+        return QDir().mkpath(own) && ::chown(QFile::encodeName(own).constData(), user, Office) == 0
+                   ? QDir(own).filePath(QStringLiteral("Kordalin.conf"))
+                   : QString();
+    };
+    const auto startAs = [&](const QString &settings) {
+        Settings::setFiles(settings, m_home->systemSettingsFile());
         settledUser();
         Settings::set(QStringLiteral("StartUp"), QStringLiteral("Path"), data);
-        const bool started = MainMod::Main();
+        return MainMod::Main();
+    };
+    const QString secondSettings = ownSettings(QStringLiteral("second"), SecondUser);
+    QVERIFY(!secondSettings.isEmpty());
+
+    OtherCopy second(SecondUser, [&] {
+        const bool started = startAs(secondSettings);
         const QList<ScriptedUi::Message> told = m_home->ui().messages();
         QSqlQuery q(MainMod::gConn());
         const bool wrote = q.exec(QStringLiteral("INSERT INTO Cards (επωνυμο) VALUES ('Νέα')"));
@@ -671,6 +678,31 @@ void tst_startup::aCopyWithoutTheLockOpensReadOnly()
     });
     QVERIFY(second.started());
     emptyingIsRefused(data);
+
+    // The first user's own copy, owner of that older lock, widens it to the group as it starts,
+    // so the lock file no longer shows that a copy may run without it; the read-only copy's
+    // mark on the data file still refuses the emptying, and every card stays.
+    DataFolderLock::release();
+    const QString firstSettings = ownSettings(QStringLiteral("first"), FirstUser);
+    QVERIFY(!firstSettings.isEmpty());
+    OtherCopy first(FirstUser, [&] {
+        if (!startAs(firstSettings) || !MainMod::gReadOnly.isEmpty())
+            return false;
+        struct stat lock
+        {
+        };
+        const bool widened = ::stat(lockPath.constData(), &lock) == 0 && (lock.st_mode & 0060);
+        const int cards = cardCount();
+        ScriptedUi &ui = m_home->ui();
+        ui.clearRecords();
+        ui.pushAnswer(MsgAnswer::Yes);
+        Maintenance::mnuEmptyDB_Click();
+        const QList<ScriptedUi::Message> told = ui.messages();
+        return widened && cards > 0 && cardCount() == cards && told.size() >= 2 &&
+               told.at(1).text.contains(QStringLiteral("ανοιχτό και σε άλλον"));
+    });
+    QVERIFY(first.started());
+    QCOMPARE(first.end(), 0);
     QCOMPARE(second.end(), 0);
 }
 

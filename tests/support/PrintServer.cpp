@@ -3,8 +3,23 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
+#include <QThread>
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(20000))
+        return QStringLiteral("timed out");
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll()).trimmed() + u'!';
+}
+
+} // namespace
 
 PrintServer::PrintServer()
 {
@@ -38,7 +53,7 @@ PrintServer::PrintServer()
                               "PageLog %1/log/page_log\nFileDevice Yes\n"
                               "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
                    .arg(d.path()))) {
-        m_skip = QStringLiteral("the print server's settings could not be written");
+        m_skip = QStringLiteral("the print server's set-up could not be written");
         return;
     }
     m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
@@ -48,7 +63,7 @@ PrintServer::PrintServer()
     clock.start();
     while (!QFile::exists(socket) && clock.elapsed() < 10000 &&
            m_cupsd.state() != QProcess::NotRunning)
-        QTest::qWait(50);
+        QThread::msleep(50);
     if (!QFile::exists(socket)) {
         m_skip = QStringLiteral("the test's own cupsd did not start: ") +
                  QString::fromUtf8(m_cupsd.readAllStandardError());
@@ -70,10 +85,12 @@ PrintServer::PrintServer()
 
 PrintServer::~PrintServer()
 {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate();
-        m_cupsd.waitForFinished(5000);
-    }
+    stop();
+}
+
+QString PrintServer::admin(const QString &program, const QStringList &args) const
+{
+    return run(program, args + QStringList{m_queue});
 }
 
 QString PrintServer::jobs() const
@@ -85,12 +102,22 @@ QString PrintServer::jobs() const
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString PrintServer::run(const QString &program, const QStringList &args)
+int PrintServer::waiting() const
 {
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("timed out");
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll()).trimmed() + u'!';
+    p.start(QStringLiteral("lpstat"),
+            {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), m_queue});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .count(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(m_queue) +
+                                      QStringLiteral("-\\d+\\s"),
+                                  QRegularExpression::MultilineOption));
+}
+
+void PrintServer::stop()
+{
+    if (m_cupsd.state() != QProcess::NotRunning) {
+        m_cupsd.terminate();
+        m_cupsd.waitForFinished(5000);
+    }
 }

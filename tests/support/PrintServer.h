@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A CUPS server of the test's own, on a private socket, with one raw queue that writes its jobs
-// to /dev/null and is the default printer. Made before anything asks for a printer: the print
-// library keeps the first server it was told. Where cupsd cannot run, skipReason() says why.
+// A print system of the test's own: cupsd on a private socket with one raw queue that throws
+// its jobs away, made the default printer. CUPS_SERVER points at it before anything asks for a
+// printer (the library keeps the first server it is told), so the program prints there as it
+// would to the machine's own print system. The administrator's commands (cupsdisable,
+// cupsreject, ...) act on it.
 class PrintServer
 {
 public:
@@ -16,13 +18,18 @@ public:
     PrintServer(const PrintServer &) = delete;
     PrintServer &operator=(const PrintServer &) = delete;
 
+    // Why it could not start (cupsd missing, say); empty when it runs.
     [[nodiscard]] const QString &skipReason() const { return m_skip; }
     [[nodiscard]] const QString &queue() const { return m_queue; }
+    // Runs an administrator's command on the queue (its name goes last); empty when it worked,
+    // otherwise what it said.
+    QString admin(const QString &program, const QStringList &args = {}) const;
     // The jobs the queue holds, as `lpstat` lists them with their titles.
     [[nodiscard]] QString jobs() const;
-
-    // Runs a CUPS tool; empty when it succeeded, otherwise what it said followed by "!".
-    static QString run(const QString &program, const QStringList &args);
+    // How many jobs wait at the queue, not printed yet.
+    [[nodiscard]] int waiting() const;
+    // Ends the server: the print system can no longer be reached.
+    void stop();
 
 private:
     QTemporaryDir m_dir;
