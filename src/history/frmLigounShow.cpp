@@ -66,10 +66,11 @@ frmLigounShow *frmLigounShow::bringForward()
 
 ThreadedFill::Read<JournalStore::DueCard> frmLigounShow::reader()
 {
-    // A total of earlier rows must not stand beside a fill that failed.
+    // The total of the rows on show stays until the new rows take their place (arrived); a fill
+    // that fails or brings none shows none.
     m_sum = 0;
-    m_total->setText(GreekLocale::amount(0));
     if (!period()->valid()) {
+        m_total->setText(GreekLocale::amount(0));
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return {};
     }
@@ -83,11 +84,13 @@ void frmLigounShow::arrived(const QList<Row> &rows)
 {
     for (const Row &c : rows)
         m_sum += c.amount;
+    m_total->setText(GreekLocale::amount(m_sum));
 }
 
 void frmLigounShow::filled(ThreadedFill::Outcome outcome, const QString &error)
 {
     if (outcome == ThreadedFill::Outcome::Failed) {
+        m_total->setText(GreekLocale::amount(0));
         failed(error);
         return;
     }
