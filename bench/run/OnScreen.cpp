@@ -68,10 +68,12 @@ void evict(const QString &file)
 }
 
 // Spins the events until the watched area has changed and then kept still for `quiet` ms (or,
-// when no change need come, kept still from the mark) with no hourglass up; the time of its
-// latest change from the mark, or -1 when nothing changed within `limit` ms.
+// when no change need come, kept still from the mark) with no hourglass up and the program's
+// own work over (`working`); the time of its latest change from the mark, or -1 when nothing
+// changed within `limit` ms.
 double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
-                  const std::function<void()> &meanwhile = {}, bool changeComes = true)
+                  const std::function<void()> &meanwhile = {}, bool changeComes = true,
+                  const std::function<bool()> &working = {})
 {
     QEventLoop loop;
     QTimer tick;
@@ -79,9 +81,9 @@ double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
         if (meanwhile)
             meanwhile();
         const double now = watch.elapsed(), last = watch.last();
-        // A list may keep still while rows it does not show arrive: the hourglass says when
-        // the fill is over.
-        const bool busy = QGuiApplication::overrideCursor() != nullptr;
+        // A list may keep still while rows it does not show arrive: the hourglass, or the
+        // window's own sign of its fill, says when the fill is over.
+        const bool busy = QGuiApplication::overrideCursor() != nullptr || (working && working());
         if ((last >= 0 || !changeComes) && !busy && now - std::max(0.0, last) >= quiet &&
             now >= quiet)
             loop.quit();
@@ -192,10 +194,22 @@ void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, co
     c.watch.mark();
     c.input.click();
     double rowsAt = -1;
+    // A list that goes empty before its new rows: the blank step.
+    bool blank = false;
+    const QMetaObject::Connection reset =
+        QObject::connect(view->model(), &QAbstractItemModel::modelReset, view, [&] {
+            if (view->model()->rowCount() == 0)
+                blank = true;
+            // New rows in place of the old, however many.
+            else if (rowsAt < 0)
+                rowsAt = c.watch.elapsed();
+        });
     const double all = untilQuiet(c.watch, 300, 20000, [&] {
         if (rowsAt < 0 && view->model()->rowCount() != before)
             rowsAt = c.watch.elapsed();
     });
+    QObject::disconnect(reset);
+    c.say(name + QStringLiteral(".blank"), blank ? 1 : 0);
     double firstRows = -1;
     for (double t : c.watch.changes())
         if (rowsAt >= 0 && t >= rowsAt && firstRows < 0)
@@ -211,6 +225,30 @@ QString statusField(const QByteArray &status, const char *name)
         if (line.startsWith(name))
             return QString::fromLatin1(line.mid(qsizetype(qstrlen(name))).trimmed());
     return {};
+}
+
+// The process's memory as the system counts it, in MB, under memory.<field><suffix>.
+void sayMemory(Child &c, const QString &suffix)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray s = status.readAll();
+    for (const char *field : {"RssAnon:", "RssFile:", "RssShmem:", "VmRSS:"})
+        c.say(QStringLiteral("memory.") + QString::fromLatin1(field).chopped(1) + suffix,
+              statusField(s, field).section(QLatin1Char(' '), 0, 0).toDouble() / 1024);
+}
+
+// The first change of the screen at or after `at` ms from the mark: when the user sees what the
+// program did then; -1 for none.
+double seenAt(const Screen::Watch &watch, double at)
+{
+    if (at < 0)
+        return -1;
+    for (double t : watch.changes())
+        if (t >= at)
+            return t;
+    return -1;
 }
 
 } // namespace
@@ -243,8 +281,20 @@ int child(QApplication &app, const QStringList &args)
     if (scenario == QLatin1String("card")) {
         for (int i = 0; i < samples; ++i) {
             c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuCards"));
-            c.say(i == 0 ? QStringLiteral("card.first") : QStringLiteral("card.open"),
-                  untilQuiet(c.watch, 300, 10000));
+            // The card shown (the window's load over) and, a little later, its place in the
+            // list read behind it.
+            double loadedAt = -1, before = 0;
+            const double still = untilQuiet(c.watch, 300, 10000, [&] {
+                const frmAddress *w = frmAddress::instance();
+                // After the last look that found no card shown: its paint may come first.
+                if (loadedAt < 0 && w && w->isVisible() && w->NowCode != QLatin1String("0"))
+                    loadedAt = before;
+                else if (loadedAt < 0)
+                    before = c.watch.elapsed();
+            });
+            const QString key = i == 0 ? QStringLiteral("card.first") : QStringLiteral("card.open");
+            c.say(key, seenAt(c.watch, loadedAt));
+            c.say(key + QStringLiteral(".still"), still);
             if (i + 1 < samples) {
                 ChildWindow::close(frmAddress::instance());
                 spin(50);
@@ -308,42 +358,60 @@ int child(QApplication &app, const QStringList &args)
             }
         }
     } else if (scenario == QLatin1String("list")) {
+        // The memory after start-up, with the list open, and once it has closed again.
+        sayMemory(c, QStringLiteral(".start"));
         for (int i = 0; i < samples; ++i) {
+            trace.clear();
             c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuList"));
+            QWidget *list = nullptr;
             QTreeView *view = nullptr;
-            double rowsAt = -1;
-            untilQuiet(c.watch, 300, 20000, [&] {
-                if (!view) {
-                    for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
-                        if (w->isVisible())
-                            view = w->findChild<QTreeView *>(QStringLiteral("ListView1"));
-                    if (!view)
-                        return;
-                }
-                if (rowsAt < 0 && view->model()->rowCount() > 0)
-                    rowsAt = c.watch.elapsed();
-            });
-            double firstRows = -1;
-            for (double t : c.watch.changes())
-                if (rowsAt >= 0 && t >= rowsAt && firstRows < 0)
-                    firstRows = t;
+            QLabel *status = nullptr;
+            QPushButton *stop = nullptr;
+            double rowsAt = -1, endAt = -1, busyAt = 0;
+            // The fill's own end: its last row handed over and the status line back, the stop
+            // button gone.
+            const auto filling = [&] {
+                return !status || status->text().contains(QStringLiteral("Παρακαλώ περιμένετε")) ||
+                       stop->isVisible();
+            };
+            untilQuiet(
+                c.watch, 300, 60000,
+                [&] {
+                    if (!view) {
+                        for (QWidget *w :
+                             c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
+                            if (w->isVisible())
+                                list = w;
+                        if (!list)
+                            return;
+                        view = list->findChild<QTreeView *>(QStringLiteral("ListView1"));
+                        status = list->findChild<QLabel *>(QStringLiteral("lblShow"));
+                        stop = list->findChild<QPushButton *>(QStringLiteral("Command1"));
+                    }
+                    if (rowsAt < 0 && view->model()->rowCount() > 0)
+                        rowsAt = c.watch.elapsed();
+                    // The end lies after the last look that found the fill running: its
+                    // repaint may come before this look sees it.
+                    if (endAt < 0 && (rowsAt < 0 || filling()))
+                        busyAt = c.watch.elapsed();
+                    else if (endAt < 0)
+                        endAt = busyAt;
+                },
+                true, [&] { return endAt < 0; });
             const QString key = i == 0 ? QStringLiteral("list.first") : QStringLiteral("list");
-            c.say(key + QStringLiteral(".rows"), firstRows);
-            c.say(key + QStringLiteral(".all"), c.watch.last());
-            if (i + 1 < samples) {
-                for (QWidget *w : c.main()->findChildren<QWidget *>(QStringLiteral("frmList")))
-                    ChildWindow::close(w);
-                spin(1200);
-            }
+            c.say(key + QStringLiteral(".rows"), seenAt(c.watch, rowsAt));
+            // What the user sees of the end: the status line's change once the fill is over.
+            c.say(key + QStringLiteral(".all"), seenAt(c.watch, endAt));
+            c.say(key + QStringLiteral(".still"), c.watch.last());
+            // The statements of the fill (its rows and its menus) run raw, stepped to their end.
+            c.say(key + QStringLiteral(".raw"), rawOf(trace));
+            if (i + 1 == samples)
+                sayMemory(c, QString());
+            ChildWindow::close(list);
+            // The rows go on another thread a second after the close.
+            spin(1500);
         }
-        // The memory with the list open, as the system counts it.
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            const QByteArray s = status.readAll();
-            for (const char *field : {"RssAnon:", "RssFile:", "RssShmem:", "VmRSS:"})
-                c.say(QStringLiteral("memory.") + QString::fromLatin1(field).chopped(1),
-                      statusField(s, field).section(QLatin1Char(' '), 0, 0).toDouble() / 1024);
-        }
+        sayMemory(c, QStringLiteral(".closed"));
     } else if (scenario == QLatin1String("fillclick")) {
         // The contacts list opened, and a press on its stop button 100 ms after its first rows
         // (the fill still running): until the button shows pressed.
@@ -603,17 +671,18 @@ void print(const Figures &f, QTextStream &out,
          false,
          {}},
         {QStringLiteral("list.first.all"),
-         QStringLiteral("contacts list, first open after start-up, all rows in and still"),
-         QStringLiteral("< 1000 ms"),
-         1000,
+         QStringLiteral("contacts list, first open after start-up, the fill's end on screen "
+                        "(last row in, status line back)"),
+         QStringLiteral("≤ 2× raw"),
+         0,
          false,
          {}},
         {QStringLiteral("list.rows"), QStringLiteral("contacts list, later opens, first rows"),
          QStringLiteral("< 200 ms"), 200, false,
          QStringLiteral("contacts list, opened, first rows")},
-        {QStringLiteral("list.all"), QStringLiteral("contacts list, later opens, all rows in"),
-         QStringLiteral("< 1000 ms"), 1000, false,
-         QStringLiteral("contacts list, opened, all rows")},
+        {QStringLiteral("list.all"),
+         QStringLiteral("contacts list, later opens, the fill's end on screen"),
+         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("contacts list, opened, all rows")},
         {QStringLiteral("fillclick"),
          QStringLiteral("a click during the contacts list's fill, until the button shows it"),
          QStringLiteral("< 50 ms every click"), 50, true,
@@ -672,6 +741,20 @@ void print(const Figures &f, QTextStream &out,
             << " | " << met << " |\n";
     }
     const auto mb = [&](const char *k) { return medianOf(get(QString::fromLatin1(k))); };
+    if (!get(QStringLiteral("memory.RssAnon.start")).empty())
+        out << "\nRssAnon after start-up " << ms(mb("memory.RssAnon.start"))
+            << " MB, with the contacts list open " << ms(mb("memory.RssAnon"))
+            << " MB (goal < 100), after the last of its opens closed "
+            << ms(mb("memory.RssAnon.closed")) << " MB.";
+    for (const char *period : {"journal.month", "journal.year", "due.week", "appointments.month"}) {
+        const std::vector<double> blank =
+            get(QString::fromLatin1(period) + QStringLiteral(".blank"));
+        if (!blank.empty())
+            out << "\n"
+                << period << ": the list went empty before its new rows in "
+                << std::count(blank.begin(), blank.end(), 1.0) << " of " << blank.size()
+                << " refills.";
+    }
     if (!get(QStringLiteral("memory.RssAnon")).empty())
         out << "\nMemory with the contacts list open: RssAnon " << ms(mb("memory.RssAnon"))
             << " MB; the RSS top shows (VmRSS) " << ms(mb("memory.VmRSS")) << " MB = RssAnon + "

@@ -537,6 +537,23 @@ int main(int argc, char *argv[])
                               "length(\"επωνυμο\") >= 3 GROUP BY b ORDER BY count(*), b LIMIT 3"));
         while (q.next())
             texts << q.value(0).toString();
+        // One and two letters, and the beginnings of telephones, where a search finds the most
+        // cards of all.
+        for (const char *shortest :
+             {"SELECT substr(\"επωνυμο\", 1, 1) AS b FROM Cards WHERE \"επωνυμο\" <> '' "
+              "GROUP BY b ORDER BY count(*) DESC, b LIMIT 2",
+              "SELECT substr(\"επωνυμο\", 1, 2) AS b FROM Cards WHERE length(\"επωνυμο\") >= 2 "
+              "GROUP BY b ORDER BY count(*) DESC, b LIMIT 2",
+              "SELECT substr(\"ονομα\", 1, 1) AS b FROM Cards WHERE \"ονομα\" <> '' "
+              "GROUP BY b ORDER BY count(*) DESC, b LIMIT 1",
+              "SELECT substr(\"ΚΙΝΗΤΟ\", 1, 2) AS b FROM Cards WHERE length(\"ΚΙΝΗΤΟ\") >= 2 "
+              "GROUP BY b ORDER BY count(*) DESC, b LIMIT 1",
+              "SELECT substr(\"τηλεφωνο1\", 1, 2) AS b FROM Cards "
+              "WHERE length(\"τηλεφωνο1\") >= 2 GROUP BY b ORDER BY count(*) DESC, b LIMIT 1"}) {
+            q.exec(QString::fromUtf8(shortest));
+            while (q.next())
+                texts << q.value(0).toString();
+        }
         q.exec(QStringLiteral("SELECT \"ονομα\", \"εταιρια\", \"τηλεφωνο1\" FROM Cards "
                               "WHERE code % 9973 = 1 LIMIT 4"));
         while (q.next())

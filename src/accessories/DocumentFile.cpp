@@ -28,7 +28,8 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
     QFile f(path);
     QString why = OutsideFile::open(f);
     if (!why.isEmpty()) {
-        refuse(why);
+        // The reason as a sentence of its own under the file's name.
+        refuse(why.left(1).toUpper() + why.mid(1) + u'.');
         return {};
     }
     if (f.size() > RtfReader::MaxInput) {

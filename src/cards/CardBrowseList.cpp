@@ -1,9 +1,71 @@
 #include "cards/CardBrowseList.h"
 
+#include "kit/ThreadedFill.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <algorithm>
+#include <utility>
+
+struct CardBrowseList::Behind
+{
+    std::unique_ptr<ThreadedFill::Reader> reader;
+    // Written on the reading thread, read once its job has ended.
+    Store::Result<std::vector<qint64>> codes;
+};
+
+CardBrowseList::CardBrowseList() = default;
+
+CardBrowseList::~CardBrowseList()
+{
+    settle();
+}
+
+void CardBrowseList::readBehind(const QString &file, std::vector<qint64> first, Read read,
+                                std::function<void()> arrived)
+{
+    reset(std::move(first));
+    m_behind = std::make_unique<Behind>();
+    Behind *behind = m_behind.get();
+    behind->reader = ThreadedFill::takeReader(file);
+    behind->reader->start([behind, read = std::move(read), arrived = std::move(arrived)](
+                              const QSqlDatabase &own, const QString &openError) {
+        behind->codes =
+            openError.isEmpty() ? read(own) : Store::failure<std::vector<qint64>>(openError);
+        if (arrived)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), arrived, Qt::QueuedConnection);
+    });
+}
+
+void CardBrowseList::settle() const
+{
+    if (!m_behind)
+        return;
+    const std::unique_ptr<Behind> behind = std::move(m_behind);
+    behind->reader->finish();
+    ThreadedFill::giveBack(std::move(behind->reader));
+    if (!behind->codes.ok()) {
+        m_error = behind->codes.error;
+        return;
+    }
+    if (!behind->codes.value)
+        return;
+    const qint64 current = currentCode();
+    m_codes = std::move(*behind->codes.value);
+    m_codes.shrink_to_fit();
+    m_byCode.clear();
+    const_cast<CardBrowseList *>(this)->find(current);
+}
+
+QString CardBrowseList::takeError()
+{
+    settle();
+    return std::exchange(m_error, {});
+}
 
 void CardBrowseList::reset(std::vector<qint64> codes)
 {
+    settle();
     m_codes = std::move(codes);
     m_codes.shrink_to_fit();
     m_byCode.clear();
@@ -22,28 +84,33 @@ qint64 CardBrowseList::codeAt(int position) const
 
 void CardBrowseList::moveFirst()
 {
+    settle();
     m_pos = 0;
 }
 
 void CardBrowseList::moveLast()
 {
+    settle();
     m_pos = std::max(0, count() - 1);
 }
 
 void CardBrowseList::moveNext()
 {
+    settle();
     if (m_pos < count())
         ++m_pos;
 }
 
 void CardBrowseList::movePrevious()
 {
+    settle();
     if (m_pos >= 0)
         --m_pos;
 }
 
 bool CardBrowseList::find(qint64 code)
 {
+    settle();
     if (m_byCode.size() != m_codes.size()) {
         m_byCode.resize(m_codes.size());
         for (size_t i = 0; i < m_codes.size(); ++i)
@@ -63,6 +130,7 @@ bool CardBrowseList::find(qint64 code)
 
 void CardBrowseList::removeCurrent()
 {
+    settle();
     if (hasCurrent()) {
         m_codes.erase(m_codes.begin() + m_pos);
         m_byCode.clear();
@@ -71,6 +139,7 @@ void CardBrowseList::removeCurrent()
 
 void CardBrowseList::remove(qint64 code)
 {
+    settle();
     const qint64 current = currentCode();
     const int keep = m_pos;
     if (!find(code)) {
@@ -85,6 +154,7 @@ void CardBrowseList::remove(qint64 code)
 
 void CardBrowseList::insert(int position, qint64 code)
 {
+    settle();
     const int at = std::clamp(position - 1, 0, count());
     m_codes.insert(m_codes.begin() + at, code);
     m_byCode.clear();

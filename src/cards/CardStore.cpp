@@ -34,22 +34,38 @@ Store::Result<QList<R>> records(const QSqlDatabase &db, const QString &sql, qint
     return Store::rows<R>(db, sql, {code}, [read](const QSqlQuery &q) { return read(q.record()); });
 }
 
+// The browse order: surname, then first name, then code, the order of the surname index, so
+// the list is read from the index alone, and stable.
+QString browseStatement(const QString &limit = {})
+{
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4, %1%5")
+        .arg(Cards::Code, Cards::Table, Database::quoted(Cards::Surname),
+             Database::quoted(Cards::FirstName), limit);
+}
+
+// The first column of every row, as card codes.
+Store::Result<std::vector<qint64>> readCodes(const QSqlDatabase &db, const QString &sql,
+                                             const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, sql, values))
+        return Store::failure<std::vector<qint64>>(q);
+    std::vector<qint64> out;
+    while (q.next())
+        out.push_back(SqlValue::toInt(q.value(0)));
+    return Store::success(std::move(out));
+}
+
 } // namespace
 
 Store::Result<std::vector<qint64>> browseCodes(const QSqlDatabase &db)
 {
-    // Surname, then first name, then code: the order of the surname index, so the list is
-    // read from the index alone, and stable.
-    QSqlQuery q(db);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4, %1")
-                            .arg(Cards::Code, Cards::Table, Database::quoted(Cards::Surname),
-                                 Database::quoted(Cards::FirstName));
-    if (!Store::exec(q, sql))
-        return Store::failure<std::vector<qint64>>(q);
-    std::vector<qint64> codes;
-    while (q.next())
-        codes.push_back(SqlValue::toInt(q.value(0)));
-    return Store::success(std::move(codes));
+    return readCodes(db, browseStatement());
+}
+
+Store::Result<std::vector<qint64>> firstBrowseCodes(const QSqlDatabase &db, int limit)
+{
+    return readCodes(db, browseStatement(QStringLiteral(" LIMIT ?")), {limit});
 }
 
 Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)

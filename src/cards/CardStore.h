@@ -22,6 +22,9 @@ namespace CardStore {
 
 // Every card's code in surname order, then first name, then code.
 [[nodiscard]] Store::Result<std::vector<qint64>> browseCodes(const QSqlDatabase &db);
+// The first codes of that order, up to limit.
+[[nodiscard]] Store::Result<std::vector<qint64>> firstBrowseCodes(const QSqlDatabase &db,
+                                                                  int limit);
 // Whether card a comes before card b in that order; no value when either card is gone.
 [[nodiscard]] Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b);
 

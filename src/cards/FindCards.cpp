@@ -361,26 +361,54 @@ Store::Result<qint64> highestCode(const QSqlDatabase &db)
 
 Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
 {
-    // Each column counted on its own index, and the count stops at the bound. A card whose
+    // Each column counted on its start index, and the count stops at the bound. A card whose
     // surname begins with the text as well is no other: the walk in order would pass over it,
     // so a text whose other columns match only such cards (a company named after its owner)
-    // would walk the whole file. A card found by two columns counts twice; the count only
-    // chooses the walk, never what is shown.
+    // would walk the whole file. The start index holds the surname and the column, so the count
+    // reads index pages alone, never the cards. A card found by two columns counts twice; the
+    // count only chooses the walk, never what is shown.
     const Range range = prefixRange(text);
-    QVariantList binds;
-    QStringList arms;
-    for (const QString &c : others())
-        arms << QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                    .arg(Database::quoted(Cards::Table), othersClause(range, binds, {c}));
-    binds << bound + 1;
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
-                         .arg(arms.join(QStringLiteral(" UNION ALL "))),
-                     binds) ||
-        !q.next())
-        return Store::failure<bool>(q);
-    return Store::success(q.value(0).toLongLong() > bound);
+    // The text's first letters folded: the stretch of each start index that holds its matches.
+    const Range keys = prefixRange(startKey(text));
+    const auto count = [&](bool startIndex) {
+        QVariantList binds;
+        QStringList arms;
+        for (const QString &c : others()) {
+            const QString col = Database::quoted(c);
+            QString arm = QStringLiteral("SELECT 1 FROM ") + Database::quoted(Cards::Table);
+            if (startIndex) {
+                const QString start = QStringLiteral("substr(upper(%1), 1, %2)")
+                                          .arg(col, QString::number(FindCards::StartLength));
+                arm += QStringLiteral(" INDEXED BY ") +
+                       Database::quoted(Cards::Table + QStringLiteral("_start_") + c) +
+                       QStringLiteral(" WHERE %1 >= ? AND ").arg(start);
+                binds << keys.from;
+                if (!keys.to.isNull()) {
+                    arm += QStringLiteral("%1 < ? AND ").arg(start);
+                    binds << keys.to;
+                }
+                // The literal '' names the index's own condition, so the planner may use it.
+                arm += QStringLiteral("%1 <> '' AND ").arg(col);
+            } else {
+                arm += QStringLiteral(" WHERE ");
+            }
+            arms << arm + othersClause(range, binds, {c});
+        }
+        binds << bound + 1;
+        QSqlQuery q(db);
+        if (!Store::exec(q,
+                         QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
+                             .arg(arms.join(QStringLiteral(" UNION ALL "))),
+                         binds) ||
+            !q.next())
+            return Store::failure<bool>(q);
+        return Store::success(q.value(0).toLongLong() > bound);
+    };
+    auto onStart = count(true);
+    // A file opened read-only before it gained the start indexes: counted on the columns.
+    if (!onStart.ok() && onStart.error.contains(QStringLiteral("no such index")))
+        return count(false);
+    return onStart;
 }
 
 Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text, int firstRows)

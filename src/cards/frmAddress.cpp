@@ -12,6 +12,7 @@
 #include "cards/PickerIndexCheck.h"
 #include "data/CardFields.h"
 #include "data/CustomFields.h"
+#include "data/Database.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "platform/Fonts.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabBar>
 
 using namespace FormKit;
@@ -227,10 +229,26 @@ void frmAddress::load()
     NowCode = QStringLiteral("0");
     FillCombo();
 
-    auto codes = CardStore::browseCodes(MainMod::gConn());
-    if (!codes.ok())
-        ErrorBox::show(ErrorBox::Situation::Read, codes.error);
-    rsCards.reset(codes.value.value_or(std::vector<qint64>{}));
+    // The first card shows at once; the list of every card in surname order, when it is longer
+    // than its first codes, is read behind it on a reading thread, and the place line follows
+    // once it is in.
+    constexpr int FirstCodes = 64;
+    auto first = CardStore::firstBrowseCodes(MainMod::gConn(), FirstCodes);
+    if (!first.ok())
+        ErrorBox::show(ErrorBox::Situation::Read, first.error);
+    std::vector<qint64> codes = first.value.value_or(std::vector<qint64>{});
+    if (codes.size() < size_t(FirstCodes))
+        rsCards.reset(std::move(codes));
+    else
+        rsCards.readBehind(Database::fileOf(MainMod::gConn()), std::move(codes),
+                           CardStore::browseCodes, [window = QPointer<frmAddress>(this)] {
+                               if (!window)
+                                   return;
+                               if (const QString error = window->rsCards.takeError();
+                                   !error.isEmpty())
+                                   ErrorBox::show(ErrorBox::Situation::Read, error);
+                               window->writePositionLine();
+                           });
 
     applyCustomFields();
     ClearCard();
@@ -373,6 +391,11 @@ void frmAddress::ShowCard(bool Picture)
 
 void frmAddress::writePositionLine()
 {
+    // The list is still read behind the first card: its place follows once it is in.
+    if (rsCards.reading()) {
+        m_label4->setText(QStringLiteral("Εμφάνιση Καρτέλας"));
+        return;
+    }
     // The card on show is kept as the current row, also when a caller did not move the
     // list; a card added by another window since the list was read brings the list up to date.
     const qint64 code = NowCode.toLongLong();

@@ -21,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -34,8 +35,8 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// What a connection's cache may hold, and how much of the file it maps: the whole of a file of
-// a hundred thousand cards and more, since the pages past the map are copied into the cache,
+// What a connection's cache may hold, and the least of the file it maps (a larger file is mapped
+// whole, with room to grow), since the pages past the map are copied into the cache,
 // which is the program's own memory, where mapped pages are the system's to reclaim.
 constexpr int CacheKiB = 16384;
 constexpr qint64 MapBytes = qint64(1) << 30;
@@ -262,9 +263,12 @@ bool configure(QSqlDatabase &db, QString *error)
     // SQLite's own 2 MB cache holds little of a file of a hundred thousand cards; a memory map
     // reads pages in place of copying them, but only on a local disk: over a network file
     // system another machine's writes may not reach the map.
+    // The map covers the whole file with room to grow, however large (the engine caps it at
+    // its own limit, past which pages are read as before).
     QStringList tuning{QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKiB)};
     if (onLocalDisk(fileOf(db)))
-        tuning << QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes);
+        tuning << QStringLiteral("PRAGMA mmap_size = %1")
+                      .arg(std::max(MapBytes, QFileInfo(fileOf(db)).size() * 2));
     for (const QString &sql : std::as_const(tuning)) {
         if (!q.exec(sql)) {
             setError(error, q.lastError().text());

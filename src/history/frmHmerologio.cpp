@@ -117,9 +117,9 @@ QString frmHmerologio::extraCell(int row, int column) const
     case 3:
         return QStringLiteral("ΣΥΝΟΛΑ");
     case 4:
-        return GreekLocale::amount(m_debitTotal);
+        return GreekLocale::amount(m_debitShown);
     case 5:
-        return GreekLocale::amount(m_creditTotal);
+        return GreekLocale::amount(m_creditShown);
     default:
         return {};
     }
@@ -152,11 +152,14 @@ ThreadedFill::Read<JournalStore::Movement> frmHmerologio::reader()
 
 void frmHmerologio::arrived(const QList<JournalStore::Movement> &rows)
 {
-    // The rows show as they arrive; the totals once the read has ended.
+    // The totals change with the rows they add up, in the same turn; the totals row comes once
+    // the read has ended.
     for (const JournalStore::Movement &m : rows) {
         m_debitTotal += m.debit;
         m_creditTotal += m.credit;
     }
+    m_debit->setText(DebitCaption + GreekLocale::amount(m_debitTotal));
+    m_credit->setText(CreditCaption + GreekLocale::amount(m_creditTotal));
 }
 
 void frmHmerologio::filled(ThreadedFill::Outcome outcome, const QString &error)
@@ -165,6 +168,8 @@ void frmHmerologio::filled(ThreadedFill::Outcome outcome, const QString &error)
         failed(error);
         return;
     }
+    m_debitShown = m_debitTotal;
+    m_creditShown = m_creditTotal;
     model()->grow(int(rows().size()) + 2);
     m_debit->setText(DebitCaption + GreekLocale::amount(m_debitTotal));
     m_credit->setText(CreditCaption + GreekLocale::amount(m_creditTotal));

@@ -44,6 +44,10 @@ private:
     // The rows on show are followed by a blank row and the totals row.
     double m_debitTotal = 0;
     double m_creditTotal = 0;
+    // The totals row's figures: those of the rows read to their end, so the rows of the last
+    // fill keep their totals while the next fill reads.
+    double m_debitShown = 0;
+    double m_creditShown = 0;
     // The period of the rows on show, for the print title.
     QString m_shownFrom;
     QString m_shownTo;

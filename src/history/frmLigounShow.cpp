@@ -85,11 +85,13 @@ void frmLigounShow::arrived(const QList<Row> &rows)
 {
     for (const Row &c : rows)
         m_sum += c.amount;
+    m_total->setText(GreekLocale::amount(m_sum));
 }
 
 void frmLigounShow::filled(ThreadedFill::Outcome outcome, const QString &error)
 {
     if (outcome == ThreadedFill::Outcome::Failed) {
+        m_total->setText(GreekLocale::amount(0));
         failed(error);
         return;
     }

@@ -102,10 +102,12 @@ protected:
 private:
     void load() final
     {
-        release();
+        // The rows there stay on screen until the new ones take their place (ListKit::Fill).
         const ThreadedFill::Read<Row> read = reader();
-        if (!read)
+        if (!read) {
+            release();
             return;
+        }
         QString error;
         const auto outcome = filler().template into<Row>(
             m_list, read, [this](const QList<Row> &rows) { arrived(rows); }, &error);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -131,6 +132,17 @@ public:
     {
         reset(0);
         releaseLater(std::exchange(rows, {}));
+    }
+    // The window's rows become what a new fill brought first, in one step: the old rows stay
+    // on screen until then, and go (releaseLater).
+    template<typename Rows, typename Row> void replace(Rows &rows, QList<Row> &&arrived)
+    {
+        beginResetModel();
+        Rows old = std::exchange(rows, {});
+        rows.append(std::move(arrived));
+        m_rows = int(rows.size());
+        endResetModel();
+        releaseLater(std::move(old));
     }
 
     // Frees rows a window no longer shows on another thread, a moment later: a long list
@@ -254,6 +266,12 @@ public:
 
     // Rows that arrived, shown after those there.
     void append(QList<Row> &&arrived) { model()->append(m_rows, std::move(arrived)); }
+    // The first rows of a new fill in place of those there, the place back at the top.
+    void replace(QList<Row> &&arrived)
+    {
+        toTop();
+        model()->replace(m_rows, std::move(arrived));
+    }
     // Empties the list, its place back at the top for the next rows.
     void release()
     {
@@ -266,6 +284,10 @@ public:
     // The read with every text column kept once down the list.
     [[nodiscard]] ThreadedFill::Read<Row> sharing(ThreadedFill::Read<Row> read) const
     {
+        // A list of compact rows (the contacts list) has no text to keep once.
+        if (std::none_of(m_columns.cbegin(), m_columns.cend(),
+                         [](const Column<Row> &c) { return c.text != nullptr; }))
+            return read;
         return [read = std::move(read), columns = m_columns](const QSqlDatabase &db,
                                                              const ThreadedFill::Each<Row> &each) {
             ThreadedFill::SharedTexts shared;
@@ -307,23 +329,28 @@ public:
     {
         return ThreadedFill::run<Row>(Database::main(), m_guard, read, take, error);
     }
-    // One list's fill: the list emptied, its rows read (each text column kept once), `arrived`
-    // told of each chunk before it shows (totals); a failed read leaves the list empty.
+    // One list's fill: its rows read (each text column kept once), `arrived` told of each chunk
+    // before it shows (totals). The rows there stay until the first new ones take their place in
+    // one step, so a refill never shows an empty list between the two; a fill that brings no
+    // rows, or fails, leaves the list empty.
     template<typename Row>
     ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Read<Row> &read,
                                const std::function<void(const QList<Row> &)> &arrived,
                                QString *error)
     {
-        list.release();
+        bool fresh = true;
         const auto outcome = this->read<Row>(
             list.sharing(read),
-            [&list, &arrived](QList<Row> &&rows) {
+            [&list, &arrived, &fresh](QList<Row> &&rows) {
                 if (arrived)
                     arrived(rows);
-                list.append(std::move(rows));
+                if (std::exchange(fresh, false))
+                    list.replace(std::move(rows));
+                else
+                    list.append(std::move(rows));
             },
             error);
-        if (outcome == ThreadedFill::Outcome::Failed)
+        if (fresh || outcome == ThreadedFill::Outcome::Failed)
             list.release();
         return outcome;
     }

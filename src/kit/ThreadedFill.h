@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -113,41 +114,43 @@ private:
     QSet<QString> m_seen;
 };
 
-// The rows a window keeps from a long fill, in blocks of a fixed number of rows: the list grows
-// without ever moving what it holds (no second copy of a large array while it fills), and each
-// block is a whole allocation of its own, given back to the system when the rows go.
+// The rows a window keeps from a long fill, in the blocks they arrived in: the list grows
+// without ever moving or copying what it holds (no second copy of a large array while it fills,
+// no row touched on the window's thread), and each block is a whole allocation of its own, given
+// back to the system when the rows go.
 template<typename Row> class Rows
 {
 public:
+    // The reader hands over up to this many rows at once.
     static constexpr qsizetype BlockRows = 4096;
 
     void append(QList<Row> &&arrived)
     {
-        for (Row &row : arrived) {
-            if (m_blocks.isEmpty() || m_blocks.constLast().size() == BlockRows) {
-                m_blocks.append(QList<Row>());
-                m_blocks.last().reserve(BlockRows);
-            }
-            m_blocks.last().append(std::move(row));
-        }
+        if (arrived.isEmpty())
+            return;
         m_size += arrived.size();
-        arrived.clear();
+        m_ends.append(m_size);
+        m_blocks.append(std::exchange(arrived, {}));
     }
     [[nodiscard]] qsizetype size() const { return m_size; }
     [[nodiscard]] bool isEmpty() const { return m_size == 0; }
     [[nodiscard]] const Row &at(qsizetype i) const
     {
-        return m_blocks.at(i / BlockRows).at(i % BlockRows);
+        const auto block = std::upper_bound(m_ends.cbegin(), m_ends.cend(), i) - m_ends.cbegin();
+        return m_blocks.at(block).at(i - (block == 0 ? 0 : m_ends.at(block - 1)));
     }
     [[nodiscard]] const Row &constLast() const { return m_blocks.constLast().constLast(); }
     void clear()
     {
         m_blocks.clear();
+        m_ends.clear();
         m_size = 0;
     }
 
 private:
     QList<QList<Row>> m_blocks;
+    // The number of rows up to the end of each block.
+    QList<qsizetype> m_ends;
     qsizetype m_size = 0;
 };
 
@@ -172,7 +175,9 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
     struct Feed
     {
         QMutex mutex;
-        QList<Row> rows;
+        // Whole blocks, each handed to the window as it came.
+        QList<QList<Row>> blocks;
+        qsizetype rows = 0;
         bool done = false;
         bool woken = false;
         QString error;
@@ -181,28 +186,40 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
 
     // The window's thread waits in its event loop, never on the reader, so a click is answered
     // whatever the read is doing: the reader wakes it with the first screenful and at the end,
-    // a timer at each turn to take what has arrived.
+    // a timer at each turn to take what has arrived. The reader hands over the first screenful
+    // at once and then whole blocks, or what it has at each turn, so the window takes a few large
+    // blocks, never a row at a time.
     QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
     std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db));
     reader->start([&feed, &read, events](const QSqlDatabase &own, const QString &openError) {
         QString failure = openError;
         if (failure.isEmpty()) {
             QList<Row> batch;
-            const auto result = read(own, [&feed, &batch, events](Row &&row) {
-                batch.append(std::move(row));
-                if (batch.size() < RowsPerYield)
-                    return true;
+            QElapsedTimer sinceHanded;
+            bool handed = false;
+            const auto hand = [&] {
                 const QMutexLocker lock(&feed.mutex);
-                feed.rows.append(std::move(batch));
-                batch.clear();
+                feed.rows += batch.size();
+                feed.blocks.append(std::exchange(batch, {}));
                 if (!std::exchange(feed.woken, true) && events)
                     events->wakeUp();
-                return !feed.stop.load();
+                handed = true;
+                sinceHanded.start();
+            };
+            const auto result = read(own, [&](Row &&row) {
+                batch.append(std::move(row));
+                if (batch.size() % RowsPerYield == 0 &&
+                    (!handed || batch.size() >= Rows<Row>::BlockRows ||
+                     sinceHanded.elapsed() >= MsPerYield))
+                    hand();
+                return !feed.stop.load(std::memory_order_relaxed);
             });
             if (!result.ok())
                 failure = result.error;
-            const QMutexLocker lock(&feed.mutex);
-            feed.rows.append(std::move(batch));
+            // The rest, or an empty list once when there were no rows: the window takes a
+            // short list whole, once.
+            if (!batch.isEmpty() || !handed)
+                hand();
         }
         const QMutexLocker lock(&feed.mutex);
         feed.error = failure;
@@ -221,14 +238,16 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         qsizetype have = 0;
         bool first = true;
         for (bool done = false; !done;) {
-            QList<Row> arrived;
+            QList<QList<Row>> arrived;
+            qsizetype count = 0;
             bool taking = false;
             {
                 QMutexLocker lock(&feed.mutex);
-                const bool screenful = have + feed.rows.size() >= RowsPerYield;
+                const bool screenful = have + feed.rows >= RowsPerYield;
                 taking = feed.done || (screenful && (first || sinceTaken.elapsed() >= MsPerYield));
                 if (taking) {
-                    arrived = std::exchange(feed.rows, {});
+                    arrived = std::exchange(feed.blocks, {});
+                    count = std::exchange(feed.rows, 0);
                     done = feed.done;
                     failure = feed.error;
                 }
@@ -242,15 +261,22 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 continue;
             }
-            if (first && guard.stopAsked() && have + arrived.size() >= RowsPerYield) {
-                arrived.resize(RowsPerYield - have);
-                take(std::move(arrived));
+            if (first && guard.stopAsked() && have + count >= RowsPerYield) {
+                for (QList<Row> &block : arrived) {
+                    if (have + block.size() > RowsPerYield)
+                        block.resize(RowsPerYield - have);
+                    have += block.size();
+                    take(std::move(block));
+                    if (have >= RowsPerYield)
+                        break;
+                }
                 outcome = Outcome::Stopped;
                 break;
             }
             first = false;
-            have += arrived.size();
-            take(std::move(arrived));
+            have += count;
+            for (QList<Row> &block : arrived)
+                take(std::move(block));
             sinceTaken.restart();
         }
     }

@@ -5,10 +5,14 @@
 #include "data/CardKategory.h"
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/StoreCells.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <cstring>
+#include <tuple>
 
 namespace ContactsStore {
 
@@ -31,30 +35,34 @@ Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &colum
 
 const ListKit::Columns<Contact> &columns()
 {
-    // A card column, read and sorted as it is; the category is read as its description.
-    const auto card = [](const char *caption, const QString &column, QString Contact::*text,
-                         const QString &widest = {}) {
-        return ListKit::Column<Contact>{.caption = QString::fromUtf8(caption),
-                                        .text = text,
-                                        .key = column,
-                                        .sort = column,
-                                        .widest = widest,
-                                        .wholeCaption = true,
-                                        .source = QStringLiteral("c.") + Database::quoted(column)};
+    // A card column, read and sorted as it is; the category is read as its description. Each
+    // shows its text of the compact row, by its place.
+    int place = 0;
+    const auto card = [&place](const char *caption, const QString &column,
+                               const QString &widest = {}) {
+        return ListKit::Column<Contact>{
+            .caption = QString::fromUtf8(caption),
+            .shown = [at = place++](const Contact &c) { return c.text(at); },
+            .key = column,
+            .sort = column,
+            .widest = widest,
+            .wholeCaption = true,
+            .source = QStringLiteral("c.") + Database::quoted(column)};
     };
     static const ListKit::Columns<Contact> list = [&] {
-        ListKit::Columns<Contact> c{
-            card("Επώνυμο", Cards::Surname, &Contact::surname),
-            card("Όνομα", Cards::FirstName, &Contact::firstName),
-            card("Κατηγορία", Cards::Category, &Contact::category),
-            card("Τηλέφωνο Οικίας", Cards::Phone1, &Contact::phone, FormKit::widestPhone()),
-            card("Πόλη", Cards::City, &Contact::city),
-            card("Περιοχή", Cards::Area, &Contact::area),
-            card("Επάγγελμα", Cards::Profession, &Contact::profession),
-            card("Εταιρία", Cards::Company, &Contact::company)};
-        c[2].source = QStringLiteral("k.") + Database::quoted(CardKategory::Description);
+        ListKit::Columns<Contact> c{card("Επώνυμο", Cards::Surname),
+                                    card("Όνομα", Cards::FirstName),
+                                    card("Κατηγορία", Cards::Category),
+                                    card("Τηλέφωνο Οικίας", Cards::Phone1, FormKit::widestPhone()),
+                                    card("Πόλη", Cards::City),
+                                    card("Περιοχή", Cards::Area),
+                                    card("Επάγγελμα", Cards::Profession),
+                                    card("Εταιρία", Cards::Company)};
+        c[CategoryColumn].source =
+            QStringLiteral("k.") + Database::quoted(CardKategory::Description);
         return c;
     }();
+    Q_ASSERT(list.size() == qsizetype(std::tuple_size_v<decltype(Contact::ends)>));
     return list;
 }
 
@@ -111,33 +119,27 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                  Database::quoted(checkedOrder(filter.order)));
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, values))
-        return Store::failure<Store::Done>(q);
-    while (q.next()) {
+    // By position, each row's texts copied once into its record: no value a column, no text
+    // made before its cell shows.
+    return Store::eachCells(db, sql, values, [&each](const Store::Cells &cells) {
         Contact c;
-        c.code = q.value(0).toLongLong();
-        int at = 1;
-        for (const ListKit::Column<Contact> &column : columns())
-            c.*column.text = q.value(at++).toString();
-        if (!each(std::move(c)))
-            return Store::success(Store::Done{});
-    }
-    if (q.lastError().isValid())
-        return Store::failure<Store::Done>(q);
-    return Store::success(Store::Done{});
-}
-
-Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter)
-{
-    QList<Contact> rows;
-    const auto read = eachContact(db, filter, [&rows](Contact &&c) {
-        rows.append(std::move(c));
-        return true;
+        c.code = cells.integer(0);
+        std::array<QByteArrayView, std::tuple_size_v<decltype(Contact::ends)>> texts;
+        qsizetype size = 0;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            texts[k] = cells.text(int(k) + 1);
+            size += texts[k].size();
+        }
+        c.texts = QByteArray(size, Qt::Uninitialized);
+        char *to = c.texts.data();
+        for (size_t k = 0; k < texts.size(); ++k) {
+            if (!texts[k].isEmpty())
+                std::memcpy(to, texts[k].data(), size_t(texts[k].size()));
+            to += texts[k].size();
+            c.ends[k] = quint32(to - c.texts.constData());
+        }
+        return each(std::move(c));
     });
-    if (!read.ok())
-        return Store::failure<QList<Contact>>(read.error);
-    return Store::success(rows);
 }
 
 Store::Result<QList<Category>> categories(const QSqlDatabase &db)

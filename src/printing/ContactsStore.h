@@ -3,29 +3,39 @@
 #include "data/Store.h"
 #include "kit/ListKit.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
 namespace ContactsStore {
 
+// A row of the list, compact: a hundred thousand of them stay a few tens of megabytes and are
+// read without a value or an allocation a column.
 struct Contact
 {
     qint64 code = 0;
-    QString surname;
-    QString firstName;
-    // The category's description; empty when the card has none or it is gone.
-    QString category;
-    QString phone;
-    QString city;
-    QString area;
-    QString profession;
-    QString company;
+    // The texts of columns() end to end, as the file holds them (UTF-8), and where each ends; a
+    // text is made only when its cell shows.
+    QByteArray texts;
+    std::array<quint32, 8> ends{};
+
+    // The text of the column of columns() at that place.
+    [[nodiscard]] QString text(int column) const
+    {
+        const quint32 from = column == 0 ? 0 : ends.at(size_t(column - 1));
+        return QString::fromUtf8(
+            QByteArrayView(texts).sliced(from, ends.at(size_t(column)) - from));
+    }
 };
+// The place of the category's description in columns(); empty when the card has none or it is
+// gone.
+inline constexpr int CategoryColumn = 2;
 
 struct Category
 {
@@ -53,9 +63,8 @@ struct Filter
 // The stored category filter when it is a whole number, else empty.
 [[nodiscard]] QString checkedCategory(const QString &stored);
 
-[[nodiscard]] Store::Result<QList<Contact>> contacts(const QSqlDatabase &db, const Filter &filter);
-// The same rows handed over one by one as they are read, so a long list can show its first
-// rows at once; each returns false to stop the read.
+// The rows under the filter, handed over one by one as they are read, so a long list can show
+// its first rows at once; each returns false to stop the read.
 [[nodiscard]] Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
                                                      const std::function<bool(Contact &&)> &each);
 // Categories by description.

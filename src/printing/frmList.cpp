@@ -292,7 +292,8 @@ void frmList::filled(ThreadedFill::Outcome outcome, const QString &error)
     m_menusRead = {};
     if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Process, error);
-    const QString lastCategory = rows().isEmpty() ? QString() : rows().constLast().category;
+    const QString lastCategory =
+        rows().isEmpty() ? QString() : rows().constLast().text(ContactsStore::CategoryColumn);
     m_lblShow->setText(statusText(outcome != ThreadedFill::Outcome::Stopped, lastCategory));
     m_command1->hide();
 }

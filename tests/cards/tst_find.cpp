@@ -3,6 +3,7 @@
 #include "cards/FoundCardsModel.h"
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
+#include "data/Database.h"
 #include "platform/Settings.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
@@ -40,6 +41,8 @@ private slots:
     void walkInOrderUsesTheSearchIndexOrTheSurnames();
     void walkCountsOnlyCardsTheSurnamesMiss_data();
     void walkCountsOnlyCardsTheSurnamesMiss();
+    void othersCountStopsRightAtTheBound_data();
+    void othersCountStopsRightAtTheBound();
 
     void enterSearchesAndFillsTheColumns_data();
     void enterSearchesAndFillsTheColumns();
@@ -284,6 +287,47 @@ void tst_find::walkCountsOnlyCardsTheSurnamesMiss()
     const auto walk = FindCards::walkFor(m_data->main(), QStringLiteral("Παπ"), 40);
     QVERIFY2(walk.ok(), qPrintable(walk.error));
     QCOMPARE(*walk.value == FindCards::Walk::InOrder, inOrder);
+}
+
+void tst_find::othersCountStopsRightAtTheBound_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("others");
+    // One letter of a first name (typed in capitals, stored in small letters with an accent)
+    // and a phone prefix of two digits: the texts the start indexes are counted on.
+    for (const int n : {1999, 2000, 2001}) {
+        QTest::addRow("first names, %d", n)
+            << QStringLiteral("ονομα") << QStringLiteral("ζωή") << QStringLiteral("Ζ") << n;
+        QTest::addRow("mobiles, %d", n)
+            << QStringLiteral("ΚΙΝΗΤΟ") << QStringLiteral("6944") << QStringLiteral("69") << n;
+    }
+}
+
+// The choice of the walk turns on more than the bound of other cards: one card either side of
+// it changes the answer, and cards whose surname matches too, or whose column begins otherwise,
+// are never counted.
+void tst_find::othersCountStopsRightAtTheBound()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QFETCH(int, others);
+    const QString insert =
+        QStringLiteral(
+            "INSERT INTO Cards (\"επωνυμο\", %1) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT ? || i, ? || i FROM n")
+            .arg(Database::quoted(column));
+    QVERIFY(m_data->exec(insert, {others, QStringLiteral("Αλεξίου "), value}));
+    // Found by their surnames as well: no others.
+    QVERIFY(m_data->exec(insert, {50, text + QStringLiteral("ωτης "), value}));
+    // The column begins with another text.
+    QVERIFY(m_data->exec(insert, {50, QStringLiteral("Βλάχος "), QStringLiteral("1") + value}));
+    const auto more = FindCards::othersExceed(m_data->main(), text, 2000);
+    QVERIFY2(more.ok(), qPrintable(more.error));
+    QCOMPARE(*more.value, others > 2000);
 }
 
 void tst_find::batchesReadEveryMatchInOrder_data()

@@ -85,6 +85,7 @@ private slots:
     void cleanup();
 
     void opensOnFirstCardInSurnameOrder();
+    void aLongListIsReadBehindTheFirstCard();
     void emptyTableOpensClearedAndNavigationIsSilent();
     void showsEveryFieldOfACard();
     void nullsShowAsEmptyValues_data();
@@ -130,6 +131,34 @@ void tst_frmAddress::init()
 void tst_frmAddress::cleanup()
 {
     finishFixture();
+}
+
+// A file of more cards than the window reads at once: the first card shows before the whole
+// list is in, its place follows, and a step taken at once waits for the list and lands on the
+// second card, never past the cards read first.
+void tst_frmAddress::aLongListIsReadBehindTheFirstCard()
+{
+    const int cards = 70;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "INSERT INTO Cards (\"επωνυμο\", \"ονομα\") "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT 'Κάρτα ' || (1000 + i), 'Όνομα' FROM n"),
+        {cards}));
+    for (int round = 0; round < 2; ++round) {
+        frmAddress *w = open();
+        QCOMPARE(text(w, "Text7_0"), QStringLiteral("Κάρτα 1001"));
+        if (round == 0) {
+            QTRY_COMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/%1)").arg(cards));
+        } else {
+            QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
+            QCOMPARE(text(w, "Text7_0"), QStringLiteral("Κάρτα 1002"));
+            QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/%1)").arg(cards));
+        }
+        QCOMPARE(w->rsCards.count(), cards);
+        delete w;
+    }
+    QCOMPARE(m_home->ui().beeps(), 0);
 }
 
 void tst_frmAddress::opensOnFirstCardInSurnameOrder()

@@ -40,6 +40,7 @@ private slots:
     void printOpensThePreview();
     void printTakesTheRowsShown();
     void refusedPeriodKeepsTheTotal();
+    void refillKeepsTheRowsUntilTheNewOnesComeWithTheirTotal();
     void dueCardsAreFoundThroughTheDueIndex();
 
 private:
@@ -281,6 +282,45 @@ void tst_frmLigounShow::printTakesTheRowsShown()
     QVERIFY(preview);
     QCOMPARE(preview->report().records.size(), 3);
     preview->close();
+}
+
+// A refill never shows an empty list between the old rows and the new, nor a total that is not
+// the sum of the rows beside it: at every change of the list the total is theirs.
+void tst_frmLigounShow::refillKeepsTheRowsUntilTheNewOnesComeWithTheirTotal()
+{
+    m_window = opened();
+    auto *total = Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"));
+    QCOMPARE(total->text(), QStringLiteral("50,00"));
+    const QAbstractItemModel *model =
+        Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->model();
+    const auto amount = [](QString text) {
+        return text.remove(u'.').replace(u',', u'.').toDouble();
+    };
+    QStringList seen;
+    // The watch ends with the test, before the window goes.
+    QObject watching;
+    const auto look = [&] {
+        double sum = 0;
+        for (int r = 0; r < model->rowCount(); ++r)
+            sum += amount(model->index(r, 4).data().toString());
+        seen << QStringLiteral("%1 rows, total %2 beside %3")
+                    .arg(model->rowCount())
+                    .arg(total->text())
+                    .arg(sum, 0, 'f', 2);
+        QVERIFY2(model->rowCount() > 0, qPrintable(seen.join(u'\n')));
+        QVERIFY2(qFuzzyCompare(1 + amount(total->text()), 1 + sum), qPrintable(seen.join(u'\n')));
+    };
+    connect(model, &QAbstractItemModel::modelReset, &watching, look);
+    connect(model, &QAbstractItemModel::rowsInserted, &watching, look);
+    connect(model, &QAbstractItemModel::rowsRemoved, &watching, look);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))
+        ->setText(QStringLiteral("19/03/2026"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
+        ->setText(QStringLiteral("23/03/2026"));
+    refresh();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(listed().size(), 3);
+    QCOMPARE(total->text(), QStringLiteral("1.030,00"));
 }
 
 void tst_frmLigounShow::refusedPeriodKeepsTheTotal()

@@ -44,6 +44,7 @@ private slots:
     void categoryMissingOrNullLeavesTheCellEmpty();
     void everyColumnShowsItsCardValue();
     void stopKeepsThePartialList();
+    void statusSaysBusyUntilTheLastRowIsIn();
     void refillOrCloseDuringAFillWaitsForIt();
     void tamperedStoredFilterIsIgnoredAndCleared();
     void filterAndSortSurviveReopening();
@@ -301,6 +302,39 @@ void tst_frmList::stopKeepsThePartialList()
     m_window->FillList();
     QCOMPARE(view()->model()->rowCount(), frmList::RowsPerYield);
     QVERIFY(status().startsWith(QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ")));
+    QVERIFY(stop->isHidden());
+}
+
+// The rows come in a few large blocks: the status line and the stop button stand for the
+// fill until its last row is on the list, and then say it is whole.
+void tst_frmList::statusSaysBusyUntilTheLastRowIsIn()
+{
+    const int cards = 5000;
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "INSERT INTO Cards (code, επωνυμο, ονομα, πολη) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT i, 'Κάρτα ' || i, 'Όνομα', 'Αθήνα' FROM n"),
+        {cards}));
+    open();
+    QCOMPARE(view()->model()->rowCount(), cards);
+    auto *stop = Support::child<QPushButton>(m_window, QStringLiteral("Command1"));
+    QStringList seen;
+    // The watch ends with the test, before the window goes.
+    QObject watching;
+    const auto look = [&] {
+        seen << QStringLiteral("%1 rows: %2").arg(view()->model()->rowCount()).arg(status());
+        QVERIFY2(status().contains(QStringLiteral("Παρακαλώ περιμένετε")) && stop->isVisible(),
+                 qPrintable(seen.join(u'\n')));
+    };
+    connect(view()->model(), &QAbstractItemModel::rowsInserted, &watching, look);
+    connect(view()->model(), &QAbstractItemModel::modelReset, &watching, look);
+    m_window->FillList();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(view()->model()->rowCount(), cards);
+    QCOMPARE(column(0).constLast(), QStringLiteral("Κάρτα %1").arg(cards));
+    QVERIFY(status().startsWith(QStringLiteral("  Εμφάνιση όλων των επαφών")));
     QVERIFY(stop->isHidden());
 }
 

@@ -440,7 +440,7 @@ void tst_mergeLetters::fifoAsBodyIsNamed()
     MergePanel &panel = bodyOpened(host, file);
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + file +
-                 QStringLiteral("\nΕίναι σωλήνωση (FIFO), όχι αρχείο."));
+                 QStringLiteral("\nΕίναι σωλήνωση (FIFO), όχι αρχείο· δεν διαβάστηκε."));
     QCOMPARE(panel.bodyFile(), QString());
 }
 

@@ -1,0 +1,84 @@
+#include "data/StoreCells.h"
+
+#include "data/EngineHandle.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace Store {
+
+namespace {
+
+sqlite3_stmt *statementOf(void *s)
+{
+    return static_cast<sqlite3_stmt *>(s);
+}
+
+bool bind(sqlite3_stmt *s, int at, const QVariant &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(s, at) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(s, at, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, at, v.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+QByteArrayView Cells::text(int column) const
+{
+    sqlite3_stmt *s = statementOf(m_statement);
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(s, column)) : QByteArrayView();
+}
+
+qint64 Cells::integer(int column) const
+{
+    return sqlite3_column_int64(statementOf(m_statement), column);
+}
+
+Result<Done> eachCells(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                       const std::function<bool(const Cells &)> &each)
+{
+    sqlite3 *h = Database::handleOf(db);
+    if (!h)
+        return failure<Done>(QStringLiteral("Η σύνδεση δεν είναι SQLite"));
+    const auto error = [h] {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(h));
+        return failure<Done>(
+            e.trimmed().isEmpty() ? QStringLiteral("Άγνωστο σφάλμα της βάσης δεδομένων") : e);
+    };
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK)
+        return error();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i)
+        if (!bind(raw, i + 1, values.at(i)))
+            return error();
+    const Cells cells(raw);
+    for (;;) {
+        const int step = sqlite3_step(raw);
+        if (step == SQLITE_DONE)
+            return success(Done{});
+        if (step != SQLITE_ROW)
+            return error();
+        if (!each(cells))
+            return success(Done{});
+    }
+}
+
+} // namespace Store
