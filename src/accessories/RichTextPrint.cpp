@@ -119,8 +119,8 @@ void paintPages(const QTextDocument &document, QPrinter &printer, int left, int 
 
 } // namespace
 
-void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
-                   int bottom)
+QString PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top,
+                      int right, int bottom)
 {
     // Margins from the paper's edge, whatever part of the sheet the printer cannot reach.
     printer.setFullPage(true);
@@ -157,10 +157,12 @@ void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, i
         if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
             throw PrintError(PrintError::PrinterFailure, error);
     }
-    if (!queue.isEmpty())
-        if (const QString lost = PrintQueue::handedOver(queue, printer.docName(), before);
-            !lost.isEmpty())
-            throw PrintError(PrintError::PrinterFailure, lost);
+    if (queue.isEmpty())
+        return {};
+    const PrintQueue::Handed handed = PrintQueue::handedOver(queue, printer.docName(), before);
+    if (!handed.failure.isEmpty())
+        throw PrintError(PrintError::PrinterFailure, handed.failure);
+    return handed.waiting;
 }
 
 } // namespace RichTextPrint

@@ -22,8 +22,9 @@ constexpr int NoPrinterWidth = 10000;
 // Makes the box break its lines at the default printer's line width and gives that width.
 int WrapToPrinterWidth(QTextEdit &box, int left, int right);
 // Prints the whole document, as many copies as the printer was asked for. Throws PrintError
-// when the job cannot start or a page cannot be added; the job is then dropped.
-void PrintRichText(const QTextDocument &document, QPrinter &printer, int left, int top, int right,
-                   int bottom);
+// when the job cannot start or a page cannot be added; the job is then dropped. Returns what the
+// user is told when the queue holds the job but its printer is stopped; empty otherwise.
+[[nodiscard]] QString PrintRichText(const QTextDocument &document, QPrinter &printer, int left,
+                                    int top, int right, int bottom);
 
 } // namespace RichTextPrint

@@ -611,7 +611,11 @@ void frmWordPad::mnuFilePrint_Click()
     if (!ui().printDialog(printer))
         return;
     try {
-        RichTextPrint::PrintRichText(*m_box->document(), printer, 1440, 1440, 1440, 1440);
+        // A stopped printer keeps the job: said, never taken for printed.
+        if (const QString waiting =
+                RichTextPrint::PrintRichText(*m_box->document(), printer, 1440, 1440, 1440, 1440);
+            !waiting.isEmpty())
+            Ui::msg(waiting, MsgButtons::Ok, MsgIcon::Exclamation, errorTitle());
     } catch (const PrintError &e) {
         Ui::msg(QStringLiteral("Κειμενογράφος Error: ") + e.description(), MsgButtons::Ok,
                 MsgIcon::Critical, errorTitle());
