@@ -19,6 +19,8 @@ public:
     QString file;
     QString folderName;
     QStringList messages;
+    // Seconds the clock reads ahead of the desktop's: a benchmark turns the minute with it.
+    qint64 aheadSecs = 0;
 
     MsgAnswer message(const QString &text, MsgButtons buttons, MsgIcon, const QString &) override
     {
@@ -50,7 +52,7 @@ public:
     bool openUrl(const QUrl &) override { return true; }
     bool startProgram(const QString &, const QStringList &) override { return true; }
     void playSound(const QString &) override {}
-    QDateTime now() override { return m_desktop.now(); }
+    QDateTime now() override { return m_desktop.now().addSecs(aheadSecs); }
 
 private:
     UiServices &m_desktop;

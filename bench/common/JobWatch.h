@@ -110,6 +110,8 @@ public:
     [[nodiscard]] qint64 shownMs() const { return m_shown; }
     [[nodiscard]] qint64 goneMs() const { return m_gone; }
     [[nodiscard]] qint64 cancelMs() const { return m_cancel; }
+    // Why the job could no longer stop, when its Cancel was greyed as it came; else empty.
+    [[nodiscard]] QString refused() const { return m_refused; }
     [[nodiscard]] qint64 nowMs() const { return m_clock.elapsed(); }
 
     // The progress window on show, if any.
@@ -145,6 +147,10 @@ private:
             return;
         m_poll.stop();
         m_cancel = m_clock.elapsed();
+        if (!cancel->isEnabled()) {
+            const auto *reason = w->findChild<QWidget *>(QStringLiteral("lblTime"));
+            m_refused = reason ? reason->property("text").toString() : QStringLiteral("?");
+        }
         QTest::mouseClick(cancel, Qt::LeftButton);
     }
 
@@ -154,6 +160,7 @@ private:
     qint64 m_shown = Never;
     qint64 m_gone = Never;
     qint64 m_cancel = Never;
+    QString m_refused;
 };
 
 } // namespace JobWatch

@@ -6,6 +6,7 @@
 #include "../common/JobWatch.h"
 #include "../common/Median.h"
 #include "../common/StartAsProgram.h"
+#include "calendar/ReminderClock.h"
 #include "calendar/frmDatesShow.h"
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
@@ -319,6 +320,10 @@ QList<Job> jobs()
          [](Scratch &) -> std::function<void()> {
              return [] { Maintenance::mnuCompact_Click(); };
          }},
+        {QStringLiteral("emptying"), true,
+         [](Scratch &) -> std::function<void()> {
+             return [] { Maintenance::mnuEmptyDB_Click(); };
+         }},
         {QStringLiteral("deleting old appointments and calls"), true,
          [](Scratch &) -> std::function<void()> {
              auto *w = new frmFixFiles;
@@ -347,7 +352,9 @@ struct Run
     double before = 0;                        // MB, as the click came
     qint64 heard = JobWatch::Progress::Never; // ms from Cancel to the job's end
     bool cancelled = false;
-    QString left; // what a cancelled run changed, empty when nothing
+    QString refused;        // why the Cancel was greyed as it came, empty when it was not
+    QString left;           // what a cancelled run changed, empty when nothing
+    qint64 minuteWait = -1; // ms the forced minute check held the window, -1 when none ran
 };
 
 // Closes every window the run opened: the job's own, a preview, a progress window left up.
@@ -363,8 +370,17 @@ void closeNew(const QSet<QWidget *> &before)
     QCoreApplication::processEvents();
 }
 
-Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
+// An import holds the file's write lock throughout: the reminders' minute check is turned once
+// while it runs (the clock put a minute on), as at a minute's turn.
+bool crossesAMinute(const Job &job)
 {
+    return job.name.contains(QStringLiteral("import"));
+}
+
+// cancelAfterMs: from the progress window's showing, -1 for no Cancel.
+Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs)
+{
+    const bool cancel = cancelAfterMs >= 0;
     Run r;
     const QList<QWidget *> shownBefore = QApplication::topLevelWidgets();
     const QSet<QWidget *> before(shownBefore.cbegin(), shownBefore.cend());
@@ -380,8 +396,26 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
     r.before = JobWatch::rssAnonMb();
     {
         JobWatch::PeakRss peak;
-        JobWatch::Progress progress(cancel ? 1000 : -1);
+        JobWatch::Progress progress(cancelAfterMs);
         JobWatch::EventGap gap;
+        ReminderClock reminders;
+        QTimer minute;
+        if (crossesAMinute(job)) {
+            reminders.check();
+            minute.setInterval(0);
+            QObject::connect(&minute, &QTimer::timeout, &minute, [&] {
+                if (progress.shownMs() == JobWatch::Progress::Never ||
+                    progress.nowMs() - progress.shownMs() < 500)
+                    return;
+                minute.stop();
+                answers.aheadSecs += 60;
+                QElapsedTimer held;
+                held.start();
+                reminders.check();
+                r.minuteWait = held.elapsed();
+            });
+            minute.start();
+        }
         QElapsedTimer clock;
         clock.start();
         start();
@@ -399,6 +433,7 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, bool cancel)
             const qint64 end = progress.goneMs() != JobWatch::Progress::Never ? progress.goneMs()
                                                                               : progress.nowMs();
             r.heard = end - progress.cancelMs();
+            r.refused = progress.refused();
         }
     }
     closeNew(before);
@@ -475,25 +510,28 @@ int main(int argc, char *argv[])
         q.exec(QStringLiteral("SELECT count(*) FROM Cards"));
         out << "data: " << args.at(1) << " (run on a copy), "
             << (q.next() ? q.value(0).toLongLong() : 0) << " cards; load " << load() << "; " << runs
-            << " runs a job, then as many cancelled after 1 s of progress\n";
+            << " runs a job, then as many cancelled after 1 s of progress and as many late (at "
+               "85% of the job's median length)\n";
         out.flush();
     }
 
     struct Line
     {
         QString job;
-        std::vector<double> shown, longest, total, peak, before, heard;
+        std::vector<double> shown, longest, total, peak, before, heard, lateHeard, minuteWait;
         int cancels = 0;
         int noProgress = 0;
         QStringList left;
+        QStringList refused; // the reasons a late Cancel was greyed with
     };
     QList<Line> table;
     for (const Job &job : jobs()) {
         if ((!only.isEmpty() && !job.name.contains(only)) ||
             (job.name.contains(QStringLiteral("ODBC")) && !odbcReady))
             continue;
-        Line line{job.name, {}, {}, {}, {}, {}, {}, 0, 0, {}};
-        for (int cancel = 0; cancel < 2; ++cancel) {
+        Line line{job.name, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, {}, {}};
+        // 0: measured; 1: cancelled after 1 s; 2: cancelled late.
+        for (int cancel = 0; cancel < 3; ++cancel) {
             // A job with no progress window offers no Cancel to time.
             if (cancel && line.noProgress == runs)
                 break;
@@ -506,13 +544,26 @@ int main(int argc, char *argv[])
                 }
                 if (job.writes && !scratch.fresh(out))
                     return 1;
-                const Run r = runOnce(job, scratch, answers, cancel);
-                out << "  " << job.name << (cancel ? ", cancelled" : "") << ": " << r.total
-                    << " s, longest wait " << r.longest << " ms, progress "
+                int after = -1;
+                if (cancel == 1)
+                    after = 1000;
+                else if (cancel == 2 && !line.total.empty())
+                    after = std::max(0, int(0.85 * median(line.total) * 1000.0 -
+                                            (line.shown.empty() ? 0.0 : median(line.shown))));
+                const Run r = runOnce(job, scratch, answers, after);
+                out << "  " << job.name
+                    << (cancel == 1   ? ", cancelled"
+                        : cancel == 2 ? ", cancelled late"
+                                      : "")
+                    << ": " << r.total << " s, longest wait " << r.longest << " ms, progress "
                     << (r.shown == JobWatch::Progress::Never ? QStringLiteral("none")
                                                              : QString::number(r.shown) + " ms")
                     << ", peak " << qRound(r.peak) << " MB (" << qRound(r.before) << " MB before)";
-                if (r.cancelled)
+                if (r.minuteWait >= 0)
+                    out << ", minute check " << r.minuteWait << " ms";
+                if (r.cancelled && !r.refused.isEmpty())
+                    out << ", Cancel greyed (" << r.refused << "), went on " << r.heard << " ms";
+                else if (r.cancelled)
                     out << ", Cancel heard in " << r.heard << " ms"
                         << (r.left.isEmpty() ? QStringLiteral(", nothing left")
                                              : QStringLiteral(", LEFT ") + r.left);
@@ -520,6 +571,18 @@ int main(int argc, char *argv[])
                     out << "; said: " << answers.messages.join(QStringLiteral(" | ")).left(200);
                 out << "\n";
                 out.flush();
+                if (r.minuteWait >= 0)
+                    line.minuteWait.push_back(double(r.minuteWait));
+                if (cancel == 2) {
+                    if (r.cancelled && !r.refused.isEmpty())
+                        line.refused << r.refused;
+                    else if (r.cancelled) {
+                        line.lateHeard.push_back(double(r.heard));
+                        if (!r.left.isEmpty())
+                            line.left << r.left;
+                    }
+                    continue;
+                }
                 if (cancel) {
                     if (r.cancelled) {
                         ++line.cancels;
@@ -548,11 +611,12 @@ int main(int argc, char *argv[])
         << QStringLiteral("progress shown").leftJustified(22)
         << QStringLiteral("longest wait").leftJustified(22)
         << QStringLiteral("whole job").leftJustified(22)
-        << QStringLiteral("Cancel heard").leftJustified(24) << QStringLiteral("peak RssAnon")
-        << "\n"
+        << QStringLiteral("Cancel heard").leftJustified(24)
+        << QStringLiteral("late Cancel").leftJustified(30) << QStringLiteral("peak RssAnon") << "\n"
         << QStringLiteral("goal").leftJustified(38) << QStringLiteral("< 500 ms").leftJustified(22)
         << QStringLiteral("< 100 ms").leftJustified(22) << QStringLiteral("-").leftJustified(22)
-        << QStringLiteral("< 200 ms, nothing left").leftJustified(24) << QStringLiteral("< 200 MB")
+        << QStringLiteral("< 200 ms, nothing left").leftJustified(24)
+        << QStringLiteral("< 200 ms, or greyed").leftJustified(30) << QStringLiteral("< 200 MB")
         << "\n";
     for (const Line &l : std::as_const(table)) {
         const QString shown =
@@ -562,12 +626,24 @@ int main(int argc, char *argv[])
         if (!l.heard.empty())
             heard = range(l.heard, 0) + QStringLiteral(" ms ") + verdict(l.heard, 200) +
                     (l.left.isEmpty() ? QString() : QStringLiteral(", LEFT"));
+        QString late = QStringLiteral("-");
+        if (!l.lateHeard.empty())
+            late = range(l.lateHeard, 0) + QStringLiteral(" ms ") + verdict(l.lateHeard, 200);
+        if (!l.refused.isEmpty())
+            late = (l.lateHeard.empty() ? QString() : late + QStringLiteral("; ")) +
+                   QStringLiteral("%1 greyed").arg(l.refused.size());
+        if (!l.left.isEmpty())
+            late += QStringLiteral(", LEFT");
         out << l.job.leftJustified(38) << shown.leftJustified(22)
             << (range(l.longest, 0) + QStringLiteral(" ms ") + verdict(l.longest, 100))
                    .leftJustified(22)
             << (range(l.total, 1) + QStringLiteral(" s")).leftJustified(22)
-            << heard.leftJustified(24) << range(l.peak, 0) << " MB " << verdict(l.peak, 200)
-            << " (before " << range(l.before, 0) << ")\n";
+            << heard.leftJustified(24) << late.leftJustified(30) << range(l.peak, 0) << " MB "
+            << verdict(l.peak, 200) << " (before " << range(l.before, 0) << ")"
+            << (l.minuteWait.empty()
+                    ? QString()
+                    : QStringLiteral("; minute check %1 ms").arg(range(l.minuteWait, 0)))
+            << "\n";
     }
     out << "\nload at the end " << load()
         << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
