@@ -178,7 +178,7 @@ void tst_cardActions::photoInsertDeleteCancel()
     QVERIFY(!m_window->OnEdit());
     QCOMPARE(CardPhoto::toFile(stored().toByteArray()), pngBytes);
 
-    // A cancelled dialog, then a file that is no picture: the photo stays.
+    // A cancelled dialog, then a file that is no picture: the photo stays, and the user is told.
     m_window->CardEdit();
     insert(QString());
     insert(notAPicture);
@@ -189,7 +189,10 @@ void tst_cardActions::photoInsertDeleteCancel()
     QVERIFY(image->pixmap().isNull());
     command(9);
     QVERIFY(stored().toByteArray().isEmpty());
-    QVERIFY(m_home->ui().messages().isEmpty());
+    // The file that is no picture was named, and nothing else was said.
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QVERIFY2(m_home->ui().messages().first().text.contains(QStringLiteral("δεν είναι εικόνα")),
+             qPrintable(m_home->ui().messages().first().text));
 }
 
 void tst_cardActions::photoButtonsAndTodayOnlyWhileEditing()
