@@ -265,16 +265,7 @@ Store::Result<Store::Done> eachRow(const QSqlDatabase &cards, const QString &sql
         sqlite3_progress_handler(reader.handle(), StepsBetweenAsks, askToStop, &stopper);
     const int n = int(names.size());
     auto read = Store::each(
-        reader.db(), listed, {},
-        [n](const QSqlQuery &r) {
-            QueryStore::ResultRow row;
-            row.code = r.value(0).toLongLong();
-            row.values.reserve(n);
-            for (int i = 1; i <= n; ++i)
-                row.values << (r.value(i).isNull() ? QString(QStringLiteral(""))
-                                                   : r.value(i).toString());
-            return row;
-        },
+        reader.db(), listed, {}, [n](const QSqlQuery &r) { return QueryStore::resultRow(r, n); },
         each);
     sqlite3_progress_handler(reader.handle(), 0, nullptr, nullptr);
     if (stopper.stopped)

@@ -6,6 +6,8 @@
 #include "data/QueryHead.h"
 #include "data/QueryWhere.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
+#include "platform/GreekLocale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,19 +83,20 @@ Store::Result<Saved> load(const QSqlDatabase &db, const QString &name)
     if (!fields.ok())
         return Store::failure<Saved>(fields.error);
     saved.fields = *fields.value;
-    QStringList columns;
-    for (int n = 1; n <= 6; ++n)
-        columns << q(QueryWhere::queryWhere(n));
+    // The six QueryWhere columns in the order of QueryRow's members.
+    static const Store::Columns<QueryRow> columns{
+        Store::text(q(QueryWhere::queryWhere(1)), &QueryRow::caption),
+        Store::text(q(QueryWhere::queryWhere(2)), &QueryRow::column),
+        Store::text(q(QueryWhere::queryWhere(3)), &QueryRow::relation),
+        Store::text(q(QueryWhere::queryWhere(4)), &QueryRow::value),
+        Store::text(q(QueryWhere::queryWhere(5)), &QueryRow::connective),
+        Store::text(q(QueryWhere::queryWhere(6)), &QueryRow::kind)};
     const auto rows = Store::rows<QueryRow>(
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
-            .arg(columns.join(QStringLiteral(", ")), q(QueryWhere::Table), q(QueryWhere::CodeQuery),
+            .arg(Store::selectList(columns), q(QueryWhere::Table), q(QueryWhere::CodeQuery),
                  q(QueryWhere::Aa)),
-        {saved.key}, [](const QSqlQuery &r) {
-            return QueryRow{SqlValue::toText(r.value(0)), SqlValue::toText(r.value(1)),
-                            SqlValue::toText(r.value(2)), SqlValue::toText(r.value(3)),
-                            SqlValue::toText(r.value(4)), SqlValue::toText(r.value(5))};
-        });
+        {saved.key}, [](const QSqlQuery &r) { return Store::readRow(r, columns); });
     if (!rows.ok())
         return Store::failure<Saved>(rows.error);
     saved.rows = *rows.value;
@@ -165,6 +168,20 @@ Store::Result<qint64> remove(const QSqlDatabase &db, const QString &name)
     return Store::success<qint64>(1);
 }
 
+ResultRow resultRow(const QSqlQuery &r, int columns)
+{
+    ResultRow row;
+    row.code = r.value(0).toLongLong();
+    row.values.reserve(columns);
+    for (int i = 1; i <= columns; ++i) {
+        const QVariant v = r.value(i);
+        row.values << (!v.isNull() && v.typeId() == QMetaType::Double
+                           ? GreekLocale::amount(v.toDouble())
+                           : SqlValue::toText(v));
+    }
+    return row;
+}
+
 Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &query,
                                     const QString &sortColumn,
                                     const std::function<bool(ResultRow &&)> &each)
@@ -181,16 +198,7 @@ Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &que
                  q(sortColumn));
     const int n = int(query.columns.size());
     return Store::each(
-        db, sql, query.values,
-        [n](const QSqlQuery &r) {
-            ResultRow row;
-            row.code = r.value(0).toLongLong();
-            row.values.reserve(n);
-            for (int i = 1; i <= n; ++i)
-                row.values << SqlValue::toText(r.value(i));
-            return row;
-        },
-        each);
+        db, sql, query.values, [n](const QSqlQuery &r) { return resultRow(r, n); }, each);
 }
 
 LabelsStore::Condition listedCards(const QList<qint64> &codes)

@@ -30,6 +30,10 @@ struct ResultRow
     QStringList values;
 };
 
+// A result's row read from a statement: the card's code first, then `columns` values, each
+// shown as the lists show it (a number "1.299,56", nothing for a null).
+[[nodiscard]] ResultRow resultRow(const QSqlQuery &r, int columns);
+
 // The names, sorted; a name stored twice is listed twice.
 [[nodiscard]] Store::Result<QStringList> names(const QSqlDatabase &db);
 // The first query of that name; no value when there is none.

@@ -40,6 +40,7 @@ private slots:
     void cleanup();
 
     void columnsByCaption();
+    void numbersShowAsTheListsShowThem();
     void sortsByHeader();
     void doubleClickOpensTheCard();
     void printHandsTheListOver();
@@ -159,6 +160,28 @@ void tst_list2::columnsByCaption()
                                      QStringLiteral("Γάμμα")}));
     QCOMPARE(column(2), (QStringList{QString(), QStringLiteral("Ο3"), QStringLiteral("Ο1")}));
     QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+}
+
+// Amounts show as every other list shows them: grouped thousands and a decimal comma, two
+// places; texts that look like numbers stay as typed. A built query's rows are read the same way
+// (QueryStore::resultRow).
+void tst_list2::numbersShowAsTheListsShowThem()
+{
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET total = 1299.56, FieldNum1 = 1234567.5 "
+                                        "WHERE code = 2")));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET total = -0.5, FieldNum1 = 7 "
+                                        "WHERE code = 1")));
+    CardQuery q;
+    q.handEdited = QStringLiteral("Select επωνυμο, code, total, FieldNum1, ταχ_κωδ from Cards");
+    show(q);
+    QTRY_COMPARE(rows(), 3);
+    // Sorted by the name: Άλφα (2), Βήτα (3), Γάμμα (1).
+    QCOMPARE(column(1), (QStringList{QStringLiteral("1.299,56"), QStringLiteral("4,50"),
+                                     QStringLiteral("-0,50")}));
+    QCOMPARE(column(2),
+             (QStringList{QStringLiteral("1.234.567,50"), QString(), QStringLiteral("7,00")}));
+    QCOMPARE(column(3), (QStringList{QStringLiteral("10002"), QStringLiteral("10001"),
+                                     QStringLiteral("10003")}));
 }
 
 void tst_list2::sortsByHeader()

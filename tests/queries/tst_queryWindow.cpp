@@ -379,7 +379,7 @@ void tst_queryWindow::handEditedSql()
     tick(QStringLiteral("ΥΠΟΛΟΙΠΟ"));
     click(6);
     QTRY_VERIFY(list() && listed().size() == 2);
-    QCOMPARE(listed(), (QStringList{QStringLiteral("20"), QStringLiteral("30")}));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("20,00"), QStringLiteral("30,00")}));
 }
 
 void tst_queryWindow::buildAfterTypingRunsTheBuild()

@@ -1,4 +1,7 @@
+#include "data/Groups.h"
+#include "data/Users.h"
 #include "platform/Settings.h"
+#include "session/ErrorBox.h"
 #include "session/MainMod.h"
 #include "session/UsersStore.h"
 #include "session/frmUsers.h"
@@ -237,6 +240,50 @@ private slots:
         QCOMPARE(UsersStore::logonGroup(db, name, pass).value, std::optional<int>(code));
         if (edit && !password.isEmpty())
             QVERIFY(!UsersStore::logonGroup(db, name, QStringLiteral("e")).value);
+    }
+
+    // A read that fails says why and is never taken as an answer: lists that cannot be read
+    // are not shown empty without a word, and a name whose check failed is not "free".
+    void failedReadsAreSaid()
+    {
+        QVERIFY(addUser(QStringLiteral("Ελένη"), QStringLiteral("e"), 3));
+        const auto rename = [this](const QString &from, const QString &to) {
+            QSqlQuery q(m_data->users());
+            return q.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(from, to));
+        };
+        const QString readFailed = ErrorBox::situationText(ErrorBox::Situation::Read);
+
+        QVERIFY(rename(Groups::Table, QStringLiteral("gone")));
+        {
+            const std::unique_ptr<frmUsers> w(new frmUsers);
+            // The groups, and the users named with their groups' names: each read says so.
+            QCOMPARE(m_home->ui().messageTexts().size(), 2);
+            for (const QString &text : m_home->ui().messageTexts())
+                QVERIFY2(text.startsWith(readFailed), qPrintable(text));
+            QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+        }
+        QVERIFY(rename(QStringLiteral("gone"), Groups::Table));
+
+        m_home->ui().clearRecords();
+        std::unique_ptr<frmUsers> w(new frmUsers);
+        QVERIFY(m_home->ui().messages().isEmpty());
+        w->mnuNewUser_Click();
+        Support::child<QLineEdit>(w.get(), "Text1_1")->setText(QStringLiteral("Νίκος"));
+        Support::child<QLineEdit>(w.get(), "Text2_1")->setText(QStringLiteral("n"));
+        Support::child<QComboBox>(w.get(), "Combo1")->setCurrentIndex(1);
+        // The users' table is gone when the name is checked: the check's failure is said, and
+        // nothing is saved.
+        QVERIFY(rename(Users::Table, QStringLiteral("gone")));
+        Support::child<QPushButton>(w.get(), "Command1_1")->click();
+        QCOMPARE(m_home->ui().messageTexts().size(), 1);
+        QVERIFY2(m_home->ui().messageTexts().first().startsWith(readFailed),
+                 qPrintable(m_home->ui().messageTexts().first()));
+        QVERIFY(rename(QStringLiteral("gone"), Users::Table));
+        QVERIFY(Support::child<QGroupBox>(w.get(), "Frame1")->isEnabled());
+        QCOMPARE(usersScalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE UserName = ?"),
+                             {QStringLiteral("Νίκος")})
+                     .toInt(),
+                 0);
     }
 
     void refusedEditCanBeSavedLater()
