@@ -25,6 +25,7 @@ public:
 private slots:
     void init();
     void cleanup();
+    void anotherListWhileTypingSaysWhy();
 
     void stateTable_data();
     void stateTable();
@@ -237,6 +238,23 @@ void tst_listwindows::emptyDescriptionRefused()
     QVERIFY(w->inEntryState());
     QCOMPARE(w->focusWidget(), w->findChild<QLineEdit *>(QStringLiteral("Text1_1")));
     QCOMPARE(stored(table), before);
+}
+
+void tst_listwindows::anotherListWhileTypingSaysWhy()
+{
+    ListEditWindow *w = open(Combos, 1);
+    w->newEntry();
+    w->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->setText(QStringLiteral("Τιμή"));
+    // The "..." of list 2 while a value of list 1 is being typed.
+    QCOMPARE(open(Combos, 2), w);
+    QVERIFY(w->inEntryState());
+    QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->text(), QStringLiteral("Τιμή"));
+    QCOMPARE(m_fx->ui().messages().size(), 1);
+    QVERIFY(m_fx->ui().lastMessage().text.contains(QStringLiteral("τιμές λίστας 2")));
+    // The value typed still goes to its own list.
+    w->findChild<QAction *>(QStringLiteral("Toolbar1_3"))->trigger();
+    QCOMPARE(stored(QStringLiteral("Combo1")), QStringList{QStringLiteral("Τιμή")});
+    QVERIFY(stored(QStringLiteral("Combo2")).isEmpty());
 }
 
 void tst_listwindows::blanksAreStoredAsTyped()

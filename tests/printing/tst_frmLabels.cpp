@@ -160,6 +160,13 @@ void tst_frmLabels::checks_data()
     QTest::newRow("vertical feed of a whole label")
         << "txtFeedY"
         << "2075" << QStringLiteral("ύψος της ετικέτας (2075)!");
+    // A number past what a box holds is refused with the limits, not read as 0.
+    QTest::newRow("paper height at the most") << "txtPaperHeight"
+                                              << "32767" << QString();
+    QTest::newRow("paper height past the most") << "txtPaperHeight"
+                                                << "32768" << QStringLiteral("από 1 έως 32767!");
+    QTest::newRow("40000 columns") << "txtCol"
+                                   << "40000" << QStringLiteral("από 1 έως 32767!");
 }
 
 void tst_frmLabels::checks()
