@@ -310,7 +310,11 @@ void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
     // Another period asked for while the list fills: that fill stops and the new one follows.
     int shown = -1;
     // Once the fill shows its first rows (it hears events before them too).
-    const auto rowsShow = [this] { return view()->model()->rowCount() > 0; };
+    const auto rowsShow = [this, n] {
+        // The old rows stay until the new ones replace them.
+        const int rows = view()->model()->rowCount();
+        return rows > 0 && rows <= n;
+    };
     Support::onceReady(m_window, rowsShow, [&] {
         shown = view()->model()->rowCount();
         setDay(QStringLiteral("18/03/2026"));

@@ -463,7 +463,8 @@ void tst_callswindow::longLogFillsWholeAndYieldsToRefillAndClose()
     auto *name = in<QLineEdit>(w, "Text1");
     int shown = -1;
     // Once the fill shows its first rows (it hears events before them too).
-    const auto rowsShow = [&] { return count(log(w)) > 0; };
+    // The old rows stay until the new ones replace them.
+    const auto rowsShow = [&] { return count(log(w)) > 0 && count(log(w)) < n; };
     Support::onceReady(w, rowsShow, [&] {
         shown = count(log(w));
         name->setText(QStringLiteral("Άλλ"));
@@ -508,7 +509,7 @@ void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
     int shown = -1;
     // Once the search shows its first cards, another search is asked for: this one stops and
     // the new one follows.
-    const auto rowsShow = [&] { return count(found) > 0; };
+    const auto rowsShow = [&] { return count(found) > 0 && count(found) < n; };
     Support::onceReady(w, rowsShow, [&] {
         shown = count(found);
         search(QStringLiteral("ράλ"));

@@ -16,11 +16,11 @@
 #include <QPointer>
 #include <QTest>
 
-#include <functional>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 class tst_lookups : public QObject, public WindowFixture
 {
@@ -229,7 +229,13 @@ void tst_lookups::longListFillsWholeAndYieldsToSearchAndClose()
     // Once the fill shows its first rows (it hears events before them too), do this.
     const auto onceRowsShow = [&](const std::function<void()> &action) {
         Support::onceReady(
-            w, [&] { return view(w)->model()->rowCount() > 0; }, action);
+            w,
+            [&] {
+                // The old rows stay until the new ones replace them.
+                const int rows = view(w)->model()->rowCount();
+                return rows > 0 && rows < n;
+            },
+            action);
     };
 
     // Another search while the list fills: that fill stops and the newest text follows it.

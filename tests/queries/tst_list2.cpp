@@ -516,7 +516,8 @@ void tst_list2::everyCardWhileTheListFills()
         handed = m_window->cardCodes().size();
     });
     m_window->FillList();
-    QVERIFY(listed >= 0 && listed < n);
+    // The old rows stay on show until the new ones replace them.
+    QVERIFY(listed >= 0 && listed <= n);
     QCOMPARE(handed, qsizetype(n));
 }
 
