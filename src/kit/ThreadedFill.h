@@ -237,7 +237,17 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         sinceTaken.start();
         qsizetype have = 0;
         bool first = true;
+        bool showFirst = false;
         for (bool done = false; !done;) {
+            // The first block is shown, and the events turn, before a read that ran ahead of
+            // the window hands it the rest.
+            if (std::exchange(showFirst, false)) {
+                QCoreApplication::processEvents();
+                if (guard.stopAsked()) {
+                    outcome = Outcome::Stopped;
+                    break;
+                }
+            }
             QList<QList<Row>> arrived;
             qsizetype count = 0;
             bool taking = false;
@@ -245,7 +255,12 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
                 QMutexLocker lock(&feed.mutex);
                 const bool screenful = have + feed.rows >= RowsPerYield;
                 taking = feed.done || (screenful && (first || sinceTaken.elapsed() >= MsPerYield));
-                if (taking) {
+                if (taking && first && feed.blocks.size() > 1) {
+                    arrived.append(feed.blocks.takeFirst());
+                    count = arrived.constFirst().size();
+                    feed.rows -= count;
+                    showFirst = true;
+                } else if (taking) {
                     arrived = std::exchange(feed.blocks, {});
                     count = std::exchange(feed.rows, 0);
                     done = feed.done;
