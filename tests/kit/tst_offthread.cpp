@@ -228,6 +228,8 @@ void tst_offthread::pastTheReturnCancelIsGreyedWithTheReason()
     QCOMPARE(shown, reason);
     QVERIFY(!stopAskedAfter);
     QVERIFY(done);
+}
+
 void tst_offthread::cancelBreaksOffARunningStatement_data()
 {
     QTest::addColumn<int>("cancelAfterMs");
