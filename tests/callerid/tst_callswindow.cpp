@@ -525,10 +525,11 @@ void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
     QCOMPARE(row(found, 0).value(0), QStringLiteral("Παπάς00001"));
     QCOMPARE(row(found, n - 1).value(0), QStringLiteral("Παπάς%1").arg(n));
 
-    // Closed while it searches: it closes once the search has stopped.
+    // Closed while it searches: it closes once the search has stopped. The whole list stays
+    // on show until the new search's first cards take its place.
     shown = -1;
     Support::onceReady(
-        w, [&] { return count(found) > 0; },
+        w, rowsShow,
         [&] {
             shown = count(found);
             QVERIFY(!w->close());
