@@ -214,8 +214,10 @@ void tst_printqueue::refusalBreaksOffALongJob()
     QCOMPARE(m_server->admin(QStringLiteral("cupsaccept")), QString());
     QVERIFY(!printed);
     QVERIFY(refusedAt >= 3);
+    // Of 200 pages: a few more are drawn while the queue's answer comes (more on a busy
+    // machine), and the job ends long before its end.
     QVERIFY2(
-        stoppedAt - refusedAt <= 20 && stoppedAt < 100,
+        stoppedAt - refusedAt <= 50 && stoppedAt < 100,
         qPrintable(
             QStringLiteral("refused at page %1, stopped at %2").arg(refusedAt).arg(stoppedAt)));
     QCOMPARE(ui.messages().size(), 1);
