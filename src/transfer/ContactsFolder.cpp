@@ -325,24 +325,24 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
 
 Store::Result<Store::Done> ContactsFolder::scan(const Progress &progress)
 {
-    return walk(
-        progress, false,
-        [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
-            const qsizetype file = m_files.size();
-            m_files << File{path, digestOf(parsed.data)};
-            // The first contact of a key is the one found by it.
-            bool loose = false;
-            for (qsizetype i = 0; i < keys.size(); ++i) {
-                if (!keys.at(i).isEmpty() && !m_byKey.contains(keys.at(i)))
-                    m_byKey.insert(keys.at(i), Place{file, i});
-                loose = loose || !filePart(keys.at(i)).isEmpty();
-            }
-            if (loose) {
-                m_looseKeys.insert(file, keys);
-                m_looseFiles.insert(QStringLiteral("file:") + fileKey(relative(path)), file);
-            }
-            return true;
-        });
+    return walk(progress, false,
+                [this](const QString &path, const Parsed &parsed, const QStringList &keys) {
+                    const qsizetype file = m_files.size();
+                    m_files << File{path, digestOf(parsed.data)};
+                    // The first contact of a key is the one found by it.
+                    bool loose = false;
+                    for (qsizetype i = 0; i < keys.size(); ++i) {
+                        if (!keys.at(i).isEmpty() && !m_byKey.contains(keys.at(i)))
+                            m_byKey.insert(keys.at(i), Place{file, i});
+                        loose = loose || !filePart(keys.at(i)).isEmpty();
+                    }
+                    if (loose) {
+                        m_looseKeys.insert(file, keys);
+                        m_looseFiles.insert(QStringLiteral("file:") + fileKey(relative(path)),
+                                            file);
+                    }
+                    return true;
+                });
 }
 
 Store::Result<Store::Done> ContactsFolder::read(const Progress &progress, const EachFile &each)

@@ -780,8 +780,9 @@ void tst_frmWordPad::onlyRegularFilesAreRead()
             ::close(fd);
     });
     frmWordPad *w = frmWordPad::openNew();
-    for (const auto &[name, reason] : {std::pair{"pipe.rtf", "Είναι σωλήνωση (FIFO), όχι αρχείο· δεν διαβάστηκε."},
-                                       std::pair{"folder.rtf", "Είναι φάκελος, όχι αρχείο."}}) {
+    for (const auto &[name, reason] :
+         {std::pair{"pipe.rtf", "Είναι σωλήνωση (FIFO), όχι αρχείο· δεν διαβάστηκε."},
+          std::pair{"folder.rtf", "Είναι φάκελος, όχι αρχείο."}}) {
         m_ui->pushFile(path(name));
         action(w, "mnuFileOpen")->trigger();
         QCOMPARE(m_ui->lastMessage().text, QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") +

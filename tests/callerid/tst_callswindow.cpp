@@ -528,12 +528,10 @@ void tst_callswindow::longSearchFillsWholeAndYieldsToASearchAndClose()
     // Closed while it searches: it closes once the search has stopped. The whole list stays
     // on show until the new search's first cards take its place.
     shown = -1;
-    Support::onceReady(
-        w, rowsShow,
-        [&] {
-            shown = count(found);
-            QVERIFY(!w->close());
-        });
+    Support::onceReady(w, rowsShow, [&] {
+        shown = count(found);
+        QVERIFY(!w->close());
+    });
     search(QStringLiteral("παπ"));
     QVERIFY2(shown > 0 && shown < n, qPrintable(QString::number(shown)));
     QTRY_VERIFY(w.isNull());
