@@ -689,8 +689,8 @@ void tst_frmWordPad::longDocumentIsAJob()
         const Support::EventGap gap;
         m_ui->pushFile(path("long.rtf"));
         action(w, "mnuFileOpen")->trigger();
-        QVERIFY2(gap.longestMs() < idle + Support::gapBoundMs(250),
-                 qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(gap.longestMs()).arg(idle)));
+        QString why;
+        QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why, 250), qPrintable(why));
     }
     sample.stop();
     peak = qMax(peak, Support::rssAnonMb());
@@ -709,8 +709,8 @@ void tst_frmWordPad::longDocumentIsAJob()
         const Support::EventGap gap;
         m_ui->pushFile(path("many.rtf"));
         action(w, "mnuFileOpen")->trigger();
-        QVERIFY2(gap.longestMs() < idle + Support::gapBoundMs(250),
-                 qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(gap.longestMs()).arg(idle)));
+        QString why;
+        QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why, 250), qPrintable(why));
     }
     QCOMPARE(box(w)->document(), shown);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("before"));

@@ -287,8 +287,8 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
     const qint64 longest = gap.longestMs();
     QVERIFY(done);
     QVERIFY(checkedDuring);
-    QVERIFY2(longest < idle + Support::gapBoundMs(100),
-             qPrintable(QStringLiteral("%1 ms against %2 idle").arg(longest).arg(idle)));
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why, 100), qPrintable(why));
     QVERIFY(shownDuring.isEmpty());
     // Tried again a moment later, once the file is free.
     QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"10:00 during the job"}, 5000);

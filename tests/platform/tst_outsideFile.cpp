@@ -4,7 +4,6 @@
 #include "platform/OutsideFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -99,15 +98,13 @@ void tst_outsideFile::onlyRegularFilesAreRead()
         path = QStringLiteral("/dev/zero");
     const qint64 limit = kind == QLatin1String("large") ? bytes.size() - 1 : 1024;
 
-    // No writer ever opens the FIFO: a blocking open would never return.
-    QElapsedTimer clock;
-    clock.start();
+    // No writer ever opens the FIFO: a blocking open would never return, and the test would
+    // end at its time limit rather than here.
     const OutsideFile::Bytes got = OutsideFile::read(path, limit);
     QFile opened(path);
     const QString openWhy = OutsideFile::open(opened);
     const OutsideFile::Bytes picture = OutsideFile::picture(path);
     const QString checked = OutsideFile::check(path);
-    QVERIFY(clock.elapsed() < 10000);
 
     if (why.isEmpty()) {
         QVERIFY2(got.why.isEmpty(), qPrintable(got.why));

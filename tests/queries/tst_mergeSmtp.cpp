@@ -658,10 +658,9 @@ void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer()
     send(*panel);
 
     QVERIFY(sinceCancel.isValid());
-    QVERIFY2(
-        sinceCancel.elapsed() < 1000 + 4 * idle,
-        qPrintable(QStringLiteral("%1 ms, idle loop %2 ms").arg(sinceCancel.elapsed()).arg(idle)));
+    // The Cancel is heard as a turn of the events is: its wait held to the same bound.
     QString why;
+    QVERIFY2(Support::liveAsIdle(sinceCancel.elapsed(), idle, &why, 1000), qPrintable(why));
     QVERIFY2(Support::liveAsIdle(longestBeforeCancel, idle, &why), qPrintable(why));
     // Nothing the server did not take is said to have gone.
     QCOMPARE(server.taken.size(), sent);
