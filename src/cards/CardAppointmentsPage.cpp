@@ -28,7 +28,7 @@ std::optional<QString> ownerOnly()
 
 } // namespace
 
-CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QString()> nowCode,
+CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<qint64()> nowCode,
                                            const CardMainPage *main)
     : CardPage(parent, QStringLiteral("Frame7"), 4815)
     , m_nowCode(std::move(nowCode))
@@ -56,14 +56,13 @@ CardAppointmentsPage::CardAppointmentsPage(QWidget *parent, std::function<QStrin
     MainMod::keepWritesOff({m_buttons[0], m_buttons[1], m_buttons[2]});
     // Subject and place take what the fixed columns leave of the list's width, short of
     // room for the vertical scroll bar, so a list with no stored widths shows their text.
-    CardLists::setup(
-        m_list, QStringLiteral("lvDates"),
-        {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
-         {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
-         {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, FormKit::widestDate()},
-         {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
-         {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
-         {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});
+    CardLists::setup(m_list, QStringLiteral("lvDates"),
+                     {{QStringLiteral("Θέμα"), QStringLiteral("Subject"), 2600},
+                      {QStringLiteral("Τόπος"), QStringLiteral("Location"), 1900},
+                      {QStringLiteral("Ημέρα"), QStringLiteral("Day"), 1000, FormKit::widestDate()},
+                      {QStringLiteral("Έναρξη"), QStringLiteral("Start"), 1200},
+                      {QStringLiteral("Τέλος"), QStringLiteral("End"), 1200},
+                      {QStringLiteral("Σχόλια"), QStringLiteral("Σχόλια"), 2200}});
 }
 
 void CardAppointmentsPage::load(const CardStore::Card &)
@@ -76,8 +75,7 @@ void CardAppointmentsPage::clear() {}
 void CardAppointmentsPage::fill()
 {
     m_list->clear();
-    const auto read =
-        CardStore::appointments(MainMod::gConn(), m_nowCode().toLongLong(), ownerOnly());
+    const auto read = CardStore::appointments(MainMod::gConn(), m_nowCode(), ownerOnly());
     if (!read.ok()) {
         ErrorBox::show(ErrorBox::situationText(ErrorBox::Situation::Process) +
                            QStringLiteral("\nΕλέγχετε τα πεδία της ημερομηνίας! "),
@@ -99,7 +97,7 @@ void CardAppointmentsPage::newAppointment()
 {
     if (MainMod::refusedReadOnly())
         return;
-    MainMod::gDateCardCode = m_nowCode().toLongLong();
+    MainMod::gDateCardCode = m_nowCode();
     MainMod::gDateContact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
     if (Hooks::showCalendar.isSet())

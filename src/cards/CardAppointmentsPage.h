@@ -13,7 +13,7 @@ class QTreeWidget;
 class CardAppointmentsPage : public CardPage
 {
 public:
-    CardAppointmentsPage(QWidget *parent, std::function<QString()> nowCode,
+    CardAppointmentsPage(QWidget *parent, std::function<qint64()> nowCode,
                          const CardMainPage *main);
 
     void load(const CardStore::Card &card) override;
@@ -27,7 +27,7 @@ private:
     void editAppointment();
     void deleteAppointment();
 
-    std::function<QString()> m_nowCode;
+    std::function<qint64()> m_nowCode;
     const CardMainPage *m_main = nullptr;
     std::array<QPushButton *, 3> m_buttons{};
     QTreeWidget *m_list = nullptr;

@@ -61,7 +61,7 @@ const CardFields::Field &field(const QString &column)
 
 } // namespace
 
-CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<QString()> nowCode,
+CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<qint64()> nowCode,
                                  const CardMainPage *main)
     : CardPage(parent, QStringLiteral("Frame5"), 4815)
     , m_nowCode(std::move(nowCode))
@@ -175,7 +175,7 @@ void CardHistoryPage::fill()
     const QDate from = GreekLocale::parseDate(m_txtFrom->text());
     const QDate to = GreekLocale::parseDate(m_txtTo->text());
     const Store::Result<CardLedger::Ledger> f =
-        CardLedger::fill(MainMod::gConn(), m_nowCode().trimmed().toLongLong(), from, to);
+        CardLedger::fill(MainMod::gConn(), m_nowCode(), from, to);
 
     m_list->clear();
     const CardLedger::Ledger l = f.value.value_or(CardLedger::Ledger{});
@@ -215,8 +215,7 @@ bool CardHistoryPage::movementCommandsOn() const
 void CardHistoryPage::addMovement()
 {
     // With no card on show a movement would belong to no card.
-    if (!movementCommandsOn() || m_nowCode().trimmed().toLongLong() <= 0 ||
-        MainMod::refusedReadOnly())
+    if (!movementCommandsOn() || m_nowCode() <= 0 || MainMod::refusedReadOnly())
         return;
     frmHistory editor;
     editor.NowCode = m_nowCode();

@@ -19,7 +19,7 @@ class CardHistoryPage : public CardPage
 public:
     // nowCode: the code of the card on show, as the window holds it; main: its names and
     // telephones for the ledger's printout.
-    CardHistoryPage(QWidget *parent, std::function<QString()> nowCode, const CardMainPage *main);
+    CardHistoryPage(QWidget *parent, std::function<qint64()> nowCode, const CardMainPage *main);
 
     void load(const CardStore::Card &card) override;
     void clear() override;
@@ -42,7 +42,7 @@ private:
     [[nodiscard]] qint64 selectedMovement() const;
     [[nodiscard]] bool movementCommandsOn() const;
 
-    std::function<QString()> m_nowCode;
+    std::function<qint64()> m_nowCode;
     const CardMainPage *m_main = nullptr;
     QPushButton *m_cmdToday = nullptr;
     std::array<QPushButton *, 4> m_buttons{};

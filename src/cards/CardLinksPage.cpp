@@ -24,7 +24,7 @@ const QString kTarget = QStringLiteral("Σύνδεση");
 
 } // namespace
 
-CardLinksPage::CardLinksPage(QWidget *parent, std::function<QString()> nowCode,
+CardLinksPage::CardLinksPage(QWidget *parent, std::function<qint64()> nowCode,
                              std::function<void()> reshow)
     : CardPage(parent, QStringLiteral("Frame2"), 4815)
     , m_nowCode(std::move(nowCode))
@@ -66,7 +66,7 @@ void CardLinksPage::setLocked(bool locked)
 void CardLinksPage::fill()
 {
     m_list->clear();
-    const auto read = CardStore::links(MainMod::gConn(), m_nowCode().toLongLong());
+    const auto read = CardStore::links(MainMod::gConn(), m_nowCode());
     if (!read.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, read.error);
         return;

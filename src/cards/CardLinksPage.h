@@ -13,7 +13,7 @@ class CardLinksPage : public CardPage
 {
 public:
     // nowCode: the card on show; reshow: shows the card again after a link was written.
-    CardLinksPage(QWidget *parent, std::function<QString()> nowCode, std::function<void()> reshow);
+    CardLinksPage(QWidget *parent, std::function<qint64()> nowCode, std::function<void()> reshow);
 
     void load(const CardStore::Card &card) override;
     void clear() override;
@@ -30,7 +30,7 @@ private:
     void editLink();
     void deleteLink();
 
-    std::function<QString()> m_nowCode;
+    std::function<qint64()> m_nowCode;
     std::function<void()> m_reshow;
     std::array<QPushButton *, 3> m_buttons{};
     QTreeWidget *m_list = nullptr;

@@ -226,7 +226,7 @@ void frmAddress::load()
     m_historyPage->startPeriod();
 
     MainMod::gCardOpen = true;
-    NowCode = QStringLiteral("0");
+    NowCode = 0;
     FillCombo();
 
     // The first card shows at once; the list of every card in surname order, when it is longer
@@ -256,7 +256,7 @@ void frmAddress::load()
 
     if (!rsCards.isEmpty()) {
         rsCards.moveFirst();
-        NowCode = QString::number(rsCards.currentCode());
+        NowCode = rsCards.currentCode();
         ShowCard(true);
     }
 }
@@ -341,15 +341,7 @@ void frmAddress::ShowCard(bool Picture)
     // A card that cannot be shown leaves the window cleared; one that can is shown over the
     // last, so that only the fields that change are repainted.
 
-    bool isNumber = false;
-    const qint64 code = NowCode.trimmed().toLongLong(&isNumber);
-    if (!isNumber) {
-        ClearCard();
-        ErrorBox::show(ErrorBox::Situation::Read,
-                       QStringLiteral("no card code \"%1\"").arg(NowCode));
-        return;
-    }
-    auto read = m_cardReader.read(MainMod::gConn(), code);
+    auto read = m_cardReader.read(MainMod::gConn(), NowCode);
     if (!read.ok()) {
         ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read, read.error);
@@ -369,7 +361,7 @@ void frmAddress::ShowCard(bool Picture)
         return;
     }
     card.categoryDescription = category.value.value_or(QString());
-    NowCode = QString::number(card.fields.code);
+    NowCode = card.fields.code;
     whitenFields();
     m_commandBar->hideLit();
     for (CardPage *p : m_pages)
@@ -398,7 +390,7 @@ void frmAddress::writePositionLine()
     }
     // The card on show is kept as the current row, also when a caller did not move the
     // list; a card added by another window since the list was read brings the list up to date.
-    const qint64 code = NowCode.toLongLong();
+    const qint64 code = NowCode;
     if (rsCards.currentCode() != code && !rsCards.find(code)) {
         const auto codes = CardStore::browseCodes(MainMod::gConn());
         if (codes.ok()) {
@@ -454,12 +446,12 @@ void frmAddress::GoToRec(qint64 code)
         rsCards.reset(*codes.value);
         if (!rsCards.find(code)) {
             // Deleted since the calling list was filled: the card on show stays current.
-            rsCards.find(NowCode.toLongLong());
+            rsCards.find(NowCode);
             ui().beep();
             return;
         }
     }
-    NowCode = QString::number(rsCards.currentCode());
+    NowCode = rsCards.currentCode();
     ShowCard(true);
 }
 
@@ -472,7 +464,7 @@ void frmAddress::CardNext()
         return;
     }
     rsCards.moveNext();
-    NowCode = QString::number(rsCards.currentCode());
+    NowCode = rsCards.currentCode();
     ShowCard(true);
 }
 
@@ -485,7 +477,7 @@ void frmAddress::CardPrevious()
         return;
     }
     rsCards.movePrevious();
-    NowCode = QString::number(rsCards.currentCode());
+    NowCode = rsCards.currentCode();
     ShowCard(true);
 }
 

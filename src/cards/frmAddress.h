@@ -49,8 +49,8 @@ public:
 
     // Every card's code in surname order; the current row is the card on show.
     CardBrowseList rsCards;
-    // Code of the card to show, as text; "0" while none has been shown.
-    QString NowCode = QStringLiteral("0");
+    // Code of the card to show; 0 while none has been shown.
+    qint64 NowCode = 0;
 
     // Shows the card NowCode with its photo (Picture), its lists, the position line, in view
     // mode. A code that names no card beeps and leaves the window cleared.

@@ -215,7 +215,7 @@ void frmAddress::CardEdit()
 {
     if (refused() || m_onAdd || m_onEdit || rsCards.isEmpty())
         return;
-    const qint64 code = NowCode.trimmed().toLongLong();
+    const qint64 code = NowCode;
     const auto before = CardEditor::snapshot(MainMod::gConn(), code);
     if (!before.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, before.error);
@@ -297,7 +297,7 @@ void frmAddress::CardSave()
     m_onEdit = false;
     m_before.clear();
     m_editCode = 0;
-    NowCode = QString::number(*written.value);
+    NowCode = *written.value;
     ClearCard();
     selectTab(0);
     placeInList(*written.value);
@@ -365,7 +365,7 @@ void frmAddress::CardDelete()
         showNoCard();
     } else {
         rsCards.moveFirst();
-        NowCode = QString::number(rsCards.currentCode());
+        NowCode = rsCards.currentCode();
         ShowCard(true);
     }
     m_commandBar->hidePressed(7);
@@ -384,7 +384,7 @@ void frmAddress::CardCancel()
         }
         // A cancelled add returns to the first card in surname order.
         rsCards.moveFirst();
-        NowCode = QString::number(rsCards.currentCode());
+        NowCode = rsCards.currentCode();
     }
     // An edit is undone by showing the stored card again.
     ShowCard(true);

@@ -214,7 +214,7 @@ void frmLink::Form_Load()
     selectDriveOf(folder);
     setFolder(folder);
     selectFile(file);
-    NowCode = QString::number(row->codeCards);
+    NowCode = row->codeCards;
 }
 
 void frmLink::fillDrives()
@@ -345,7 +345,7 @@ void frmLink::Command2_Click()
     }
     Links::Record link;
     link.aa = aa;
-    link.codeCards = NowCode.toLongLong();
+    link.codeCards = NowCode;
     link.description = m_text1->text();
     link.link = LinkFiles::join(m_folder, selectedFile());
 

@@ -23,7 +23,7 @@ public:
     // True: edit the link aa; false: a new link of the card NowCode.
     bool EditDate = false;
     qint64 aa = 0;
-    QString NowCode;
+    qint64 NowCode = 0;
     // Set while loading when there is nothing to show; exec() then returns at once.
     bool UnloadNow = false;
 

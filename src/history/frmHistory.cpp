@@ -285,7 +285,7 @@ void frmHistory::Load()
         m_text1->setPlainText(m->notes);
         m_picture = m->photo;
         showPicture();
-        NowCode = QString::number(m->codeCards);
+        NowCode = m->codeCards;
         m_txtXreosh->setText(amountText(m->debit));
         m_txtPistosi->setText(amountText(m->credit));
         m_before = HistoryStore::savedValues(*m);
@@ -392,7 +392,7 @@ History::Record frmHistory::fromFields() const
     m.s2 = m_text7[2]->text();
     m.notes = m_text1->toPlainText();
     m.date = m_txtDate->date();
-    m.codeCards = NowCode.trimmed().toLongLong();
+    m.codeCards = NowCode;
     m.debit = GreekLocale::round2(GreekLocale::parseAmount(m_txtXreosh->text()).value_or(0));
     m.credit = GreekLocale::round2(GreekLocale::parseAmount(m_txtPistosi->text()).value_or(0));
     m.photo = m_picture;

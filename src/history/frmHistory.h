@@ -34,7 +34,7 @@ public:
     // The movement to edit was not found; the window closes before it is worked in.
     bool UnloadNow = false;
     // Code of the card the movement belongs to; an edit takes it from the movement.
-    QString NowCode;
+    qint64 NowCode = 0;
 
     // Runs the load, then shows the window modally unless UnloadNow.
     int exec() override;

@@ -373,7 +373,7 @@ void tst_windowkeys::escapeInTheMovementEditorAsks()
     QFETCH(int, answer);
     const int stored = count(QStringLiteral("History"));
     frmHistory h;
-    h.NowCode = QStringLiteral("1");
+    h.NowCode = 1;
     h.Load();
     h.show();
     QApplication::setActiveWindow(&h);

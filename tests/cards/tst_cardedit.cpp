@@ -240,7 +240,7 @@ void tst_cardedit::newCardUntouchedStoresItsDefaults()
     click(9);
     QVERIFY(m_home->ui().messages().isEmpty());
     QVERIFY(!w->OnAdd());
-    const qint64 code = w->NowCode.toLongLong();
+    const qint64 code = w->NowCode;
     QCOMPARE(stored("επωνυμο", code).toString(), QStringLiteral("Άλφα"));
     QCOMPARE(stored("category", code).toInt(), 4);
     QCOMPARE(stored("ΗΜ_ΓΕΝΗΣΗΣ", code).toString(), QStringLiteral("1900-01-01"));
@@ -293,7 +293,7 @@ void tst_cardedit::everyFieldKindRoundTrips()
     child<QLineEdit>(w, "txtΣυνδρομή")->setText(QStringLiteral("1.234,5"));
     click(9);
     QVERIFY2(m_home->ui().messages().isEmpty(), qPrintable(m_home->ui().messageTexts().join('\n')));
-    const qint64 code = w->NowCode.toLongLong();
+    const qint64 code = w->NowCode;
     QCOMPARE(stored("category", code).toInt(), 5);
     QCOMPARE(stored("τηλεφωνο4", code).toString(), QStringLiteral("2104444444"));
     QCOMPARE(stored("ΑΝΔΡΑΣ", code).toInt(), 0);
@@ -342,7 +342,7 @@ void tst_cardedit::hostileTextsComeBackUnchanged()
     child<QPlainTextEdit>(w, "txtMemo_0")->setPlainText(memo);
     click(9);
     QVERIFY(m_home->ui().messages().isEmpty());
-    const qint64 code = w->NowCode.toLongLong();
+    const qint64 code = w->NowCode;
     QCOMPARE(stored("επωνυμο", code).toString(), quotes.left(30));
     QCOMPARE(stored("ΚΕΙΜΕΝΟ1", code).toString(), memo);
     w->ShowCard(true);
@@ -384,7 +384,7 @@ void tst_cardedit::cancelOfAnAddShowsTheFirstCard()
     child<QLineEdit>(w, "Text7_0")->setText(QStringLiteral("Νέος"));
     click(10);
     QVERIFY(!w->OnAdd());
-    QCOMPARE(w->NowCode, QString::number(first));
+    QCOMPARE(w->NowCode, qint64(first));
     QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/2)"));
     QCOMPARE(cardCount(), 2);
 }
@@ -433,7 +433,7 @@ void tst_cardedit::deleteAsksQueuesAndShowsTheFirst()
     QCOMPARE(m.icon, MsgIcon::None);
     if (!yes) {
         QCOMPARE(cardCount(), 5);
-        QCOMPARE(w->NowCode, QString::number(third));
+        QCOMPARE(w->NowCode, qint64(third));
         QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 0);
         return;
     }
@@ -471,7 +471,7 @@ void tst_cardedit::failedDeleteSaysSoAndChangesNothing()
     QCOMPARE(m.icon, MsgIcon::Critical);
     QCOMPARE(cardCount(), 1);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 0);
-    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(w->NowCode, qint64(code));
     QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
 }
 
@@ -546,7 +546,7 @@ void tst_cardedit::failedSaveStaysAndACorrectedSaveWorks()
     click(9);
     QVERIFY(!w->OnAdd());
     QCOMPARE(cardCount(), 1);
-    QCOMPARE(stored("FieldNum1", w->NowCode.toLongLong()).toDouble(), 7.0);
+    QCOMPARE(stored("FieldNum1", w->NowCode).toDouble(), 7.0);
 }
 
 void tst_cardedit::saveKeepsAnotherCopysChangeToOtherFields_data()
@@ -727,7 +727,7 @@ void tst_cardedit::pickWhileTypingAsksFirst()
     QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNo);
     if (letGo) {
-        QCOMPARE(w->NowCode, QString::number(picked));
+        QCOMPARE(w->NowCode, qint64(picked));
         QVERIFY(!w->OnAdd() && !w->OnEdit());
         QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Ω"));
     } else {
@@ -1069,7 +1069,7 @@ void tst_cardedit::savedCardTakesItsPlaceInTheBrowseList()
     for (int i = 1; i <= w->rsCards.count(); ++i)
         shown.push_back(w->rsCards.codeAt(i));
     QCOMPARE(shown, *codes.value);
-    QCOMPARE(w->rsCards.currentCode(), w->NowCode.toLongLong());
+    QCOMPARE(w->rsCards.currentCode(), w->NowCode);
     QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), surname);
 }
 

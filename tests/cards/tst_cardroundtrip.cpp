@@ -134,7 +134,7 @@ void tst_cardroundtrip::everySavedColumnRoundTrips()
     QVERIFY2(m_home->ui().messages().isEmpty(),
              qPrintable(m_home->ui().messageTexts().join(QLatin1Char('\n'))));
     QVERIFY(!m_window->OnAdd());
-    const qint64 code = m_window->NowCode.toLongLong();
+    const qint64 code = m_window->NowCode;
     QVERIFY(code > 0);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QVariant got = m_data->scalar(

@@ -586,7 +586,7 @@ void tst_find::pickShowsTheCardInTheCardWindow()
     search(w, QStringLiteral("ωμ"));
     list(w)->setCurrentIndex(at(w, 0));
     QTest::keyClick(list(w), Qt::Key_Return);
-    QCOMPARE(card->NowCode, QString::number(code));
+    QCOMPARE(card->NowCode, qint64(code));
     QCOMPARE(card->rsCards.currentCode(), code);
     QVERIFY(!card->OnEdit());
     QTRY_VERIFY(!m_find);
@@ -610,7 +610,7 @@ void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
     QTRY_VERIFY(!callLog);
     frmAddress *card = frmAddress::instance();
     QVERIFY(card);
-    QCOMPARE(card->NowCode, QString::number(code));
+    QCOMPARE(card->NowCode, qint64(code));
     QVERIFY(card->OnEdit());
     QTRY_VERIFY(!m_find);
 }

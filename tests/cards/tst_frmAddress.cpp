@@ -167,7 +167,7 @@ void tst_frmAddress::opensOnFirstCardInSurnameOrder()
     const qint64 first = addCard(*m_data, QStringLiteral("Αθανασίου"));
     addCard(*m_data, QStringLiteral("Μαρκου"));
     frmAddress *w = open();
-    QCOMPARE(w->NowCode, QString::number(first));
+    QCOMPARE(w->NowCode, qint64(first));
     QCOMPARE(text(w, "Text7_0"), QStringLiteral("Αθανασίου"));
     QCOMPARE(text(w, "Label1_0"), QStringLiteral("Αθανασίου"));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/3)"));
@@ -184,7 +184,7 @@ void tst_frmAddress::opensOnFirstCardInSurnameOrder()
 void tst_frmAddress::emptyTableOpensClearedAndNavigationIsSilent()
 {
     frmAddress *w = open();
-    QCOMPARE(w->NowCode, QStringLiteral("0"));
+    QCOMPARE(w->NowCode, qint64(0));
     QCOMPARE(text(w, "Text7_0"), QString());
     QCOMPARE(text(w, "Label4"), QString());
     QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
@@ -242,7 +242,7 @@ void tst_frmAddress::showsEveryFieldOfACard()
                   {"FieldCombo3", "ελεύθερο"}};
     const qint64 code = CardFixture::addCardWith(*m_data, v);
     frmAddress *w = open();
-    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(w->NowCode, qint64(code));
 
     const QList<std::pair<const char *, QString>> expected = {
         {"Text7_0", "Παπαδόπουλος"},
@@ -358,7 +358,7 @@ void tst_frmAddress::nullsShowAsEmptyValues()
     frmAddress *w = open();
     QCOMPARE(text(w, control), shown);
     // The show went to its end: the card is current, on show, in view mode.
-    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(w->NowCode, qint64(code));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
@@ -396,7 +396,7 @@ void tst_frmAddress::nullsShowAsEmptyAfterAFilledCard()
     QVERIFY(text(w, control) != shown);
     w->GoToRec(code);
     QCOMPARE(text(w, control), shown);
-    QCOMPARE(w->NowCode, QString::number(code));
+    QCOMPARE(w->NowCode, qint64(code));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
@@ -413,21 +413,21 @@ void tst_frmAddress::navigationAndPositionLine()
 
     QTest::mouseClick(previous, Qt::LeftButton);
     QCOMPARE(m_home->ui().beeps(), 1);
-    QCOMPARE(w->NowCode, QString::number(a));
+    QCOMPARE(w->NowCode, qint64(a));
 
     QTest::mouseClick(next, Qt::LeftButton);
-    QCOMPARE(w->NowCode, QString::number(b));
+    QCOMPARE(w->NowCode, qint64(b));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(text(w, "Text7_0"), QStringLiteral("Γ"));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/3)"));
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(m_home->ui().beeps(), 2);
-    QCOMPARE(w->NowCode, QString::number(c));
+    QCOMPARE(w->NowCode, qint64(c));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/3)"));
 
     QTest::mouseClick(previous, Qt::LeftButton);
-    QCOMPARE(w->NowCode, QString::number(b));
+    QCOMPARE(w->NowCode, qint64(b));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/3)"));
 }
 
@@ -456,7 +456,7 @@ void tst_frmAddress::showingCardsAgainRestylesNothing()
 #endif
     for (int i = 0; i < 500; ++i)
         round();
-    QCOMPARE(w->NowCode, QString::number(a));
+    QCOMPARE(w->NowCode, qint64(a));
     QCOMPARE(changes.count, 0);
 #if !defined(__SANITIZE_ADDRESS__)
     // A kilobyte a card shown would be a megabyte here (a new picture of every tinted button at
@@ -476,7 +476,7 @@ void tst_frmAddress::goToRecBeforeAndAfterCurrent()
     QCOMPARE(text(w, "Text7_0"), QStringLiteral("Γ"));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (3/5)"));
     w->GoToRec(codes[3]); // Β, before it
-    QCOMPARE(w->NowCode, QString::number(codes[3]));
+    QCOMPARE(w->NowCode, qint64(codes[3]));
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/5)"));
     // Previous and next go on from the card shown.
     QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
@@ -514,21 +514,12 @@ void tst_frmAddress::showCardOfMissingCodeBeeps()
 {
     addCard(*m_data, QStringLiteral("Α"));
     frmAddress *w = open();
-    w->NowCode = QStringLiteral("424242");
+    w->NowCode = 424242;
     w->ShowCard(true);
     QCOMPARE(m_home->ui().beeps(), 1);
     QCOMPARE(text(w, "Text7_0"), QString());
-    QCOMPARE(w->NowCode, QStringLiteral("424242"));
+    QCOMPARE(w->NowCode, qint64(424242));
     QVERIFY(m_home->ui().messages().isEmpty());
-
-    w->NowCode = QStringLiteral("abc");
-    w->ShowCard(true);
-    QCOMPARE(m_home->ui().messages().size(), 1);
-    const auto m = m_home->ui().lastMessage();
-    QCOMPARE(m.title, QStringLiteral("Μήνυμα λάθους"));
-    QCOMPARE(m.icon, MsgIcon::Critical);
-    QVERIFY(m.text.startsWith(QStringLiteral("Πρόβλημα κατά την ανάκτηση των δεμένων! \n") +
-                              m_data->folder() + QStringLiteral(" Error: ")));
 }
 
 void tst_frmAddress::customFieldsCaptionsAndFlags()

@@ -127,7 +127,7 @@ void tst_frmLink::newLinkStoresFileOrFolder()
     QFETCH(QString, stored);
 
     frmLink w;
-    w.NowCode = QStringLiteral("7");
+    w.NowCode = 7;
     const int result = run(w, [&](frmLink *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral(" Καταχώρηση Νέας Σύνδεσης !"));
         QVERIFY(d->setFolder(m_docs));
@@ -161,7 +161,7 @@ void tst_frmLink::newLinkStoresFileOrFolder()
 void tst_frmLink::emptyDescriptionIsRefused()
 {
     frmLink w;
-    w.NowCode = QStringLiteral("3");
+    w.NowCode = 3;
     run(w, [&](frmLink *d) {
         d->setFolder(m_docs);
         QTest::mouseClick(child<QPushButton>(d, "Command2"), Qt::LeftButton);
@@ -178,7 +178,7 @@ void tst_frmLink::emptyDescriptionIsRefused()
 void tst_frmLink::exitStoresNothing()
 {
     frmLink w;
-    w.NowCode = QStringLiteral("3");
+    w.NowCode = 3;
     const int result = run(w, [&](frmLink *d) {
         child<QLineEdit>(d, "Text1")->setText(QStringLiteral("Σημείωμα"));
         QTest::mouseClick(child<QPushButton>(d, "Command3"), Qt::LeftButton);
@@ -212,7 +212,7 @@ void tst_frmLink::editShowsTheStoredFileAndSavesItAgain()
         QCOMPARE(d->folder(), m_docs);
         QCOMPARE(d->selectedFile(), QStringLiteral("συμβόλαιο.pdf"));
         QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Συμβόλαιο"));
-        QCOMPARE(d->NowCode, QStringLiteral("5"));
+        QCOMPARE(d->NowCode, qint64(5));
         auto *drive = child<QComboBox>(d, "Drive1");
         QVERIFY(m_docs.startsWith(drive->currentData().toString()));
         auto *dirs = child<QTreeWidget>(d, "Dir1");
@@ -300,7 +300,7 @@ void tst_frmLink::folderListMovesIntoASubfolder()
 {
     makeFile(QStringLiteral("Έγγραφα/Κενός/.κρυφό"));
     frmLink w;
-    w.NowCode = QStringLiteral("1");
+    w.NowCode = 1;
     run(w, [&](frmLink *d) {
         d->setFolder(m_docs);
         auto *dirs = child<QTreeWidget>(d, "Dir1");
@@ -325,7 +325,7 @@ void tst_frmLink::folderListMovesIntoASubfolder()
 void tst_frmLink::unreadableDriveAsksUntilCancelled()
 {
     frmLink w;
-    w.NowCode = QStringLiteral("1");
+    w.NowCode = 1;
     run(w, [&](frmLink *d) {
         d->setFolder(m_docs);
         auto *drives = child<QComboBox>(d, "Drive1");
@@ -352,7 +352,7 @@ void tst_frmLink::openFileOpensItAndRefusesPrograms()
 {
     makeFile(QStringLiteral("Έγγραφα/εγκατάσταση.sh"), "#!/bin/sh\necho hi\n");
     frmLink w;
-    w.NowCode = QStringLiteral("1");
+    w.NowCode = 1;
     run(w, [&](frmLink *d) {
         d->setFolder(m_docs);
         auto *files = child<QListWidget>(d, "File1");

@@ -55,7 +55,7 @@ private:
             w->EditDate = true;
             w->aa = static_cast<double>(aaOrCode);
         } else {
-            w->NowCode = QString::number(aaOrCode);
+            w->NowCode = aaOrCode;
         }
         w->Load();
         w->show();
@@ -295,7 +295,7 @@ void tst_frmHistory::editKeepsTheCardAndShowsTheRow()
                                    {"ΧΡΕΩΣΗ", 100.0},
                                    {"ΠΙΣΤΩΣΗ", QVariant()}});
     auto w = open(true, aa);
-    w->NowCode = QStringLiteral("55"); // an opener's leftover never moves the movement
+    w->NowCode = 55; // an opener's leftover never moves the movement
     QCOMPARE(w->windowTitle(), QStringLiteral(" Διόρθωση Κίνησης!"));
     QCOMPARE(box(w.get(), "txtDate")->text(), QStringLiteral("10/01/2026"));
     QCOMPARE(box(w.get(), "Text7_0")->text(), QStringLiteral("Παλιά"));
