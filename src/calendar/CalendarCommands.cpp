@@ -11,8 +11,6 @@
 #include "session/Hooks.h"
 #include "session/MDIMain.h"
 
-#include <QLineEdit>
-
 namespace CalendarCommands {
 
 void registerCommands()
@@ -50,16 +48,6 @@ void registerCommands()
         const QTime t = now.time();
         const int next = qMin(47, (t.hour() * 60 + t.minute()) / 30 + 1);
         frmDate::openNew(code, contact, now.date(), QTime(next / 2, next % 2 ? 30 : 0));
-    });
-    const QString from = QStringLiteral("frmDate");
-    Hooks::pickerWindow.set(from, []() -> QWidget * { return frmDate::instance(); });
-    Hooks::pickerPick.set(from, [](const Hooks::CardPick &p) {
-        frmDate *w = frmDate::instance();
-        if (!w)
-            return;
-        w->code = p.code;
-        if (auto *contact = w->findChild<QLineEdit *>(QStringLiteral("txtContact")))
-            contact->setText(p.surname + QLatin1Char(' ') + p.firstName);
     });
     Hooks::command.set(QStringLiteral("mnuDatesShow"),
                        [](MDIMain &) { frmDatesShow::bringForward(); });

@@ -409,8 +409,15 @@ void frmDate::cmdCard_Click()
 
 void frmDate::CmdSearch_Click()
 {
-    MainMod::gFindFrom = QStringLiteral("frmDate");
-    frmFind::Show();
+    frmFind::Show({.window = this,
+                   .offset = {0, 2000},
+                   .modal = true,
+                   .picked = [window = QPointer<frmDate>(this)](const frmFind::Pick &p) {
+                       if (!window)
+                           return;
+                       window->code = p.code;
+                       window->m_contact->setText(p.surname + QLatin1Char(' ') + p.firstName);
+                   }});
 }
 
 void frmDate::cmdPrint_Click()

@@ -84,15 +84,6 @@ void registerCommands()
         if (frmCalls *w = frmCalls::popupWindow())
             w->mnuNew_Click();
     });
-    const QString fromCalls = QStringLiteral("frmCalls");
-    Hooks::pickerWindow.set(
-        fromCalls, []() -> QWidget * { return IncomingCall::callWindow(MainMod::gFindFromId); });
-    Hooks::pickerPick.set(fromCalls, [](const Hooks::CardPick &pick) {
-        if (frmCalls *w = IncomingCall::callWindow(MainMod::gFindFromId))
-            w->pickedInPicker(pick);
-    });
-    Hooks::pickerWindow.set(QStringLiteral("frmCalls2"),
-                            []() -> QWidget * { return frmCalls::pickerOpener(); });
 }
 
 } // namespace CallerId

@@ -43,7 +43,6 @@ namespace {
 
 QPointer<frmCalls> g_callLog;
 QPointer<frmCalls> g_popupFrom;
-QPointer<frmCalls> g_pickerFor;
 
 const QString WindowName = QStringLiteral("frmCalls");
 
@@ -169,11 +168,6 @@ frmCalls *frmCalls::callLog()
 frmCalls *frmCalls::popupWindow()
 {
     return g_popupFrom;
-}
-
-frmCalls *frmCalls::pickerOpener()
-{
-    return g_pickerFor;
 }
 
 // ---- building ---------------------------------------------------------------------------
@@ -384,8 +378,6 @@ void frmCalls::FindNumber(const QString &number)
         if (MainMod::gPizzaOn)
             m_command1->setFocus();
     } else if (MainMod::gPizzaOn) {
-        MainMod::gFindFrom = WindowName;
-        MainMod::gFindFromId = m_fromId;
         cmdButton_Click(0);
         if (m_text1->isEnabled())
             m_text1->setFocus();
@@ -420,13 +412,6 @@ void frmCalls::printTicket(qint64 code, const QString &number)
 void frmCalls::Command1_Click()
 {
     printTicket(m_codeRun, number());
-}
-
-void frmCalls::pickedInPicker(const Hooks::CardPick &pick)
-{
-    m_codeRun = pick.code;
-    m_text1->setText(callerName(pick.surname, pick.firstName));
-    Command1_Click();
 }
 
 // ---- the log ----------------------------------------------------------------------------
@@ -529,9 +514,12 @@ void frmCalls::mnuSelect_Click()
     if (!n)
         return;
     QApplication::clipboard()->setText(*n);
-    g_pickerFor = this;
-    MainMod::gFindFrom = QStringLiteral("frmCalls2");
-    frmFind::Show();
+    // A card picked opens for editing in place of the log.
+    frmFind::Show({.window = this,
+                   .offset = {300, 4200},
+                   .picked = [log = QPointer<frmCalls>(this)](const frmFind::Pick &p) {
+                       frmAddress::showPicked(p.code, true, log);
+                   }});
 }
 
 void frmCalls::mnuNew_Click()
@@ -557,8 +545,6 @@ void frmCalls::mnuNew_Click()
 void frmCalls::cmdButton_Click(int index)
 {
     if (index == 0) {
-        MainMod::gFindFrom = WindowName;
-        MainMod::gFindFromId = m_fromId;
         m_frSearch->show();
         m_frSearch->raise();
     } else if (index == 3 && m_codeRun > 0) {

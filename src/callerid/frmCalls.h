@@ -36,8 +36,6 @@ public:
     [[nodiscard]] static frmCalls *callLog();
     // The window whose log last raised the pop-up menu, while it is open.
     [[nodiscard]] static frmCalls *popupWindow();
-    // The window the search picker serves in its "frmCalls2" mode, while it is open.
-    [[nodiscard]] static frmCalls *pickerOpener();
 
     [[nodiscard]] int FromId() const { return m_fromId; }
     // The card the window stands for; 0 = none.
@@ -56,8 +54,6 @@ public:
     void cmdButton_Click(int index);
     // "Εκτύπωση Εντύπου": the ticket of CodeRun and the window's number.
     void Command1_Click();
-    // A card picked in the search picker for this window: its ticket prints.
-    void pickedInPicker(const Hooks::CardPick &pick);
 
     // The log's pop-up items, on this window's selected row.
     void mnuSelect_Click();

@@ -27,7 +27,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
 
@@ -143,36 +142,7 @@ void frmAddress::registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
     Hooks::checkPickerIndexes.set([] { PickerIndexCheck::start(); });
-    // The edit hand-over: the card on the first tab, then opened for editing when asked. A
-    // card being typed is not dropped unasked.
-    const auto showInWindow = [](qint64 code, bool edit) {
-        if (frmAddress *open = instance(); open && !open->mayLeaveTypedCard())
-            return;
-        frmAddress *w = showWindow();
-        if (!w)
-            return;
-        w->FindUnLock();
-        w->GoToRec(code);
-        w->selectTab(0);
-        if (edit)
-            w->CardEdit();
-    };
-    Hooks::showCardInWindow.set(showInWindow);
-    const QString fromCards = QStringLiteral("frmCards");
-    const QString fromCallLog = QStringLiteral("frmCalls2");
-    Hooks::pickerWindow.set(fromCards, []() -> QWidget * { return instance(); });
-    Hooks::pickerPick.set(
-        fromCards, [showInWindow](const Hooks::CardPick &p) { showInWindow(p.code, false); });
-    // A card picked for the call log opens for editing in place of the log.
-    Hooks::pickerPick.set(fromCallLog, [showInWindow, fromCallLog](const Hooks::CardPick &p) {
-        if (frmAddress *open = instance(); open && !open->mayLeaveTypedCard())
-            return;
-        if (QWidget *log = Hooks::pickerWindow(fromCallLog)) {
-            auto *sub = qobject_cast<QMdiSubWindow *>(log->parentWidget());
-            (sub ? static_cast<QWidget *>(sub) : log)->close();
-        }
-        showInWindow(p.code, true);
-    });
+    Hooks::showCardInWindow.set([](qint64 code, bool edit) { showPicked(code, edit); });
     Hooks::refillCardLists.set([] {
         if (frmAddress *w = instance())
             w->FillCombo();
@@ -186,6 +156,23 @@ void frmAddress::registerCommands()
         return w && (w->OnAdd() || w->OnEdit());
     });
     registerLedgerCommands();
+}
+
+void frmAddress::showPicked(qint64 code, bool edit, QWidget *replaced)
+{
+    // A card being typed is not dropped unasked.
+    if (frmAddress *open = instance(); open && !open->mayLeaveTypedCard())
+        return;
+    if (replaced)
+        ChildWindow::close(replaced);
+    frmAddress *w = showWindow();
+    if (!w)
+        return;
+    w->FindUnLock();
+    w->GoToRec(code);
+    w->selectTab(0);
+    if (edit)
+        w->CardEdit();
 }
 
 // ---- building ---------------------------------------------------------------------------

@@ -44,6 +44,10 @@ public:
     static frmAddress *showWindow();
     // Hooks the main window's card menu item to showWindow().
     static void registerCommands();
+    // Shows the card on the first tab, loading the window when needed, unless the user keeps a
+    // card being typed; with edit the card is then opened for editing. A window given as
+    // replaced (the call log a card was picked for) closes first.
+    static void showPicked(qint64 code, bool edit, QWidget *replaced = nullptr);
     // Hooks the ledger's pop-up menu items and the movement editor's redisplay of the card.
     static void registerLedgerCommands();
 

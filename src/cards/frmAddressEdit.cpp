@@ -407,6 +407,8 @@ bool frmAddress::mayLeaveTypedCard()
 
 void frmAddress::CardFind()
 {
-    MainMod::gFindFrom = QStringLiteral("frmCards");
-    frmFind::Show();
+    frmFind::Show({.window = this,
+                   .offset = {480, 2880},
+                   .modal = true,
+                   .picked = [](const frmFind::Pick &p) { showPicked(p.code, false); }});
 }

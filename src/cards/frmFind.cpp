@@ -10,17 +10,16 @@
 #include "platform/SystemMessage.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/Hooks.h"
 #include "session/MDIMain.h"
 #include "session/MainMod.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -31,13 +30,6 @@ const QStringList WidthKeys{QStringLiteral("Name"), QStringLiteral("Code"),
                             QStringLiteral("ΕΤΑΙΡΙΑ"), QStringLiteral("TelJob"),
                             QStringLiteral("TelGym")};
 
-const QString FromCards = QStringLiteral("frmCards");
-const QString FromDate = QStringLiteral("frmDate");
-const QString FromCalls = QStringLiteral("frmCalls");
-const QString FromCalls2 = QStringLiteral("frmCalls2");
-
-QPointer<frmFind> g_instance;
-
 bool isEnter(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -47,27 +39,34 @@ bool isEnter(const QKeyEvent *k)
 
 frmFind *frmFind::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmFind>();
 }
 
-void frmFind::Show()
+void frmFind::Show(Opener opener)
 {
-    if (g_instance) {
-        ChildWindow::raise(g_instance);
+    if (frmFind *open = instance()) {
+        open->m_opener = std::move(opener);
+        ChildWindow::raise(open);
         return;
     }
-    auto *w = new frmFind(MDIMain::instance());
+    const bool modal = opener.modal;
+    auto *w = new frmFind(std::move(opener), MDIMain::instance());
     w->setAttribute(Qt::WA_DeleteOnClose);
-    if (MainMod::gFindFrom == FromCards || MainMod::gFindFrom == FromDate)
+    if (modal)
         w->exec();
     else
         w->show();
 }
 
-frmFind::frmFind(QWidget *parent)
-    : QDialog(parent)
+frmFind::frmFind()
+    : frmFind(Opener{})
 {
-    g_instance = this;
+}
+
+frmFind::frmFind(Opener opener, QWidget *parent)
+    : QDialog(parent)
+    , m_opener(std::move(opener))
+{
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Έξυπνη Εύρεση"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -153,28 +152,12 @@ frmFind::frmFind(QWidget *parent)
         FindCards();
 }
 
-frmFind::~frmFind()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
 void frmFind::place()
 {
-    struct Offset
-    {
-        int left, top;
-    };
-    static const QHash<QString, Offset> offsets{
-        {FromCards, {480, 2880}}, {FromDate, {0, 2000}}, {FromCalls2, {300, 4200}}};
-    const auto it = offsets.constFind(MainMod::gFindFrom);
-    if (it == offsets.cend())
+    if (!m_opener.window)
         return;
-    QWidget *opener = Hooks::pickerWindow(MainMod::gFindFrom);
-    if (!opener)
-        return;
-    const QPoint corner = ChildWindow::frame(opener)->mapToGlobal(QPoint(0, 0));
-    move(corner + QPoint(Twips::toPx(it->left), Twips::toPx(it->top)));
+    const QPoint corner = ChildWindow::frame(m_opener.window)->mapToGlobal(QPoint(0, 0));
+    move(corner + QPoint(Twips::toPx(m_opener.offset.x()), Twips::toPx(m_opener.offset.y())));
 }
 
 void frmFind::FindCards()
@@ -242,10 +225,11 @@ void frmFind::pickCurrent()
         return;
     const FindCards::Row row = m_found->row(current.row());
     const Pick pick{row.code, row.surname, row.firstName};
-    const QString from = MainMod::gFindFrom;
+    const auto picked = m_opener.picked;
     // The picker goes first, so the window served is on top and free to open its own.
     close();
-    Hooks::pickerPick(from, pick);
+    if (picked)
+        picked(pick);
 }
 
 void frmFind::cmdPrintPizza_Click()

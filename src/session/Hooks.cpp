@@ -7,8 +7,6 @@ Hook<void(qint64, bool)> showCardInWindow;
 Hook<void(bool)> reshowCard;
 Hook<void()> refillCardLists;
 Hook<bool()> cardWorkPending;
-HookTable<QWidget *()> pickerWindow;
-HookTable<void(const CardPick &)> pickerPick;
 Hook<void(const QString &)> pickerTicket;
 Hook<void()> checkPickerIndexes;
 Hook<void()> showCalendar;
@@ -26,8 +24,6 @@ void reset()
     reshowCard.reset();
     refillCardLists.reset();
     cardWorkPending.reset();
-    pickerWindow.reset();
-    pickerPick.reset();
     pickerTicket.reset();
     checkPickerIndexes.reset();
     showCalendar.reset();

@@ -18,14 +18,6 @@ class QWidget;
 // called by name; its menu items go into `command`. Tests set what they need and call reset().
 namespace Hooks {
 
-// The card the user picked in the search picker.
-struct CardPick
-{
-    qint64 code = 0;
-    QString surname;
-    QString firstName;
-};
-
 // The call on show in the call-log window, for the order ticket printed without a card.
 struct CallOnShow
 {
@@ -53,11 +45,7 @@ extern Hook<void()> refillCardLists;
 // A card is being added or edited and not saved yet (maintenance asks before closing it).
 extern Hook<bool()> cardWorkPending;
 
-// ---- the search picker's openers, by their MainMod::gFindFrom name ----
-// The opener's window: the picker is placed from it ("frmCalls2" closes it on a pick).
-extern HookTable<QWidget *()> pickerWindow;
-// What a pick does there.
-extern HookTable<void(const CardPick &)> pickerPick;
+// ---- the search picker (its openers hand it what a pick does) ----
 // Prints an order ticket without a card ("Εκτύπωση", F8), given the search box's text.
 extern Hook<void(const QString &searchText)> pickerTicket;
 // After the main window's first paint: a quick look at the search picker's indexes, the user

@@ -37,8 +37,6 @@ QString gUserName;
 int gUserGroup = 0;
 bool gUsersOn = false;
 bool gPizzaOn = false;
-QString gFindFrom;
-int gFindFromId = 0;
 QString gFindText;
 bool gCardOpen = false;
 bool gNotAgreed = false;

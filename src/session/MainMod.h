@@ -49,10 +49,7 @@ void keepWritesOff(std::initializer_list<QAction *> commands);
 // Order-taking mode.
 extern bool gPizzaOn;
 
-// Which window opened the search picker ("frmCards", "frmDate", "frmCalls", "frmCalls2"),
-// the index of the calling call window, and the search text shared with the call window.
-extern QString gFindFrom;
-extern int gFindFromId;
+// The search text a call window's own search leaves for the search picker.
 extern QString gFindText;
 
 // The card window is loaded.

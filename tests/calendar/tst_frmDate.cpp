@@ -623,8 +623,17 @@ void tst_frmDate::cardHandOver()
     w->cmdCard_Click();
 
     // A card picked in the search becomes the appointment's.
-    Hooks::pickerPick(QStringLiteral("frmDate"),
-                      {7, QStringLiteral("Νίκου"), QStringLiteral("Άννα")});
+    m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα) VALUES (7, ?, ?)"),
+                 {QStringLiteral("Νίκου"), QStringLiteral("Άννα")});
+    Support::onNextModal([](QWidget *picker) {
+        auto *box = Support::child<QLineEdit>(picker, QStringLiteral("Text1_0"));
+        box->setText(QStringLiteral("νίκ"));
+        QTest::keyClick(box, Qt::Key_Return);
+        auto *list = Support::child<QAbstractItemView>(picker, QStringLiteral("ListView1"));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    w->findChild<QPushButton *>(QStringLiteral("CmdSearch"))->click();
     QCOMPARE(text(w, "txtContact")->text(), QStringLiteral("Νίκου Άννα"));
     w->cmdCard_Click();
     QCOMPARE(cardsShown, (QList<qint64>{12, 7}));

@@ -7,6 +7,7 @@
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -49,7 +50,6 @@ private slots:
     void twoCallsKeepTheirOwnWindows();
     void pickInTheSearchLearnsTheNumber();
     void onlyThisCallerFilter();
-    void pickerServesTheWindowThatOpenedIt();
     void popupActsOnTheWindowThatRaisedIt();
     void newContactIsRefusedToTheRestrictedGroup();
     void printSaysDoneOnlyAfterSuccess();
@@ -285,8 +285,6 @@ void tst_callswindow::pickInTheSearchLearnsTheNumber()
     frmCalls *w = call(QStringLiteral("6944123456"));
     QVERIFY(w);
     QVERIFY(in<QWidget>(w, "frSearch")->isVisibleTo(w));
-    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCalls"));
-    QCOMPARE(MainMod::gFindFromId, w->FromId());
     auto *text = in<QLineEdit>(w, "Text1");
     text->setText(QStringLiteral("παπ"));
     QTest::keyClick(text, Qt::Key_Return);
@@ -338,27 +336,6 @@ void tst_callswindow::onlyThisCallerFilter()
     QCOMPARE(row(log(w), 1).value(2), QStringLiteral("Άλλος"));
 }
 
-void tst_callswindow::pickerServesTheWindowThatOpenedIt()
-{
-    const qint64 code = addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Παπάς")},
-                                 {QStringLiteral("ονομα"), QStringLiteral("Άννα")}});
-    frmCalls *callLog = frmCalls::showCallLog();
-    QPointer<frmCalls> first = call(QStringLiteral("2101111111"));
-    QPointer<frmCalls> second = call(QStringLiteral("2102222222"));
-    // The first window's search was opened last.
-    first->cmdButton_Click(0);
-    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(first));
-    Hooks::pickerPick(QStringLiteral("frmCalls"),
-                      Hooks::CardPick{code, QStringLiteral("Παπάς"), QStringLiteral("Άννα")});
-    QCOMPARE(first->CodeRun(), code);
-    QCOMPARE(in<QLineEdit>(first, "Text1")->text(), QStringLiteral("Παπάς Άννα"));
-    QCOMPARE(second->CodeRun(), 0);
-    QVERIFY(portBytes().contains("2101111111"));
-    // The call-log window serves as number 0.
-    callLog->cmdButton_Click(0);
-    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls")), static_cast<QWidget *>(callLog));
-}
-
 void tst_callswindow::popupActsOnTheWindowThatRaisedIt()
 {
     addCard({{QStringLiteral("επωνυμο"), QStringLiteral("Άλφα")}});
@@ -375,9 +352,10 @@ void tst_callswindow::popupActsOnTheWindowThatRaisedIt()
     QVERIFY(select->isEnabled());
     select->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2101234567"));
-    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCalls2"));
+    // The picker opens placed from the window that raised the pop-up.
     QVERIFY(frmFind::instance());
-    QCOMPARE(Hooks::pickerWindow(QStringLiteral("frmCalls2")), static_cast<QWidget *>(w.data()));
+    QCOMPARE(frmFind::instance()->pos(),
+             ChildWindow::frame(w)->mapToGlobal(QPoint(0, 0)) + QPoint(20, 280));
     frmFind::instance()->close();
 
     // A right-click below the rows greys both items.

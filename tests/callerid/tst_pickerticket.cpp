@@ -71,7 +71,6 @@ void tst_pickerticket::f8PrintsTheCallLogsNumber()
             s.raw = true;
             return s;
         });
-    MainMod::gFindFrom = QStringLiteral("frmCalls");
     QPointer<frmFind> w = new frmFind;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 using CardFixture::addCard;
@@ -720,10 +721,8 @@ void tst_cardedit::pickWhileTypingAsksFirst()
     click(adding ? 5 : 6);
     child<QLineEdit>(w, "Text7_2")->setText(QStringLiteral("γραμμένο"));
     m_home->ui().pushAnswer(letGo ? MsgAnswer::Yes : MsgAnswer::No);
-    if (fromCallLog)
-        Hooks::pickerPick(QStringLiteral("frmCalls2"), Hooks::CardPick{picked, {}, {}});
-    else
-        Hooks::pickerPick(QStringLiteral("frmCards"), Hooks::CardPick{picked, {}, {}});
+    // What a pick in the search picker does, for the card window or for the call log.
+    frmAddress::showPicked(picked, fromCallLog);
     QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNo);
     if (letGo) {
@@ -999,12 +998,19 @@ void tst_cardedit::searchPickerOpens()
 {
     QFETCH(bool, byToolbar);
     addCard(*m_data, QStringLiteral("Α"));
+    const qint64 picked = addCard(*m_data, QStringLiteral("Ωμέγα"));
+    frmAddress::registerCommands();
     frmAddress *w = open();
-    MainMod::gFindFrom.clear();
     QString opened;
+    // The card picked there shows in the card window.
     Support::onNextModal([&opened](QWidget *modal) {
         opened = modal->objectName();
-        modal->close();
+        auto *box = child<QLineEdit>(modal, "Text1_0");
+        box->setText(QStringLiteral("ωμ"));
+        QTest::keyClick(box, Qt::Key_Return);
+        auto *list = child<QTreeView>(modal, "ListView1");
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
     });
     if (byToolbar) {
         click(2);
@@ -1015,7 +1021,8 @@ void tst_cardedit::searchPickerOpens()
         QTest::keyClick(phone, Qt::Key_F3);
     }
     QCOMPARE(opened, QStringLiteral("frmFind"));
-    QCOMPARE(MainMod::gFindFrom, QStringLiteral("frmCards"));
+    QCOMPARE(w->NowCode, picked);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Ωμέγα"));
 }
 
 QTEST_MAIN(tst_cardedit)

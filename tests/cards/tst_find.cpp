@@ -4,6 +4,7 @@
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "data/Database.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
@@ -60,7 +61,9 @@ private slots:
     void scrollingReachesEveryMatch();
 
 private:
-    frmFind *open(const QString &from);
+    frmFind *open(const frmFind::Opener &opener = frmFind::Opener{});
+    // The card window's opener, as its find command hands it over.
+    static frmFind::Opener cardWindow(QWidget *window);
     static QTreeView *list(frmFind *w);
     static int rows(frmFind *w);
     static QModelIndex at(frmFind *w, int row, int column = 0);
@@ -82,13 +85,19 @@ void tst_find::cleanup()
     finishFixture();
 }
 
-frmFind *tst_find::open(const QString &from)
+frmFind *tst_find::open(const frmFind::Opener &opener)
 {
-    MainMod::gFindFrom = from;
-    m_find = new frmFind;
+    m_find = new frmFind(opener);
     m_find->setAttribute(Qt::WA_DeleteOnClose);
     m_find->show();
     return m_find;
+}
+
+frmFind::Opener tst_find::cardWindow(QWidget *window)
+{
+    return {window, {480, 2880}, true, [](const frmFind::Pick &p) {
+                frmAddress::showPicked(p.code, false);
+            }};
 }
 
 QTreeView *tst_find::list(frmFind *w)
@@ -468,7 +477,7 @@ void tst_find::enterSearchesAndFillsTheColumns()
                                               {"email", "p@x.gr"},
                                               {"διευθυνση", "Ερμού 5"}});
     addCardWith(*m_data, {{"επωνυμο", "Πέτρου"}});
-    frmFind *w = open(QStringLiteral("frmDate"));
+    frmFind *w = open();
     QCOMPARE(Support::child<QPushButton>(w, "cmdPrintPizza")->isVisibleTo(w), pizza);
     QCOMPARE(w->windowTitle(), QStringLiteral("Έξυπνη Εύρεση"));
     search(w, QStringLiteral("πα"));
@@ -487,7 +496,7 @@ void tst_find::enterSearchesAndFillsTheColumns()
 void tst_find::enterOnAnEmptyBoxKeepsTheRows()
 {
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
-    frmFind *w = open(QStringLiteral("frmDate"));
+    frmFind *w = open();
     search(w, QStringLiteral("π"));
     QCOMPARE(rows(w), 1);
     search(w, QString());
@@ -503,7 +512,7 @@ void tst_find::textLeftByACallWindowIsSearchedAtOnce()
 {
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
     MainMod::gFindText = QStringLiteral("παπ");
-    frmFind *w = open(QStringLiteral("frmCalls"));
+    frmFind *w = open();
     QCOMPARE(rows(w), 1);
     QCOMPARE(Support::child<QLineEdit>(w, "Text1_0")->text(), QString());
 }
@@ -511,8 +520,7 @@ void tst_find::textLeftByACallWindowIsSearchedAtOnce()
 void tst_find::nothingFoundAtOpeningBeepsTwiceAndCloses()
 {
     MainMod::gFindText = QStringLiteral("ωω");
-    MainMod::gFindFrom = QStringLiteral("frmCalls");
-    frmFind::Show();
+    frmFind::Show(frmFind::Opener{});
     m_find = frmFind::instance();
     QTRY_VERIFY(!m_find);
     QCOMPARE(m_home->ui().beeps(), 2);
@@ -524,25 +532,21 @@ void tst_find::nothingFoundAtOpeningBeepsTwiceAndCloses()
 
 void tst_find::pickGoesToTheOpener_data()
 {
-    QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("byEnter");
-    QTest::newRow("appointment editor, double-click") << "frmDate" << false;
-    QTest::newRow("call window, Enter") << "frmCalls" << true;
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter") << true;
 }
 
 void tst_find::pickGoesToTheOpener()
 {
-    QFETCH(QString, from);
     QFETCH(bool, byEnter);
     const qint64 code = addCardWith(*m_data, {{"επωνυμο", "Παπάς"}, {"ονομα", "Άννα"}});
     QList<frmFind::Pick> picks;
-    QStringList served;
-    for (const QString &name : {QStringLiteral("frmDate"), QStringLiteral("frmCalls")})
-        Hooks::pickerPick.set(name, [&picks, &served, name](const frmFind::Pick &p) {
-            picks << p;
-            served << name;
-        });
-    frmFind *w = open(from);
+    bool closedFirst = false;
+    frmFind *w = open({.picked = [&](const frmFind::Pick &p) {
+        picks << p;
+        closedFirst = !m_find || !m_find->isVisible();
+    }});
     search(w, QStringLiteral("άννα"));
     QTreeView *l = list(w);
     l->setCurrentIndex(at(w, 0));
@@ -554,7 +558,8 @@ void tst_find::pickGoesToTheOpener()
         QTest::mousePress(l->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
-    QCOMPARE(served, QStringList{from});
+    QCOMPARE(picks.size(), 1);
+    QVERIFY(closedFirst);
     QCOMPARE(picks.first().code, code);
     QCOMPARE(picks.first().surname + ' ' + picks.first().firstName, QStringLiteral("Παπάς Άννα"));
     QTRY_VERIFY(!m_find);
@@ -564,8 +569,7 @@ void tst_find::pickGoesToTheOpener()
 void tst_find::pickWithoutASelectedRowDoesNothing()
 {
     int picks = 0;
-    Hooks::pickerPick.set(QStringLiteral("frmDate"), [&picks](const frmFind::Pick &) { ++picks; });
-    frmFind *w = open(QStringLiteral("frmDate"));
+    frmFind *w = open({.picked = [&picks](const frmFind::Pick &) { ++picks; }});
     QTest::keyClick(list(w), Qt::Key_Return); // empty list
     addCardWith(*m_data, {{"επωνυμο", "Παπάς"}});
     search(w, QStringLiteral("π"));
@@ -582,7 +586,9 @@ void tst_find::pickShowsTheCardInTheCardWindow()
     frmAddress *card = frmAddress::showWindow();
     QVERIFY(card);
     card->selectTab(2);
-    frmFind *w = open(QStringLiteral("frmCards"));
+    frmFind *w = open(cardWindow(card));
+    // Placed from the card window: 480 and 2880 twips from its corner.
+    QCOMPARE(w->pos(), ChildWindow::frame(card)->mapToGlobal(QPoint(0, 0)) + QPoint(32, 192));
     search(w, QStringLiteral("ωμ"));
     list(w)->setCurrentIndex(at(w, 0));
     QTest::keyClick(list(w), Qt::Key_Return);
@@ -600,8 +606,10 @@ void tst_find::pickFromTheCallLogClosesItAndOpensTheCard()
     callLog->setAttribute(Qt::WA_DeleteOnClose);
     callLog->move(40, 50);
     callLog->show();
-    Hooks::pickerWindow.set(QStringLiteral("frmCalls2"), [&callLog] { return callLog.data(); });
-    frmFind *w = open(QStringLiteral("frmCalls2"));
+    // The call log's opener, as its pop-up's "Επιλογή Επαφής" hands it over.
+    frmFind *w = open({callLog, {300, 4200}, false, [callLog](const frmFind::Pick &p) {
+                           frmAddress::showPicked(p.code, true, callLog);
+                       }});
     // Placed from the call log: 300 and 4200 twips from its corner.
     QCOMPARE(w->pos(), callLog->mapToGlobal(QPoint(0, 0)) + QPoint(20, 280));
     search(w, QStringLiteral("ωμ"));
@@ -634,7 +642,7 @@ void tst_find::ticketWithoutCard()
         QVERIFY(!frmFind::instance() || !frmFind::instance()->isVisible());
         printed << text;
     });
-    frmFind *w = open(QStringLiteral("frmCalls"));
+    frmFind *w = open();
     auto *box = Support::child<QLineEdit>(w, "Text1_0");
     box->setText(QStringLiteral("2101234567"));
     if (byKey)
@@ -648,7 +656,7 @@ void tst_find::ticketWithoutCard()
 void tst_find::columnWidthsAreRemembered()
 {
     Settings::set(QStringLiteral("lvFind"), QStringLiteral("ΕΤΑΙΡΙΑ"), 1500);
-    frmFind *w = open(QStringLiteral("frmDate"));
+    frmFind *w = open();
     QCOMPARE(list(w)->columnWidth(2), 100);
     QCOMPARE(list(w)->columnWidth(0), 67); // 1000 twips
     list(w)->setColumnWidth(4, 120);
@@ -667,7 +675,7 @@ void tst_find::scrollingReachesEveryMatch()
     addCardWith(*m_data, {{"επωνυμο", QStringLiteral("Πέτρου")}});
     const auto all = FindCards::search(m_data->main(), QStringLiteral("παπ"));
     QVERIFY(all.ok());
-    frmFind *w = open(QStringLiteral("frmDate"));
+    frmFind *w = open();
     search(w, QStringLiteral("παπ"));
     // Only the first rows are read at once; the end of the list reads the rest.
     QVERIFY(rows(w) < 450);

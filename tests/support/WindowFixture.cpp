@@ -26,8 +26,6 @@ void WindowFixture::resetSharedState()
     MainMod::gUserGroup = 0;
     MainMod::gUsersOn = false;
     MainMod::gPizzaOn = false;
-    MainMod::gFindFrom.clear();
-    MainMod::gFindFromId = 0;
     MainMod::gFindText.clear();
     MainMod::gCardOpen = false;
     MainMod::gNotAgreed = false;
