@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -27,8 +26,6 @@ static void registerCalendarResources()
 }
 
 namespace {
-
-QPointer<frmAlarm> g_instance;
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kSoundKey = QStringLiteral("AlarmSound");
@@ -55,7 +52,6 @@ QString hhmmOf(const QTime &t)
 
 frmAlarm::frmAlarm()
 {
-    g_instance = this;
     setObjectName(QStringLiteral("frmAlarm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Υπενθύμιση!"));
@@ -118,13 +114,13 @@ frmAlarm::~frmAlarm() = default;
 
 frmAlarm *frmAlarm::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmAlarm>();
 }
 
 frmAlarm *frmAlarm::loaded()
 {
-    if (g_instance)
-        return g_instance;
+    if (frmAlarm *open = instance())
+        return open;
     auto *w = new frmAlarm;
     // Hidden in the main window's area (standing alone without one).
     if (QWidget *sub = ChildWindow::add(w); sub != nullptr)
@@ -149,8 +145,8 @@ void frmAlarm::load(MDIMain &main)
 void frmAlarm::attach(ReminderClock *clock)
 {
     connect(clock, &ReminderClock::checked, clock, [](const QDateTime &now) {
-        if (g_instance)
-            g_instance->setWindowTitle(now.toString(QStringLiteral("HH:mm:ss")));
+        if (frmAlarm *w = instance())
+            w->setWindowTitle(now.toString(QStringLiteral("HH:mm:ss")));
     });
     connect(clock, &ReminderClock::due, clock, &frmAlarm::remind);
 }

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -33,8 +32,6 @@
 using namespace FormKit;
 
 namespace {
-
-QPointer<frmCalend> g_instance;
 
 constexpr int kWidth = 10080;
 constexpr int kHeight = 7965;
@@ -58,7 +55,6 @@ QToolButton *arrow(QWidget *parent, const QString &name, Qt::ArrowType type, int
 frmCalend::frmCalend(QWidget *parent)
     : QWidget(parent)
 {
-    g_instance = this;
     setObjectName(QStringLiteral("frmCalend"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Ημερολόγιο"));
@@ -154,22 +150,10 @@ frmCalend::frmCalend(QWidget *parent)
     ChildWindow::keepPlace(this, {QStringLiteral("CalnLeft"), QStringLiteral("CalnTop"), 0, 0});
 }
 
-frmCalend::~frmCalend()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
 frmCalend *frmCalend::Show()
 {
-    // A closed window may wait for its deletion a moment: it is not the open one.
-    if (frmCalend *w = instance()) {
-        ChildWindow::raise(w);
-        return w;
-    }
-    auto *w = new frmCalend;
-    ChildWindow::show(w, ChildWindow::Frame::Minimizable);
-    return w;
+    return ChildWindow::open<frmCalend>([] { return new frmCalend; },
+                                        ChildWindow::Frame::Minimizable);
 }
 
 void frmCalend::appointmentSaved()
@@ -198,7 +182,7 @@ void frmCalend::forgetCard()
 
 frmCalend *frmCalend::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmCalend>();
 }
 
 bool frmCalend::IsDivisible(double number, double divisor)
@@ -428,7 +412,5 @@ void frmCalend::closeEvent(QCloseEvent *event)
 {
     // The card carried into new appointments goes with the window.
     forgetCard();
-    if (g_instance == this)
-        g_instance = nullptr;
     QWidget::closeEvent(event);
 }

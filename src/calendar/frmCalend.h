@@ -22,7 +22,6 @@ class frmCalend : public QWidget
     Q_OBJECT
 public:
     explicit frmCalend(QWidget *parent = nullptr);
-    ~frmCalend() override;
 
     // The open calendar brought forward, or a new one.
     static frmCalend *Show();

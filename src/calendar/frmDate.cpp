@@ -21,7 +21,6 @@
 #include "session/MainMod.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -35,8 +34,6 @@
 using namespace FormKit;
 
 namespace {
-
-QPointer<frmDate> g_instance;
 
 const QString hhmm = QStringLiteral("HH:mm");
 
@@ -82,7 +79,6 @@ frmDate::frmDate(QWidget *parent)
                 {Dates::Notes, QStringLiteral("Σημειώσεις")},
                 {Dates::User, QStringLiteral("Αποδέκτης")}}})
 {
-    g_instance = this;
     setObjectName(QStringLiteral("frmDate"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Συνάντηση"));
@@ -176,15 +172,9 @@ frmDate::frmDate(QWidget *parent)
         this, [this] { return hasChanges(); }, [this] { return storeAppointment(); });
 }
 
-frmDate::~frmDate()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
 frmDate *frmDate::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmDate>();
 }
 
 bool frmDate::openEdit(qint64 aa)
@@ -463,12 +453,4 @@ bool frmDate::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmDate::closeEvent(QCloseEvent *event)
-{
-    // Closed is gone for the openers, though the window is deleted a little later.
-    if (g_instance == this)
-        g_instance = nullptr;
-    QWidget::closeEvent(event);
 }

@@ -23,7 +23,6 @@ class frmDate : public QWidget
     Q_OBJECT
 public:
     explicit frmDate(QWidget *parent = nullptr);
-    ~frmDate() override;
 
     [[nodiscard]] static frmDate *instance();
     // The editor on a stored appointment; false when it stayed on its own unsaved work or the
@@ -53,7 +52,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool loadStored();

@@ -17,17 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 using namespace FormKit;
-
-namespace {
-
-QPointer<frmThink> g_instance;
-
-} // namespace
 
 frmThink::frmThink(QWidget *parent)
     : QWidget(parent)
@@ -44,7 +37,6 @@ frmThink::frmThink(QWidget *parent)
                 {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
                 {ThinksToDo::User, QStringLiteral("Αποδέκτης")}}})
 {
-    g_instance = this;
     setObjectName(QStringLiteral("frmThink"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Εργασία"));
@@ -107,25 +99,15 @@ frmThink::frmThink(QWidget *parent)
         this, [this] { return snapshot() != m_loaded; }, [this] { return storeTask(); });
 }
 
-frmThink::~frmThink()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
 frmThink *frmThink::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmThink>();
 }
 
 void frmThink::openNew()
 {
-    frmThink *w = instance() ? instance() : new frmThink;
+    frmThink *w = ChildWindow::open<frmThink>([] { return new frmThink; });
     w->startNew();
-    if (w->isVisible())
-        ChildWindow::raise(w);
-    else
-        ChildWindow::show(w);
     w->m_subject->setFocus();
 }
 
@@ -260,8 +242,6 @@ bool frmThink::eventFilter(QObject *watched, QEvent *event)
 
 void frmThink::closeEvent(QCloseEvent *event)
 {
-    if (g_instance == this)
-        g_instance = nullptr;
     EditDate = false;
     if (auto *list = ChildWindow::find<frmThinksToDoShow>())
         list->setEnabled(true);

@@ -18,7 +18,6 @@ class frmThink : public QWidget
     Q_OBJECT
 public:
     explicit frmThink(QWidget *parent = nullptr);
-    ~frmThink() override;
 
     [[nodiscard]] static frmThink *instance();
     // The window on a new to-do.

@@ -34,8 +34,6 @@ using namespace FormKit;
 
 namespace {
 
-frmAddress *g_instance = nullptr;
-
 const QStringList kTabs = {QStringLiteral("Βασικά Στοιχεία"), QStringLiteral("Ειδικά Στοιχεία"),
                            QStringLiteral("Ιστορικό"),        QStringLiteral("Σημειώσεις"),
                            QStringLiteral("Κείμενα"),         QStringLiteral("Συνδέσεις"),
@@ -52,7 +50,6 @@ frmAddress::frmAddress(MDIMain *main)
     setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
     setFixedSize(Twips::toPx(11625), Twips::toPx(7860));
     setAutoFillBackground(true);
-    g_instance = this;
 
     buildCommandBar();
 
@@ -120,22 +117,17 @@ frmAddress::frmAddress(MDIMain *main)
 
 frmAddress::~frmAddress()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
     MainMod::gCardOpen = false;
 }
 
 frmAddress *frmAddress::instance()
 {
-    return g_instance;
+    return ChildWindow::find<frmAddress>();
 }
 
 frmAddress *frmAddress::showWindow()
 {
-    frmAddress *w = g_instance ? g_instance : new frmAddress(MDIMain::instance());
-    ChildWindow::show(w);
-    ChildWindow::raise(w);
-    return w;
+    return ChildWindow::open<frmAddress>([] { return new frmAddress(MDIMain::instance()); });
 }
 
 void frmAddress::registerCommands()
@@ -272,8 +264,6 @@ void frmAddress::closeEvent(QCloseEvent *e)
     if (!ChildWindow::frame(this)->isMinimized())
         m_linksPage->saveColumnWidths();
     rsCards.clear();
-    if (g_instance == this)
-        g_instance = nullptr;
     e->accept();
 }
 

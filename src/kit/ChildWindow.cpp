@@ -586,13 +586,25 @@ QWidget *frame(QWidget *window)
     return window;
 }
 
+namespace {
+
+// A window closed and waiting for its deletion is gone for its openers: it is hidden, and Qt
+// took its WA_DeleteOnClose off as it handed it to deleteLater(). (Every child window has
+// that attribute from its constructor or from add() and show() on.)
+bool closed(const QWidget *w)
+{
+    return w->isHidden() && !w->testAttribute(Qt::WA_DeleteOnClose);
+}
+
+} // namespace
+
 QWidget *find(const QMetaObject &type)
 {
     for (QWidget *w : windows())
-        if (type.cast(w))
+        if (type.cast(w) && !closed(w))
             return w;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (type.cast(w))
+        if (type.cast(w) && !closed(w))
             return w;
     return nullptr;
 }
