@@ -33,6 +33,7 @@ private slots:
     void onlyThePlatformWritesFiles();
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
+    void windowsKeepNoInstanceOfTheirOwn();
 };
 
 namespace {
@@ -367,6 +368,28 @@ QStringList groupNumbersIn(const QString &code)
     QStringList found;
     for (auto it = compared.globalMatch(code); it.hasNext();)
         found << it.next().captured(0);
+    return found;
+}
+
+// A window kept in a pointer of its own at file scope (or a function's static): the open one
+// is found through ChildWindow (find, open), so a closed one is never taken for it.
+QStringList ownInstancesIn(const QString &code)
+{
+    static const QRegularExpression kept(
+        QStringLiteral("^(?:static[ \\t]+)?(?:QPointer<(\\w+)>|(\\w+)[ \\t]*\\*)[ \\t]*\\w+[ \\t]*"
+                       "(?:=[ \\t]*nullptr[ \\t]*)?;|\\bstatic[ \\t]+QPointer<(\\w+)>"),
+        QRegularExpression::MultilineOption);
+    const QStringList declared = windowClassesIn(code);
+    QStringList found;
+    for (auto it = kept.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString cls = m.captured(1);
+        if (cls.isEmpty())
+            cls = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        if (programWindows().contains(cls) || declared.contains(cls) ||
+            cls.startsWith(QStringLiteral("frm")))
+            found << m.captured(0);
+    }
     return found;
 }
 
@@ -837,6 +860,15 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
     row("sql in a literal", sqlIn, "auto s = QStringLiteral(\"SELECT a \"\n \"FROM b\");", 1);
     row("sql object", sqlIn, "QSqlQuery q(db); q.exec();", 1);
     row("database alone", sqlIn, "QSqlDatabase db; auto t = QStringLiteral(\"Επιλογή από\");", 0);
+    row("window kept at file scope", ownInstancesIn,
+        "namespace {\nQPointer<frmAlarm> g_instance;\nfrmCalend *g_open = nullptr;\n}", 2);
+    row("window kept in a function's static", ownInstancesIn,
+        "frmX *frmX::instance()\n{\n    static QPointer<frmX> one;\n    return one;\n}", 1);
+    row("window found through the kit", ownInstancesIn,
+        "class Pad : public QWidget {\n    QPointer<frmDate> m_editor;\n};\n"
+        "frmDate *frmDate::instance()\n{\n    return ChildWindow::find<frmDate>();\n}\n"
+        "QPointer<QTranslator> installed;\nUiServices *g_installed = nullptr;",
+        0);
     row("group by number", groupNumbersIn,
         "if (MainMod::gUserGroup == 3) {} bool a = 1 != group; logOn(1);", 3);
     row("group by name", groupNumbersIn,
@@ -883,6 +915,25 @@ void tst_boundaries::noGroupByItsNumber()
              qPrintable(QStringLiteral("MainMod::restrictedUser() or a group named in "
                                        "data/Users.h:\n") +
                         found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::windowsKeepNoInstanceOfTheirOwn()
+{
+    const QStringList found = inSources(ownInstancesIn, [](const QString &name) {
+        static const QSet<QString> exempt{
+            // The main window itself, not a child of its own area.
+            QStringLiteral("session/MDIMain.cpp"),
+            // One class for the call log and for each call's window: the log and the window
+            // whose pop-up is open are told apart by pointer.
+            QStringLiteral("callerid/frmCalls.cpp"),
+            // The print window is a free window above the main window, outside its area.
+            QStringLiteral("printing/frmPrint.cpp")};
+        return name.startsWith(QStringLiteral("kit/")) ||
+               name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
+    });
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("find the open window through "
+                                                        "ChildWindow (find, open):\n") +
+                                         found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_boundaries)
