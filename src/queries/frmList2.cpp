@@ -142,7 +142,7 @@ ListKit::Columns<QueryStore::ResultRow> frmList2::loadColumns()
                  .sort = f});
         }
     // A statement with its own ORDER BY or LIMIT is first listed in its own order.
-    m_sortField = ownOrder ? QString() : m_fields.value(0);
+    m_sortField = ownOrder || m_fields.isEmpty() ? QString() : m_fields.constFirst();
     m_loaded = true;
     return columns;
 }

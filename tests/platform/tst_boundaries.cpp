@@ -33,6 +33,7 @@ private slots:
     void onlyThePlatformWritesFiles();
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
+    void readsAreDescribedOnce();
 };
 
 namespace {
@@ -366,6 +367,22 @@ QStringList groupNumbersIn(const QString &code)
                        "\\b\\d+\\s*[!=]=\\s*\\w*[Gg]roup\\w*\\b|\\blogOn\\s*\\(\\s*\\d+\\s*\\)"));
     QStringList found;
     for (auto it = compared.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+// A read kept in step with its statement by hand: a column taken by its number
+// (`query.value(2)`, `isNull(0)`), or a loop of its own over a statement's rows. The column
+// list (src/data/StoreColumns.h) builds a statement's SELECT and its reader together, and
+// Store::rows / each / eachRow step through the rows (src/data/Store.h).
+QStringList handReadsIn(const QString &code)
+{
+    static const QRegularExpression hand(
+        QStringLiteral("\\b(?:value|isNull)\\s*\\(\\s*\\d+\\s*\\)|"
+                       "\\b(?:while\\s*\\(|for\\s*\\([^;)]*;)\\s*\\w+\\s*(?:\\.|->)\\s*next\\s*"
+                       "\\(\\s*\\)"));
+    QStringList found;
+    for (auto it = hand.globalMatch(code); it.hasNext();)
         found << it.next().captured(0);
     return found;
 }
@@ -837,6 +854,18 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
     row("sql in a literal", sqlIn, "auto s = QStringLiteral(\"SELECT a \"\n \"FROM b\");", 1);
     row("sql object", sqlIn, "QSqlQuery q(db); q.exec();", 1);
     row("database alone", sqlIn, "QSqlDatabase db; auto t = QStringLiteral(\"Επιλογή από\");", 0);
+    row("column by its number", handReadsIn,
+        "q.value(0).toString(); r.value( 3 ); record.value(1); query.isNull(2);", 4);
+    row("columns through their list", handReadsIn,
+        "Store::readRow(q, columns); query.value(int(i)); parts.value(Street); "
+        "values.value(c); o.value(QStringLiteral(\"values\")); QString().isNull();",
+        0);
+    row("rows by a loop of its own", handReadsIn,
+        "while (q.next()) list << x; while (query->next() && more) {} for (; q.next();) {}", 3);
+    row("rows through the kit", handReadsIn,
+        "Store::rows<Row>(db, sql, {}, read); while (it.hasNext()) it.next(); "
+        "if (!q.next()) return;",
+        0);
     row("group by number", groupNumbersIn,
         "if (MainMod::gUserGroup == 3) {} bool a = 1 != group; logOn(1);", 3);
     row("group by name", groupNumbersIn,
@@ -882,6 +911,19 @@ void tst_boundaries::noGroupByItsNumber()
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("MainMod::restrictedUser() or a group named in "
                                        "data/Users.h:\n") +
+                        found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::readsAreDescribedOnce()
+{
+    // The kits themselves read by position.
+    const QStringList found = inSources(handReadsIn, [](const QString &name) {
+        return name == QStringLiteral("data/Store.h") ||
+               name == QStringLiteral("data/StoreColumns.h");
+    });
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("describe a read once, as a Store::Columns list, and step "
+                                       "through its rows with Store::rows or each:\n") +
                         found.join(QLatin1Char('\n'))));
 }
 
