@@ -236,11 +236,7 @@ QList<qint64> frmList2::readCodes()
     const QString sort = m_sortField;
     const bool read = OffThread::withConnection(
         {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-        [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
-            if (!openError.isEmpty()) {
-                error = openError;
-                return;
-            }
+        [&](OffThread::Job &job, const QSqlDatabase &db) {
             const auto keep = [&](QueryStore::ResultRow &&row) {
                 codes << row.code;
                 job.progress(codes.size(), 0, QStringLiteral("Καρτέλες: %1").arg(codes.size()));
