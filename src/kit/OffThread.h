@@ -15,8 +15,9 @@ struct sqlite3;
 // while a window stays alive: the work runs on a thread of its own, this thread keeps its events
 // turning (the window repaints, its Cancel is heard), and what the work hands over reaches the
 // window on this thread, in order. The work reads and writes nothing of the window's and no
-// connection of this thread's. Examples: the mail merge's send (src/queries/MergeMail.cpp) with
-// its own progress window; `withProgress` below for every other job.
+// connection of this thread's. Every job goes through `withProgress` below (example: the mail
+// merge's send, src/queries/MergeMail.cpp, whose Cancel breaks off a server that does not
+// answer); `run` is its engine.
 namespace OffThread {
 
 // How often the window's Cancel is asked while the work runs.
