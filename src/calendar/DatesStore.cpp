@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "data/Users.h"
 
 #include <QSqlQuery>
@@ -131,15 +132,9 @@ Store::Result<bool> overlaps(const QSqlDatabase &db, const QDate &day, const QTi
 
 Store::Result<QStringList> userNames(const QSqlDatabase &usersDb)
 {
-    QSqlQuery q(usersDb);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
                             .arg(Database::quoted(Users::UserName), Users::Table);
-    if (!Store::exec(q, sql))
-        return Store::failure<QStringList>(q);
-    QStringList names;
-    while (q.next())
-        names << SqlValue::toText(q.value(0));
-    return Store::success(names);
+    return Store::rows<QString>(usersDb, sql, {}, Store::oneColumn(SqlValue::toText));
 }
 
 } // namespace DatesStore

@@ -50,15 +50,10 @@ const Store::Columns<Card> &cardColumns()
 
 Store::Result<QStringList> names(const QSqlDatabase &db, const QDate &day)
 {
-    QSqlQuery query(db);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (?, ?) ORDER BY %1")
                             .arg(q(NameDay::Onoma), q(NameDay::Table), monthDay(NameDay::Hmera));
-    if (!Store::exec(query, sql, {key(day), feastKey(day)}))
-        return Store::failure<QStringList>(query);
-    QStringList out;
-    while (query.next())
-        out << SqlValue::toText(query.value(0));
-    return Store::success(out);
+    return Store::rows<QString>(db, sql, {key(day), feastKey(day)},
+                                Store::oneColumn(SqlValue::toText));
 }
 
 QString cardsStatement()

@@ -157,12 +157,7 @@ void frmDatesShow::print()
     // once.
     if (!OffThread::withConnection(
             {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}},
-            Database::fileOf(MainMod::gConn()),
-            [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
-                if (!openError.isEmpty()) {
-                    error = openError;
-                    return;
-                }
+            Database::fileOf(MainMod::gConn()), [&](OffThread::Job &job, const QSqlDatabase &db) {
                 QList<Dates::Record> read;
                 ThreadedFill::SharedTexts shared;
                 const auto done =

@@ -229,12 +229,11 @@ void frmThinksToDoShow::printList()
     // The logged-in user's to-dos, whatever the filter shows, read on a connection of its own.
     const QString user = MainMod::gUserName;
     Store::Result<QList<ThinksToDo::Record>> rows;
-    if (!OffThread::withConnection(
-            {QStringLiteral("Ανάγνωση εργασιών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-            [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
-                rows = openError.isEmpty() ? ThinksStore::forRecipient(db, user)
-                                           : Store::failure<QList<ThinksToDo::Record>>(openError);
-            }))
+    if (!OffThread::withConnection({QStringLiteral("Ανάγνωση εργασιών..."), true, {}},
+                                   Database::fileOf(MainMod::gConn()),
+                                   [&](OffThread::Job &, const QSqlDatabase &db) {
+                                       rows = ThinksStore::forRecipient(db, user);
+                                   }))
         return;
     if (!rows.ok()) {
         ErrorBox::show(ErrorBox::Situation::Process, rows.error);

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Options.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,12 +41,16 @@ Store::Result<Taken> take(qint64 code, const QDate &today)
             return Store::failure<Taken>(NoCounter);
     }
     {
-        QSqlQuery q(db);
-        if (!Store::exec(q, QStringLiteral("SELECT %1 - 1 FROM %2 LIMIT 1")
-                                .arg(quoted(Options::Aa), quoted(Options::Table))) ||
-            !q.next())
-            return Store::failure<Taken>(q);
-        taken.number = q.value(0).toLongLong();
+        const auto number =
+            Store::oneValue<qint64>(db,
+                                    QStringLiteral("SELECT %1 - 1 FROM %2 LIMIT 1")
+                                        .arg(quoted(Options::Aa), quoted(Options::Table)),
+                                    {}, SqlValue::toInt);
+        if (!number.ok())
+            return Store::failure<Taken>(number.error);
+        if (!number.value)
+            return Store::failure<Taken>(NoCounter);
+        taken.number = *number.value;
     }
     bool found = false;
     {
@@ -84,13 +89,14 @@ Store::Result<Taken> take(qint64 code, const QDate &today)
 
 Store::Result<qint64> nextNumber()
 {
-    QSqlQuery q(Database::main());
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
-                            .arg(quoted(Options::Aa), quoted(Options::Table))))
-        return Store::failure<qint64>(q);
-    if (!q.next())
+    const auto number =
+        Store::oneValue<qint64>(Database::main(),
+                                QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                                    .arg(quoted(Options::Aa), quoted(Options::Table)),
+                                {}, SqlValue::toInt);
+    if (number.ok() && !number.value)
         return Store::failure<qint64>(NoCounter);
-    return Store::success(qint64(SqlValue::toInt(q.value(0))));
+    return number;
 }
 
 Store::Result<Store::Done> setNextNumber(qint64 number)

@@ -462,7 +462,8 @@ void frmCalls::cmdPrint_Click()
 std::optional<QString> frmCalls::selectedNumber() const
 {
     const QModelIndexList selected = m_log.view()->selectionModel()->selectedIndexes();
-    if (const Calls::Record *call = m_log.at(selected.value(0)))
+    if (const Calls::Record *call =
+            m_log.at(selected.isEmpty() ? QModelIndex() : selected.constFirst()))
         return call->phone;
     return std::nullopt;
 }
@@ -612,7 +613,8 @@ bool frmCalls::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_found.view() && event->type() == QEvent::KeyPress &&
         isEnter(static_cast<QKeyEvent *>(event))) {
         const QModelIndexList selected = m_found.view()->selectionModel()->selectedIndexes();
-        if (const CallsStore::FoundCard *card = m_found.at(selected.value(0)))
+        if (const CallsStore::FoundCard *card =
+                m_found.at(selected.isEmpty() ? QModelIndex() : selected.constFirst()))
             pickCard(*card);
         return true;
     }

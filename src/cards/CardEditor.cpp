@@ -2,8 +2,10 @@
 
 #include "data/CardFields.h"
 #include "data/CardKategory.h"
+#include "data/CategoryStore.h"
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "data/ToBeDeleted.h"
 #include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
@@ -183,15 +185,7 @@ QVariantList savedValues(const Cards::Record &r, bool withNameDay)
 
 Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
-                         .arg(CardKategory::Code, CardKategory::Table, CardKategory::Description),
-                     {description}))
-        return Store::failure<qint64>(q);
-    if (!q.next())
-        return Store::none<qint64>();
-    return Store::success(SqlValue::toInt(q.value(0)));
+    return CategoryStore::code(db, description);
 }
 
 namespace {
@@ -322,16 +316,16 @@ Written deleteCard(const QSqlDatabase &db, qint64 code)
     Store::Transaction t(db);
     if (!t.open())
         return Store::failure<qint64>(t.error());
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(Cards::OutlookEntryId, Cards::Table, Cards::Code),
-                     {code}))
-        return Store::failure<qint64>(q);
-    if (!q.next())
+    const auto stored =
+        Store::oneValue<QString>(db,
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(Cards::OutlookEntryId, Cards::Table, Cards::Code),
+                                 {code}, SqlValue::toText);
+    if (!stored.ok())
+        return Store::failure<qint64>(stored.error);
+    if (!stored.value)
         return Store::success(code);
-    const QString entryId = SqlValue::toText(q.value(0));
-    q.finish();
+    const QString entryId = *stored.value;
     QSqlQuery queue(db);
     if (!Store::exec(queue, Database::insertSql(ToBeDeleted::Table, {ToBeDeleted::EntryId}),
                      {SqlValue::text(entryId)}))

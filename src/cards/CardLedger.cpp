@@ -68,8 +68,15 @@ Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from)
 {
     // Dates are stored as "yyyy-mm-dd" text, so text order is date order, and a Null date
     // comes before every other, as in the ledger's order.
+    // The movements' sums beside the card's stored total and its type (bound in that order:
+    // the date, then the card's code for each of the two reads of the total).
+    struct Read
+    {
+        double carried = 0, balance = 0, total = 0;
+        QString totalType;
+    };
     // Built once: the sums are read for every card shown.
-    static const QString sql = [] {
+    static const Store::Columns<Read> columns = [] {
         const QString date = Database::quoted(History::Date);
         const QString amount =
             QStringLiteral("ifnull(%1, 0) - ifnull(%2, 0)")
@@ -78,19 +85,30 @@ Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from)
             QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
                 .arg(Database::quoted(Cards::Total), Database::quoted(Cards::Table),
                      Database::quoted(Cards::Code));
-        return QStringLiteral("SELECT total(CASE WHEN %1 IS NULL OR %1 < ? THEN %2 END), "
-                              "total(%2), %3, typeof(%3) FROM %4 WHERE %5 = ?")
-            .arg(date, amount, total, Database::quoted(History::Table),
-                 Database::quoted(History::CodeCards));
+        return Store::Columns<Read>{
+            Store::real(QStringLiteral("total(CASE WHEN %1 IS NULL OR %1 < ? THEN %2 END)")
+                            .arg(date, amount),
+                        &Read::carried),
+            Store::real(QStringLiteral("total(%1)").arg(amount), &Read::balance),
+            Store::real(total, &Read::total),
+            Store::text(QStringLiteral("typeof(%1)").arg(total), &Read::totalType)};
     }();
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {SqlValue::date(from), code, code, code}) || !q.next())
-        return Store::failure<Sums>(q);
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Store::selectList(columns), Database::quoted(History::Table),
+                 Database::quoted(History::CodeCards));
+    const auto read =
+        Store::firstRow<Read>(db, sql, {SqlValue::date(from), code, code, code},
+                              [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    if (!read.ok())
+        return Store::failure<Sums>(read.error);
+    if (!read.value)
+        return Store::failure<Sums>(QStringLiteral("history: no sums"));
     Sums s;
-    s.carried = q.value(0).toDouble();
-    s.balance = q.value(1).toDouble();
-    s.totalCurrent = q.value(3).toString() == QLatin1String("real") &&
-                     q.value(2).toDouble() == GreekLocale::round2(s.balance);
+    s.carried = read.value->carried;
+    s.balance = read.value->balance;
+    s.totalCurrent = read.value->totalType == QLatin1String("real") &&
+                     read.value->total == GreekLocale::round2(s.balance);
     return Store::success(s);
 }
 

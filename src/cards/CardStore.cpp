@@ -2,10 +2,12 @@
 
 #include "data/CardFields.h"
 #include "data/CardKategory.h"
+#include "data/CategoryStore.h"
 #include "data/Combos.h"
 #include "data/Database.h"
 #include "data/NameDay.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,13 +20,7 @@ namespace {
 // The first column of every row.
 Store::Result<QStringList> texts(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql))
-        return Store::failure<QStringList>(q);
-    QStringList list;
-    while (q.next())
-        list << SqlValue::toText(q.value(0));
-    return Store::success(list);
+    return Store::rows<QString>(db, sql, {}, Store::oneColumn(SqlValue::toText));
 }
 
 template<typename R>
@@ -47,12 +43,14 @@ QString browseStatement(const QString &limit = {})
 Store::Result<std::vector<qint64>> readCodes(const QSqlDatabase &db, const QString &sql,
                                              const QVariantList &values = {})
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, values))
-        return Store::failure<std::vector<qint64>>(q);
     std::vector<qint64> out;
-    while (q.next())
-        out.push_back(SqlValue::toInt(q.value(0)));
+    const auto read =
+        Store::each(db, sql, values, Store::oneColumn(SqlValue::toInt), [&out](qint64 code) {
+            out.push_back(code);
+            return true;
+        });
+    if (!read.ok())
+        return Store::failure<std::vector<qint64>>(read.error);
     return Store::success(std::move(out));
 }
 
@@ -85,12 +83,7 @@ Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
             .arg(before(Cards::Surname), same(Cards::Surname), before(Cards::FirstName),
                  same(Cards::FirstName), Database::quoted(Cards::Code),
                  Database::quoted(Cards::Table));
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {a, b}))
-        return Store::failure<bool>(q);
-    if (!q.next())
-        return Store::none<bool>();
-    return Store::success(q.value(0).toLongLong() != 0);
+    return Store::oneValue<bool>(db, sql, {a, b}, SqlValue::toBool);
 }
 
 const QString &cardSql()
@@ -135,16 +128,7 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
 {
-    // Built once, as the other statements run for every card shown.
-    static const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(CardKategory::Description, CardKategory::Table, CardKategory::Code);
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, {code}))
-        return Store::failure<QString>(q);
-    if (!q.next())
-        return Store::none<QString>();
-    return Store::success(SqlValue::toText(q.value(0)));
+    return CategoryStore::description(db, code);
 }
 
 Store::Result<QStringList> categoryDescriptions(const QSqlDatabase &db)
@@ -170,14 +154,21 @@ QString nameDayEntry(const QString &name, const QDate &day)
 
 Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2")
-                            .arg(NameDay::Onoma, NameDay::Hmera, NameDay::Table)))
-        return Store::failure<QStringList>(q);
-    QStringList list;
-    while (q.next())
-        list << nameDayEntry(SqlValue::toText(q.value(0)), SqlValue::toDate(q.value(1)));
-    return Store::success(list);
+    struct Entry
+    {
+        QString name;
+        QDate day;
+    };
+    static const Store::Columns<Entry> columns{Store::text(NameDay::Onoma, &Entry::name),
+                                               Store::date(NameDay::Hmera, &Entry::day)};
+    return Store::rows<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
+            .arg(Store::selectList(columns), NameDay::Table, NameDay::Onoma, NameDay::Hmera),
+        {}, [](const QSqlQuery &q) {
+            const Entry e = Store::readRow(q, columns);
+            return nameDayEntry(e.name, e.day);
+        });
 }
 
 Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
@@ -198,16 +189,11 @@ Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 
     static const QString everyUser = statement(QString());
     static const QString oneUser =
         statement(QStringLiteral(" AND %1 = ?").arg(Database::quoted(Dates::User)));
-    QSqlQuery q(db);
     QVariantList values{code};
     if (user)
         values << *user;
-    if (!Store::exec(q, user ? oneUser : everyUser, values))
-        return Store::failure<QList<Dates::Record>>(q);
-    QList<Dates::Record> rows;
-    while (q.next())
-        rows.append(Dates::read(q.record()));
-    return Store::success(rows);
+    return Store::rows<Dates::Record>(db, user ? oneUser : everyUser, values,
+                                      [](const QSqlQuery &q) { return Dates::read(q.record()); });
 }
 
 } // namespace CardStore

@@ -3,6 +3,8 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "data/GreekText.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,13 +50,59 @@ QString matchClause(const FindCards::Range &range, QVariantList &binds,
     return QStringLiteral("(") + where.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
-QString shownColumns()
+using Column = Store::Column<FindCards::Row>;
+
+Column text(const QString &column, QString FindCards::Row::*member)
 {
-    QStringList shown;
-    for (const QString &c : {Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
-                             Cards::Phone1, Cards::Email, Cards::Code})
-        shown << Database::quoted(c);
-    return shown.join(QStringLiteral(", "));
+    return Store::text(Database::quoted(column), member);
+}
+
+// A sort key: its text, and whether it is Null (Null sorts before every text).
+Column sortKey(const QString &column, QString FindCards::Row::*member, size_t key)
+{
+    return {Database::quoted(column), [member, key](FindCards::Row &r, const QVariant &v) {
+                r.*member = SqlValue::toText(v);
+                r.isNull.at(key) = v.isNull();
+            }};
+}
+
+Column code()
+{
+    return Store::integer(Database::quoted(Cards::Code), &FindCards::Row::code);
+}
+
+// A row as the list shows it.
+const Store::Columns<FindCards::Row> &shownColumns()
+{
+    static const Store::Columns<FindCards::Row> columns{
+        sortKey(Cards::Surname, &FindCards::Row::surname, 0),
+        sortKey(Cards::FirstName, &FindCards::Row::firstName, 1),
+        text(Cards::Company, &FindCards::Row::company),
+        text(Cards::Address, &FindCards::Row::address),
+        text(Cards::Phone1, &FindCards::Row::phone1),
+        sortKey(Cards::Email, &FindCards::Row::email, 2),
+        code()};
+    return columns;
+}
+
+// A row's sort keys and code alone, in the order of sortKeys().
+const Store::Columns<FindCards::Row> &keyColumns()
+{
+    static const Store::Columns<FindCards::Row> columns{
+        sortKey(Cards::Surname, &FindCards::Row::surname, 0),
+        sortKey(Cards::FirstName, &FindCards::Row::firstName, 1),
+        sortKey(Cards::Email, &FindCards::Row::email, 2), code()};
+    return columns;
+}
+
+// What a row read by its sort keys lacks for showing.
+const Store::Columns<FindCards::Row> &restColumns()
+{
+    static const Store::Columns<FindCards::Row> columns{
+        code(), text(Cards::Company, &FindCards::Row::company),
+        text(Cards::Address, &FindCards::Row::address),
+        text(Cards::Phone1, &FindCards::Row::phone1)};
+    return columns;
 }
 
 // Rows that come after the row in the order: Null before every text, equal as the columns'
@@ -88,16 +136,13 @@ QString afterClause(const FindCards::Row &row, QVariantList &binds)
 
 FindCards::Row readRow(const QSqlQuery &q)
 {
-    FindCards::Row r;
-    const auto text = [&q](int i) { return q.value(i).toString(); };
-    r.surname = text(0);
-    r.firstName = text(1);
-    r.company = text(2);
-    r.address = text(3);
-    r.phone1 = text(4);
-    r.email = text(5);
-    r.code = q.value(6).toLongLong();
-    r.isNull = {q.isNull(0), q.isNull(1), q.isNull(5)};
+    return Store::readRow(q, shownColumns());
+}
+
+FindCards::Row readKeys(const QSqlQuery &q)
+{
+    FindCards::Row r = Store::readRow(q, keyColumns());
+    r.shown = false;
     return r;
 }
 
@@ -141,9 +186,9 @@ QString limitClause(int limit, QVariantList &binds)
 // Every match, sorted whole.
 QString wholeStatement(const FindCards::Range &range, QVariantList &binds)
 {
-    return QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
-           Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") + matchClause(range, binds) +
-           orderBy(false);
+    return QStringLiteral("SELECT ") + Store::selectList(shownColumns()) +
+           QStringLiteral(" FROM ") + Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") +
+           matchClause(range, binds) + orderBy(false);
 }
 
 // Cards whose surname does not begin with the text but another of the columns does.
@@ -158,9 +203,9 @@ QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCard
                       const FindCards::Row *after, int limit, QVariantList &binds, bool searchIndex)
 {
     const bool onIndex = part == FindCards::Part::Surnames || walk == FindCards::Walk::InOrder;
-    QString sql = QStringLiteral("SELECT ") + shownColumns() + QStringLiteral(" FROM ") +
-                  Database::quoted(Cards::Table) + (onIndex ? indexedBy(searchIndex) : QString()) +
-                  QStringLiteral(" WHERE ");
+    QString sql = QStringLiteral("SELECT ") + Store::selectList(shownColumns()) +
+                  QStringLiteral(" FROM ") + Database::quoted(Cards::Table) +
+                  (onIndex ? indexedBy(searchIndex) : QString()) + QStringLiteral(" WHERE ");
     const QString surname = Database::quoted(Cards::Surname);
     if (part == FindCards::Part::Surnames) {
         // One stretch of the surname index, entered where the last batch ended.
@@ -191,21 +236,12 @@ QString startKey(const QString &text)
     return QString::fromStdU32String(units.substr(0, FindCards::StartLength));
 }
 
-QString sortKeyColumns()
-{
-    QStringList keys;
-    for (const QString &c : sortKeys())
-        keys << Database::quoted(c);
-    keys << Database::quoted(Cards::Code);
-    return keys.join(QStringLiteral(", "));
-}
-
 QString columnStatement(const QString &column, const QString &text, const FindCards::Row *after,
                         int limit, QVariantList &binds, bool startIndex)
 {
     const QString col = Database::quoted(column);
-    QString sql = QStringLiteral("SELECT ") + sortKeyColumns() + QStringLiteral(" FROM ") +
-                  Database::quoted(Cards::Table);
+    QString sql = QStringLiteral("SELECT ") + Store::selectList(keyColumns()) +
+                  QStringLiteral(" FROM ") + Database::quoted(Cards::Table);
     if (startIndex)
         sql += QStringLiteral(" INDEXED BY ") +
                Database::quoted(Cards::Table + QStringLiteral("_start_") + column);
@@ -243,27 +279,14 @@ Store::Result<QList<Row>> columnBatch(const QSqlDatabase &db, const QString &tex
                                       const QString &column, const Row *after, int limit)
 {
     QVariantList binds;
-    QSqlQuery q(db);
-    if (!Store::exec(q, columnStatement(column, text, after, limit, binds, true), binds)) {
-        // A file opened read-only before it gained the index: the same rows, found otherwise.
-        if (!q.lastError().text().contains(QStringLiteral("no such index")))
-            return Store::failure<QList<Row>>(q);
-        binds.clear();
-        if (!Store::exec(q, columnStatement(column, text, after, limit, binds, false), binds))
-            return Store::failure<QList<Row>>(q);
-    }
-    QList<Row> rows;
-    while (q.next()) {
-        Row r;
-        r.surname = q.value(0).toString();
-        r.firstName = q.value(1).toString();
-        r.email = q.value(2).toString();
-        r.code = q.value(3).toLongLong();
-        r.isNull = {q.isNull(0), q.isNull(1), q.isNull(2)};
-        r.shown = false;
-        rows.append(r);
-    }
-    return Store::success(std::move(rows));
+    const QString hinted = columnStatement(column, text, after, limit, binds, true);
+    auto read = Store::rows<Row>(db, hinted, binds, readKeys);
+    // A file opened read-only before it gained the index: the same rows, found otherwise.
+    if (read.ok() || !read.error.contains(QStringLiteral("no such index")))
+        return read;
+    binds.clear();
+    const QString plain = columnStatement(column, text, after, limit, binds, false);
+    return Store::rows<Row>(db, plain, binds, readKeys);
 }
 
 Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows)
@@ -275,25 +298,26 @@ Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows)
     if (codes.isEmpty())
         return Store::success(Store::Done{});
     QStringList marks(codes.size(), QStringLiteral("?"));
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IN (%6)")
-                            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Company),
-                                 Database::quoted(Cards::Address), Database::quoted(Cards::Phone1),
-                                 Database::quoted(Cards::Table), marks.join(QStringLiteral(", ")));
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, codes))
-        return Store::failure<Store::Done>(q);
-    QHash<qint64, std::array<QString, 3>> shown;
-    while (q.next())
-        shown.insert(q.value(0).toLongLong(),
-                     {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                            .arg(Store::selectList(restColumns()), Database::quoted(Cards::Table),
+                                 Database::quoted(Cards::Code), marks.join(QStringLiteral(", ")));
+    QHash<qint64, Row> shown;
+    const auto read = Store::each(
+        db, sql, codes, [](const QSqlQuery &q) { return Store::readRow(q, restColumns()); },
+        [&shown](Row &&r) {
+            shown.insert(r.code, std::move(r));
+            return true;
+        });
+    if (!read.ok())
+        return read;
     for (Row &r : rows) {
         if (r.shown)
             continue;
         // A card deleted meanwhile keeps its names and shows empty columns.
-        const std::array<QString, 3> values = shown.value(r.code);
-        r.company = values[0];
-        r.address = values[1];
-        r.phone1 = values[2];
+        const Row rest = shown.value(r.code);
+        r.company = rest.company;
+        r.address = rest.address;
+        r.phone1 = rest.phone1;
         r.shown = true;
     }
     return Store::success(Store::Done{});
@@ -351,12 +375,11 @@ Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Par
 
 Store::Result<qint64> highestCode(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT ifnull(max(%1), 0) FROM %2")
-                            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table))) ||
-        !q.next())
-        return Store::failure<qint64>(q);
-    return Store::success(q.value(0).toLongLong());
+    return Store::oneValue<qint64>(
+        db,
+        QStringLiteral("SELECT ifnull(max(%1), 0) FROM %2")
+            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table)),
+        {}, SqlValue::toInt);
 }
 
 Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qint64 bound)
@@ -395,14 +418,14 @@ Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qi
             arms << arm + othersClause(range, binds, {c});
         }
         binds << bound + 1;
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
-                             .arg(arms.join(QStringLiteral(" UNION ALL "))),
-                         binds) ||
-            !q.next())
-            return Store::failure<bool>(q);
-        return Store::success(q.value(0).toLongLong() > bound);
+        const auto found =
+            Store::oneValue<qint64>(db,
+                                    QStringLiteral("SELECT count(*) FROM (%1 LIMIT ?)")
+                                        .arg(arms.join(QStringLiteral(" UNION ALL "))),
+                                    binds, SqlValue::toInt);
+        if (!found.ok())
+            return Store::failure<bool>(found.error);
+        return Store::success(found.value.value_or(0) > bound);
     };
     auto onStart = count(true);
     // A file opened read-only before it gained the start indexes: counted on the columns.
@@ -420,7 +443,8 @@ Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text, int fir
     const auto cards = highestCode(db);
     if (!cards.ok())
         return Store::failure<Walk>(cards.error);
-    const auto bound = static_cast<qint64>(std::sqrt(double(firstRows) * double(*cards.value)));
+    const auto bound =
+        static_cast<qint64>(std::sqrt(double(firstRows) * double(cards.value.value_or(0))));
     const auto many = othersExceed(db, text, std::max<qint64>(bound, 100));
     if (!many.ok())
         return Store::failure<Walk>(many.error);
@@ -446,15 +470,27 @@ Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
 {
     constexpr int Newest = 4;
     constexpr int Spread = 4;
-    QSqlQuery q(db);
     const QString table = Database::quoted(Cards::Table);
     const QString code = Database::quoted(Cards::Code);
-    if (!Store::exec(q, QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(code, table)))
-        return Store::failure<QStringList>(q);
-    if (!q.next() || q.value(0).isNull())
+    struct Codes
+    {
+        bool any = false;
+        qint64 low = 0, high = 0;
+    };
+    static const Store::Columns<Codes> codeColumns{
+        Store::converted(QStringLiteral("min(%1) IS NOT NULL").arg(code), &Codes::any,
+                         SqlValue::toBool),
+        Store::integer(QStringLiteral("min(%1)").arg(code), &Codes::low),
+        Store::integer(QStringLiteral("max(%1)").arg(code), &Codes::high)};
+    const auto codes = Store::firstRow<Codes>(
+        db, QStringLiteral("SELECT %1 FROM %2").arg(Store::selectList(codeColumns), table), {},
+        [](const QSqlQuery &q) { return Store::readRow(q, codeColumns); });
+    if (!codes.ok())
+        return Store::failure<QStringList>(codes.error);
+    if (!codes.value || !codes.value->any)
         return Store::success(QStringList{});
-    const qint64 low = q.value(0).toLongLong();
-    const qint64 high = q.value(1).toLongLong();
+    const qint64 low = codes.value->low;
+    const qint64 high = codes.value->high;
     QList<qint64> wanted;
     for (int i = 0; i < Newest; ++i)
         wanted << high - i;
@@ -463,11 +499,18 @@ Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
 
     QStringList columns = startColumns();
     columns.prepend(Cards::Surname);
-    QStringList read;
+    // A card's code and the searched columns as stored (a Null told apart from a text).
+    struct Card
+    {
+        qint64 code = 0;
+        QVariantList values;
+    };
+    Store::Columns<Card> cardColumns{Store::integer(code, &Card::code)};
     for (const QString &c : columns)
-        read << Database::quoted(c);
-    const QString rowSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 >= ? ORDER BY %1 LIMIT 1")
-                               .arg(code, read.join(QStringLiteral(", ")), table);
+        cardColumns << Store::Column<Card>{Database::quoted(c),
+                                           [](Card &r, const QVariant &v) { r.values << v; }};
+    const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? ORDER BY %3 LIMIT 1")
+                               .arg(Store::selectList(cardColumns), table, code);
     // A card is looked up by its sort keys and code, as the picker walks each index.
     const QString keys =
         QStringLiteral("%1 IS ? AND %2 IS ? AND %3 IS ? AND %4 = ?")
@@ -476,17 +519,19 @@ Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
     QStringList disordered;
     QSet<qint64> seen;
     for (const qint64 near : std::as_const(wanted)) {
-        if (!Store::exec(q, rowSql, {near}))
-            return Store::failure<QStringList>(q);
-        if (!q.next())
+        const auto read =
+            Store::firstRow<Card>(db, rowSql, {near}, [&cardColumns](const QSqlQuery &q) {
+                return Store::readRow(q, cardColumns);
+            });
+        if (!read.ok())
+            return Store::failure<QStringList>(read.error);
+        if (!read.value)
             continue;
-        const qint64 card = q.value(0).toLongLong();
+        const qint64 card = read.value->code;
         if (seen.contains(card))
             continue;
         seen.insert(card);
-        QVariantList values;
-        for (int i = 0; i < columns.size(); ++i)
-            values << q.value(i + 1);
+        const QVariantList &values = read.value->values;
         const QVariantList sortKeys{values.at(0), values.at(1),
                                     values.at(columns.indexOf(Cards::Email)), card};
         QSqlQuery look(db);

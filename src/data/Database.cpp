@@ -2,6 +2,7 @@
 
 #include "data/EngineHandle.h"
 #include "data/GreekSql.h"
+#include "data/StoreColumns.h"
 #include "data/Upgrade.h"
 #include "platform/FileWrite.h"
 #include "platform/SystemMessage.h"
@@ -57,9 +58,10 @@ bool onLocalDisk(const QString &file)
 // SQLite takes an empty file for an empty database; for the program it is no data file.
 bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
 {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) &&
-        q.next() && q.value(0).toInt() > 0)
+    const auto tables = Store::oneValue<qint64>(
+        db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), {},
+        SqlValue::toInt);
+    if (tables.value.value_or(0) > 0)
         return true;
     setError(
         error,

@@ -58,6 +58,21 @@ template<typename T> [[nodiscard]] Result<T> failure(const QSqlQuery &q)
 // q (errorText(q)) on failure.
 [[nodiscard]] bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 
+// Hands each row of a query that has run, made by read(query), to each(row) as it is read;
+// each returns false to stop the read. A failure while stepping through the rows is the
+// query's error (q.lastError() keeps the engine's code for a caller that needs it).
+template<typename Read, typename Each>
+[[nodiscard]] Result<Done> eachRow(QSqlQuery &q, Read read, Each each)
+{
+    while (q.next()) {
+        if (!each(read(q)))
+            return success(Done{});
+    }
+    if (q.lastError().isValid())
+        return failure<Done>(q);
+    return success(Done{});
+}
+
 // Runs sql with values bound and hands each row, made by read(query), to each(row) as it is
 // read; each returns false to stop the read. A failure while running or while stepping through
 // the rows is the query's error.
@@ -68,13 +83,7 @@ template<typename Read, typename Each>
     QSqlQuery q(db);
     if (!exec(q, sql, values))
         return failure<Done>(q);
-    while (q.next()) {
-        if (!each(read(q)))
-            return success(Done{});
-    }
-    if (q.lastError().isValid())
-        return failure<Done>(q);
-    return success(Done{});
+    return eachRow(q, read, each);
 }
 
 // Every row a read hands over one by one, read whole: eachRead(args..., each) is such a read

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SqlValue.h"
+#include "data/Store.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // A read described once: each column a statement selects beside the member of the row record
@@ -84,6 +86,44 @@ template<typename Row>
     for (qsizetype i = 0; i < columns.size(); ++i)
         columns.at(i).read(row, query.value(int(i)));
     return row;
+}
+
+// A column the row keeps as the driver gives it (a key compared as stored, a Null told apart).
+template<typename Row> [[nodiscard]] Column<Row> variant(QString source, QVariant Row::*member)
+{
+    return {std::move(source), [member](Row &r, const QVariant &v) { r.*member = v; }};
+}
+
+// The reader of a statement that selects one column (a list of names, a count): its value
+// made by convert, e.g. Store::rows<QString>(db, sql, values, Store::oneColumn(SqlValue::toText)).
+template<typename Convert> [[nodiscard]] auto oneColumn(Convert convert)
+{
+    return [convert](const QSqlQuery &query) { return convert(query.value(0)); };
+}
+
+// The first row of sql, made by read (Store::readRow with a store's columns): none when the
+// statement gives no row.
+template<typename T, typename Read>
+[[nodiscard]] Result<T> firstRow(const QSqlDatabase &db, const QString &sql,
+                                 const QVariantList &values, Read read)
+{
+    std::optional<T> first;
+    const Result<Done> r = each(db, sql, values, read, [&first](T &&row) {
+        first = std::move(row);
+        return false;
+    });
+    if (!r.ok())
+        return failure<T>(r.error);
+    return first ? success(std::move(*first)) : none<T>();
+}
+
+// One value (a count, a key, a setting): the first column of the first row, made by convert;
+// none when the statement gives no row.
+template<typename T, typename Convert>
+[[nodiscard]] Result<T> oneValue(const QSqlDatabase &db, const QString &sql,
+                                 const QVariantList &values, Convert convert)
+{
+    return firstRow<T>(db, sql, values, oneColumn(convert));
 }
 
 } // namespace Store

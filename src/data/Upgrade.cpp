@@ -4,6 +4,7 @@
 #include "data/ContactsIntent.h"
 #include "data/Database.h"
 #include "data/History.h"
+#include "data/StoreColumns.h"
 #include "data/SyncBase.h"
 
 #include <QDir>
@@ -175,8 +176,9 @@ namespace Upgrade {
 
 int version(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
+    const auto read =
+        Store::oneValue<qint64>(db, QStringLiteral("PRAGMA user_version"), {}, SqlValue::toInt);
+    return read.value ? int(*read.value) : -1;
 }
 
 bool toCurrent(QSqlDatabase &db, File kind, const QString &file, bool writable, QString *error)

@@ -3,6 +3,7 @@
 #include "data/CardKategory.h"
 #include "data/Combos.h"
 #include "data/Database.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -17,22 +18,26 @@ bool hasPayable(Table table)
 }
 
 // Code, Description and, for categories, payable: the same names in all five tables.
-QString selectList(Table table)
+const Store::Columns<Entry> &entryColumns(Table table)
 {
-    QString cols = Database::quoted(CardKategory::Code) + QStringLiteral(", ") +
-                   Database::quoted(CardKategory::Description);
-    if (hasPayable(table))
-        cols += QStringLiteral(", ") + Database::quoted(CardKategory::Payable);
-    return cols;
+    static const Store::Columns<Entry> combo{
+        Store::integer(Database::quoted(CardKategory::Code), &Entry::code),
+        Store::text(Database::quoted(CardKategory::Description), &Entry::description)};
+    static const Store::Columns<Entry> category =
+        combo + Store::Columns<Entry>{Store::converted(Database::quoted(CardKategory::Payable),
+                                                       &Entry::payable, SqlValue::toBool)};
+    return hasPayable(table) ? category : combo;
 }
 
-Entry entryFrom(const QSqlQuery &q, Table table)
+QString selectList(Table table)
 {
-    Entry e;
-    e.code = q.value(0).toLongLong();
-    e.description = q.value(1).toString();
-    e.payable = hasPayable(table) && q.value(2).toInt() != 0;
-    return e;
+    return Store::selectList(entryColumns(table));
+}
+
+auto entryFrom(Table table)
+{
+    return
+        [&columns = entryColumns(table)](const QSqlQuery &q) { return Store::readRow(q, columns); };
 }
 
 } // namespace
@@ -70,29 +75,20 @@ std::optional<Table> comboTable(const QString &name)
 
 Store::Result<QList<Entry>> entries(const QSqlDatabase &db, Table table)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                            .arg(selectList(table), Database::quoted(tableName(table)),
-                                 Database::quoted(Combos::Description))))
-        return Store::failure<QList<Entry>>(q);
-    QList<Entry> out;
-    while (q.next())
-        out.append(entryFrom(q, table));
-    return Store::success(std::move(out));
+    return Store::rows<Entry>(db,
+                              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(selectList(table), Database::quoted(tableName(table)),
+                                       Database::quoted(Combos::Description)),
+                              {}, entryFrom(table));
 }
 
 Store::Result<Entry> find(const QSqlDatabase &db, Table table, qint64 code)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(selectList(table), Database::quoted(tableName(table)),
-                              Database::quoted(Combos::Code)),
-                     {code}))
-        return Store::failure<Entry>(q);
-    if (!q.next())
-        return Store::none<Entry>();
-    return Store::success(entryFrom(q, table));
+    return Store::firstRow<Entry>(db,
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(selectList(table), Database::quoted(tableName(table)),
+                                           Database::quoted(Combos::Code)),
+                                  {code}, entryFrom(table));
 }
 
 namespace {

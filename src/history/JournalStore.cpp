@@ -3,6 +3,7 @@
 #include "data/CardKategory.h"
 #include "data/Cards.h"
 #include "data/CardsDue.h"
+#include "data/CategoryStore.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/SqlValue.h"
@@ -102,28 +103,15 @@ Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &fi
 
 Store::Result<QStringList> categories(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!Store::exec(query, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                .arg(q(CardKategory::Description), q(CardKategory::Table))))
-        return Store::failure<QStringList>(query);
-    QStringList list;
-    while (query.next())
-        list << SqlValue::toText(query.value(0));
-    return Store::success(list);
+    return Store::rows<QString>(db,
+                                QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                    .arg(q(CardKategory::Description), q(CardKategory::Table)),
+                                {}, Store::oneColumn(SqlValue::toText));
 }
 
 Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
 {
-    QSqlQuery query(db);
-    if (!Store::exec(
-            query,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                .arg(q(CardKategory::Code), q(CardKategory::Table), q(CardKategory::Description)),
-            {description}))
-        return Store::failure<qint64>(query);
-    if (!query.next())
-        return Store::none<qint64>();
-    return Store::success(SqlValue::toInt(query.value(0)));
+    return CategoryStore::code(db, description);
 }
 
 Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fromDate,

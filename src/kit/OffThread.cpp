@@ -3,6 +3,8 @@
 #include "data/EngineHandle.h"
 #include "kit/ThreadedFill.h"
 #include "kit/frmPGB.h"
+#include "platform/SystemMessage.h"
+#include "platform/UiServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,9 +253,23 @@ void StatementBreak::breakOff()
         sqlite3_interrupt(handle);
 }
 
-bool withConnection(
-    const Shown &shown, const QString &file,
-    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work)
+namespace {
+
+std::function<void(const QString &)> &openFailureBox()
+{
+    static std::function<void(const QString &)> box;
+    return box;
+}
+
+} // namespace
+
+void setOpenFailureBox(std::function<void(const QString &error)> box)
+{
+    openFailureBox() = std::move(box);
+}
+
+bool withConnection(const Shown &shown, const QString &file,
+                    const std::function<void(Job &, const QSqlDatabase &db)> &work)
 {
     // The Cancel breaks off the statement under way, not only the next step.
     StatementBreak statements;
@@ -263,13 +279,25 @@ bool withConnection(
         if (outer)
             outer();
     };
-    return withProgress(broken, [&](Job &job) {
+    QString openError;
+    const bool done = withProgress(broken, [&](Job &job) {
         const ThreadedFill::OwnConnection own(file);
-        if (own.error().isEmpty())
-            statements.hold(own.db());
-        work(job, own.db(), own.error());
+        if (!own.error().isEmpty()) {
+            openError = own.error();
+            return;
+        }
+        statements.hold(own.db());
+        work(job, own.db());
         statements.release();
     });
+    if (openError.isEmpty())
+        return done;
+    if (const auto &box = openFailureBox())
+        box(openError);
+    else
+        Ui::msg(SystemMessage::greek(openError), MsgButtons::Ok, MsgIcon::Critical,
+                QStringLiteral("Μήνυμα λάθους"));
+    return false;
 }
 
 void betweenSlices()

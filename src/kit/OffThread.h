@@ -15,8 +15,9 @@ struct sqlite3;
 // while a window stays alive: the work runs on a thread of its own, this thread keeps its events
 // turning (the window repaints, its Cancel is heard), and what the work hands over reaches the
 // window on this thread, in order. The work reads and writes nothing of the window's and no
-// connection of this thread's. Examples: the mail merge's send (src/queries/MergeMail.cpp) with
-// its own progress window; `withProgress` below for every other job.
+// connection of this thread's. Every job goes through `withProgress` below (example: the mail
+// merge's send, src/queries/MergeMail.cpp, whose Cancel breaks off a server that does not
+// answer); `run` is its engine.
 namespace OffThread {
 
 // How often the window's Cancel is asked while the work runs.
@@ -138,12 +139,17 @@ private:
 };
 
 // A job that reads (or writes) the program's file: `work` runs as above over a connection of
-// its own to `file`, opened and closed on the job's thread; `openError` says why the file
-// could not be opened (the database is then not open). Its statements are broken off at the
-// Cancel (a StatementBreak held for the whole work). False when the user stopped it.
-bool withConnection(
-    const Shown &shown, const QString &file,
-    const std::function<void(Job &, const QSqlDatabase &db, const QString &openError)> &work);
+// its own to `file`, opened and closed on the job's thread, and only once it is open. Its
+// statements are broken off at the Cancel (a StatementBreak held for the whole work, so the
+// work holds none of its own). A file that cannot be opened is said here, in the error box
+// (below), and the work does not run. False when the user stopped it or the file could not be
+// opened: either way the caller has nothing to show.
+bool withConnection(const Shown &shown, const QString &file,
+                    const std::function<void(Job &, const QSqlDatabase &db)> &work);
+
+// How withConnection says a file it could not open: the session hands over its error box once
+// at start, as it hands ChildWindow its area; until then the box says the error alone.
+void setOpenFailureBox(std::function<void(const QString &error)> box);
 
 // The sliced form, for work that must draw or read on the window's thread: called between
 // slices, it lets the window repaint and hear its Cancel.

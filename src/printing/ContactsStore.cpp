@@ -4,8 +4,10 @@
 
 #include "data/CardKategory.h"
 #include "data/Cards.h"
+#include "data/CategoryStore.h"
 #include "data/Database.h"
 #include "data/StoreCells.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,15 +22,12 @@ namespace {
 
 Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &column)
 {
-    QSqlQuery q(db);
-    const QString c = Database::quoted(column);
-    if (!Store::exec(q, QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
-                            .arg(c, Database::quoted(Cards::Table))))
-        return Store::failure<QStringList>(q);
-    QStringList values;
-    while (q.next())
-        values << q.value(0).toString();
-    return Store::success(values);
+    // A Null is kept apart from the empty text, as the driver gives it.
+    return Store::rows<QString>(db,
+                                QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
+                                    .arg(Database::quoted(column), Database::quoted(Cards::Table)),
+                                {},
+                                Store::oneColumn([](const QVariant &v) { return v.toString(); }));
 }
 
 } // namespace
@@ -144,16 +143,15 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
 
 Store::Result<QList<Category>> categories(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                            .arg(Database::quoted(CardKategory::Description),
-                                 Database::quoted(CardKategory::Code),
-                                 Database::quoted(CardKategory::Table))))
-        return Store::failure<QList<Category>>(q);
-    QList<Category> rows;
-    while (q.next())
-        rows << Category{q.value(0).toString(), q.value(1).toLongLong()};
-    return Store::success(rows);
+    static const Store::Columns<Category> columns{
+        Store::text(Database::quoted(CardKategory::Description), &Category::description),
+        Store::integer(Database::quoted(CardKategory::Code), &Category::code)};
+    return Store::rows<Category>(db,
+                                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                     .arg(Store::selectList(columns),
+                                          Database::quoted(CardKategory::Table),
+                                          Database::quoted(CardKategory::Description)),
+                                 {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
 }
 
 Store::Result<QStringList> cities(const QSqlDatabase &db)
@@ -168,17 +166,7 @@ Store::Result<QStringList> areas(const QSqlDatabase &db)
 
 Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(Database::quoted(CardKategory::Code),
-                              Database::quoted(CardKategory::Table),
-                              Database::quoted(CardKategory::Description)),
-                     {description}))
-        return Store::failure<qint64>(q);
-    if (!q.next())
-        return Store::none<qint64>();
-    return Store::success(q.value(0).toLongLong());
+    return CategoryStore::code(db, description);
 }
 
 } // namespace ContactsStore

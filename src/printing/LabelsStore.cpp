@@ -2,11 +2,41 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace LabelsStore {
+
+namespace {
+
+Store::Column<LabelCard> text(const QString &column, QString LabelCard::*member)
+{
+    return Store::text(Database::quoted(column), member);
+}
+
+// A card as a label prints it; a post code told apart when the card has none.
+const Store::Columns<LabelCard> &labelColumns()
+{
+    static const Store::Columns<LabelCard> columns{text(Cards::Surname, &LabelCard::surname),
+                                                   text(Cards::FirstName, &LabelCard::firstName),
+                                                   text(Cards::Company, &LabelCard::company),
+                                                   text(Cards::Profession, &LabelCard::profession),
+                                                   text(Cards::Address, &LabelCard::address),
+                                                   text(Cards::Area, &LabelCard::area),
+                                                   {Database::quoted(Cards::PostCode),
+                                                    [](LabelCard &c, const QVariant &v) {
+                                                        c.hasPostCode = !v.isNull();
+                                                        c.postCode = SqlValue::toText(v);
+                                                    }},
+                                                   text(Cards::City, &LabelCard::city),
+                                                   text(Cards::Phone1, &LabelCard::phone)};
+    return columns;
+}
+
+} // namespace
 
 Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const ContactsStore::Filter &filter)
 {
@@ -32,36 +62,15 @@ Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const ContactsStor
 
 Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const Condition &condition)
 {
-    QStringList select{Cards::Surname,    Cards::FirstName, Cards::Company,
-                       Cards::Profession, Cards::Address,   Cards::Area,
-                       Cards::PostCode,   Cards::City,      Cards::Phone1};
-    for (QString &s : select)
-        s = Database::quoted(s);
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                            .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                            .arg(Store::selectList(labelColumns()), Database::quoted(Cards::Table),
                                  condition.sql.trimmed().isEmpty()
                                      ? QString()
                                      : QStringLiteral(" WHERE (") + condition.sql + u')',
                                  Database::quoted(Cards::PostCode));
-    QSqlQuery q(db);
-    if (!Store::exec(q, sql, condition.values))
-        return Store::failure<QList<LabelCard>>(q);
-    QList<LabelCard> rows;
-    while (q.next()) {
-        LabelCard c;
-        c.surname = q.value(0).toString();
-        c.firstName = q.value(1).toString();
-        c.company = q.value(2).toString();
-        c.profession = q.value(3).toString();
-        c.address = q.value(4).toString();
-        c.area = q.value(5).toString();
-        c.hasPostCode = !q.value(6).isNull();
-        c.postCode = q.value(6).toString();
-        c.city = q.value(7).toString();
-        c.phone = q.value(8).toString();
-        rows << c;
-    }
-    return Store::success(rows);
+    return Store::rows<LabelCard>(db, sql, condition.values, [](const QSqlQuery &q) {
+        return Store::readRow(q, labelColumns());
+    });
 }
 
 } // namespace LabelsStore

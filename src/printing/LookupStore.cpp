@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Farmaka.h"
 #include "data/Medra.h"
+#include "data/StoreColumns.h"
 #include "printing/ContactsStore.h"
 
 #include <QSqlQuery>
@@ -54,13 +55,16 @@ Store::Result<Store::Done> eachFound(const QSqlDatabase &db, Member member, cons
     const QString table = member == Member::Drugs   ? Farmaka::Table
                           : member == Member::Medra ? Medra::Table
                                                     : Cards::Table;
-    QStringList select;
-    for (const QString &c : shown)
-        select << (cards && c == Cards::Category
-                       ? QStringLiteral("k.") + Database::quoted(CardKategory::Description)
-                       : QStringLiteral("t.") + Database::quoted(c));
+    // The card's code first in the card text search, then the shown columns as texts.
+    Store::Columns<Row> read;
     if (cards)
-        select.prepend(QStringLiteral("t.") + Database::quoted(Cards::Code));
+        read << Store::integer(QStringLiteral("t.") + Database::quoted(Cards::Code), &Row::code);
+    for (const QString &c : shown)
+        read << Store::Column<Row>{cards && c == Cards::Category
+                                       ? QStringLiteral("k.") +
+                                             Database::quoted(CardKategory::Description)
+                                       : QStringLiteral("t.") + Database::quoted(c),
+                                   [](Row &r, const QVariant &v) { r.cells << v.toString(); }};
     QStringList where;
     QVariantList values;
     const QString pattern = Database::likeContains(text);
@@ -68,28 +72,16 @@ Store::Result<Store::Done> eachFound(const QSqlDatabase &db, Member member, cons
         where << QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(Database::quoted(c));
         values << pattern;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 t")
-                      .arg(select.join(QStringLiteral(", ")), Database::quoted(table));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 t").arg(Store::selectList(read), Database::quoted(table));
     if (cards)
         sql += QStringLiteral(" LEFT JOIN %1 k ON k.%2 = t.%3")
                    .arg(Database::quoted(CardKategory::Table), Database::quoted(CardKategory::Code),
                         Database::quoted(Cards::Category));
     sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" OR ")) +
            QStringLiteral(" ORDER BY t.") + Database::quoted(order);
-    const int first = cards ? 1 : 0;
-    const int n = int(shown.size());
     return Store::each(
-        db, sql, values,
-        [cards, first, n](const QSqlQuery &q) {
-            Row r;
-            if (cards)
-                r.code = q.value(0).toLongLong();
-            r.cells.reserve(n);
-            for (int i = 0; i < n; ++i)
-                r.cells << q.value(first + i).toString();
-            return r;
-        },
-        each);
+        db, sql, values, [&read](const QSqlQuery &q) { return Store::readRow(q, read); }, each);
 }
 
 } // namespace LookupStore

@@ -312,16 +312,10 @@ void frmLabels::cmdPrint_Click()
     // the window meanwhile.
     const QPointer<frmLabels> self(this);
     // The sort and the read are one statement: the Cancel breaks it off.
-    OffThread::StatementBreak breaker;
     const bool read = OffThread::withConnection(
-        {QStringLiteral("Ανάγνωση καρτελών..."), true, [&breaker] { breaker.breakOff(); }},
-        Database::fileOf(MainMod::gConn()),
-        [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
-            breaker.hold(db);
-            cards = !openError.isEmpty() ? Store::failure<QList<LabelsStore::LabelCard>>(openError)
-                    : query              ? LabelsStore::cards(db, condition)
-                                         : LabelsStore::cards(db, filter);
-            breaker.release();
+        {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
+        [&](OffThread::Job &, const QSqlDatabase &db) {
+            cards = query ? LabelsStore::cards(db, condition) : LabelsStore::cards(db, filter);
         });
     // A long list takes a while to free: another thread frees it.
     const auto releaseCards = qScopeGuard([&cards] {

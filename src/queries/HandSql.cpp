@@ -1,6 +1,9 @@
 #include "queries/HandSql.h"
 
+#include "data/Cards.h"
 #include "data/Database.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -92,17 +95,14 @@ public:
     explicit Reader(const QSqlDatabase &cards)
         : m_name(QStringLiteral("HandSql-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
-        QString file;
-        {
-            QSqlQuery q(cards);
-            if (!Store::exec(q, QStringLiteral(
-                                    "SELECT file FROM pragma_database_list WHERE name = 'main'")) ||
-                !q.next()) {
-                m_error = Store::errorText(q);
-                return;
-            }
-            file = q.value(0).toString();
+        const auto main = Store::oneValue<QString>(
+            cards, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"), {},
+            SqlValue::toText);
+        if (!main.ok() || !main.value) {
+            m_error = main.ok() ? QStringLiteral("pragma_database_list: no main") : main.error;
+            return;
         }
+        const QString file = *main.value;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=ro"));
@@ -263,10 +263,12 @@ Store::Result<Store::Done> eachRow(const QSqlDatabase &cards, const QString &sql
     stopper.asked = &stopAsked;
     if (stopAsked)
         sqlite3_progress_handler(reader.handle(), StepsBetweenAsks, askToStop, &stopper);
-    const int n = int(names.size());
+    // The statement is the user's own: the columns name what it selects, in its order.
+    const Store::Columns<QueryStore::ResultRow> columns =
+        QueryStore::resultColumns(Database::quoted(Cards::Code), names);
     auto read = Store::each(
-        reader.db(), listed, {}, [n](const QSqlQuery &r) { return QueryStore::resultRow(r, n); },
-        each);
+        reader.db(), listed, {},
+        [&columns](const QSqlQuery &r) { return Store::readRow(r, columns); }, each);
     sqlite3_progress_handler(reader.handle(), 0, nullptr, nullptr);
     if (stopper.stopped)
         return Store::failure<Done>(Stopped);

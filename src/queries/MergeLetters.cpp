@@ -137,14 +137,14 @@ Outcome run(const QList<qint64> &codes, const QString &body)
     QList<Store::Result<MergeStore::Card>> cards;
     if (!OffThread::withConnection(
             {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-            [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
+            [&](OffThread::Job &job, const QSqlDatabase &db) {
                 cards.reserve(codes.size());
                 for (qsizetype i = 0; i < codes.size() && !job.stopAsked(); ++i) {
                     job.progress(i + 1, codes.size());
-                    cards << (openError.isEmpty() ? MergeStore::card(db, codes.at(i))
-                                                  : Store::failure<MergeStore::Card>(openError));
+                    cards << MergeStore::card(db, codes.at(i));
                 }
             })) {
+        // Stopped, or the file could not be opened (said already): no letter is printed.
         out.cancelled = true;
         return out;
     }

@@ -94,7 +94,7 @@ SmtpMail::Message messageFor(const MergeStore::Card &card, const QString &subjec
 }
 
 Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, const QString &subject,
-            const QString &body, const QString &attachment, const Watch &watch)
+            const QString &body, const QString &attachment)
 {
     // Everything the sending thread needs is made here first: it reads no settings, clock or
     // database of this thread's.
@@ -119,10 +119,11 @@ Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, con
                 job.toWindow([&out, refused] { out.signOn = refused; });
             return;
         }
-        job.toWindow([&watch, total] {
-            if (watch.progress)
-                watch.progress(0, total);
-        });
+        const auto told = [&job, total](int done) {
+            job.progress(done, total,
+                         QStringLiteral("Αποστολή e-mail: %1 από %2").arg(done).arg(total));
+        };
+        told(0);
         for (int i = 0; i < total; ++i) {
             if (job.stopAsked()) {
                 job.toWindow([&stopped, left = total - i] { stopped(left); });
@@ -141,13 +142,19 @@ Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, con
                     out.firstError =
                         QStringLiteral("%1 %2: %3")
                             .arg(card.surname, card.firstName, SystemMessage::greek(error));
-                if (watch.progress)
-                    watch.progress(i + 1, total);
             });
+            told(i + 1);
         }
         sender->close();
     };
-    OffThread::run(send, {watch.stopAsked, [&sender] { sender->stop(); }});
+    const bool done =
+        OffThread::withProgress({QStringLiteral("Σύνδεση με τον διακομιστή αλληλογραφίας..."), true,
+                                 [&sender] { sender->stop(); }},
+                                send);
+    // A run that never started (another job held the window) or stopped before it counted
+    // every message: what is left is unsent.
+    if (!done && out.signOn.isEmpty() && out.sent + out.failed + out.unsent < total)
+        stopped(total - out.sent - out.failed - out.unsent);
     return out;
 }
 

@@ -54,20 +54,12 @@ struct Outcome
     QString firstError; // the reason of the first failed message
 };
 
-// What the window hears of a run, on its own thread.
-struct Watch
-{
-    std::function<void(int done, int total)> progress; // signed on (0), then each message
-    std::function<bool()> stopAsked;                   // the Cancel
-};
-
-// Signs on with the account and sends to every recipient over one connection, on a thread of
-// its own (OffThread): this thread keeps its events turning meanwhile. One failed message does
-// not stop the others; a stop ends the connect or the message under way at once, and a message
-// the server has not taken is never counted as sent.
+// Signs on with the account and sends to every recipient over one connection, as a job
+// (OffThread::withProgress): the job window counts the messages and its "Ακύρωση" ends the
+// connect or the message under way at once. One failed message does not stop the others, and
+// a message the server has not taken is never counted as sent.
 [[nodiscard]] Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards,
-                          const QString &subject, const QString &body, const QString &attachment,
-                          const Watch &watch = {});
+                          const QString &subject, const QString &body, const QString &attachment);
 // The closing message of a run, with the cards that were passed over and why.
 [[nodiscard]] QString closingText(const Outcome &outcome, const QList<Skipped> &skipped = {});
 // The most passed-over cards the closing message names one by one.

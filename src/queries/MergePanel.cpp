@@ -2,7 +2,6 @@
 
 #include "accessories/DocumentFile.h"
 #include "kit/FormKit.h"
-#include "kit/frmPGB.h"
 #include "platform/SmtpMail.h"
 #include "platform/SystemMessage.h"
 #include "platform/TypedBoxes.h"
@@ -201,25 +200,12 @@ void MergePanel::sendMails()
         account.password = *password;
         password->fill(u'\0');
     }
-    // The run goes on its own thread; this window shows how far it has come, and its Cancel
-    // breaks off even a server that does not answer. Nothing else is touched meanwhile.
-    QPointer<frmPGB> progress = new frmPGB;
-    progress->setWindowModality(Qt::ApplicationModal);
-    progress->setCancellable();
-    progress->show();
-    progress->Progress(0, 1, QStringLiteral("Σύνδεση με τον διακομιστή αλληλογραφίας..."));
-    MergeMail::Watch watch;
-    watch.progress = [&progress](int done, int total) {
-        if (progress)
-            progress->Progress(done, total,
-                               QStringLiteral("Αποστολή e-mail: %1 από %2").arg(done).arg(total));
-    };
-    watch.stopAsked = [&progress] { return !progress || progress->cancelled(); };
+    // The run is a job: the job window shows how far it has come, and its Cancel breaks off
+    // even a server that does not answer. Nothing else is touched meanwhile.
     const QPointer<MergePanel> self = this;
     const MergeMail::Outcome outcome =
-        MergeMail::run(account, cards.value->cards, subject, text, m_attach->text(), watch);
+        MergeMail::run(account, cards.value->cards, subject, text, m_attach->text());
     account.password.fill(u'\0');
-    delete progress;
     if (!outcome.signOn.isEmpty()) {
         // Nothing has gone: the run ends here and the panel stays for another try.
         // The server's reason in Greek; the data folder has nothing to do with it.

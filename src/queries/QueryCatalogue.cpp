@@ -4,6 +4,7 @@
 #include "data/CardFields.h"
 #include "data/Cards.h"
 #include "data/CustomFields.h"
+#include "data/StoreColumns.h"
 #include "queries/QueryOperators.h"
 
 #include <QRegularExpression>
@@ -108,10 +109,11 @@ QString kindOfType(const QString &declaredType)
 
 Store::Result<QList<Column>> cardColumns(const QSqlDatabase &db)
 {
-    return Store::rows<Column>(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
-                               {Cards::Table}, [](const QSqlQuery &q) {
-                                   return Column{q.value(0).toString(), q.value(1).toString()};
-                               });
+    static const Store::Columns<Column> info{Store::text(QStringLiteral("name"), &Column::name),
+                                             Store::text(QStringLiteral("type"), &Column::type)};
+    return Store::rows<Column>(
+        db, QStringLiteral("SELECT %1 FROM pragma_table_info(?)").arg(Store::selectList(info)),
+        {Cards::Table}, [](const QSqlQuery &q) { return Store::readRow(q, info); });
 }
 
 Catalogue build(const QList<Column> &columns, const CustomFields::Record &custom)

@@ -26,15 +26,11 @@ QString q(const QString &identifier)
 // The key of the first query of that name; no value when there is none.
 Store::Result<qint64> keyOf(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery query(db);
-    if (!Store::exec(query,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
-                         .arg(q(QueryHead::AaQuery), q(QueryHead::Table), q(QueryHead::Perigrafh)),
-                     {SqlValue::text(name)}))
-        return Store::failure<qint64>(query);
-    if (!query.next())
-        return query.lastError().isValid() ? Store::failure<qint64>(query) : Store::none<qint64>();
-    return Store::success(query.value(0).toLongLong());
+    return Store::oneValue<qint64>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+            .arg(q(QueryHead::AaQuery), q(QueryHead::Table), q(QueryHead::Perigrafh)),
+        {SqlValue::text(name)}, SqlValue::toInt);
 }
 
 bool run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error,
@@ -63,7 +59,7 @@ Store::Result<QStringList> names(const QSqlDatabase &db)
         db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, %3")
             .arg(q(QueryHead::Perigrafh), q(QueryHead::Table), q(QueryHead::AaQuery)),
-        {}, [](const QSqlQuery &r) { return r.value(0).toString(); });
+        {}, Store::oneColumn(SqlValue::toText));
 }
 
 Store::Result<Saved> load(const QSqlDatabase &db, const QString &name)
@@ -79,7 +75,7 @@ Store::Result<Saved> load(const QSqlDatabase &db, const QString &name)
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
             .arg(q(QueryFields::SelectedField), q(QueryFields::Table), q(QueryFields::CodeQuery)),
-        {saved.key}, [](const QSqlQuery &r) { return r.value(0).toString(); });
+        {saved.key}, Store::oneColumn(SqlValue::toText));
     if (!fields.ok())
         return Store::failure<Saved>(fields.error);
     saved.fields = *fields.value;
@@ -168,18 +164,17 @@ Store::Result<qint64> remove(const QSqlDatabase &db, const QString &name)
     return Store::success<qint64>(1);
 }
 
-ResultRow resultRow(const QSqlQuery &r, int columns)
+Store::Columns<ResultRow> resultColumns(const QString &code, const QStringList &shown)
 {
-    ResultRow row;
-    row.code = r.value(0).toLongLong();
-    row.values.reserve(columns);
-    for (int i = 1; i <= columns; ++i) {
-        const QVariant v = r.value(i);
-        row.values << (!v.isNull() && v.typeId() == QMetaType::Double
-                           ? GreekLocale::amount(v.toDouble())
-                           : SqlValue::toText(v));
-    }
-    return row;
+    Store::Columns<ResultRow> columns{Store::integer(code, &ResultRow::code)};
+    for (const QString &source : shown)
+        columns << Store::Column<ResultRow>{
+            source, [](ResultRow &row, const QVariant &v) {
+                row.values << (!v.isNull() && v.typeId() == QMetaType::Double
+                                   ? GreekLocale::amount(v.toDouble())
+                                   : SqlValue::toText(v));
+            }};
+    return columns;
 }
 
 Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &query,
@@ -188,17 +183,18 @@ Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &que
 {
     if (query.columns.isEmpty() || !query.columns.contains(sortColumn))
         return Store::failure<Store::Done>(QStringLiteral("sort column not in the query"));
-    QStringList columns{q(Cards::Code)};
+    QStringList shown;
     for (const QString &c : query.columns)
-        columns << q(c);
+        shown << q(c);
+    const Store::Columns<ResultRow> columns = resultColumns(q(Cards::Code), shown);
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-            .arg(columns.join(QStringLiteral(", ")), q(Cards::Table),
+            .arg(Store::selectList(columns), q(Cards::Table),
                  query.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + query.where,
                  q(sortColumn));
-    const int n = int(query.columns.size());
     return Store::each(
-        db, sql, query.values, [n](const QSqlQuery &r) { return resultRow(r, n); }, each);
+        db, sql, query.values,
+        [&columns](const QSqlQuery &r) { return Store::readRow(r, columns); }, each);
 }
 
 LabelsStore::Condition listedCards(const QList<qint64> &codes)

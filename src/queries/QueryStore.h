@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Store.h"
+#include "data/StoreColumns.h"
 #include "printing/LabelsStore.h"
 #include "queries/CardQuery.h"
 #include "queries/QueryRow.h"
@@ -30,9 +31,10 @@ struct ResultRow
     QStringList values;
 };
 
-// A result's row read from a statement: the card's code first, then `columns` values, each
+// The columns of a result's row: the card's code first, then the shown columns, each value
 // shown as the lists show it (a number "1.299,56", nothing for a null).
-[[nodiscard]] ResultRow resultRow(const QSqlQuery &r, int columns);
+[[nodiscard]] Store::Columns<ResultRow> resultColumns(const QString &code,
+                                                      const QStringList &shown);
 
 // The names, sorted; a name stored twice is listed twice.
 [[nodiscard]] Store::Result<QStringList> names(const QSqlDatabase &db);

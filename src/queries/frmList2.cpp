@@ -142,7 +142,7 @@ ListKit::Columns<QueryStore::ResultRow> frmList2::loadColumns()
                  .sort = f});
         }
     // A statement with its own ORDER BY or LIMIT is first listed in its own order.
-    m_sortField = ownOrder ? QString() : m_fields.value(0);
+    m_sortField = ownOrder || m_fields.isEmpty() ? QString() : m_fields.constFirst();
     m_loaded = true;
     return columns;
 }
@@ -236,11 +236,7 @@ QList<qint64> frmList2::readCodes()
     const QString sort = m_sortField;
     const bool read = OffThread::withConnection(
         {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-        [&](OffThread::Job &job, const QSqlDatabase &db, const QString &openError) {
-            if (!openError.isEmpty()) {
-                error = openError;
-                return;
-            }
+        [&](OffThread::Job &job, const QSqlDatabase &db) {
             const auto keep = [&](QueryStore::ResultRow &&row) {
                 codes << row.code;
                 job.progress(codes.size(), 0, QStringLiteral("Καρτέλες: %1").arg(codes.size()));

@@ -2,7 +2,8 @@
 
 #include "data/Database.h"
 #include "data/EngineHandle.h"
-#include "data/Store.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "kit/OffThread.h"
 #include "platform/FileWrite.h"
 #include "platform/GreekLocale.h"
@@ -146,9 +147,15 @@ public:
             return false;
         }
         lines.clear();
-        while (q.next()) {
-            if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
-                lines << line;
+        const auto read =
+            Store::eachRow(q, Store::oneColumn(SqlValue::toText), [&lines](const QString &line) {
+                if (line != QLatin1String("ok"))
+                    lines << line;
+                return true;
+            });
+        if (!read.ok()) {
+            f = sqlFailure(q.lastError());
+            return false;
         }
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "data/CustomFields.h"
 #include "data/Database.h"
+#include "data/StoreColumns.h"
 #include "platform/Password.h"
 #include "session/MainMod.h"
 
@@ -11,14 +12,16 @@ namespace EntryPassword {
 
 Store::Result<QString> stored()
 {
-    QSqlQuery q(MainMod::gConn());
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
-                            .arg(Database::quoted(CustomFields::EntryPassword),
-                                 Database::quoted(CustomFields::Table),
-                                 Database::quoted(CustomFields::Id))))
-        return Store::failure<QString>(q);
+    const auto read = Store::oneValue<QString>(
+        MainMod::gConn(),
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+            .arg(Database::quoted(CustomFields::EntryPassword),
+                 Database::quoted(CustomFields::Table), Database::quoted(CustomFields::Id)),
+        {}, [](const QVariant &v) { return v.toString(); });
+    if (!read.ok())
+        return read;
     // A missing row reads as no password, as a Null does.
-    return Store::success(q.next() ? q.value(0).toString() : QString());
+    return Store::success(read.value.value_or(QString()));
 }
 
 bool matches(const QString &stored, const QString &typed)

@@ -2,11 +2,13 @@
 
 #include "data/Users.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "session/ErrorBox.h"
 #include "session/HelpManual.h"
 #include "session/Hooks.h"
 #include "session/MainMod.h"
@@ -167,6 +169,9 @@ MDIMain::MDIMain()
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     ChildWindow::setArea(m_mdi);
+    // A job's file that cannot be opened is a failed read, said with the data folder.
+    OffThread::setOpenFailureBox(
+        [](const QString &error) { ErrorBox::show(ErrorBox::Situation::Read, error); });
     // The windows' own keys to switch windows, beside Ctrl+Tab, which a text area keeps for
     // leaving itself.
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);

@@ -14,6 +14,7 @@
 #include "data/QueryHead.h"
 #include "data/QueryWhere.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "data/ThinksToDo.h"
 #include "data/ToBeDeleted.h"
 #include "kit/ChildWindow.h"
@@ -196,9 +197,9 @@ constexpr int PurgeChangesKiB = 131072;
 void tuneForPurge(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    int pageSize = 4096;
-    if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() && q.value(0).toInt() > 0)
-        pageSize = q.value(0).toInt();
+    const auto page =
+        Store::oneValue<qint64>(db, QStringLiteral("PRAGMA page_size"), {}, SqlValue::toInt);
+    const qint64 pageSize = page.value.value_or(0) > 0 ? *page.value : 4096;
     for (const QString &sql :
          {QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB),
           QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(PurgeChangesKiB) * 1024 / pageSize),

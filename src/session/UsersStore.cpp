@@ -82,15 +82,11 @@ Store::Result<QList<Group>> groups(const QSqlDatabase &db)
 
 Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(quoted(Groups::Code), quoted(Groups::Table), quoted(Groups::Name)),
-                     {name}))
-        return Store::failure<int>(q);
-    if (!q.next())
-        return Store::none<int>();
-    return Store::success(q.value(0).toInt());
+    return Store::oneValue<int>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(quoted(Groups::Code), quoted(Groups::Table), quoted(Groups::Name)),
+        {name}, [](const QVariant &v) { return int(SqlValue::toInt(v)); });
 }
 
 Store::Result<QList<User>> users(const QSqlDatabase &db)
@@ -104,13 +100,8 @@ Store::Result<QList<User>> users(const QSqlDatabase &db)
 
 Store::Result<User> user(const QSqlDatabase &db, qint64 aa)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, userSelect() + QStringLiteral("WHERE u.%1 = ?").arg(quoted(Users::Aa)),
-                     {aa}))
-        return Store::failure<User>(q);
-    if (!q.next())
-        return Store::none<User>();
-    return Store::success(readUser(q));
+    return Store::firstRow<User>(
+        db, userSelect() + QStringLiteral("WHERE u.%1 = ?").arg(quoted(Users::Aa)), {aa}, readUser);
 }
 
 Store::Result<bool> nameTaken(const QSqlDatabase &db, const QString &name, qint64 exceptAa)
@@ -173,28 +164,38 @@ Store::Result<Store::Done> deleteUser(const QSqlDatabase &db, qint64 aa)
 
 Store::Result<int> logonGroup(const QSqlDatabase &db, const QString &name, const QString &password)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? COLLATE GREEK "
-                                    "ORDER BY %5 LIMIT 1")
-                         .arg(quoted(Users::Password), quoted(Users::Group), quoted(Users::Table),
-                              quoted(Users::UserName), quoted(Users::Aa)),
-                     {name}))
-        return Store::failure<int>(q);
-    if (!q.next() || !Password::verify(q.value(0).toString(), password))
+    struct Logon
+    {
+        QString password;
+        int group = 0;
+    };
+    static const Store::Columns<Logon> columns{
+        Store::text(quoted(Users::Password), &Logon::password),
+        Store::integer(quoted(Users::Group), &Logon::group)};
+    const auto read = Store::firstRow<Logon>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE GREEK ORDER BY %4 LIMIT 1")
+            .arg(Store::selectList(columns), quoted(Users::Table), quoted(Users::UserName),
+                 quoted(Users::Aa)),
+        {name}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    if (!read.ok())
+        return Store::failure<int>(read.error);
+    if (!read.value || !Password::verify(read.value->password, password))
         return Store::none<int>();
-    return Store::success(q.value(1).toInt());
+    return Store::success(read.value->group);
 }
 
 Store::Result<bool> checkAdminPassword(const QSqlDatabase &db, const QString &password)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
-                            .arg(quoted(Admin::Pass), quoted(Admin::Table))))
-        return Store::failure<bool>(q);
-    if (!q.next())
+    const auto stored = Store::oneValue<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(quoted(Admin::Pass), quoted(Admin::Table)),
+        {}, SqlValue::toText);
+    if (!stored.ok())
+        return Store::failure<bool>(stored.error);
+    if (!stored.value)
         return Store::failure<bool>(QStringLiteral("admin: no row"));
-    return Store::success(Password::verify(q.value(0).toString(), password));
+    return Store::success(Password::verify(*stored.value, password));
 }
 
 Store::Result<Store::Done> setAdminPassword(const QSqlDatabase &db, const QString &password)

@@ -2,6 +2,8 @@
 
 #include "data/ContactsIntent.h"
 #include "data/Database.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "platform/FileWrite.h"
 
 #include <QFileInfo>
@@ -67,14 +69,16 @@ Store::Result<bool> anyLeft(const QSqlDatabase &db)
 Store::Result<qint64> finish(const QSqlDatabase &db,
                              const std::function<void(qint64, qint64)> &told)
 {
+    static const Store::Columns<Row> columns{
+        Store::text(Database::quoted(ContactsIntent::Owner), &Row::owner),
+        {Database::quoted(ContactsIntent::Temp),
+         [](Row &r, const QVariant &v) { r.step.temp = SqlValue::toText(v); }},
+        {Database::quoted(ContactsIntent::Target),
+         [](Row &r, const QVariant &v) { r.step.target = SqlValue::toText(v); }}};
     const auto rows = Store::rows<Row>(
         db,
-        QStringLiteral("SELECT %2, %3, %4 FROM %1 ORDER BY rowid")
-            .arg(table(), Database::quoted(ContactsIntent::Owner),
-                 Database::quoted(ContactsIntent::Temp), Database::quoted(ContactsIntent::Target)),
-        {}, [](const QSqlQuery &q) {
-            return Row{q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()}};
-        });
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(Store::selectList(columns), table()),
+        {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
     if (!rows.ok())
         return Store::failure<qint64>(rows.error);
     // Ours (an earlier job of this run that could not end its work) or of a copy that is gone.

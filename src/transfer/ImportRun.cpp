@@ -2,6 +2,8 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "transfer/ImportConvert.h"
 #include "transfer/ImportSource.h"
 #include "transfer/ImportStore.h"
@@ -120,11 +122,11 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         fieldList << *q;
     }
 
-    QSqlQuery count(source);
-    if (!Store::exec(count, QStringLiteral("SELECT COUNT(*) FROM ") + *table) || !count.next())
-        return Store::failure<qint64>(count);
-    const qint64 total = count.value(0).toLongLong();
-    count.finish();
+    const auto count = Store::oneValue<qint64>(
+        source, QStringLiteral("SELECT COUNT(*) FROM ") + *table, {}, SqlValue::toInt);
+    if (!count.ok())
+        return Store::failure<qint64>(count.error);
+    const qint64 total = count.value.value_or(0);
 
     // A driver reads a date column through its own date type and a text up to a NUL, and what
     // it cannot read arrives empty, unseen. Where the source takes the standard CAST, a date is
@@ -152,6 +154,8 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         select = selectOf(false);
         forms.fill(Form::Plain);
     }
+    // Each row is read by the field's place in the SELECT made above from `selected`.
+    const auto asRead = [](const QSqlQuery &q) -> const QSqlQuery & { return q; };
     const auto valueOf = [&](const QSqlQuery &q, int f) {
         const QVariant v = q.value(f);
         if (forms[f] != Form::AsBytes || v.typeId() != QMetaType::QByteArray)
@@ -170,15 +174,18 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         QSqlQuery look(source);
         if (!Store::exec(look, select))
             return Store::failure<qint64>(look);
-        while (look.next()) {
+        bool stopped = false;
+        const auto looked = Store::eachRow(look, asRead, [&](const QSqlQuery &row) {
             for (int i = 0; i < targets.size(); ++i)
-                votes[i].see(valueOf(look, fromSelected[i]));
+                votes[i].see(valueOf(row, fromSelected[i]));
             // The window stays live while the source is read twice.
-            if (progress && !progress(0, total))
-                return Store::failure<qint64>(stoppedText());
-        }
-        if (look.lastError().isValid())
-            return Store::failure<qint64>(look);
+            stopped = progress && !progress(0, total);
+            return !stopped;
+        });
+        if (stopped)
+            return Store::failure<qint64>(stoppedText());
+        if (!looked.ok())
+            return Store::failure<qint64>(looked.error);
         look.finish();
         for (int i = 0; i < targets.size(); ++i)
             targets[i].numbers = votes[i].form();
@@ -215,13 +222,18 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     qint64 done = 0;
     qint64 seen = 0;
     QList<ImportConvert::Value> values(targets.size());
-    while (read.next()) {
+    // Why the run ended before the source did: a value that cannot be taken, a failed write
+    // or the stop.
+    QString ended;
+    const auto each = [&](const QSqlQuery &row) {
         ++seen;
         for (int i = 0; i < targets.size(); ++i) {
             values[i] =
-                ImportConvert::convert(targets[i], valueOf(read, fromSelected[i]), plan.thisYear);
-            if (!values[i].error.isEmpty())
-                return Store::failure<qint64>(values[i].error);
+                ImportConvert::convert(targets[i], valueOf(row, fromSelected[i]), plan.thisYear);
+            if (!values[i].error.isEmpty()) {
+                ended = values[i].error;
+                return false;
+            }
         }
         const bool named = !withCategory || std::any_of(names.cbegin(), names.cend(), [&](int i) {
             return !values[i].value.toString().trimmed().isEmpty();
@@ -242,23 +254,31 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
                     ++counted.notADate;
                     note(counted.dateFields, field);
                     if (counted.dateExamples.size() < DateExamples)
-                        counted.dateExamples << valueOf(read, fromSelected[i]).toString();
+                        counted.dateExamples << valueOf(row, fromSelected[i]).toString();
                 }
                 insert.bindValue(i, v.value);
             }
             if (withCategory)
                 insert.bindValue(static_cast<int>(targets.size()), *plan.category);
-            if (!insert.exec())
-                return Store::failure<qint64>(insert);
+            if (!insert.exec()) {
+                ended = Store::errorText(insert);
+                return false;
+            }
             ++done;
         } else {
             ++counted.withoutName;
         }
-        if (progress && !progress(seen, std::max(total, seen)))
-            return Store::failure<qint64>(stoppedText());
-    }
-    if (read.lastError().isValid())
-        return Store::failure<qint64>(read);
+        if (progress && !progress(seen, std::max(total, seen))) {
+            ended = stoppedText();
+            return false;
+        }
+        return true;
+    };
+    const auto copied = Store::eachRow(read, asRead, each);
+    if (!ended.isEmpty())
+        return Store::failure<qint64>(ended);
+    if (!copied.ok())
+        return Store::failure<qint64>(copied.error);
     read.finish();
     if (!transaction.commit())
         return Store::failure<qint64>(transaction.error());

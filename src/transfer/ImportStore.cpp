@@ -4,6 +4,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "data/History.h"
+#include "data/StoreColumns.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -41,12 +42,23 @@ Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabas
     using Columns = QList<ImportConvert::Column>;
     if (!destinationTables().contains(table))
         return Store::none<Columns>();
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}))
-        return Store::failure<Columns>(q);
+    struct Declared
+    {
+        QString name, type;
+    };
+    static const Store::Columns<Declared> info{
+        Store::text(QStringLiteral("name"), &Declared::name),
+        Store::text(QStringLiteral("type"), &Declared::type)};
     QHash<QString, QString> declared;
-    while (q.next())
-        declared.insert(q.value(0).toString(), q.value(1).toString());
+    const auto read = Store::each(
+        db, QStringLiteral("SELECT %1 FROM pragma_table_info(?)").arg(Store::selectList(info)),
+        {table}, [](const QSqlQuery &q) { return Store::readRow(q, info); },
+        [&declared](Declared &&d) {
+            declared.insert(d.name, d.type);
+            return true;
+        });
+    if (!read.ok())
+        return Store::failure<Columns>(read.error);
     Columns out;
     for (const QString &c : pairableColumns(table)) {
         if (!declared.contains(c))

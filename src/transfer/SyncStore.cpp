@@ -2,8 +2,10 @@
 
 #include "data/CardKategory.h"
 #include "data/Cards.h"
+#include "data/CategoryStore.h"
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "data/SyncBase.h"
 #include "data/ToBeDeleted.h"
 
@@ -36,66 +38,73 @@ QVariantList bound(const QVariantMap &values)
 
 namespace {
 
-// The cards' columns with what each last agreed on, and the reader of a row of them.
-QString cardsSelect(const QString &where)
-{
-    QStringList cols{QStringLiteral("c.") + Database::quoted(Cards::Code),
-                     QStringLiteral("c.") + Database::quoted(Cards::Category),
-                     QStringLiteral("c.") + Database::quoted(Cards::OutlookEntryId),
-                     QStringLiteral("b.") + Database::quoted(SyncBase::Synced)};
-    for (const QString &c : columns())
-        cols << QStringLiteral("c.") + Database::quoted(c);
-    return QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 b ON b.%4 = c.%4 AND b.%5 = c.%6 ")
-               .arg(cols.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
-                    Database::quoted(SyncBase::Table), Database::quoted(Cards::Code),
-                    Database::quoted(SyncBase::Link), Database::quoted(Cards::OutlookEntryId)) +
-           where;
-}
-
 const QString CategoryKey = QStringLiteral("category");
 const QString ValuesKey = QStringLiteral("values");
 
-Card cardOf(const QSqlQuery &q, const QStringList &mapped)
+// What a card and its other side last agreed on, as setBase keeps it.
+void readBase(Card &c, const QVariant &stored)
 {
-    Card c;
-    c.code = q.value(0).toLongLong();
-    c.category = q.value(1);
-    c.link = SqlValue::toText(q.value(2));
-    if (const QString synced = SqlValue::toText(q.value(3)); !synced.isEmpty()) {
-        const QJsonObject o = QJsonDocument::fromJson(synced.toUtf8()).object();
-        Base b;
-        b.values = o.value(ValuesKey).toObject().toVariantMap();
-        const QJsonValue category = o.value(CategoryKey);
-        b.category = category.isDouble() ? QVariant(category.toInteger()) : QVariant();
-        c.base = b;
-    }
-    for (int i = 0; i < mapped.size(); ++i)
-        c.values.insert(mapped.at(i), q.value(4 + i));
-    return c;
+    const QString synced = SqlValue::toText(stored);
+    if (synced.isEmpty())
+        return;
+    const QJsonObject o = QJsonDocument::fromJson(synced.toUtf8()).object();
+    Base b;
+    b.values = o.value(ValuesKey).toObject().toVariantMap();
+    const QJsonValue category = o.value(CategoryKey);
+    b.category = category.isDouble() ? QVariant(category.toInteger()) : QVariant();
+    c.base = b;
+}
+
+// The cards' columns (c) with what each last agreed on (b).
+const Store::Columns<Card> &cardColumns()
+{
+    static const Store::Columns<Card> cols = [] {
+        const auto c = [](const QString &column) {
+            return QStringLiteral("c.") + Database::quoted(column);
+        };
+        Store::Columns<Card> list{
+            Store::integer(c(Cards::Code), &Card::code),
+            Store::variant(c(Cards::Category), &Card::category),
+            Store::text(c(Cards::OutlookEntryId), &Card::link),
+            {QStringLiteral("b.") + Database::quoted(SyncBase::Synced), readBase}};
+        for (const QString &column : columns())
+            list << Store::Column<Card>{c(column), [column](Card &card, const QVariant &v) {
+                                            card.values.insert(column, v);
+                                        }};
+        return list;
+    }();
+    return cols;
+}
+
+Card cardOf(const QSqlQuery &q)
+{
+    return Store::readRow(q, cardColumns());
+}
+
+QString cardsSelect(const QString &where)
+{
+    return QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 b ON b.%4 = c.%4 AND b.%5 = c.%6 ")
+               .arg(Store::selectList(cardColumns()), Database::quoted(Cards::Table),
+                    Database::quoted(SyncBase::Table), Database::quoted(Cards::Code),
+                    Database::quoted(SyncBase::Link), Database::quoted(Cards::OutlookEntryId)) +
+           where;
 }
 
 } // namespace
 
 Store::Result<QList<Card>> cardsAfter(const QSqlDatabase &db, qint64 after, int limit)
 {
-    const QStringList mapped = columns();
     return Store::rows<Card>(db,
                              cardsSelect(QStringLiteral("WHERE c.%1 > ? ORDER BY c.%1 LIMIT ?")
                                              .arg(Database::quoted(Cards::Code))),
-                             {after, limit},
-                             [&mapped](const QSqlQuery &q) { return cardOf(q, mapped); });
+                             {after, limit}, cardOf);
 }
 
 Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(
-            q, cardsSelect(QStringLiteral("WHERE c.%1 = ?").arg(Database::quoted(Cards::Code))),
-            {code}))
-        return Store::failure<Card>(q);
-    if (!q.next())
-        return Store::none<Card>();
-    return Store::success(cardOf(q, columns()));
+    return Store::firstRow<Card>(
+        db, cardsSelect(QStringLiteral("WHERE c.%1 = ?").arg(Database::quoted(Cards::Code))),
+        {code}, cardOf);
 }
 
 Store::Result<Store::Done> setBase(const QSqlDatabase &db, qint64 code, const QString &link,
@@ -133,24 +142,34 @@ Store::Result<QStringList> links(const QSqlDatabase &db)
         db,
         QStringLiteral("SELECT %1 FROM %2")
             .arg(Database::quoted(Cards::OutlookEntryId), Database::quoted(Cards::Table)),
-        {}, [](const QSqlQuery &q) { return SqlValue::toText(q.value(0)); });
+        {}, Store::oneColumn(SqlValue::toText));
 }
 
 Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)
 {
     using Links = QHash<QString, qint64>;
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 <> '' ORDER BY %1")
-                            .arg(Database::quoted(Cards::Code),
-                                 Database::quoted(Cards::OutlookEntryId),
-                                 Database::quoted(Cards::Table))))
-        return Store::failure<Links>(q);
+    struct Linked
+    {
+        qint64 code = 0;
+        QString link;
+    };
+    static const Store::Columns<Linked> linked{
+        Store::integer(Database::quoted(Cards::Code), &Linked::code),
+        Store::text(Database::quoted(Cards::OutlookEntryId), &Linked::link)};
     Links out;
-    while (q.next()) {
-        const QString link = q.value(1).toString();
-        if (!out.contains(link))
-            out.insert(link, q.value(0).toLongLong());
-    }
+    const auto read = Store::each(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> '' ORDER BY %4")
+            .arg(Store::selectList(linked), Database::quoted(Cards::Table),
+                 Database::quoted(Cards::OutlookEntryId), Database::quoted(Cards::Code)),
+        {}, [](const QSqlQuery &q) { return Store::readRow(q, linked); },
+        [&out](Linked &&row) {
+            if (!out.contains(row.link))
+                out.insert(row.link, row.code);
+            return true;
+        });
+    if (!read.ok())
+        return Store::failure<Links>(read.error);
     return Store::success(out);
 }
 
@@ -186,30 +205,16 @@ Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code, const QString
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, const QVariant &code)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(Database::quoted(CardKategory::Description),
-                              Database::quoted(CardKategory::Table),
-                              Database::quoted(CardKategory::Code)),
-                     {code}))
-        return Store::failure<QString>(q);
-    if (!q.next())
-        return Store::none<QString>();
-    return Store::success(SqlValue::toText(q.value(0)));
+    return CategoryStore::description(db, code);
 }
 
 Store::Result<QStringList> queue(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!Store::exec(q, QStringLiteral("SELECT %1 FROM %2")
-                            .arg(Database::quoted(ToBeDeleted::EntryId),
-                                 Database::quoted(ToBeDeleted::Table))))
-        return Store::failure<QStringList>(q);
-    QStringList out;
-    while (q.next())
-        out << SqlValue::toText(q.value(0));
-    return Store::success(out);
+    return Store::rows<QString>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(Database::quoted(ToBeDeleted::EntryId), Database::quoted(ToBeDeleted::Table)),
+        {}, Store::oneColumn(SqlValue::toText));
 }
 
 Store::Result<Store::Done> emptyQueue(const QSqlDatabase &db)

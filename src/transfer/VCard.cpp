@@ -37,6 +37,16 @@ QStringList splitOutsideQuotes(const QString &s, QChar sep)
     return out;
 }
 
+// The places of the parts read and written in the structured values N and ADR.
+enum NPart : qsizetype { Family = 0, Given = 1 };
+enum AdrPart : qsizetype { Extended = 1, Street = 2, Locality = 3, Region = 4, PostCode = 5 };
+
+// The first of a list of values (a text value's only one), or none.
+QString firstOf(const QStringList &values)
+{
+    return values.isEmpty() ? QString() : values.constFirst();
+}
+
 // Splits a structured value at unescaped separators and undoes the escapes; a null separator
 // splits nowhere.
 QStringList components(const QString &value, QChar sep)
@@ -459,8 +469,8 @@ QString urlValue(const QString &url)
 // programs put the flat ("Apt 10") and webmail the whole address.
 QString streetOf(const QStringList &parts)
 {
-    const QString street = parts.value(2);
-    const QString extended = parts.value(1);
+    const QString street = parts.value(Street);
+    const QString extended = parts.value(Extended);
     if (extended.isEmpty())
         return street;
     return street.isEmpty() ? extended : street + QStringLiteral(", ") + extended;
@@ -492,8 +502,8 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         c.kind = unescaped(p.value).trimmed().toLower();
     if (n == QLatin1String("N") && c.firstName.isEmpty() && c.lastName.isEmpty()) {
         const QStringList parts = components(p.value, QLatin1Char(';'));
-        c.lastName = parts.value(0);
-        c.firstName = parts.value(1);
+        c.lastName = parts.value(Family);
+        c.firstName = parts.value(Given);
         return Role::N;
     }
     if (n == QLatin1String("BDAY") && !c.birthday.isValid()) {
@@ -507,7 +517,7 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         // The year some programs write in place of none, and say so in a parameter of theirs.
         for (const Param &param : p.params)
             if (param.name == QLatin1String("X-APPLE-OMIT-YEAR") && c.birthday.isValid() &&
-                param.values.value(0).trimmed().toInt() == c.birthday.year()) {
+                firstOf(param.values).trimmed().toInt() == c.birthday.year()) {
                 c.birthday = QDate(2000, c.birthday.month(), c.birthday.day());
                 c.birthdayWithoutYear = true;
             }
@@ -518,7 +528,7 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         return Role::Title;
     }
     if (n == QLatin1String("ORG") && c.org.isEmpty()) {
-        c.org = components(p.value, QLatin1Char(';')).value(0);
+        c.org = firstOf(components(p.value, QLatin1Char(';')));
         return Role::Org;
     }
     if (n == QLatin1String("CATEGORIES")) {
@@ -536,9 +546,9 @@ Role take(VCard &c, const Property &p, bool *categoriesSeen)
         c.homePostCode.isEmpty() && c.homeRegion.isEmpty()) {
         const QStringList a = components(p.value, QLatin1Char(';'));
         c.homeStreet = streetOf(a);
-        c.homeCity = a.value(3);
-        c.homeRegion = a.value(4);
-        c.homePostCode = a.value(5);
+        c.homeCity = a.value(Locality);
+        c.homeRegion = a.value(Region);
+        c.homePostCode = a.value(PostCode);
         return Role::HomeAdr;
     }
     if (n == QLatin1String("TEL")) {
@@ -922,9 +932,9 @@ QByteArray VCard::write() const
             break;
         case Role::N: {
             QStringList parts = padded(components(p.value, QLatin1Char(';')), 5);
-            if (namesChanged && (parts.at(0) != lastName || parts.at(1) != firstName)) {
-                parts[0] = lastName;
-                parts[1] = firstName;
+            if (namesChanged && (parts.at(Family) != lastName || parts.at(Given) != firstName)) {
+                parts[Family] = lastName;
+                parts[Given] = firstName;
                 set(p, joinEscaped(parts, QLatin1Char(';')));
             }
             break;
@@ -940,7 +950,7 @@ QByteArray VCard::write() const
             break;
         case Role::Org: {
             QStringList parts = components(p.value, QLatin1Char(';'));
-            if (parts.value(0) != org) {
+            if (firstOf(parts) != org) {
                 parts[0] = org;
                 set(p, joinEscaped(parts, QLatin1Char(';')));
             }
@@ -961,13 +971,13 @@ QByteArray VCard::write() const
             // A changed street takes the extended part's place too: it held part of the old one.
             const QString &street = p.role == Role::WorkAdr ? workStreet : homeStreet;
             if (streetOf(parts) != street) {
-                parts[1].clear();
-                parts[2] = street;
+                parts[Extended].clear();
+                parts[Street] = street;
             }
             if (p.role == Role::HomeAdr) {
-                parts[3] = homeCity;
-                parts[4] = homeRegion;
-                parts[5] = homePostCode;
+                parts[Locality] = homeCity;
+                parts[Region] = homeRegion;
+                parts[PostCode] = homePostCode;
             }
             if (parts != before)
                 set(p, joinEscaped(parts, QLatin1Char(';')));

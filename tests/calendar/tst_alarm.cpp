@@ -275,8 +275,7 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
     const Support::EventGap gap;
     const bool done = OffThread::withConnection(
         {QStringLiteral("Εισαγωγή"), true, {}}, file,
-        [&](OffThread::Job &, const QSqlDatabase &db, const QString &openError) {
-            QVERIFY(openError.isEmpty());
+        [&](OffThread::Job &, const QSqlDatabase &db) {
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             QVERIFY(q.exec(QStringLiteral("UPDATE Cards SET επωνυμο = επωνυμο")));

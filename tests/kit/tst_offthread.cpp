@@ -1,10 +1,13 @@
 #include "kit/OffThread.h"
 #include "kit/frmPGB.h"
 #include "support/Support.h"
+#include "support/TestData.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -33,6 +36,9 @@ private slots:
     void pastTheReturnCancelIsGreyedWithTheReason();
     void cancelBreaksOffARunningStatement_data();
     void cancelBreaksOffARunningStatement();
+    void cancelBreaksOffTheConnectionsStatement();
+    void aFileThatCannotBeOpenedIsSaidOnce_data();
+    void aFileThatCannotBeOpenedIsSaidOnce();
 };
 
 namespace {
@@ -238,6 +244,15 @@ void tst_offthread::cancelBreaksOffARunningStatement_data()
     QTest::newRow("before it starts") << 0;
 }
 
+// A statement that would count for hours: only the break inside the engine ends it.
+const QString &countForHours()
+{
+    static const QString sql = QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 100000000000) "
+        "SELECT count(*) FROM c");
+    return sql;
+}
+
 // One statement that would count for hours: only the break inside the engine ends it.
 void tst_offthread::cancelBreaksOffARunningStatement()
 {
@@ -269,9 +284,7 @@ void tst_offthread::cancelBreaksOffARunningStatement()
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 started = true;
                 QSqlQuery q(db);
-                ended = q.exec(
-                    QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
-                                   "WHERE i < 100000000000) SELECT count(*) FROM c"));
+                ended = q.exec(countForHours());
                 error = q.lastError().text();
                 statements.release();
             }
@@ -280,6 +293,82 @@ void tst_offthread::cancelBreaksOffARunningStatement()
     QVERIFY(!done);
     QVERIFY2(!ended, "the statement ran to its end");
     QVERIFY2(error.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive), qPrintable(error));
+}
+
+// A job over the program's file breaks its statements off at the Cancel with no break of the
+// work's own.
+void tst_offthread::cancelBreaksOffTheConnectionsStatement()
+{
+    TestData data;
+    QVERIFY2(data.ok(), qPrintable(data.error()));
+    std::atomic<bool> started = false;
+    QString error;
+    bool ended = false;
+    Support::onceReady(
+        this, [&] { return progressWindow() && started; },
+        [this] {
+            QTimer::singleShot(300, this, [] {
+                if (QWidget *w = progressWindow())
+                    w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            });
+        });
+    const bool done =
+        OffThread::withConnection({QStringLiteral("Μέτρηση"), true, {}}, data.mainFile(),
+                                  [&](OffThread::Job &, const QSqlDatabase &db) {
+                                      started = true;
+                                      QSqlQuery q(db);
+                                      ended = q.exec(countForHours());
+                                      error = q.lastError().text();
+                                  });
+    QVERIFY(!done);
+    QVERIFY2(!ended, "the statement ran to its end");
+    QVERIFY2(error.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive), qPrintable(error));
+}
+
+void tst_offthread::aFileThatCannotBeOpenedIsSaidOnce_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("boxHandedOver");
+    QTest::newRow("missing, the kit's box") << true << false;
+    QTest::newRow("missing, the session's box") << true << true;
+    QTest::newRow("not a database, the kit's box") << false << false;
+    QTest::newRow("not a database, the session's box") << false << true;
+}
+
+// The job says why the file could not be opened, once, and its work never runs on a
+// connection that is not there; the caller has nothing more to say.
+void tst_offthread::aFileThatCannotBeOpenedIsSaidOnce()
+{
+    QFETCH(bool, missing);
+    QFETCH(bool, boxHandedOver);
+    const QString file = QDir(m_home->dataFolder()).filePath(QStringLiteral("kordalin.mdb"));
+    if (!missing) {
+        QDir().mkpath(m_home->dataFolder());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    QStringList said;
+    if (boxHandedOver)
+        OffThread::setOpenFailureBox([&said](const QString &error) { said << error; });
+    bool ran = false;
+    const bool done =
+        OffThread::withConnection({QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, file,
+                                  [&](OffThread::Job &, const QSqlDatabase &) { ran = true; });
+    QVERIFY(!done);
+    QVERIFY(!ran);
+    const QList<ScriptedUi::Message> boxes = m_home->ui().messages();
+    if (boxHandedOver) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY(!said.constFirst().trimmed().isEmpty());
+        QVERIFY(boxes.isEmpty());
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.constFirst().icon, MsgIcon::Critical);
+        QCOMPARE(boxes.constFirst().title, QStringLiteral("Μήνυμα λάθους"));
+        QVERIFY(!boxes.constFirst().text.trimmed().isEmpty());
+    }
+    QVERIFY(!progressWindow());
 }
 
 QTEST_MAIN(tst_offthread)

@@ -34,6 +34,7 @@ private slots:
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
     void windowsKeepNoInstanceOfTheirOwn();
+    void readsAreDescribedOnce();
 };
 
 namespace {
@@ -390,6 +391,22 @@ QStringList ownInstancesIn(const QString &code)
             cls.startsWith(QStringLiteral("frm")))
             found << m.captured(0);
     }
+    return found;
+}
+
+// A read kept in step with its statement by hand: a column taken by its number
+// (`query.value(2)`, `isNull(0)`), or a loop of its own over a statement's rows. The column
+// list (src/data/StoreColumns.h) builds a statement's SELECT and its reader together, and
+// Store::rows / each / eachRow step through the rows (src/data/Store.h).
+QStringList handReadsIn(const QString &code)
+{
+    static const QRegularExpression hand(
+        QStringLiteral("\\b(?:value|isNull)\\s*\\(\\s*\\d+\\s*\\)|"
+                       "\\b(?:while\\s*\\(|for\\s*\\([^;)]*;)\\s*\\w+\\s*(?:\\.|->)\\s*next\\s*"
+                       "\\(\\s*\\)"));
+    QStringList found;
+    for (auto it = hand.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
     return found;
 }
 
@@ -869,6 +886,18 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
         "frmDate *frmDate::instance()\n{\n    return ChildWindow::find<frmDate>();\n}\n"
         "QPointer<QTranslator> installed;\nUiServices *g_installed = nullptr;",
         0);
+    row("column by its number", handReadsIn,
+        "q.value(0).toString(); r.value( 3 ); record.value(1); query.isNull(2);", 4);
+    row("columns through their list", handReadsIn,
+        "Store::readRow(q, columns); query.value(int(i)); parts.value(Street); "
+        "values.value(c); o.value(QStringLiteral(\"values\")); QString().isNull();",
+        0);
+    row("rows by a loop of its own", handReadsIn,
+        "while (q.next()) list << x; while (query->next() && more) {} for (; q.next();) {}", 3);
+    row("rows through the kit", handReadsIn,
+        "Store::rows<Row>(db, sql, {}, read); while (it.hasNext()) it.next(); "
+        "if (!q.next()) return;",
+        0);
     row("group by number", groupNumbersIn,
         "if (MainMod::gUserGroup == 3) {} bool a = 1 != group; logOn(1);", 3);
     row("group by name", groupNumbersIn,
@@ -934,6 +963,19 @@ void tst_boundaries::windowsKeepNoInstanceOfTheirOwn()
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("find the open window through "
                                                         "ChildWindow (find, open):\n") +
                                          found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::readsAreDescribedOnce()
+{
+    // The kits themselves read by position.
+    const QStringList found = inSources(handReadsIn, [](const QString &name) {
+        return name == QStringLiteral("data/Store.h") ||
+               name == QStringLiteral("data/StoreColumns.h");
+    });
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("describe a read once, as a Store::Columns list, and step "
+                                       "through its rows with Store::rows or each:\n") +
+                        found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_boundaries)

@@ -164,7 +164,7 @@ void tst_list2::columnsByCaption()
 
 // Amounts show as every other list shows them: grouped thousands and a decimal comma, two
 // places; texts that look like numbers stay as typed. A built query's rows are read the same way
-// (QueryStore::resultRow).
+// (QueryStore::resultColumns).
 void tst_list2::numbersShowAsTheListsShowThem()
 {
     QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET total = 1299.56, FieldNum1 = 1234567.5 "

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "accessories/CalcEngine.h"
+#include "kit/OffThread.h"
 #include "platform/Fonts.h"
 #include "platform/FrameStyle.h"
 #include "platform/Password.h"
@@ -40,6 +41,7 @@ void WindowFixture::resetSharedState()
     PrintJobs::setFactory({});
     SmtpMail::setFactory({});
     CompactDB::setStepHook(nullptr);
+    OffThread::setOpenFailureBox({});
     DataFolderLock::release();
     Password::setHashingFails(false);
 }
