@@ -1,7 +1,5 @@
 #include "accessories/RichTextPrint.h"
 
-#include "platform/FileWrite.h"
-#include "platform/PrintQueue.h"
 #include "platform/PrintSurface.h"
 #include "platform/Twips.h"
 
@@ -124,45 +122,9 @@ QString PrintRichText(const QTextDocument &document, QPrinter &printer, int left
 {
     // Margins from the paper's edge, whatever part of the sheet the printer cannot reach.
     printer.setFullPage(true);
-    // As every printout: a queue that refuses jobs is said before anything is drawn, and asked
-    // afterwards whether it holds the job.
-    const QString queue =
-        printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
-            ? printer.printerName()
-            : QString();
-    if (!queue.isEmpty())
-        if (const QString refused = PrintQueue::refusal(queue); !refused.isEmpty())
-            throw PrintError(PrintError::PrinterFailure, refused);
-    const int before = queue.isEmpty() ? 0 : PrintQueue::lastJob(queue);
-    // A PDF is written beside its name and moved into place only once whole: a full disk
-    // leaves the old file as it was.
-    const QString target = printer.outputFileName();
-    std::optional<FileWrite::Staged> staged;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !target.isEmpty()) {
-        staged.emplace(target);
-        printer.setOutputFileName(staged->tempPath());
-    }
-    try {
-        paintPages(document, printer, left, top, right, bottom);
-    } catch (const PrintError &e) {
-        if (!staged)
-            throw;
-        printer.setOutputFileName(target);
-        // The PDF engine says only that it failed; the file system says why.
-        const QString why = staged->whyUnwritable();
-        throw PrintError(e.number(), why.isEmpty() ? e.description() : why);
-    }
-    if (staged) {
-        printer.setOutputFileName(target);
-        if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
-            throw PrintError(PrintError::PrinterFailure, error);
-    }
-    if (queue.isEmpty())
-        return {};
-    const PrintQueue::Handed handed = PrintQueue::handedOver(queue, printer.docName(), before);
-    if (!handed.failure.isEmpty())
-        throw PrintError(PrintError::PrinterFailure, handed.failure);
-    return handed.waiting;
+    // As every printout: the queue's refusal, the PDF staged, the queue asked afterwards.
+    return PrintJobs::deliver(printer,
+                              [&] { paintPages(document, printer, left, top, right, bottom); });
 }
 
 } // namespace RichTextPrint

@@ -13,11 +13,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
 
 namespace OffThread {
 
@@ -129,6 +131,18 @@ bool run(const std::function<void(Job &)> &work, const Stop &stop)
 namespace {
 
 bool g_running = false;
+QPointer<frmPGB> g_window;
+QList<std::pair<QPointer<QObject>, std::function<void()>>> g_afterJob;
+
+const char *const KeptDuringJobs = "kordalinKeptDuringJobs";
+
+void runAfterJob()
+{
+    const auto waiting = std::exchange(g_afterJob, {});
+    for (const auto &[context, then] : waiting)
+        if (context)
+            QTimer::singleShot(0, context, then);
+}
 
 // The menu and tool bar commands of every window, greyed while a job runs, so that none starts
 // it (or another) again; given back as they were when it ends.
@@ -147,7 +161,8 @@ public:
                 holders << top;
             for (QWidget *holder : std::as_const(holders))
                 for (QAction *a : holder->actions())
-                    if (a->isEnabled() && !a->menu() && !m_off.contains(a)) {
+                    if (a->isEnabled() && !a->menu() && !a->property(KeptDuringJobs).toBool() &&
+                        !m_off.contains(a)) {
                         a->setEnabled(false);
                         m_off << a;
                     }
@@ -173,6 +188,27 @@ bool jobRunning()
     return g_running;
 }
 
+void stopJob()
+{
+    if (!g_window)
+        return;
+    if (auto *cancel = g_window->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        cancel && cancel->isEnabled())
+        cancel->click();
+}
+
+void afterJob(QObject *context, std::function<void()> then)
+{
+    g_afterJob.append({context, std::move(then)});
+    if (!g_running)
+        runAfterJob();
+}
+
+void keepDuringJobs(QAction *command)
+{
+    command->setProperty(KeptDuringJobs, true);
+}
+
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
 {
     // A command reached while a job runs (a timer's, a queued call's) starts nothing: no job
@@ -182,12 +218,17 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     g_running = true;
     const struct Ended
     {
-        ~Ended() { g_running = false; }
+        ~Ended()
+        {
+            g_running = false;
+            runAfterJob();
+        }
     } ended;
     const CommandsOff commandsOff;
     // Shown before the work starts: it is application-modal, so nothing else can be started
     // meanwhile, and the user sees at once that the click was heard.
     QPointer<frmPGB> window = new frmPGB;
+    g_window = window;
     window->setWindowModality(Qt::ApplicationModal);
     if (shown.cancellable)
         window->setCancellable();

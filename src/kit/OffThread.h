@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+class QAction;
 class QSqlDatabase;
 struct sqlite3;
 
@@ -111,6 +112,14 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
 
 // Whether a job of withProgress is running now; on the window's thread.
 [[nodiscard]] bool jobRunning();
+// Asks the running job to stop, as its "Ακύρωση" does; a job past its point of no return goes
+// on to its end. On the window's thread; nothing when no job runs.
+void stopJob();
+// Runs `then` on the window's thread at the first turn of the events after the running job
+// has ended (the next turn when none runs); nothing if `context` goes first.
+void afterJob(QObject *context, std::function<void()> then);
+// Keeps a command usable while jobs run (closing the program, which asks first).
+void keepDuringJobs(QAction *command);
 
 // Breaks off the statements of the work's own connections once the Cancel is heard: the engine
 // stops the one running (or the next, should the Cancel come between two) and rolls back what

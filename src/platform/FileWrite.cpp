@@ -238,6 +238,29 @@ QString markOfTemp(const QString &fileName)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+namespace {
+
+bool oldTempGone(const QString &path, const QDateTime &now)
+{
+    // What the writer of earlier versions left: ".<target>.<random, base 36>.tmp", its tail
+    // eleven to thirteen letters and digits. The name holds no copy to ask, so the file goes
+    // only once no writer has touched it for a day (a writer adds to its file as it goes), and
+    // only when it is the user's own plain file.
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.[0-9a-z]{11,13}\\.tmp$"));
+    const QFileInfo info(path);
+    if (!form.match(info.fileName()).hasMatch() || !markOfTemp(info.fileName()).isEmpty())
+        return false;
+    struct stat st
+    {
+    };
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return false;
+    return QDateTime::fromSecsSinceEpoch(st.st_mtime).secsTo(now) > OldTempAgeSecs;
+}
+
+} // namespace
+
 int sweep(const QString &folder)
 {
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
@@ -246,14 +269,18 @@ int sweep(const QString &folder)
         sweptFolders.insert(absolute);
     }
     int removed = 0;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QHash<QString, bool> gone;
     QDirIterator it(absolute, {QStringLiteral(".*.tmp")},
                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
         const QString mark = markOfTemp(it.fileName());
-        if (mark.isEmpty())
+        if (mark.isEmpty()) {
+            if (oldTempGone(it.filePath(), now) && ::unlink(native(it.filePath()).constData()) == 0)
+                ++removed;
             continue;
+        }
         auto known = gone.find(mark);
         if (known == gone.end())
             known = gone.insert(mark, markGone(mark));

@@ -46,8 +46,13 @@ enum class NewFile { Usual, Private };
 [[nodiscard]] bool markOwn(const QString &mark);
 // The mark in a temporary file's name of ours; empty for any other name.
 [[nodiscard]] QString markOfTemp(const QString &fileName);
-// Removes the temporary files of ours in the folder (not below it) that no running copy holds;
-// how many. The first Staged of a run in a folder calls it.
+// How long a temporary file of earlier versions, whose name carries no mark
+// (".<target>.<random>.tmp"), must have been left untouched before sweep() takes it as a killed
+// writer's: the user's own regular file only.
+inline constexpr qint64 OldTempAgeSecs = 24 * 60 * 60;
+// Removes the temporary files of ours in the folder (not below it) that no running copy holds,
+// and those of earlier versions left for longer than OldTempAgeSecs; how many. The first Staged of
+// a run in a folder calls it.
 int sweep(const QString &folder);
 
 class Staged

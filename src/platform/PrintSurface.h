@@ -191,6 +191,16 @@ void suggestPdf(QPrinter &printer, const QString &document);
 // Draws on a printer the caller keeps (a print preview's); ending the document paints it.
 [[nodiscard]] std::unique_ptr<PrintSurface> openOn(QPrinter *printer);
 
+// Hands pages to a printer the caller keeps, as every printout does: a queue that refuses jobs
+// is said before anything is drawn; a PDF is drawn into a temporary file beside its name and
+// moved into place only once whole (a full disk leaves the old file and names the reason); a
+// queue is asked afterwards whether it took the job. `draw` paints every page on `printer` and
+// throws PrintError when it fails; `beforeCommit` runs once the PDF is whole, before it takes
+// its name (a stop asked meanwhile still leaves no file). Gives what the queue says of a job
+// that waits (PrintQueue::Handed::waiting), else empty; throws PrintError.
+[[nodiscard]] QString deliver(QPrinter &printer, const std::function<void()> &draw,
+                              const std::function<void()> &beforeCommit = {});
+
 // Replaces what openDefault() gives (tests); an empty function restores the printer.
 using Factory = std::function<std::unique_ptr<PrintSurface>(const QString &jobName)>;
 void setFactory(Factory factory);

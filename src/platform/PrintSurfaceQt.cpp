@@ -200,37 +200,12 @@ protected:
             picturePage();
             return;
         }
-        // A PDF is written beside its name and moved into place only when complete, so a
-        // full disk never leaves half a file or reports it as printed.
+        if (toQueue() && m_printer->docName().isEmpty())
+            m_printer->setDocName(QStringLiteral("Kordalin"));
         const QString target = m_printer->outputFileName();
-        std::optional<FileWrite::Staged> staged;
-        if (m_printer->outputFormat() == QPrinter::PdfFormat && !target.isEmpty()) {
-            staged.emplace(target);
-            m_printer->setOutputFileName(staged->tempPath());
-        }
-        try {
-            paint();
-        } catch (const PrintError &e) {
-            if (!staged)
-                throw;
-            m_printer->setOutputFileName(target);
-            // The PDF engine says only that it failed; the file system says why.
-            const QString why = staged->whyUnwritable();
-            if (why.isEmpty())
-                throw;
-            throw PrintError(e.number(), why);
-        } catch (...) {
-            if (staged)
-                m_printer->setOutputFileName(target);
-            throw;
-        }
-        if (staged) {
-            m_printer->setOutputFileName(target);
-            // A stop asked while the last page went out still leaves no file.
-            reportPage(m_paintedPages, m_paintedPages);
-            if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
-                throw PrintError(PrintError::PrinterFailure, error);
-        }
+        setWaiting(PrintJobs::deliver(
+            *m_printer, [this] { paint(); },
+            [this] { reportPage(m_paintedPages, m_paintedPages); }));
         if (m_openWhenDone) {
             // A job's own thread leaves the desktop to the window's thread.
             const QUrl url = QUrl::fromLocalFile(target);
@@ -265,11 +240,6 @@ protected:
 
     void paint()
     {
-        // The engine hands the job to the queue at the end without a look at the answer; the
-        // queue is asked afterwards whether it has the job.
-        const int before = toQueue() ? PrintQueue::lastJob(m_printer->printerName()) : 0;
-        if (toQueue() && m_printer->docName().isEmpty())
-            m_printer->setDocName(QStringLiteral("Kordalin"));
         QPainter painter;
         if (!painter.begin(m_printer))
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
@@ -303,13 +273,6 @@ protected:
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
             throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
-        if (toQueue()) {
-            const PrintQueue::Handed handed =
-                PrintQueue::handedOver(m_printer->printerName(), m_printer->docName(), before);
-            if (!handed.failure.isEmpty())
-                throw PrintError(PrintError::PrinterFailure, handed.failure);
-            setWaiting(handed.waiting);
-        }
     }
 
     void discard() override
@@ -651,6 +614,56 @@ std::unique_ptr<PrintSurface> openDefault(const QString &jobName)
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(jobName);
     return std::make_unique<QtPrintSurface>(std::move(printer), false);
+}
+
+QString deliver(QPrinter &printer, const std::function<void()> &draw,
+                const std::function<void()> &beforeCommit)
+{
+    const QString queue =
+        printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+            ? printer.printerName()
+            : QString();
+    if (!queue.isEmpty())
+        if (const QString refused = PrintQueue::refusal(queue); !refused.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, refused);
+    // The engine hands the job to the queue at the end without a look at the answer; the
+    // queue is asked afterwards whether it has the job.
+    const int before = queue.isEmpty() ? 0 : PrintQueue::lastJob(queue);
+    const QString target = printer.outputFileName();
+    std::optional<FileWrite::Staged> staged;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !target.isEmpty()) {
+        staged.emplace(target);
+        printer.setOutputFileName(staged->tempPath());
+    }
+    try {
+        draw();
+    } catch (const PrintError &e) {
+        if (!staged)
+            throw;
+        printer.setOutputFileName(target);
+        // The PDF engine says only that it failed; the file system says why.
+        const QString why = staged->whyUnwritable();
+        if (why.isEmpty())
+            throw;
+        throw PrintError(e.number(), why);
+    } catch (...) {
+        if (staged)
+            printer.setOutputFileName(target);
+        throw;
+    }
+    if (staged) {
+        printer.setOutputFileName(target);
+        if (beforeCommit)
+            beforeCommit();
+        if (const QString error = staged->commit(FileWrite::pdfComplete); !error.isEmpty())
+            throw PrintError(PrintError::PrinterFailure, error);
+    }
+    if (queue.isEmpty())
+        return {};
+    const PrintQueue::Handed handed = PrintQueue::handedOver(queue, printer.docName(), before);
+    if (!handed.failure.isEmpty())
+        throw PrintError(PrintError::PrinterFailure, handed.failure);
+    return handed.waiting;
 }
 
 std::unique_ptr<PrintSurface> openPdf(const QString &fileName)

@@ -350,6 +350,7 @@ void MDIMain::buildMenus()
             &MDIMain::mnuLogOff_Click);
     connect(menuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
             &MDIMain::mnuExit_Click);
+    OffThread::keepDuringJobs(menuItem(QStringLiteral("mnuExit")));
 }
 
 void MDIMain::hookCommands()
@@ -638,9 +639,29 @@ void MDIMain::saveBounds()
 
 void MDIMain::closeEvent(QCloseEvent *event)
 {
+    // A job that runs is asked to stop first; the program closes once it has ended (past its
+    // point of no return, once it has finished), and the question is not asked again then.
+    if (OffThread::jobRunning()) {
+        event->ignore();
+        if (m_closeAfterJob)
+            return;
+        if (Ui::msg(QStringLiteral("Μια εργασία βρίσκεται σε εξέλιξη. Να σταματήσει και να "
+                                   "κλείσει το πρόγραμμα;"),
+                    MsgButtons::YesNo, MsgIcon::Question,
+                    QStringLiteral("Ερώτηση...")) != MsgAnswer::Yes)
+            return;
+        m_closeAfterJob = true;
+        OffThread::stopJob();
+        OffThread::afterJob(this, [this] {
+            closeChild(QStringLiteral("frmAlarm"));
+            if (!close())
+                m_closeAfterJob = false;
+        });
+        return;
+    }
     // Log-off asks nothing; either way every other window unloads first, newest first, and
     // one that refuses (unsaved work kept) keeps the program open.
-    if (!m_loggingOff &&
+    if (!m_loggingOff && !m_closeAfterJob &&
         Ui::msg(QStringLiteral("Είστε σίγουρος για έξοδο απο το πρόγραμμα; "), MsgButtons::YesNo,
                 MsgIcon::Question, QStringLiteral("Ερώτηση...")) != MsgAnswer::Yes) {
         event->ignore();
@@ -657,7 +678,9 @@ void MDIMain::closeEvent(QCloseEvent *event)
 
 void MDIMain::mnuExit_Click()
 {
-    closeChild(QStringLiteral("frmAlarm"));
+    // While a job runs the reminder stays until the close is settled (closeEvent).
+    if (!OffThread::jobRunning())
+        closeChild(QStringLiteral("frmAlarm"));
     close();
 }
 

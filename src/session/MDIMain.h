@@ -18,7 +18,8 @@ class QTimer;
 // under a menu item's object name ("mnuCards", "mnuNewCategory", ...) runs when that item is
 // chosen, and the item is enabled; items without a command stay disabled. The start-up hooks
 // "frmTodayShow", "frmNameDay" and "frmAlarm" (load it hidden) run at load as the settings
-// say (at the program's start, once the shown window has been painted). Commands set after a main window was built take effect at its next load.
+// say (at the program's start, once the shown window has been painted). Commands set after a main
+// window was built take effect at its next load.
 class MDIMain : public QMainWindow
 {
     Q_OBJECT
@@ -103,6 +104,8 @@ private:
     QTimer *m_clock = nullptr;
     QHash<QString, QMenu *> m_popups;
     bool m_loggingOff = false;
+    // The user chose to close while a job ran: the close follows its end.
+    bool m_closeAfterJob = false;
     bool m_startUpPending = false;
     bool m_iconsPending = false;
 };

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@ private slots:
     void aKilledWritersLeftoverIsSwept();
     void leftoversOfRunningCopiesAreKept();
     void aLongNameStillGetsItsTemporaryFile();
+    void earlierVersionsLeftoversAreSweptOnceStale_data();
+    void earlierVersionsLeftoversAreSweptOnceStale();
 };
 
 namespace {
@@ -198,6 +202,68 @@ void tst_outsideFile::aLongNameStillGetsItsTemporaryFile()
     QVERIFY(FileWrite::write(target, "x").isEmpty());
     QCOMPARE(contentOf(target), QByteArray("x"));
     QVERIFY(hidden(dir.path()).isEmpty());
+}
+
+void tst_outsideFile::earlierVersionsLeftoversAreSweptOnceStale_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("ageSecs");
+    QTest::addColumn<bool>("swept");
+    const qint64 day = FileWrite::OldTempAgeSecs;
+    const QString labels = QStringLiteral(".Ετικέτες 13-12-2026.pdf.");
+    // The earlier writer's tail: a 64-bit random number in base 36.
+    QTest::newRow("labels, two days")
+        << labels + QStringLiteral("3w5e11264sgsg.tmp") << "file" << 2 * day << true;
+    QTest::newRow("labels, a day and a minute")
+        << labels + QStringLiteral("1y2p0ij32e8e7.tmp") << "file" << day + 60 << true;
+    QTest::newRow("contact, eleven letters")
+        << QStringLiteral(".a1b2.vcf.zik0zj1abcd.tmp") << "file" << 3 * day << true;
+    QTest::newRow("labels, an hour: its writer may run")
+        << labels + QStringLiteral("3w5e11264sgsg.tmp") << "file" << qint64(3600) << false;
+    QTest::newRow("just under a day")
+        << labels + QStringLiteral("3w5e11264sgsg.tmp") << "file" << day - 60 << false;
+    QTest::newRow("a user's short tail")
+        << QStringLiteral(".notes.old.tmp") << "file" << 2 * day << false;
+    QTest::newRow("a capital in the tail")
+        << QStringLiteral(".notes.3W5E11264SGSG.tmp") << "file" << 2 * day << false;
+    QTest::newRow("not hidden") << QStringLiteral("notes.3w5e11264sgsg.tmp") << "file" << 2 * day
+                                << false;
+    QTest::newRow("no target") << QStringLiteral(".3w5e11264sgsg.tmp") << "file" << 2 * day
+                               << false;
+    QTest::newRow("a folder") << labels + QStringLiteral("3w5e11264sgsg.tmp") << "folder" << 2 * day
+                              << false;
+    QTest::newRow("a link") << labels + QStringLiteral("3w5e11264sgsg.tmp") << "link" << 2 * day
+                            << false;
+}
+
+// What the writer of earlier versions left (its names carry no copy to ask) goes once nothing
+// has touched it for a day; anything else of a like name stays.
+void tst_outsideFile::earlierVersionsLeftoversAreSweptOnceStale()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(qint64, ageSecs);
+    QFETCH(bool, swept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QString linked = dir.filePath(QStringLiteral("linked.pdf"));
+    QVERIFY(writeFile(linked, "%PDF-1.4\n"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(linked, path));
+    else
+        QVERIFY(writeFile(path, "%PDF-1.4\n% a page and no end\n"));
+    // The entry itself made as old (a link, not what it points to).
+    const struct timespec when[2] = {{::time(nullptr) - ageSecs, 0},
+                                     {::time(nullptr) - ageSecs, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, AT_SYMLINK_NOFOLLOW),
+             0);
+
+    QCOMPARE(FileWrite::sweep(dir.path()), swept ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !swept);
+    QCOMPARE(contentOf(linked), QByteArray("%PDF-1.4\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_outsideFile)

@@ -1,4 +1,5 @@
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "session/Hooks.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -79,6 +82,8 @@ private slots:
     void exitYesUnloadsNewestFirst();
     void childThatRefusesKeepsProgram();
     void exitCommandUnloadsReminderFirst();
+    void closingDuringAJobAsksToStopIt_data();
+    void closingDuringAJobAsksToStopIt();
     void logOffAsksNothing();
     void userPanelShowsMarkupAsText();
     void menuVisibility_data();
@@ -328,6 +333,105 @@ void tst_mainwindow::exitCommandUnloadsReminderFirst()
     QCOMPARE(closed, QStringList{"frmAlarm"});
     QVERIFY(m && m->isVisible());
     QCOMPARE(m->childWindow("frmAlarm"), nullptr);
+}
+
+void tst_mainwindow::closingDuringAJobAsksToStopIt_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("pastReturn");
+    QTest::newRow("window's close, yes") << false << MsgAnswer::Yes << false;
+    QTest::newRow("window's close, no") << false << MsgAnswer::No << false;
+    QTest::newRow("window's close, yes, past its return") << false << MsgAnswer::Yes << true;
+    QTest::newRow("Έξοδος, yes") << true << MsgAnswer::Yes << false;
+    QTest::newRow("Έξοδος, no") << true << MsgAnswer::No << false;
+    QTest::newRow("Έξοδος, yes, past its return") << true << MsgAnswer::Yes << true;
+}
+
+// Closing the program while a job runs asks whether to stop it: yes stops the job (one past its
+// point of no return finishes) and the program closes after it has ended, asking nothing more;
+// no keeps the job and the program running.
+void tst_mainwindow::closingDuringAJobAsksToStopIt()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, pastReturn);
+    settledUser();
+    QPointer<MDIMain> m = loaded();
+    QStringList closed;
+    m->showChild(new Recorder("open", &closed));
+    QPointer<QAction> exit = m->menuItem("mnuExit");
+
+    // The job steps until it is stopped; one past its return goes on for a set number of steps
+    // after the question.
+    constexpr int StepsToEnd = 40;
+    std::atomic<int> stepsAfter = 0;
+    std::atomic<bool> asked = false;
+    bool exitUsable = false;
+    bool othersGreyed = false;
+    Support::onceReady(
+        m,
+        [pastReturn] {
+            // Past its return once the progress window has greyed its Cancel.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmPGB") && w->isVisible())
+                    return !pastReturn ||
+                           !w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->isEnabled();
+            return false;
+        },
+        [&] {
+            exitUsable = exit->isEnabled();
+            othersGreyed = !m->menuItem("mnuAbout")->isEnabled();
+            m_home->ui().pushAnswer(answer);
+            if (byMenu) {
+                exit->trigger();
+            } else {
+                QCloseEvent close;
+                QApplication::sendEvent(m, &close);
+                QVERIFY(!close.isAccepted());
+            }
+            asked = true;
+            QVERIFY(m && m->isVisible());
+            if (answer == MsgAnswer::No)
+                Support::cancelWhenProgressShows(m, 300);
+        });
+    const bool done =
+        OffThread::withProgress({QStringLiteral("Εργασία..."), true, {}}, [&](OffThread::Job &job) {
+            if (!pastReturn) {
+                while (!job.stopAsked())
+                    QThread::msleep(10);
+                return;
+            }
+            if (!job.pastReturn(QStringLiteral("δεν σταματά πια")))
+                return;
+            while (!asked)
+                QThread::msleep(10);
+            for (; stepsAfter < StepsToEnd; ++stepsAfter)
+                QThread::msleep(10);
+        });
+    QVERIFY(exitUsable);
+    QVERIFY(othersGreyed);
+    const QList<ScriptedUi::Message> question = m_home->ui().messages();
+    QCOMPARE(question.size(), 1);
+    QCOMPARE(question.first().text,
+             QStringLiteral("Μια εργασία βρίσκεται σε εξέλιξη. Να σταματήσει και να κλείσει το "
+                            "πρόγραμμα;"));
+    QCOMPARE(question.first().buttons, MsgButtons::YesNo);
+    QCOMPARE(done, pastReturn);
+    if (pastReturn)
+        QCOMPARE(stepsAfter.load(), StepsToEnd);
+    QTRY_COMPARE(bool(m && m->isVisible()), answer != MsgAnswer::Yes);
+    QCOMPARE(closed, answer == MsgAnswer::Yes ? QStringList{"open"} : QStringList{});
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    if (answer == MsgAnswer::Yes)
+        return;
+    QVERIFY(exit->isEnabled());
+    QVERIFY(m->menuItem("mnuAbout")->isEnabled());
+    // With the job over, closing asks as ever.
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    QVERIFY(m->close());
+    QCOMPARE(m_home->ui().lastMessage().text,
+             QStringLiteral("Είστε σίγουρος για έξοδο απο το πρόγραμμα; "));
 }
 
 void tst_mainwindow::logOffAsksNothing()

@@ -1,5 +1,6 @@
 // The synchronisation window: its progress figure, deleting all cards, the rights of the
 // restricted group, a run from the buttons to the closing message, and a long run as a job.
+#include "calendar/ReminderClock.h"
 #include "kit/ChildWindow.h"
 #include "kit/frmPGB.h"
 #include "platform/Settings.h"
@@ -22,7 +23,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 class tst_frmImport : public QObject, public WindowFixture
 {
@@ -39,6 +42,7 @@ private slots:
     void exportAnsweredNoChangesNothing();
     void longRunIsAJobAndCancelLeavesAll_data();
     void longRunIsAJobAndCancelLeavesAll();
+    void importsEndNeverStopsTheWindow();
 
 private:
     [[nodiscard]] frmImport *open();
@@ -296,6 +300,70 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     const auto after = filesOf(dir.path());
     QCOMPARE(after.keys(), files.keys());
     QVERIFY(after == files);
+}
+
+// The import's end (the last twentieth of its files, its commit, the closing message with its
+// counts) keeps the window turning as an idle loop does, with the reminders' minute check turning
+// over and over meanwhile on the window's own connection.
+void tst_frmImport::importsEndNeverStopsTheWindow()
+{
+    // A file a contact, so whatever the end costs a file shows.
+    const int n = 3000;
+    QTemporaryDir dir;
+    for (int i = 1; i <= n; ++i) {
+        QFile f(dir.filePath(QStringLiteral("c%1.vcf").arg(i)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u%1\r\nN:Επαφή %1;Όνομα;;;\r\n"
+                               "FN:Όνομα Επαφή %1\r\nTEL;TYPE=CELL:69%2\r\nEND:VCARD\r\n")
+                    .arg(i)
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .toUtf8());
+    }
+    Settings::set(QStringLiteral("Contacts"), QStringLiteral("Folder"), dir.path());
+    {
+        frmPGB first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
+    m_home->ui().setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    ReminderClock clock;
+    clock.check();
+    QPointer<frmImport> w = open();
+    QCoreApplication::processEvents();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+
+    const qint64 idle = Support::idleGapMs();
+    // From the last files read to the closing message.
+    std::unique_ptr<Support::EventGap> gap;
+    QTimer minutes;
+    minutes.setInterval(5);
+    int checks = 0;
+    connect(&minutes, &QTimer::timeout, &minutes, [&] {
+        m_home->ui().advance(60);
+        clock.check();
+        ++checks;
+    });
+    // The window's own figure reaches 95% with the last files read.
+    auto *bar = w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    Support::onceReady(
+        w, [bar] { return bar->value() >= 95; },
+        [&] {
+            gap = std::make_unique<Support::EventGap>();
+            minutes.start();
+        });
+    click(w, "Command1");
+    QVERIFY2(gap, "the import never came to its last files");
+    const qint64 longest = gap->longestMs();
+    minutes.stop();
+
+    QVERIFY2(m_home->ui().lastMessage().text.startsWith(
+                 QStringLiteral("Η εισαγωγή των επαφών από το MS Outlook τελείωσε επιτυχώς")),
+             qPrintable(m_home->ui().lastMessage().text));
+    QCOMPARE(cards(), n);
+    QVERIFY(checks > 0);
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
+    qInfo("import's end: %s, %d minute checks", qPrintable(why), checks);
 }
 
 QTEST_MAIN(tst_frmImport)
