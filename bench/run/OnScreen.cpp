@@ -547,8 +547,8 @@ void startup(Figures &figures, const QString &folder, const Screen::Server &serv
 }
 
 Figures run(const QString &folder, const Screen::Server &server, const QStringList &texts,
-            int processes, int samples, const std::function<bool(const QString &)> &wanted,
-            QTextStream &out)
+            int processes, int samples, double budgetMs,
+            const std::function<bool(const QString &)> &wanted, QTextStream &out)
 {
     Figures figures;
     QTemporaryDir config;
@@ -561,7 +561,10 @@ Figures run(const QString &folder, const Screen::Server &server, const QStringLi
     for (const QString &scenario : scenarios) {
         if (!wanted(scenario))
             continue;
-        for (int i = 0; i < processes; ++i) {
+        QElapsedTimer spent;
+        spent.start();
+        for (int i = 0; i < processes && (i == 0 || budgetMs <= 0 || spent.elapsed() < budgetMs);
+             ++i) {
             QProcess p;
             p.setProcessEnvironment(environmentOn(server, config));
             QStringList args{QStringLiteral("--screen-child"), scenario, server.display(),

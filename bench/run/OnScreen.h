@@ -22,10 +22,11 @@ using Figures = QMap<QString, std::vector<double>>;
 
 // The parent: runs every scenario wanted (card, floor, search, list, fillclick, journal, due,
 // appointments) in fresh processes on the display, `processes` times each; `texts` are the
-// search picker's texts, the first the one timed first after start-up.
+// search picker's texts, the first the one timed first after start-up. A scenario starts no
+// new process once it has run budgetMs (0: no limit).
 Figures run(const QString &folder, const Screen::Server &server, const QStringList &texts,
-            int processes, int samples, const std::function<bool(const QString &)> &wanted,
-            QTextStream &out);
+            int processes, int samples, double budgetMs,
+            const std::function<bool(const QString &)> &wanted, QTextStream &out);
 
 // Start-up alone (before the parent opens the file): the program itself started `runs` times
 // until its main window is painted and until the screen keeps still. With cold, the file is

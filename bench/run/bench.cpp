@@ -1,5 +1,8 @@
-// kordalin_bench <data folder> [--cold] [--runs N]: times what a user waits for on a data folder
-// (see kordalin_generate) and prints one table beside the goals.
+// kordalin_bench <data folder> [--cold] [--runs N] [--seconds S]: times what a user waits for
+// on a data folder (see kordalin_generate) and prints one table beside the goals. With
+// --seconds an action takes no new sample once its samples took S seconds (one at least), and
+// an on-screen scenario starts no new process after S seconds: a large file's run ends in a
+// time known beforehand.
 //
 // Each action goes through the real input path (a click or keys sent to the window) and is
 // timed until the window has repainted. The statements the action ran are recorded, and the
@@ -80,6 +83,22 @@ struct Sample
 {
     std::vector<double> program, raw;
 };
+
+// --seconds: what one action's samples may take, in ms; 0 for no limit.
+double budgetMs = 0;
+
+// True while the action may take another sample: always its first.
+bool another(const Sample &s)
+{
+    if (budgetMs <= 0 || s.program.empty())
+        return true;
+    double spent = 0;
+    for (const double v : s.program)
+        spent += v;
+    for (const double v : s.raw)
+        spent += v;
+    return spent < budgetMs;
+}
 
 QString range(const std::vector<double> &v)
 {
@@ -474,8 +493,8 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        out << "usage: kordalin_bench <data folder> [--cold] [--runs N] [--only WORD] "
-               "[--screen]\n";
+        out << "usage: kordalin_bench <data folder> [--cold] [--runs N] [--seconds S] "
+               "[--only WORD] [--screen]\n";
         return 2;
     }
     const QString folder = args.at(1);
@@ -483,6 +502,8 @@ int main(int argc, char *argv[])
     int runs = cold ? 15 : 100;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = args.at(i + 1).toInt();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--seconds")); i > 0 && i + 1 < args.size())
+        budgetMs = args.at(i + 1).toDouble() * 1000;
 
     // --only <word>: just the actions whose name has the word (for a profiler); "screen": only
     // the on-screen scenarios.
@@ -561,8 +582,8 @@ int main(int argc, char *argv[])
                 if (q.value(c).toString().size() >= 3)
                     texts << q.value(c).toString().left(3);
         texts.removeDuplicates();
-        const OnScreen::Figures more =
-            OnScreen::run(folder, *server, texts, std::max(3, runs / 20), 5, onScreen, out);
+        const OnScreen::Figures more = OnScreen::run(folder, *server, texts, std::max(3, runs / 20),
+                                                     5, budgetMs, onScreen, out);
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             seen[it.key()] = it.value();
     }
@@ -604,7 +625,7 @@ int main(int argc, char *argv[])
               cold ? 300.0 : 100.0,
               0,
               {}};
-        for (int i = 0; i < slowRuns; ++i) {
+        for (int i = 0; i < slowRuns && another(r.s); ++i) {
             bench.sample(
                 r.s,
                 [&] {
@@ -791,7 +812,7 @@ int main(int argc, char *argv[])
                   cold ? 500.0 : 200.0,
                   0,
                   {}};
-        for (int i = 0; i < slowRuns; ++i) {
+        for (int i = 0; i < slowRuns && another(r.s); ++i) {
             QElapsedTimer t;
             double firstAt = -1;
             QTimer poll;
@@ -929,7 +950,7 @@ int main(int argc, char *argv[])
                   1000,
                   0,
                   {}};
-            for (int i = 0; i < listRuns; ++i)
+            for (int i = 0; i < listRuns && another(r.s); ++i)
                 bench.sample(r.s, close, [&] {
                     open();
                     untilFilled();
@@ -955,7 +976,7 @@ int main(int argc, char *argv[])
                   1000,
                   0,
                   {}};
-            for (int i = 0; i < listRuns; ++i)
+            for (int i = 0; i < listRuns && another(c.s); ++i)
                 bench.sample(
                     c.s,
                     [&] {
@@ -977,7 +998,7 @@ int main(int argc, char *argv[])
                   100,
                   0,
                   {}};
-            for (int i = 0; i < listRuns; ++i)
+            for (int i = 0; i < listRuns && another(t.s); ++i)
                 bench.sample(
                     t.s,
                     [&] {
@@ -1007,7 +1028,7 @@ int main(int argc, char *argv[])
                                 header->height() / 2);
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
             };
-            for (int i = 0; i < listRuns; ++i)
+            for (int i = 0; i < listRuns && another(h.s); ++i)
                 bench.sample(
                     h.s,
                     [&] {
@@ -1040,7 +1061,7 @@ int main(int argc, char *argv[])
                         0,
                         {}};
             int stoppedFills = 0;
-            for (int i = 0; i < listRuns; ++i) {
+            for (int i = 0; i < listRuns && another(first.s); ++i) {
                 close();
                 settle();
                 bench.dropCaches();

@@ -27,7 +27,7 @@ void CardBrowseList::readBehind(const QString &file, std::vector<qint64> first, 
     reset(std::move(first));
     m_behind = std::make_unique<Behind>();
     Behind *behind = m_behind.get();
-    behind->reader = ThreadedFill::takeReader(file);
+    behind->reader = ThreadedFill::takeReader(file, "the browse list");
     behind->reader->start([behind, read = std::move(read), arrived = std::move(arrived)](
                               const QSqlDatabase &own, const QString &openError) {
         behind->codes =

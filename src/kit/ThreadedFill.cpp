@@ -11,7 +11,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace ThreadedFill {
@@ -39,8 +41,9 @@ namespace {
 
 // How long a reader keeps an unused connection; a file replaced meanwhile is not held open.
 constexpr auto IdleClose = std::chrono::seconds(60);
-// Readers kept waiting for the next fill.
-constexpr std::size_t MaxIdle = 2;
+// Readers kept waiting for the next fill: a list's rows, the contacts list's menus read beside
+// them, the card window's browse list.
+constexpr std::size_t MaxIdle = 3;
 
 struct FileId
 {
@@ -142,24 +145,33 @@ void Reader::loop()
     own.reset();
 }
 
-std::unique_ptr<Reader> takeReader(const QString &file)
+std::unique_ptr<Reader> takeReader(const QString &file, const char *reads)
 {
     static const bool closedAtExit = [] {
         qAddPostRoutine(closeIdle);
         return true;
     }();
     Q_UNUSED(closedAtExit);
+    std::unique_ptr<Reader> found;
     {
         const std::lock_guard lock(idleMutex);
-        for (auto it = idle.begin(); it != idle.end(); ++it) {
-            if ((*it)->file() == file) {
-                std::unique_ptr<Reader> found = std::move(*it);
-                idle.erase(it);
-                return found;
-            }
+        const auto sameFile = [&file](const std::unique_ptr<Reader> &r) {
+            return r->file() == file;
+        };
+        auto it = std::find_if(idle.begin(), idle.end(), [&](const std::unique_ptr<Reader> &r) {
+            return sameFile(r) && r->reads() && std::strcmp(r->reads(), reads) == 0;
+        });
+        if (it == idle.end())
+            it = std::find_if(idle.begin(), idle.end(), sameFile);
+        if (it != idle.end()) {
+            found = std::move(*it);
+            idle.erase(it);
         }
     }
-    return std::make_unique<Reader>(file);
+    if (!found)
+        found = std::make_unique<Reader>(file);
+    found->setReads(reads);
+    return found;
 }
 
 void giveBack(std::unique_ptr<Reader> reader)

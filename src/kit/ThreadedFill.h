@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 
 class QWidget;
@@ -73,6 +74,9 @@ public:
     Reader &operator=(const Reader &) = delete;
 
     [[nodiscard]] const QString &file() const { return m_file; }
+    // What it read last (takeReader's `reads`).
+    [[nodiscard]] const char *reads() const { return m_reads; }
+    void setReads(const char *reads) { m_reads = reads; }
     // Runs job on the reading thread; returns at once.
     void start(Job job);
     // Waits until the job has ended.
@@ -82,6 +86,7 @@ private:
     void loop();
 
     QString m_file;
+    const char *m_reads = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Job m_job;
@@ -90,8 +95,11 @@ private:
     std::thread m_thread;
 };
 
-// An idle reader of that file, or a new one; give it back once its fill has ended.
-[[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file);
+// An idle reader of that file, or a new one; give it back once its fill has ended. `reads`
+// names what it is taken for (a constant text): the reader that read the same before is taken
+// first, since its map already holds those pages (a large file's rows read through a map that
+// has not touched them take a page fault a page).
+[[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file, const char *reads);
 void giveBack(std::unique_ptr<Reader> reader);
 // Every kept reader closes its connection on its own thread (before the application goes).
 void closeIdle();
@@ -190,19 +198,27 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
     // at once and then whole blocks, or what it has at each turn, so the window takes a few large
     // blocks, never a row at a time.
     QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
-    std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db));
+    std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db), typeid(Row).name());
     reader->start([&feed, &read, events](const QSqlDatabase &own, const QString &openError) {
         QString failure = openError;
         if (failure.isEmpty()) {
+            // Each block is allocated once at its full size, never grown row by row (a copy
+            // of every row at each growth), and cut to what it holds when handed over short.
             QList<Row> batch;
+            batch.reserve(Rows<Row>::BlockRows);
             QElapsedTimer sinceHanded;
             bool handed = false;
             const auto hand = [&] {
-                const QMutexLocker lock(&feed.mutex);
-                feed.rows += batch.size();
-                feed.blocks.append(std::exchange(batch, {}));
-                if (!std::exchange(feed.woken, true) && events)
-                    events->wakeUp();
+                if (batch.size() < batch.capacity() / 2)
+                    batch.squeeze();
+                {
+                    const QMutexLocker lock(&feed.mutex);
+                    feed.rows += batch.size();
+                    feed.blocks.append(std::exchange(batch, {}));
+                    if (!std::exchange(feed.woken, true) && events)
+                        events->wakeUp();
+                }
+                batch.reserve(Rows<Row>::BlockRows);
                 handed = true;
                 sinceHanded.start();
             };
@@ -240,7 +256,8 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         bool showFirst = false;
         for (bool done = false; !done;) {
             // The first block is shown, and the events turn, before a read that ran ahead of
-            // the window hands it the rest.
+            // the window by more than a block hands it the rest; a list that came whole in a
+            // block or so shows in one step.
             if (std::exchange(showFirst, false)) {
                 QCoreApplication::processEvents();
                 if (guard.stopAsked()) {
@@ -255,7 +272,7 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
                 QMutexLocker lock(&feed.mutex);
                 const bool screenful = have + feed.rows >= RowsPerYield;
                 taking = feed.done || (screenful && (first || sinceTaken.elapsed() >= MsPerYield));
-                if (taking && first && feed.blocks.size() > 1) {
+                if (taking && first && feed.blocks.size() > 1 && feed.rows > Rows<Row>::BlockRows) {
                     arrived.append(feed.blocks.takeFirst());
                     count = arrived.constFirst().size();
                     feed.rows -= count;

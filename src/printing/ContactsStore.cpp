@@ -14,7 +14,7 @@
 #include <QVariant>
 
 #include <cstring>
-#include <tuple>
+#include <new>
 
 namespace ContactsStore {
 
@@ -61,7 +61,7 @@ const ListKit::Columns<Contact> &columns()
             QStringLiteral("k.") + Database::quoted(CardKategory::Description);
         return c;
     }();
-    Q_ASSERT(list.size() == qsizetype(std::tuple_size_v<decltype(Contact::ends)>));
+    Q_ASSERT(list.size() == Contact::Texts);
     return list;
 }
 
@@ -121,24 +121,87 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     // By position, each row's texts copied once into its record: no value a column, no text
     // made before its cell shows.
     return Store::eachCells(db, sql, values, [&each](const Store::Cells &cells) {
-        Contact c;
-        c.code = cells.integer(0);
-        std::array<QByteArrayView, std::tuple_size_v<decltype(Contact::ends)>> texts;
-        qsizetype size = 0;
-        for (size_t k = 0; k < texts.size(); ++k) {
+        std::array<QByteArrayView, Contact::Texts> texts;
+        for (size_t k = 0; k < texts.size(); ++k)
             texts[k] = cells.text(int(k) + 1);
-            size += texts[k].size();
-        }
-        c.texts = QByteArray(size, Qt::Uninitialized);
-        char *to = c.texts.data();
-        for (size_t k = 0; k < texts.size(); ++k) {
-            if (!texts[k].isEmpty())
-                std::memcpy(to, texts[k].data(), size_t(texts[k].size()));
-            to += texts[k].size();
-            c.ends[k] = quint32(to - c.texts.constData());
-        }
-        return each(std::move(c));
+        return each(Contact(cells.integer(0), texts));
     });
+}
+
+namespace {
+
+// The texts' ends are two bytes each up to this many bytes of texts, four beyond.
+constexpr size_t ShortTexts = 0xFFFF;
+
+} // namespace
+
+Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts)
+    : code(code)
+{
+    size_t size = 0;
+    for (const QByteArrayView t : texts)
+        size += size_t(t.size());
+    const size_t width = size <= ShortTexts ? 2 : 4;
+    // A byte says the width of the ends; an empty row still has its ends, all nought.
+    m_packed = static_cast<char *>(std::malloc(1 + width * Texts + size));
+    if (!m_packed)
+        throw std::bad_alloc();
+    m_packed[0] = char(width);
+    char *end = m_packed + 1;
+    char *to = end + width * Texts;
+    quint32 at = 0;
+    for (const QByteArrayView t : texts) {
+        if (!t.isEmpty())
+            std::memcpy(to, t.data(), size_t(t.size()));
+        to += t.size();
+        at += quint32(t.size());
+        if (width == 2) {
+            const auto shortAt = quint16(at);
+            std::memcpy(end, &shortAt, 2);
+        } else {
+            std::memcpy(end, &at, 4);
+        }
+        end += width;
+    }
+}
+
+Contact::Contact(const Contact &other)
+    : code(other.code)
+{
+    if (!other.m_packed)
+        return;
+    const size_t size = other.packedSize();
+    m_packed = static_cast<char *>(std::malloc(size));
+    if (!m_packed)
+        throw std::bad_alloc();
+    std::memcpy(m_packed, other.m_packed, size);
+}
+
+quint32 Contact::endOf(int column) const
+{
+    const char *ends = m_packed + 1;
+    if (m_packed[0] == 2) {
+        quint16 at = 0;
+        std::memcpy(&at, ends + 2 * column, 2);
+        return at;
+    }
+    quint32 at = 0;
+    std::memcpy(&at, ends + 4 * column, 4);
+    return at;
+}
+
+size_t Contact::packedSize() const
+{
+    return 1 + size_t(m_packed[0]) * Texts + endOf(Texts - 1);
+}
+
+QString Contact::text(int column) const
+{
+    if (!m_packed || column < 0 || column >= Texts)
+        return {};
+    const quint32 from = column == 0 ? 0 : endOf(column - 1);
+    const char *texts = m_packed + 1 + size_t(m_packed[0]) * Texts;
+    return QString::fromUtf8(texts + from, qsizetype(endOf(column) - from));
 }
 
 Store::Result<QList<Category>> categories(const QSqlDatabase &db)

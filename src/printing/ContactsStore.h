@@ -9,29 +9,50 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
 // of its three drop-down menus.
 namespace ContactsStore {
 
 // A row of the list, compact: a hundred thousand of them stay a few tens of megabytes and are
-// read without a value or an allocation a column.
-struct Contact
+// read without a value or an allocation a column. The record is its code and one allocation:
+// where each text ends (two bytes each, or four once the texts come to 64 KiB), then the texts
+// of columns() end to end as the file holds them (UTF-8). A text is made only when its cell
+// shows.
+class Contact
 {
-    qint64 code = 0;
-    // The texts of columns() end to end, as the file holds them (UTF-8), and where each ends; a
-    // text is made only when its cell shows.
-    QByteArray texts;
-    std::array<quint32, 8> ends{};
+public:
+    static constexpr int Texts = 8;
+
+    Contact() = default;
+    Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts);
+    Contact(const Contact &other);
+    Contact(Contact &&other) noexcept
+        : code(other.code)
+        , m_packed(std::exchange(other.m_packed, nullptr))
+    {
+    }
+    Contact &operator=(Contact other) noexcept
+    {
+        code = other.code;
+        std::swap(m_packed, other.m_packed);
+        return *this;
+    }
+    ~Contact() { std::free(m_packed); }
 
     // The text of the column of columns() at that place.
-    [[nodiscard]] QString text(int column) const
-    {
-        const quint32 from = column == 0 ? 0 : ends.at(size_t(column - 1));
-        return QString::fromUtf8(
-            QByteArrayView(texts).sliced(from, ends.at(size_t(column)) - from));
-    }
+    [[nodiscard]] QString text(int column) const;
+
+    qint64 code = 0;
+
+private:
+    [[nodiscard]] quint32 endOf(int column) const;
+    [[nodiscard]] size_t packedSize() const;
+
+    char *m_packed = nullptr;
 };
 // The place of the category's description in columns(); empty when the card has none or it is
 // gone.
@@ -77,3 +98,6 @@ struct Filter
                                                  const QString &description);
 
 } // namespace ContactsStore
+
+// Moved as bytes within a block of rows.
+Q_DECLARE_TYPEINFO(ContactsStore::Contact, Q_RELOCATABLE_TYPE);

@@ -1,5 +1,6 @@
 #include "printing/frmList.h"
 
+#include "data/Database.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/OffThread.h"
@@ -119,7 +120,10 @@ frmList::frmList()
     loadCategoryMenu();
 }
 
-frmList::~frmList() = default;
+frmList::~frmList()
+{
+    takeMenus();
+}
 
 frmList *frmList::bringForward()
 {
@@ -262,36 +266,53 @@ ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
     // The status shows, and a stop or filter already asked for is heard, before the read starts.
     OffThread::betweenSlices();
 
-    // The city and area menus are read on the reading thread after the rows, so the first rows
-    // come first; a stopped fill leaves menus already built as they are.
-    m_menusRead = {};
-    return [filter = m_filter, built = !m_menus[1]->isEmpty(), menus = &m_menusRead](
-               const QSqlDatabase &own, const ThreadedFill::Each<ContactsStore::Contact> &each) {
-        bool stopped = false;
-        const auto rows = ContactsStore::eachContact(own, filter, [&](ContactsStore::Contact &&c) {
-            stopped = !each(std::move(c));
-            return !stopped;
-        });
-        if (!rows.ok() || (stopped && built))
-            return rows;
+    // The city and area menus are read beside the rows, on a reading thread of their own: the
+    // rows' read never waits for them, nor they for it (two walks of their indexes, over well
+    // before the rows).
+    takeMenus();
+    auto menus = std::make_shared<MenusRead>();
+    m_menusRead = menus;
+    m_menuReader =
+        ThreadedFill::takeReader(Database::fileOf(Database::main()), "the contacts list's menus");
+    m_menuReader->start([menus](const QSqlDatabase &own, const QString &openError) {
+        if (!openError.isEmpty()) {
+            menus->error = openError;
+            return;
+        }
         const auto cities = ContactsStore::cities(own);
         const auto areas = ContactsStore::areas(own);
-        if (!cities.ok() || !areas.ok())
-            return Store::failure<Store::Done>(!cities.ok() ? cities.error : areas.error);
-        *menus = {true, *cities.value, *areas.value};
-        return rows;
+        if (cities.ok() && areas.ok())
+            *menus = {true, *cities.value, *areas.value, {}};
+        else
+            menus->error = !cities.ok() ? cities.error : areas.error;
+    });
+    return [filter = m_filter](const QSqlDatabase &own,
+                               const ThreadedFill::Each<ContactsStore::Contact> &each) {
+        return ContactsStore::eachContact(own, filter, each);
     };
+}
+
+void frmList::takeMenus()
+{
+    if (!m_menuReader)
+        return;
+    m_menuReader->finish();
+    ThreadedFill::giveBack(std::move(m_menuReader));
 }
 
 void frmList::filled(ThreadedFill::Outcome outcome, const QString &error)
 {
-    if (m_menusRead.read && outcome != ThreadedFill::Outcome::Failed) {
-        rebuildMenu(m_menus[1], m_menusRead.cities, &ContactsStore::Filter::city);
-        rebuildMenu(m_menus[2], m_menusRead.areas, &ContactsStore::Filter::area);
+    takeMenus();
+    if (m_menusRead && m_menusRead->read && outcome != ThreadedFill::Outcome::Failed) {
+        rebuildMenu(m_menus[1], m_menusRead->cities, &ContactsStore::Filter::city);
+        rebuildMenu(m_menus[2], m_menusRead->areas, &ContactsStore::Filter::area);
     }
-    m_menusRead = {};
+    const QString menusError = m_menusRead ? m_menusRead->error : QString();
+    m_menusRead.reset();
     if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Process, error);
+    else if (!menusError.isEmpty())
+        ErrorBox::show(ErrorBox::Situation::Process, menusError);
     const QString lastCategory =
         rows().isEmpty() ? QString() : rows().constLast().text(ContactsStore::CategoryColumn);
     m_lblShow->setText(statusText(outcome != ThreadedFill::Outcome::Stopped, lastCategory));

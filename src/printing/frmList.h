@@ -6,7 +6,10 @@
 #include "printing/ContactsStore.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -55,11 +58,15 @@ private:
     QMenu *m_menus[3] = {};
     ContactsStore::Filter m_filter;
     bool m_filled = false;
-    // The city and area menus, read on the reading thread after the rows.
-    struct
+    // The city and area menus, read on a reading thread of their own while the rows are read.
+    struct MenusRead
     {
         bool read = false;
         QStringList cities;
         QStringList areas;
-    } m_menusRead;
+        QString error;
+    };
+    std::unique_ptr<ThreadedFill::Reader> m_menuReader;
+    std::shared_ptr<MenusRead> m_menusRead;
+    void takeMenus();
 };

@@ -531,7 +531,7 @@ void tst_frmList::firstRowsComeBeforeTheMenus()
         m_window, [this] { return view()->model()->rowCount() > 0; },
         [&] { menuAtFirstRows = cities->actions().size(); });
     QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("  ")), 20000);
-    // The menus are read on the reading thread once the rows are in.
+    // The menus are read beside the rows and built once the rows are in.
     QCOMPARE(menuAtFirstRows, 0);
     QCOMPARE(cities->actions().size(), 1 + 300 + 3);
     QCOMPARE(cities->actions().first()->text(), QStringLiteral("ΟΛΕΣ"));
