@@ -9,6 +9,9 @@ DayView::DayView(QWidget *parent)
     : QTableWidget(Slots, 2, parent)
 {
     setObjectName(QStringLiteral("MSFlexGrid2"));
+    // The arrows move among the hours; Tab goes on to the window's next control, as the grid
+    // would otherwise keep it for ever, wrapping round its cells.
+    setTabKeyNavigation(false);
     setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral(" ")});
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);

@@ -91,6 +91,8 @@ frmCalend::frmCalend(QWidget *parent)
     m_previous->setToolTip(QStringLiteral("Προηγούμενος μήνας"));
     m_next = arrow(m_frame1, QStringLiteral("cmdNext"), Qt::RightArrow, kFrameWidth - 300 - 10);
     m_next->setToolTip(QStringLiteral("Επόμενος μήνας"));
+    for (QToolButton *b : {m_previous, m_next})
+        FormKit::reachedByKeys(b);
     m_monthYear = label(m_frame1, QStringLiteral("MonthYear"), QString(),
                         Fonts::font(QStringLiteral("Tahoma"), 9, true), 300, 355,
                         kFrameWidth - 300 - 10 - 300, 300, Fit::Keep);

@@ -136,6 +136,8 @@ frmDate::frmDate(QWidget *parent)
     auto *print =
         pictureButton(f, QStringLiteral("cmdPrint"), QStringLiteral("Εκτύπωση συνάντησης"),
                       "document-print", QStyle::SP_FileDialogDetailedView, 5880, 2000, 375);
+    for (QPushButton *b : {search, card, print})
+        reachedByKeys(b);
     // The labels keep the window's face; the frame's bold caption is its own.
     for (QLabel *l : f->findChildren<QLabel *>())
         l->setFont(font());

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
 using namespace FormKit;
 
@@ -96,10 +97,15 @@ frmThinksToDoShow::frmThinksToDoShow()
 
     m_label1 = label(this, QStringLiteral("Label1"), QStringLiteral("   Χρήστης"),
                      Fonts::font(QStringLiteral("Tahoma"), 9), 3520, 192, 2895, 760, Fit::Keep);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label1->setVisible(false);
     m_filter = place(new QComboBox(this), QStringLiteral("Combo1"), 3720, 480, 2535, 330);
     m_filter->setFont(Fonts::font(QStringLiteral("Tahoma"), 9, true));
+    // The caption stands whole above the list of users, in whatever face the desktop gives:
+    // the list, drawn after it, would hide the part of its line that reaches down to it.
+    const int line = m_label1->fontMetrics().height() + 2;
+    const int top = std::max(0, m_filter->y() - line);
+    m_label1->setGeometry(m_label1->x(), top, m_label1->width(), m_filter->y() - top);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     FillUsers::paint(m_filter);
     m_filter->setVisible(false);
 

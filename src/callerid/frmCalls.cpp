@@ -194,6 +194,7 @@ void frmCalls::build()
     m_showCard->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
     m_showCard->setIconSize(QSize(24, 24));
     m_showCard->setToolTip(QStringLiteral("Εμφάνιση Πελάτη"));
+    FormKit::reachedByKeys(m_showCard);
     FormKit::label(caller, QStringLiteral("Label3"), QStringLiteral(" Αριθμός Κλήσης"), heading,
                    120, 840, 3000);
     m_lblNumber = valueLabel(caller, QStringLiteral("lblNumber"), 18, QStringLiteral("#C0C0FF"),
@@ -220,6 +221,7 @@ void frmCalls::build()
                               495, 435);
     m_search->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     m_search->setToolTip(QStringLiteral("Αναζήτηση Πελάτη"));
+    FormKit::reachedByKeys(m_search);
     m_cmdGo = FormKit::button(bar, QStringLiteral("cmdGo"), QStringLiteral("Ανανέωση"), 5520, 315,
                               1455, 375);
     m_cmdGo->setToolTip(QStringLiteral("Εμφάνιση των κλήσεων"));

@@ -105,9 +105,9 @@ frmAddress::frmAddress(MDIMain *main)
     buildFieldBehaviour();
     ChildWindow::keepPlace(this,
                            {QStringLiteral("AddressLeft"), QStringLiteral("AddressTop"), 0, 0});
-    // A card being added or edited is asked about before the window goes.
+    // A card added or edited with a field changed is asked about before the window goes.
     ChildWindow::askBeforeClosing(
-        this, [this] { return m_onAdd || m_onEdit; },
+        this, [this] { return typedChanges(); },
         [this] {
             CardSave();
             return !m_onAdd && !m_onEdit;
@@ -343,9 +343,7 @@ void frmAddress::ShowCard(bool Picture)
     m_commandBar->hideLit();
     for (CardPage *p : m_pages)
         p->load(card);
-    m_shownForm = {};
-    for (CardPage *p : m_pages)
-        p->save(m_shownForm);
+    m_shownForm = typedForm();
     if (Picture)
         m_notesPage->showPhoto();
     else

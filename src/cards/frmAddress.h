@@ -127,6 +127,10 @@ private:
     void viewToolbar();
     void whitenFields();
     void leaveEditing();
+    // The fields as the pages hold them now.
+    [[nodiscard]] CardEditor::Form typedForm() const;
+    // An add or edit whose fields differ from what they showed when it began.
+    [[nodiscard]] bool typedChanges() const;
     void focusField(QWidget *field);
     [[nodiscard]] bool refused();
     void reportSaveError(const QString &error);
@@ -153,6 +157,8 @@ private:
     QVariantList m_shown;
     // The fields as they showed that card: a save writes only the fields changed since.
     CardEditor::Form m_shownForm;
+    // The fields as the add or edit began: closing asks only when the user changed one since.
+    CardEditor::Form m_enteredForm;
     // Reads the card shown at each step with one statement prepared for the window's life.
     CardReader m_cardReader;
     CommandBar *m_commandBar = nullptr;

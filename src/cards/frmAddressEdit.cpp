@@ -189,6 +189,20 @@ void frmAddress::leaveEditing()
     viewToolbar();
 }
 
+CardEditor::Form frmAddress::typedForm() const
+{
+    CardEditor::Form f;
+    for (CardPage *p : m_pages)
+        p->save(f);
+    return f;
+}
+
+bool frmAddress::typedChanges() const
+{
+    return (m_onAdd || m_onEdit) &&
+           !CardEditor::changedColumns(m_enteredForm, typedForm(), true).isEmpty();
+}
+
 void frmAddress::showNoCard()
 {
     ClearCard();
@@ -206,6 +220,7 @@ void frmAddress::CardAddNew()
     ClearCard();
     lockFields(false);
     m_commandBar->editState();
+    m_enteredForm = typedForm();
     if (m_pages[0]->isVisibleTo(this))
         focusField(field(Cards::Surname));
     m_label4->setText(QStringLiteral("Προσθήκη νέας καρτέλας"));
@@ -232,6 +247,7 @@ void frmAddress::CardEdit()
     m_onEdit = true;
     lockFields(false);
     m_commandBar->editState();
+    m_enteredForm = typedForm();
     if (m_pages[0]->isVisibleTo(this))
         focusField(field(Cards::Surname));
     m_label4->setText(QStringLiteral("Διόρθωση της καρτέλας"));
@@ -254,9 +270,7 @@ void frmAddress::CardSave()
         return;
 
     // Each page puts its fields into the form, as the field table binds them.
-    CardEditor::Form f;
-    for (CardPage *p : m_pages)
-        p->save(f);
+    const CardEditor::Form f = typedForm();
 
     const CardEditor::Missing missing = CardEditor::validate(f);
     if (missing != CardEditor::Missing::Nothing) {

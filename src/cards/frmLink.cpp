@@ -3,6 +3,7 @@
 #include "cards/LinkFiles.h"
 #include "cards/LinkStore.h"
 #include "data/Links.h"
+#include "kit/ChildWindow.h"
 #include "kit/FieldBehaviour.h"
 #include "kit/FormKit.h"
 #include "platform/Fonts.h"
@@ -146,6 +147,7 @@ int frmLink::exec()
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        m_asLoaded = typed();
     }
     // The user has already seen why there is nothing to show.
     if (UnloadNow) {
@@ -153,6 +155,22 @@ int frmLink::exec()
         return QDialog::Rejected;
     }
     return QDialog::exec();
+}
+
+QStringList frmLink::typed() const
+{
+    // Browsing the folders changes nothing until a file is chosen.
+    const QString file = selectedFile();
+    return {m_text1->text(), file.isEmpty() ? file : QDir(m_folder).filePath(file)};
+}
+
+void frmLink::reject()
+{
+    // A file only looked at (opened) with no description is no link being made.
+    if (isVisible() && typed() != m_asLoaded && !m_text1->text().isEmpty() &&
+        !ChildWindow::dialogMayGo(windowTitle().trimmed(), [this] { Command2_Click(); }))
+        return;
+    QDialog::reject();
 }
 
 void frmLink::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,9 @@ public:
     // false when it cannot be read.
     bool setFolder(const QString &path);
 
+    // Escape, the frame's close button and the exit ask before a changed link goes.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -64,4 +68,7 @@ private:
     QString m_folder;
     int m_driveIndex = -1;
     bool m_loaded = false;
+    // The description and the chosen file as the window opened, to tell a change.
+    QStringList m_asLoaded;
+    [[nodiscard]] QStringList typed() const;
 };

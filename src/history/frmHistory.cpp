@@ -317,17 +317,9 @@ void frmHistory::Load()
 void frmHistory::reject()
 {
     // Escape, the frame's close button and the exit ask before typed work goes.
-    if (isVisible() && HistoryStore::savedValues(fromFields()) != m_asLoaded) {
-        switch (ChildWindow::askToSave(windowTitle())) {
-        case MsgAnswer::Yes:
-            SaveMovement();
-            return;
-        case MsgAnswer::No:
-            break;
-        default:
-            return;
-        }
-    }
+    if (isVisible() && HistoryStore::savedValues(fromFields()) != m_asLoaded &&
+        !ChildWindow::dialogMayGo(windowTitle(), [this] { SaveMovement(); }))
+        return;
     QDialog::reject();
 }
 

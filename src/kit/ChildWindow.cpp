@@ -337,6 +337,19 @@ MsgAnswer askToSave(const QString &title)
                    MsgButtons::YesNoCancel, MsgIcon::Question, title);
 }
 
+bool dialogMayGo(const QString &title, const std::function<void()> &save)
+{
+    switch (askToSave(title)) {
+    case MsgAnswer::Yes:
+        save();
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void askBeforeClosing(QWidget *window, std::function<bool()> unsaved, std::function<bool()> save)
 {
     new CloseGuard(window, std::move(unsaved), std::move(save));

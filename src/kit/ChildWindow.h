@@ -80,6 +80,9 @@ bool close(QWidget *window);
 void askBeforeClosing(QWidget *window, std::function<bool()> unsaved, std::function<bool()> save);
 // The question askBeforeClosing asks (Yes, No, Cancel), for a dialog that asks it itself.
 MsgAnswer askToSave(const QString &title);
+// A dialog's Escape or exit with changed work: asks (askToSave); Yes runs save(), which closes
+// the dialog when it stores. True when the dialog may go unsaved (No).
+bool dialogMayGo(const QString &title, const std::function<void()> &save);
 // Escape closes the window as its own Cancel or exit does (a window holding unsaved work asks
 // first, askBeforeClosing). Every child window gets it from show(); a free window (the print
 // window) asks for it itself.

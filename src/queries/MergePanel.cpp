@@ -76,6 +76,9 @@ MergePanel::MergePanel(CardCodes codes, QWidget *parent)
     connect(m_send, &QPushButton::clicked, this, &MergePanel::sendMails);
     connect(m_settings, &QPushButton::clicked, this, &MergePanel::editMailSettings);
 
+    // The window was shown before the panel came: Ctrl+Tab moves as Tab among the panel's own
+    // controls too, rather than switching windows.
+    TypedBoxes::ctrlTabMoves(this);
     showMode(Mode::Letters);
     hide();
 }
@@ -236,6 +239,24 @@ void MergePanel::cover(QWidget *widget)
         return;
     widget->installEventFilter(this);
     setGeometry(widget->geometry());
+}
+
+void MergePanel::showEvent(QShowEvent *event)
+{
+    if (m_covered && m_covered->focusPolicy() != Qt::NoFocus) {
+        m_coveredFocus = m_covered->focusPolicy();
+        m_covered->setFocusPolicy(Qt::NoFocus);
+        if (m_covered->hasFocus())
+            focusNextChild();
+    }
+    QGroupBox::showEvent(event);
+}
+
+void MergePanel::hideEvent(QHideEvent *event)
+{
+    if (m_covered)
+        m_covered->setFocusPolicy(m_coveredFocus);
+    QGroupBox::hideEvent(event);
 }
 
 bool MergePanel::eventFilter(QObject *watched, QEvent *event)

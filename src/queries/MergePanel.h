@@ -52,6 +52,9 @@ signals:
 protected:
     // The body box and the buttons follow the panel's size, so the host can lay it over its list.
     void resizeEvent(QResizeEvent *event) override;
+    // While shown, the covered widget is out of the Tab order: keys never go under the panel.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,6 +63,7 @@ private:
 
     CardCodes m_codes;
     QPointer<QWidget> m_covered;
+    Qt::FocusPolicy m_coveredFocus = Qt::StrongFocus;
     Mode m_mode = Mode::Letters;
     QString m_bodyFile;
     QLabel *m_lblSubject = nullptr;

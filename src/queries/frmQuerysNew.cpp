@@ -157,6 +157,8 @@ frmQuerysNew::frmQuerysNew()
     m_sql =
         FormKit::place(new QPlainTextEdit(this), QStringLiteral("txtSql"), 240, 5400, 9825, 1380);
     m_sql->setReadOnly(true);
+    // Opened for typing, the statement keeps Tab: Ctrl+Tab leaves it.
+    TypedBoxes::ctrlTabLeaves(m_sql);
     connect(m_sql, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_writingSql)
             m_sqlEdited = true;

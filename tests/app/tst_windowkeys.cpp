@@ -9,6 +9,7 @@
 #include "kit/ChildWindow.h"
 #include "kit/ToolbarLabel.h"
 #include "platform/GreekLocale.h"
+#include "queries/frmList2.h"
 #include "session/Hooks.h"
 #include "session/MDIMain.h"
 #include "support/Keys.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,14 +40,21 @@ const QStringList kOwnKeys = {QStringLiteral("frmWordPad")};
 
 // A control that runs an action when pressed: a push button, a tool button or a command-bar
 // label with something to show what it does.
-bool isAction(QWidget *w)
+// Actions a test does not press: window/control.
+const QStringList kNotPressed = {};
+// The calculator's "=" holds the focus and takes what is typed (a blank too) into the sum:
+// Enter presses it.
+const QStringList kEnterPresses = {QStringLiteral("frmCalcu/cmdEqual")};
+
+bool isAction(QWidget *w, const QWidget *window)
 {
     if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
         !qobject_cast<ToolbarLabel *>(w))
         return false;
     if (w->inherits("DatePicker"))
         return false; // reached by F4 from its box
-    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    // Up to the window only: a child window lies in the area's own scroll area.
+    for (QWidget *p = w->parentWidget(); p && p != window && !p->isWindow(); p = p->parentWidget())
         if (qobject_cast<QAbstractScrollArea *>(p) || qobject_cast<QTabBar *>(p) ||
             p->inherits("QComboBox") || p->inherits("QCalendarWidget") ||
             p->inherits("QAbstractSpinBox"))
@@ -88,11 +97,14 @@ private slots:
     void init();
     void cleanup() { finishFixture(); }
 
-    void everyActionReachedByTab();
+    void everyActionPressedByKeys_data();
+    void everyActionPressedByKeys();
     void ctrlTabLeavesTextAreas_data();
     void ctrlTabLeavesTextAreas();
     void closingTypedWorkAsks_data();
     void closingTypedWorkAsks();
+    void cardAsksOnlyWhenChanged_data();
+    void cardAsksOnlyWhenChanged();
     void escapeInTheMovementEditorAsks_data();
     void escapeInTheMovementEditorAsks();
     void periodTypedByClickAndByKeys_data();
@@ -102,6 +114,9 @@ private slots:
 
 private:
     void openMain();
+    // Walks the window with Tab and presses each action control it reaches; reopen() opens
+    // the window again after a press closed it (none: a dialog). Returns the presses.
+    int exercise(QWidget *window, const std::function<QWidget *()> &reopen, QStringList &offences);
     [[nodiscard]] QWidget *child(const QString &name) const;
     void activate(QWidget *window);
     [[nodiscard]] int count(const QString &table) const
@@ -110,6 +125,8 @@ private:
     }
 
     QPointer<MDIMain> m_main;
+    // Set while a window's controls are pressed: a modal window a press opens is closed.
+    bool m_pressing = false;
 };
 
 void tst_windowkeys::init()
@@ -159,53 +176,236 @@ void tst_windowkeys::activate(QWidget *window)
     QTRY_VERIFY(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
 }
 
-void tst_windowkeys::everyActionReachedByTab()
+void tst_windowkeys::everyActionPressedByKeys_data()
 {
+    QTest::addColumn<QString>("opener"); // a menu item, or "appointment", "to-do"
+    for (const char *item :
+         {"mnuCards",         "MnuΗμερολόγιο",   "mnuLigoun",   "mnuDatesShow", "mnuThinksShow",
+          "mnuCalendar",      "mnuToday",        "mnuNameDay",  "mnuCalls",     "mnuCaller",
+          "mnuList",          "mnuLabels",       "mnuQuery",    "mnuAlarm",     "mnuOptions",
+          "mnuOwner",         "mnuPass",         "mnuUsers",    "mnuCategory",  "mnuFieldsCard",
+          "mnuFieldsHistory", "mnuCalculator",   "mnuAbout",    "mnuMedra",     "MnuFarmaka",
+          "MnuListaFramaka",  "mnuListfromMemo", "appointment", "to-do"})
+        QTest::newRow(item) << QString::fromUtf8(item);
+}
+
+// Each window a menu item opens (a child window, a dialog, a free window), walked with Tab:
+// every action control is reached and named, and Space or Enter on it does what a click does.
+// Whatever a press asks is answered with its cancel; what it opens is closed again.
+void tst_windowkeys::everyActionPressedByKeys()
+{
+    QFETCH(QString, opener);
     openMain();
-    QStringList items;
-    for (const char *item : {"mnuCards", "MnuΗμερολόγιο", "mnuLigoun", "mnuDatesShow",
-                             "mnuThinksShow", "mnuCalendar", "mnuToday"})
-        items << QString::fromUtf8(item);
-    for (const QString &item : items) {
-        m_main->menuItem(item)->trigger();
+    m_home->ui().cancelUnscripted(true);
+    const auto shown = [this] {
+        QList<QWidget *> list;
+        for (QWidget *w : m_main->childWindows())
+            if (w->isVisible())
+                list << w;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != m_main && !qobject_cast<QMenu *>(w) &&
+                !w->inherits("QComboBoxPrivateContainer") && !w->inherits("QTipLabel"))
+                list << w;
+        return list;
+    };
+    const QList<QWidget *> before = shown();
+    const auto open = [&] {
+        if (opener == u"appointment")
+            Hooks::newAppointment(1, QStringLiteral("Παπαδόπουλος Γιώργος"));
+        else if (opener == u"to-do")
+            frmThink::openNew();
+        else
+            m_main->menuItem(opener)->trigger();
         QApplication::processEvents();
-    }
-    Hooks::newAppointment(1, QStringLiteral("Παπαδόπουλος Γιώργος"));
-    frmThink::openNew();
-    QApplication::processEvents();
+    };
 
     QStringList offences;
     int walked = 0;
-    for (QWidget *w : m_main->childWindows()) {
-        if (!w->isVisible() || !w->isEnabled() || kOwnKeys.contains(w->objectName()))
-            continue;
-        activate(w);
-        ++walked;
-        QSet<QWidget *> reached;
-        QWidget *start = QApplication::focusWidget();
-        for (int step = 0; step < 400; ++step) {
-            QWidget *now = QApplication::focusWidget();
-            if (!now || !w->isAncestorOf(now)) {
-                offences << w->objectName() + QStringLiteral(": Tab left the window");
-                break;
-            }
-            reached.insert(now);
-            if (isAction(now) && nameOf(now).isEmpty())
-                offences << w->objectName() + u'/' + now->objectName() +
-                                QStringLiteral(": no accessible name");
-            Keys::press(Qt::Key_Tab, keepsTab(now) ? Qt::ControlModifier : Qt::NoModifier);
-            if (QApplication::focusWidget() == start && step > 0)
-                break;
+    int pressed = 0;
+    m_pressing = false;
+    // A modal window the item opens is walked while it runs; one a press opens is closed.
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (m_pressing) {
+            modal->close();
+            return;
         }
-        for (QWidget *a : w->findChildren<QWidget *>())
-            if (a->isVisibleTo(w) && a->isEnabled() && isAction(a) && !reached.contains(a))
-                offences << w->objectName() + u'/' + a->objectName() + QStringLiteral(" \"") +
-                                nameOf(a) + QStringLiteral("\": not reached by Tab");
-    }
-    QVERIFY(walked >= 8);
+        ++walked;
+        pressed += exercise(modal, nullptr, offences);
+        if (modal->isVisible())
+            modal->close();
+    });
+    watch.start();
+    open();
+    QList<QWidget *> opened;
+    for (QWidget *w : shown())
+        if (!before.contains(w))
+            opened << w;
+    // A window open from the start is brought to the front.
+    if (opened.isEmpty() && !walked && m_main->mdiArea()->activeSubWindow())
+        opened << m_main->mdiArea()->activeSubWindow()->widget();
+    for (QWidget *w : std::as_const(opened))
+        if (!kOwnKeys.contains(w->objectName())) {
+            ++walked;
+            const QString name = w->objectName();
+            pressed += exercise(
+                w,
+                [&]() -> QWidget * {
+                    open();
+                    for (QWidget *again : shown())
+                        if (again->objectName() == name)
+                            return again;
+                    return nullptr;
+                },
+                offences);
+        }
+    watch.stop();
+    QVERIFY2(walked > 0, "the item opened no window");
     for (const QString &o : offences)
-        qWarning().noquote() << o;
+        qWarning().noquote() << opener + QStringLiteral(": ") + o;
     QVERIFY2(offences.isEmpty(), qPrintable(offences.join(u'\n')));
+    QVERIFY(pressed >= 0);
+}
+
+int tst_windowkeys::exercise(QWidget *window, const std::function<QWidget *()> &reopen,
+                             QStringList &offences)
+{
+    const QString name = window->objectName();
+    QPointer<QWidget> w = window;
+    const auto bringForward = [&] {
+        if (m_main->childWindows().contains(w.data())) {
+            // The main window is in front again after a window a press opened has gone.
+            QApplication::setActiveWindow(m_main);
+            ChildWindow::raise(w);
+        } else {
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+        }
+        QApplication::processEvents();
+        // A free window that gave the focus to none of its controls: its first by Tab.
+        for (QWidget *f = w->nextInFocusChain();
+             f != w &&
+             (!QApplication::focusWidget() || !w->isAncestorOf(QApplication::focusWidget()));
+             f = f->nextInFocusChain())
+            if ((f->focusPolicy() & Qt::TabFocus) && f->isVisible() && f->isEnabled())
+                f->setFocus(Qt::TabFocusReason);
+        return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
+    };
+    if (!bringForward()) {
+        offences << name + QStringLiteral(": no control takes the focus");
+        return 0;
+    }
+    // The walk: once round the window with Tab.
+    QList<QWidget *> order;
+    QWidget *start = QApplication::focusWidget();
+    for (int step = 0; step < 400; ++step) {
+        QWidget *now = QApplication::focusWidget();
+        if (!now || !w->isAncestorOf(now)) {
+            offences << name + QStringLiteral(": Tab left the window");
+            break;
+        }
+        if (!order.contains(now))
+            order << now;
+        if (isAction(now, w) && nameOf(now).isEmpty())
+            offences << name + u'/' + now->objectName() + QStringLiteral(": no accessible name");
+        Keys::press(Qt::Key_Tab, keepsTab(now) ? Qt::ControlModifier : Qt::NoModifier);
+        if (QApplication::focusWidget() == start)
+            break;
+        if (QApplication::focusWidget() == now) {
+            offences << name + u'/' + now->objectName() + QStringLiteral(": holds Tab");
+            break;
+        }
+    }
+    QStringList actions;
+    for (QWidget *a : w->findChildren<QWidget *>())
+        if (a->isVisibleTo(w) && a->isEnabled() && isAction(a, w)) {
+            if (!order.contains(a))
+                offences << name + u'/' + a->objectName() + QStringLiteral(" \"") + nameOf(a) +
+                                QStringLiteral("\": not reached by Tab");
+            else
+                actions << a->objectName() + u'#' + QString::number(actions.size());
+        }
+
+    // The presses, in the Tab order: each reached again by Tab from where the focus is.
+    int pressed = 0;
+    bool enter = false;
+    for (const QString &entry : std::as_const(actions)) {
+        const QString actionName = entry.section(u'#', 0, 0);
+        const int index = entry.section(u'#', 1).toInt();
+        if (kNotPressed.contains(name + u'/' + actionName))
+            continue;
+        if (!w || !w->isVisible()) {
+            w = reopen ? reopen() : nullptr;
+            if (!w || !bringForward())
+                break; // a dialog that closed is not opened again
+        }
+        // The same control again, also in a window opened anew: by its name, or for a control
+        // without a name: by its place among the actions.
+        QWidget *a = nullptr;
+        int seen = 0;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (!a && c->isVisibleTo(w) && isAction(c, w) && seen++ == index &&
+                c->objectName() == actionName)
+                a = c;
+        for (QWidget *c : w->findChildren<QWidget *>(actionName))
+            if (!a && !actionName.isEmpty() && c->isVisibleTo(w))
+                a = c;
+        if (!a || !a->isEnabled())
+            continue; // an earlier press greyed it
+        if (!bringForward()) {
+            offences << name + QStringLiteral(": no control takes the focus again");
+            break;
+        }
+        // A grid that takes Tab from cell to cell lets it go at its last cell.
+        for (int step = 0;
+             step < 3000 && QApplication::focusWidget() && QApplication::focusWidget() != a; ++step)
+            Keys::press(Qt::Key_Tab, keepsTab(QApplication::focusWidget()) ? Qt::ControlModifier
+                                                                           : Qt::NoModifier);
+        if (QApplication::focusWidget() != a) {
+            offences << name + u'/' + actionName + QStringLiteral(": not reached again by Tab");
+            continue;
+        }
+        const QList<QWidget *> others = QApplication::topLevelWidgets();
+        const QList<QWidget *> children = m_main->childWindows();
+        int clicks = 0;
+        QPointer<QWidget> guard = a;
+        if (auto *b = qobject_cast<QAbstractButton *>(a))
+            connect(b, &QAbstractButton::clicked, this, [&clicks] { ++clicks; });
+        else if (auto *l = qobject_cast<ToolbarLabel *>(a))
+            connect(l, &ToolbarLabel::clicked, this, [&clicks] { ++clicks; });
+        // Space presses every button; a picture button answers Enter as well: in turn.
+        const bool picture = qobject_cast<ToolbarLabel *>(a) || a->inherits("PictureButton") ||
+                             a->focusPolicy() == Qt::TabFocus;
+        m_pressing = true;
+        Keys::press((picture && enter) || kEnterPresses.contains(name + u'/' + actionName)
+                        ? Qt::Key_Return
+                        : Qt::Key_Space);
+        enter = picture ? !enter : enter;
+        // Enter presses as a click seen: the button comes up a moment later.
+        (void)QTest::qWaitFor([&clicks] { return clicks > 0; }, 2000);
+        QApplication::processEvents();
+        m_pressing = false;
+        if (guard)
+            disconnect(guard, nullptr, this, nullptr);
+        if (clicks != 1)
+            offences << name + u'/' + actionName + QStringLiteral(" \"") +
+                            (guard ? nameOf(guard) : QString()) +
+                            QStringLiteral("\": the key did not press it");
+        ++pressed;
+        // What the press opened goes again.
+        for (QWidget *c : m_main->childWindows())
+            if (!children.contains(c) && c != w)
+                ChildWindow::close(c);
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (!others.contains(t) && t != w && t->isVisible() && t != m_main)
+                t->close();
+        QApplication::processEvents();
+    }
+    return pressed;
 }
 
 void tst_windowkeys::ctrlTabLeavesTextAreas_data()
@@ -220,6 +420,8 @@ void tst_windowkeys::ctrlTabLeavesTextAreas_data()
                                        << "txtNotes";
     QTest::newRow("to-do notes") << "frmThink"
                                  << "txtNotes";
+    QTest::newRow("query result's letter body") << "frmList2"
+                                                << "RichTextBox1";
 }
 
 void tst_windowkeys::ctrlTabLeavesTextAreas()
@@ -233,19 +435,35 @@ void tst_windowkeys::ctrlTabLeavesTextAreas()
         Hooks::showCardInWindow(1, false);
     } else if (window == QLatin1String("frmDate")) {
         Hooks::newAppointment(1, QStringLiteral("Παπαδόπουλος Γιώργος"));
+    } else if (window == QLatin1String("frmList2")) {
+        CardQuery query;
+        query.columns = {QStringLiteral("επωνυμο")};
+        frmList2::showQuery(query);
     } else {
         frmThink::openNew();
     }
     QApplication::processEvents();
     QWidget *w = child(window);
     QVERIFY(w);
-    auto *text = w->findChild<QPlainTextEdit *>(area);
-    if (!text) {
-        // The card's fields are named by their columns: the area whose name holds it.
-        for (auto *t : w->findChildren<QPlainTextEdit *>())
-            if (!text && t->objectName().startsWith(area))
-                text = t;
+    if (window == QLatin1String("frmList2")) {
+        // The letters' panel, opened with its own button.
+        activate(w);
+        QTest::mouseClick(Support::child<QToolButton>(w, QStringLiteral("lblClick_0")),
+                          Qt::LeftButton);
+        QApplication::processEvents();
     }
+    // The card's fields are named by their columns: the area whose name holds it.
+    QAbstractScrollArea *text = nullptr;
+    for (auto *t : w->findChildren<QAbstractScrollArea *>())
+        if (!text && t->objectName().startsWith(area) &&
+            (qobject_cast<QPlainTextEdit *>(t) || qobject_cast<QTextEdit *>(t)))
+            text = t;
+    auto *plain = qobject_cast<QPlainTextEdit *>(text);
+    auto *rich = qobject_cast<QTextEdit *>(text);
+    const auto setText = [&](const QString &t) {
+        plain ? plain->setPlainText(t) : rich->setPlainText(t);
+    };
+    const auto textNow = [&] { return plain ? plain->toPlainText() : rich->toPlainText(); };
     QVERIFY2(text, qPrintable(area));
     activate(w);
     if (window == QLatin1String("frmAddress")) {
@@ -258,11 +476,11 @@ void tst_windowkeys::ctrlTabLeavesTextAreas()
             }
     }
     QVERIFY(text->isVisible());
-    QVERIFY(!text->isReadOnly());
-    text->setPlainText(QStringLiteral("πρώτη γραμμή"));
+    QVERIFY(!(plain ? plain->isReadOnly() : rich->isReadOnly()));
+    setText(QStringLiteral("πρώτη γραμμή"));
     Keys::focus(text);
     QCOMPARE(QApplication::focusWidget(), text);
-    text->moveCursor(QTextCursor::End);
+    plain ? plain->moveCursor(QTextCursor::End) : rich->moveCursor(QTextCursor::End);
     QMdiSubWindow *before = m_main->mdiArea()->activeSubWindow();
 
     Keys::press(Qt::Key_Tab, Qt::ControlModifier);
@@ -270,20 +488,20 @@ void tst_windowkeys::ctrlTabLeavesTextAreas()
     QVERIFY(now && now != text);
     QVERIFY2(w->isAncestorOf(now), qPrintable(now->objectName()));
     QCOMPARE(m_main->mdiArea()->activeSubWindow(), before);
-    QCOMPARE(text->toPlainText(), QStringLiteral("πρώτη γραμμή"));
+    QCOMPARE(textNow(), QStringLiteral("πρώτη γραμμή"));
 
     // Back with Ctrl+Shift+Tab: the text is not selected, and a key adds to it.
     Keys::press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(QApplication::focusWidget(), text);
     QCOMPARE(m_main->mdiArea()->activeSubWindow(), before);
     QTest::qWait(20);
-    QVERIFY(!text->textCursor().hasSelection());
+    QVERIFY(!(plain ? plain->textCursor() : rich->textCursor()).hasSelection());
     Keys::type(QStringLiteral("!"));
-    QCOMPARE(text->toPlainText(), QStringLiteral("πρώτη γραμμή!"));
+    QCOMPARE(textNow(), QStringLiteral("πρώτη γραμμή!"));
     // The window switcher keeps its own keys.
     Keys::press(Qt::Key_F6, Qt::ControlModifier);
     QTRY_VERIFY(m_main->mdiArea()->activeSubWindow() != before);
-    text->setPlainText(QString());
+    setText(QString());
 }
 
 void tst_windowkeys::closingTypedWorkAsks_data()
@@ -357,6 +575,89 @@ void tst_windowkeys::closingTypedWorkAsks()
         if (way == QLatin1String("MainExit"))
             QVERIFY(m_main && m_main->isVisible());
         break;
+    }
+}
+
+void tst_windowkeys::cardAsksOnlyWhenChanged_data()
+{
+    QTest::addColumn<bool>("add");    // else an edit of the card on show
+    QTest::addColumn<bool>("change"); // a key typed into the surname
+    QTest::addColumn<QString>("way"); // CtrlW, Escape, TitleBar
+    QTest::addColumn<int>("answer");  // MsgAnswer; Ok: no question
+    for (const bool add : {false, true})
+        for (const char *way : {"CtrlW", "Escape", "TitleBar"}) {
+            const char *mode = add ? "add" : "edit";
+            QTest::addRow("%s unchanged %s", mode, way)
+                << add << false << QString::fromUtf8(way) << int(MsgAnswer::Ok);
+            for (const auto &[answer, name] :
+                 {std::pair{MsgAnswer::Yes, "yes"}, std::pair{MsgAnswer::No, "no"},
+                  std::pair{MsgAnswer::Cancel, "cancel"}})
+                // A new card with a surname alone cannot be saved: Yes is the edit's.
+                if (!add || answer != MsgAnswer::Yes)
+                    QTest::addRow("%s changed %s %s", mode, way, name)
+                        << add << true << QString::fromUtf8(way) << int(answer);
+        }
+}
+
+void tst_windowkeys::cardAsksOnlyWhenChanged()
+{
+    QFETCH(bool, add);
+    QFETCH(bool, change);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    // A card that saves as it is: its category is set.
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO CardKategory (Code, Description) VALUES (90, 'Πελάτες')")));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET category = 90 WHERE code = 1")));
+    openMain();
+    m_main->menuItem(QStringLiteral("mnuCards"))->trigger();
+    QApplication::processEvents();
+    QPointer<QWidget> w = child(QStringLiteral("frmAddress"));
+    QVERIFY(w);
+    activate(w);
+    const int cards = count(QStringLiteral("Cards"));
+    QTest::mouseClick(Support::child<QWidget>(w, add ? QStringLiteral("lblClick_5")
+                                                     : QStringLiteral("lblClick_6")),
+                      Qt::LeftButton);
+    auto *surname = Support::child<QLineEdit>(w, QStringLiteral("Text7_0"));
+    QVERIFY(!surname->isReadOnly());
+    Keys::focus(surname);
+    QCOMPARE(QApplication::focusWidget(), surname);
+    if (change) {
+        Keys::press(Qt::Key_End);
+        Keys::type(QStringLiteral("ς"));
+    }
+    const QString typed = surname->text();
+    const qsizetype said = m_home->ui().messages().size();
+    if (answer != int(MsgAnswer::Ok))
+        m_home->ui().pushAnswer(MsgAnswer(answer));
+    if (way == QLatin1String("CtrlW"))
+        Keys::press(Qt::Key_W, Qt::ControlModifier);
+    else if (way == QLatin1String("Escape"))
+        Keys::press(Qt::Key_Escape);
+    else
+        ChildWindow::frame(w)->close();
+    QApplication::processEvents();
+    QCOMPARE(m_home->ui().pendingAnswers(), 0);
+    const auto messages = m_home->ui().messages().mid(said);
+    if (answer == int(MsgAnswer::Ok)) {
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.at(0).text.contains(QStringLiteral("Να αποθηκευτούν")),
+                 qPrintable(messages.at(0).text));
+        QCOMPARE(messages.at(0).buttons, MsgButtons::YesNoCancel);
+    }
+    const QString stored =
+        m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards WHERE code = 1")).toString();
+    QCOMPARE(count(QStringLiteral("Cards")), cards);
+    if (answer == int(MsgAnswer::Cancel)) {
+        QVERIFY(w && ChildWindow::frame(w)->isVisible());
+        QCOMPARE(surname->text(), typed);
+        QCOMPARE(stored, QStringLiteral("Παπαδόπουλος"));
+    } else {
+        QTRY_VERIFY(!w || !ChildWindow::frame(w)->isVisible());
+        QCOMPARE(stored, answer == int(MsgAnswer::Yes) ? typed : QStringLiteral("Παπαδόπουλος"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "calendar/ThinksStore.h"
 #include "calendar/frmThink.h"
 #include "calendar/frmThinksToDoShow.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,6 +57,8 @@ private slots:
     void reportRows();
     void reportPdfAndPreview();
     void selectedRowShowsItsText();
+    void userCaptionsWhole_data();
+    void userCaptionsWhole();
 
 private:
     qint64 addToDo(const QString &subject, const QString &priority, const QVariant &user,
@@ -583,6 +587,53 @@ void tst_thinks::selectedRowShowsItsText()
     QVERIFY(textPixels(view, view->topLevelItem(0)) > 20);
     // The row not chosen shows its text too.
     QVERIFY(textPixels(view, view->topLevelItem(1)) > 20);
+}
+
+void tst_thinks::userCaptionsWhole_data()
+{
+    QTest::addColumn<bool>("editor"); // else the list
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("to-do list") << false << "Label1";
+    QTest::newRow("to-do editor") << true << "Label7";
+}
+
+// With log-in on, the user captions show, whole: their line fits their box and no control
+// drawn after them lies over it.
+void tst_thinks::userCaptionsWhole()
+{
+    QFETCH(bool, editor);
+    QFETCH(QString, caption);
+    addUser(QStringLiteral("Μαρία"));
+    logIn(QStringLiteral("Μαρία"), 1);
+    QWidget *w = nullptr;
+    if (editor) {
+        frmThink::openNew();
+        w = frmThink::instance();
+    } else {
+        w = list();
+    }
+    QVERIFY(w);
+    auto *l = Support::child<QLabel>(w, caption);
+    QVERIFY(l->isVisible());
+    const QFontMetrics fm(l->font());
+    const QRect room =
+        l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int wide = fm.horizontalAdvance(l->text());
+    QVERIFY2(wide <= room.width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(wide).arg(room.width())));
+    QVERIFY2(fm.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(fm.height()).arg(room.height())));
+    // Where the line is drawn, in the parent's terms.
+    QRect ink =
+        QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(wide, fm.height()), room);
+    ink.translate(l->pos());
+    const auto siblings = l->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(l) + 1; i < siblings.size(); ++i) {
+        auto *over = qobject_cast<QWidget *>(siblings.at(i));
+        if (over && over->isVisible() && !over->isWindow())
+            QVERIFY2(!over->geometry().intersects(ink), qPrintable(over->objectName()));
+    }
+    ChildWindow::close(w);
 }
 
 QTEST_MAIN(tst_thinks)

@@ -3,6 +3,7 @@
 #include "cards/LinkFiles.h"
 #include "cards/frmLink.h"
 #include "data/Links.h"
+#include "support/Keys.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -30,7 +31,8 @@ private slots:
     void newLinkStoresFileOrFolder_data();
     void newLinkStoresFileOrFolder();
     void emptyDescriptionIsRefused();
-    void exitStoresNothing();
+    void closingAsksOnlyWhenChanged_data();
+    void closingAsksOnlyWhenChanged();
     void editShowsTheStoredFileAndSavesItAgain_data();
     void editShowsTheStoredFileAndSavesItAgain();
     void folderLinkToAnEmptyFolderEditsNormally();
@@ -175,17 +177,59 @@ void tst_frmLink::emptyDescriptionIsRefused()
     QCOMPARE(linkCount(), 0);
 }
 
-void tst_frmLink::exitStoresNothing()
+void tst_frmLink::closingAsksOnlyWhenChanged_data()
 {
+    QTest::addColumn<bool>("change"); // a description typed and a file chosen
+    QTest::addColumn<bool>("escape"); // else "Έξοδος"
+    QTest::addColumn<int>("answer");  // MsgAnswer; Ok: no question
+    QTest::addColumn<int>("stored");  // links then
+    QTest::addColumn<bool>("stays");
+    for (const bool escape : {false, true}) {
+        const char *way = escape ? "Escape" : "exit";
+        QTest::addRow("unchanged, %s", way) << false << escape << int(MsgAnswer::Ok) << 0 << false;
+        QTest::addRow("changed, %s, yes", way)
+            << true << escape << int(MsgAnswer::Yes) << 1 << false;
+        QTest::addRow("changed, %s, no", way) << true << escape << int(MsgAnswer::No) << 0 << false;
+        QTest::addRow("changed, %s, cancel", way)
+            << true << escape << int(MsgAnswer::Cancel) << 0 << true;
+    }
+}
+
+void tst_frmLink::closingAsksOnlyWhenChanged()
+{
+    QFETCH(bool, change);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    QFETCH(int, stored);
+    QFETCH(bool, stays);
     frmLink w;
     w.NowCode = 3;
-    const int result = run(w, [&](frmLink *d) {
-        child<QLineEdit>(d, "Text1")->setText(QStringLiteral("Σημείωμα"));
-        QTest::mouseClick(child<QPushButton>(d, "Command3"), Qt::LeftButton);
-        QVERIFY(!d->isVisible());
+    run(w, [&](frmLink *d) {
+        if (change) {
+            QVERIFY(d->setFolder(m_docs));
+            child<QListWidget>(d, "File1")->item(0)->setSelected(true);
+            Keys::typeInto(child<QLineEdit>(d, "Text1"), QStringLiteral("Σημείωμα"));
+        } else {
+            Keys::focus(child<QLineEdit>(d, "Text1"));
+        }
+        if (answer != int(MsgAnswer::Ok))
+            m_home->ui().pushAnswer(MsgAnswer(answer));
+        if (escape)
+            Keys::press(Qt::Key_Escape);
+        else
+            QTest::mouseClick(child<QPushButton>(d, "Command3"), Qt::LeftButton);
+        QCOMPARE(m_home->ui().pendingAnswers(), 0);
+        QCOMPARE(m_home->ui().messages().size(), answer == int(MsgAnswer::Ok) ? 0 : 1);
+        if (answer != int(MsgAnswer::Ok))
+            QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(d->isVisible(), stays);
+        if (stays)
+            QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Σημείωμα"));
+        // What the test leaves open goes without a question.
+        child<QLineEdit>(d, "Text1")->clear();
+        child<QListWidget>(d, "File1")->clearSelection();
     });
-    QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(linkCount(), 0);
+    QCOMPARE(linkCount(), stored);
 }
 
 void tst_frmLink::editShowsTheStoredFileAndSavesItAgain_data()

@@ -198,6 +198,10 @@ void ScriptedUi::clearRecords()
 
 void ScriptedUi::fail(const QString &what)
 {
+    if (m_cancelUnscripted) {
+        m_unscripted.append(what);
+        return;
+    }
     m_failures.append(what);
     if (QTest::currentTestFunction())
         QTest::qFail(qPrintable(QStringLiteral("ScriptedUi: ") + what), __FILE__, __LINE__);

@@ -57,6 +57,10 @@ public:
     void pushPrintToPdf(const QString &pdfPath); // the printer writes this PDF file
     void pushPrintCancel();
     void pushPrintToPrinter(); // the printer the dialog opened on, as it was
+    // Answers a dialog nobody scripted with its cancel without failing the test, and notes it
+    // in unscripted(): for a test that presses every control of a window.
+    void cancelUnscripted(bool on) { m_cancelUnscripted = on; }
+    [[nodiscard]] const QStringList &unscripted() const { return m_unscripted; }
     // Called with each message before its answer is taken (e.g. to look at the windows).
     void onMessage(std::function<void(const Message &)> hook);
     // Called with the printer as each print dialog would open on it.
@@ -112,6 +116,8 @@ private:
     void fail(const QString &what);
     QString file(const FileDialogOptions &opts, bool save);
 
+    bool m_cancelUnscripted = false;
+    QStringList m_unscripted;
     QQueue<MsgAnswer> m_answers;
     QQueue<std::optional<QString>> m_inputAnswers;
     QQueue<QString> m_fileAnswers;
