@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreCells.h"
 
 #include <QSqlRecord>
 
@@ -25,6 +26,31 @@ QString userClause(const QString &user, QVariantList &values)
 
 const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
 
+// A row of Dates::selectInOrder() by position, from the file's own bytes: a long list's read
+// makes no driver value a column (those cost several times the statement itself). Each value
+// is taken as Dates::read takes it.
+Dates::Record recordOf(const Store::Cells &cells)
+{
+    const auto text = [&cells](int column) {
+        const QString s = QString::fromUtf8(cells.text(column));
+        return s.isNull() ? QString(QStringLiteral("")) : s;
+    };
+    Dates::Record r;
+    r.aa = cells.integer(0);
+    r.contact = text(1);
+    r.codeCard = cells.integer(2);
+    r.subject = text(3);
+    r.location = text(4);
+    r.day = SqlValue::toDate(text(5));
+    r.start = SqlValue::toTime(text(6));
+    r.end = SqlValue::toTime(text(7));
+    r.remind = SqlValue::toTime(text(8));
+    r.notes = text(9);
+    r.user = text(10);
+    r.entoleas = text(11);
+    return r;
+}
+
 } // namespace
 
 Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
@@ -41,7 +67,9 @@ Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &fro
         sql += userClause(*user, values);
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
-    return Store::each(db, sql, values, Dates::readInOrder, each);
+    Q_ASSERT(Dates::columns().size() == 12);
+    return Store::eachCells(db, sql, values,
+                            [&each](const Store::Cells &cells) { return each(recordOf(cells)); });
 }
 
 Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,
