@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 // What a benchmark watches while a job runs on the window's thread's behalf.
 namespace JobWatch {
@@ -93,8 +95,11 @@ private:
 class Progress : public QObject
 {
 public:
-    explicit Progress(int cancelAfterMs = -1)
+    // `when`, if given, must also hold of the progress window (a step's heading, a percentage)
+    // before the Cancel is clicked.
+    explicit Progress(int cancelAfterMs = -1, std::function<bool(QWidget *)> when = {})
         : m_cancelAfterMs(cancelAfterMs)
+        , m_when(std::move(when))
     {
         m_clock.start();
         qApp->installEventFilter(this);
@@ -143,7 +148,7 @@ private:
             return;
         QWidget *w = window();
         auto *cancel = w ? w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr;
-        if (!cancel)
+        if (!cancel || (m_when && !m_when(w)))
             return;
         m_poll.stop();
         m_cancel = m_clock.elapsed();
@@ -155,6 +160,7 @@ private:
     }
 
     int m_cancelAfterMs;
+    std::function<bool(QWidget *)> m_when;
     QElapsedTimer m_clock;
     QTimer m_poll;
     qint64 m_shown = Never;

@@ -12,6 +12,7 @@
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
 #include "kit/ChildWindow.h"
+#include "kit/frmPGB.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
@@ -20,6 +21,7 @@
 #include "session/MainMod.h"
 #include "session/Maintenance.h"
 #include "session/frmFixFiles.h"
+#include "transfer/ContactSync.h"
 #include "transfer/frmImport.h"
 #include "transfer/frmImportDBF.h"
 
@@ -32,8 +34,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMap>
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
@@ -125,13 +129,38 @@ QString leftState(const Scratch &s)
     return parts.join(QStringLiteral(", "));
 }
 
+// A Cancel pressed at a named point of a job: what the progress window shows then.
+struct Phase
+{
+    QString name;
+    std::function<bool(QWidget *progressWindow)> reached;
+};
+
 struct Job
 {
     QString name;
     bool writes = false;
     // Opens the window and sets its boxes as the user would; gives the click that starts it.
     std::function<std::function<void()>(Scratch &)> prepare;
+    // Points late in the job where a Cancel is pressed too, besides 1 s in and at 85%.
+    QList<Phase> phases = {};
 };
+
+QString headingOf(QWidget *progressWindow)
+{
+    const auto *l = progressWindow->findChild<QLabel *>(QStringLiteral("lblHeader"));
+    return l ? l->text() : QString();
+}
+
+// The step whose heading begins so, once it has counted `percent` of its own count.
+Phase inStep(const QString &name, const QString &heading, int percent = 0)
+{
+    return {name, [heading, percent](QWidget *w) {
+                const auto *progress = qobject_cast<frmPGB *>(w);
+                return headingOf(w).startsWith(heading) && progress &&
+                       progress->percent() >= percent;
+            }};
+}
 
 void typeInto(QWidget *w, const char *box, const QString &text)
 {
@@ -334,10 +363,19 @@ QList<Job> jobs()
              QCoreApplication::processEvents();
              return [w] { click(w, "Command1"); };
          }},
-        {QStringLiteral("contacts folder export"), true,
-         [](Scratch &s) { return contactsButton(s, "Command2"); }},
-        {QStringLiteral("contacts folder import"), true,
-         [](Scratch &s) { return contactsButton(s, "Command1"); }},
+        {QStringLiteral("contacts folder export"),
+         true,
+         [](Scratch &s) { return contactsButton(s, "Command2"); },
+         {inStep(QStringLiteral("cards at 90%"), QStringLiteral("Εξαγωγή των καρτελών"), 90),
+          inStep(QStringLiteral("syncing the files"),
+                 QStringLiteral("Αποθήκευση των αρχείων των επαφών")),
+          inStep(QStringLiteral("placing the files"), ContactSync::finishingHeading())}},
+        {QStringLiteral("contacts folder import"),
+         true,
+         [](Scratch &s) { return contactsButton(s, "Command1"); },
+         {inStep(QStringLiteral("files at 90%"), QStringLiteral("Εισαγωγή των επαφών"), 90),
+          // Every file read: what is left is the commit.
+          inStep(QStringLiteral("files all read"), QStringLiteral("Εισαγωγή των επαφών"), 100)}},
         {QStringLiteral("letters of a query"), false, [](Scratch &s) { return lettersButton(s); }},
         {QStringLiteral("ODBC import"), true, [](Scratch &) { return odbcButton(); }},
     };
@@ -355,7 +393,19 @@ struct Run
     QString refused;        // why the Cancel was greyed as it came, empty when it was not
     QString left;           // what a cancelled run changed, empty when nothing
     qint64 minuteWait = -1; // ms the forced minute check held the window, -1 when none ran
+    qint64 idle = 0;        // ms, the longest wait of an idle loop just before the click
 };
+
+// The longest wait between two turns of an idle loop over `ms`, on the machine as it is now.
+qint64 idleGapMs(int ms = 300)
+{
+    JobWatch::EventGap gap;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return gap.longestMs();
+}
 
 // Closes every window the run opened: the job's own, a preview, a progress window left up.
 void closeNew(const QSet<QWidget *> &before)
@@ -370,15 +420,18 @@ void closeNew(const QSet<QWidget *> &before)
     QCoreApplication::processEvents();
 }
 
-// An import holds the file's write lock throughout: the reminders' minute check is turned once
-// while it runs (the clock put a minute on), as at a minute's turn.
+// An import or a contacts export holds the file's write lock throughout: the reminders' minute
+// check is turned once while it runs (the clock put a minute on), as at a minute's turn.
 bool crossesAMinute(const Job &job)
 {
-    return job.name.contains(QStringLiteral("import"));
+    return job.name.contains(QStringLiteral("import")) ||
+           job.name.contains(QStringLiteral("export"));
 }
 
-// cancelAfterMs: from the progress window's showing, -1 for no Cancel.
-Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs)
+// cancelAfterMs: from the progress window's showing, -1 for no Cancel; `phase`, when given,
+// must be reached too.
+Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs,
+            const Phase *phase = nullptr)
 {
     const bool cancel = cancelAfterMs >= 0;
     Run r;
@@ -394,9 +447,11 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs)
     // What earlier jobs freed goes back to the system, so the peak is this job's.
     malloc_trim(0);
     r.before = JobWatch::rssAnonMb();
+    r.idle = idleGapMs();
     {
         JobWatch::PeakRss peak;
-        JobWatch::Progress progress(cancelAfterMs);
+        JobWatch::Progress progress(cancelAfterMs,
+                                    phase ? phase->reached : std::function<bool(QWidget *)>());
         JobWatch::EventGap gap;
         ReminderClock reminders;
         QTimer minute;
@@ -438,6 +493,12 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs)
     }
     closeNew(before);
     PrintJobs::setFactory({});
+    // A Cancel that came after the job's point of no return, before the button greyed: the job
+    // finished and its message says so, which is an answer, not a run that left something.
+    if (r.cancelled && r.refused.isEmpty())
+        for (const QString &said : std::as_const(answers.messages))
+            if (said.contains(QStringLiteral("δεν μπορούσε πια να σταματήσει")))
+                r.refused = QStringLiteral("finished, and said the Cancel came too late");
     if (r.cancelled) {
         const QString after = leftState(s);
         if (after != state)
@@ -510,15 +571,19 @@ int main(int argc, char *argv[])
         q.exec(QStringLiteral("SELECT count(*) FROM Cards"));
         out << "data: " << args.at(1) << " (run on a copy), "
             << (q.next() ? q.value(0).toLongLong() : 0) << " cards; load " << load() << "; " << runs
-            << " runs a job, then as many cancelled after 1 s of progress and as many late (at "
-               "85% of the job's median length)\n";
+            << " runs a job, then as many cancelled after 1 s of progress, as many late (at "
+               "85% of the job's median length) and as many at each named late point of a job\n";
         out.flush();
     }
 
     struct Line
     {
         QString job;
-        std::vector<double> shown, longest, total, peak, before, heard, lateHeard, minuteWait;
+        std::vector<double> shown, longest, total, peak, before, heard, lateHeard, minuteWait, idle;
+        // Per phase: Cancels heard (ms) and those found greyed.
+        QMap<QString, std::vector<double>> phaseHeard;
+        QMap<QString, QStringList> phaseGreyed;
+        QStringList phases;
         int cancels = 0;
         int noProgress = 0;
         QStringList left;
@@ -529,9 +594,12 @@ int main(int argc, char *argv[])
         if ((!only.isEmpty() && !job.name.contains(only)) ||
             (job.name.contains(QStringLiteral("ODBC")) && !odbcReady))
             continue;
-        Line line{job.name, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, {}, {}};
-        // 0: measured; 1: cancelled after 1 s; 2: cancelled late.
-        for (int cancel = 0; cancel < 3; ++cancel) {
+        Line line{job.name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, {}, {}};
+        for (const Phase &p : job.phases)
+            line.phases << p.name;
+        // 0: measured; 1: cancelled after 1 s; 2: cancelled late; then one a named phase.
+        for (int cancel = 0; cancel < 3 + job.phases.size(); ++cancel) {
+            const Phase *phase = cancel >= 3 ? &job.phases.at(cancel - 3) : nullptr;
             // A job with no progress window offers no Cancel to time.
             if (cancel && line.noProgress == runs)
                 break;
@@ -550,12 +618,16 @@ int main(int argc, char *argv[])
                 else if (cancel == 2 && !line.total.empty())
                     after = std::max(0, int(0.85 * median(line.total) * 1000.0 -
                                             (line.shown.empty() ? 0.0 : median(line.shown))));
-                const Run r = runOnce(job, scratch, answers, after);
+                else if (phase)
+                    after = 0;
+                const Run r = runOnce(job, scratch, answers, after, phase);
                 out << "  " << job.name
-                    << (cancel == 1   ? ", cancelled"
-                        : cancel == 2 ? ", cancelled late"
-                                      : "")
-                    << ": " << r.total << " s, longest wait " << r.longest << " ms, progress "
+                    << (cancel == 1   ? QStringLiteral(", cancelled")
+                        : cancel == 2 ? QStringLiteral(", cancelled late")
+                        : phase       ? QStringLiteral(", cancelled at ") + phase->name
+                                      : QString())
+                    << ": " << r.total << " s, longest wait " << r.longest << " ms (idle loop "
+                    << r.idle << " ms), progress "
                     << (r.shown == JobWatch::Progress::Never ? QStringLiteral("none")
                                                              : QString::number(r.shown) + " ms")
                     << ", peak " << qRound(r.peak) << " MB (" << qRound(r.before) << " MB before)";
@@ -573,6 +645,15 @@ int main(int argc, char *argv[])
                 out.flush();
                 if (r.minuteWait >= 0)
                     line.minuteWait.push_back(double(r.minuteWait));
+                if (phase) {
+                    if (r.cancelled && !r.refused.isEmpty())
+                        line.phaseGreyed[phase->name] << r.refused;
+                    else if (r.cancelled)
+                        line.phaseHeard[phase->name].push_back(double(r.heard));
+                    if (r.cancelled && !r.left.isEmpty())
+                        line.left << r.left;
+                    continue;
+                }
                 if (cancel == 2) {
                     if (r.cancelled && !r.refused.isEmpty())
                         line.refused << r.refused;
@@ -597,6 +678,7 @@ int main(int argc, char *argv[])
                 else
                     line.shown.push_back(double(r.shown));
                 line.longest.push_back(double(r.longest));
+                line.idle.push_back(double(r.idle));
                 line.total.push_back(r.total);
                 line.peak.push_back(r.peak);
                 line.before.push_back(r.before);
@@ -609,12 +691,12 @@ int main(int argc, char *argv[])
     out << "\n"
         << QStringLiteral("job").leftJustified(38)
         << QStringLiteral("progress shown").leftJustified(22)
-        << QStringLiteral("longest wait").leftJustified(22)
+        << QStringLiteral("longest wait (idle loop)").leftJustified(32)
         << QStringLiteral("whole job").leftJustified(22)
         << QStringLiteral("Cancel heard").leftJustified(24)
         << QStringLiteral("late Cancel").leftJustified(30) << QStringLiteral("peak RssAnon") << "\n"
         << QStringLiteral("goal").leftJustified(38) << QStringLiteral("< 500 ms").leftJustified(22)
-        << QStringLiteral("< 100 ms").leftJustified(22) << QStringLiteral("-").leftJustified(22)
+        << QStringLiteral("< 100 ms").leftJustified(32) << QStringLiteral("-").leftJustified(22)
         << QStringLiteral("< 200 ms, nothing left").leftJustified(24)
         << QStringLiteral("< 200 ms, or greyed").leftJustified(30) << QStringLiteral("< 200 MB")
         << "\n";
@@ -635,8 +717,9 @@ int main(int argc, char *argv[])
         if (!l.left.isEmpty())
             late += QStringLiteral(", LEFT");
         out << l.job.leftJustified(38) << shown.leftJustified(22)
-            << (range(l.longest, 0) + QStringLiteral(" ms ") + verdict(l.longest, 100))
-                   .leftJustified(22)
+            << (range(l.longest, 0) + QStringLiteral(" ms ") + verdict(l.longest, 100) +
+                QStringLiteral(" (idle %1)").arg(range(l.idle, 0)))
+                   .leftJustified(32)
             << (range(l.total, 1) + QStringLiteral(" s")).leftJustified(22)
             << heard.leftJustified(24) << late.leftJustified(30) << range(l.peak, 0) << " MB "
             << verdict(l.peak, 200) << " (before " << range(l.before, 0) << ")"
@@ -644,6 +727,18 @@ int main(int argc, char *argv[])
                     ? QString()
                     : QStringLiteral("; minute check %1 ms").arg(range(l.minuteWait, 0)))
             << "\n";
+        // The Cancels pressed at the named points of the job, each on a line of its own.
+        for (const QString &name : l.phases) {
+            QStringList said;
+            if (const auto heard = l.phaseHeard.value(name); !heard.empty())
+                said << range(heard, 0) + QStringLiteral(" ms ") + verdict(heard, 200);
+            if (const QStringList greyed = l.phaseGreyed.value(name); !greyed.isEmpty())
+                said << QStringLiteral("%1 greyed (%2)").arg(greyed.size()).arg(greyed.first());
+            out << QStringLiteral("    Cancel at ").append(name).leftJustified(38)
+                << (said.isEmpty() ? QStringLiteral("not reached")
+                                   : said.join(QStringLiteral("; ")))
+                << "\n";
+        }
     }
     out << "\nload at the end " << load()
         << "\n(median (min–max) over the runs; a job with no progress window holds the window's "
