@@ -287,7 +287,7 @@ int child(QApplication &app, const QStringList &args)
             const double still = untilQuiet(c.watch, 300, 10000, [&] {
                 const frmAddress *w = frmAddress::instance();
                 // After the last look that found no card shown: its paint may come first.
-                if (loadedAt < 0 && w && w->isVisible() && w->NowCode != QLatin1String("0"))
+                if (loadedAt < 0 && w && w->isVisible() && w->NowCode != 0)
                     loadedAt = before;
                 else if (loadedAt < 0)
                     before = c.watch.elapsed();
@@ -327,7 +327,6 @@ int child(QApplication &app, const QStringList &args)
         }
     } else if (scenario == QLatin1String("search")) {
         const QStringList texts = args.mid(6);
-        MainMod::gFindFrom = QStringLiteral("frmDate");
         bool first = true;
         for (const QString &text : texts) {
             for (int i = 0; i < samples; ++i) {

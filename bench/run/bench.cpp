@@ -690,7 +690,6 @@ int main(int argc, char *argv[])
     if (wanted(QStringLiteral("search"))) {
         const auto all = prefixes();
         const auto timeSearch = [&](const QString &text, Sample &s) {
-            MainMod::gFindFrom = QStringLiteral("frmDate");
             MainMod::gFindText.clear();
             QDialog *picker = nullptr;
             QLineEdit *box = nullptr;
