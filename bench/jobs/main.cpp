@@ -499,7 +499,9 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs,
         for (const QString &said : std::as_const(answers.messages))
             if (said.contains(QStringLiteral("δεν μπορούσε πια να σταματήσει")))
                 r.refused = QStringLiteral("finished, and said the Cancel came too late");
-    if (r.cancelled) {
+    // A job that greyed its Cancel goes on to its end by design; only a heard Cancel must leave
+    // everything as it was.
+    if (r.cancelled && r.refused.isEmpty()) {
         const QString after = leftState(s);
         if (after != state)
             r.left = QStringLiteral("before: %1; after: %2").arg(state, after);
