@@ -186,8 +186,8 @@ QString limitClause(int limit, QVariantList &binds)
 // Every match, sorted whole.
 QString wholeStatement(const FindCards::Range &range, QVariantList &binds)
 {
-    return QStringLiteral("SELECT ") + Store::selectList(shownColumns()) +
-           QStringLiteral(" FROM ") + Database::quoted(Cards::Table) + QStringLiteral(" WHERE ") +
+    return QStringLiteral("SELECT %1 FROM %2 WHERE ")
+               .arg(Store::selectList(shownColumns()), Database::quoted(Cards::Table)) +
            matchClause(range, binds) + orderBy(false);
 }
 
@@ -203,9 +203,9 @@ QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCard
                       const FindCards::Row *after, int limit, QVariantList &binds, bool searchIndex)
 {
     const bool onIndex = part == FindCards::Part::Surnames || walk == FindCards::Walk::InOrder;
-    QString sql = QStringLiteral("SELECT ") + Store::selectList(shownColumns()) +
-                  QStringLiteral(" FROM ") + Database::quoted(Cards::Table) +
-                  (onIndex ? indexedBy(searchIndex) : QString()) + QStringLiteral(" WHERE ");
+    QString sql = QStringLiteral("SELECT %1 FROM %2%3 WHERE ")
+                      .arg(Store::selectList(shownColumns()), Database::quoted(Cards::Table),
+                           onIndex ? indexedBy(searchIndex) : QString());
     const QString surname = Database::quoted(Cards::Surname);
     if (part == FindCards::Part::Surnames) {
         // One stretch of the surname index, entered where the last batch ended.
@@ -240,8 +240,8 @@ QString columnStatement(const QString &column, const QString &text, const FindCa
                         int limit, QVariantList &binds, bool startIndex)
 {
     const QString col = Database::quoted(column);
-    QString sql = QStringLiteral("SELECT ") + Store::selectList(keyColumns()) +
-                  QStringLiteral(" FROM ") + Database::quoted(Cards::Table);
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(Store::selectList(keyColumns()), Database::quoted(Cards::Table));
     if (startIndex)
         sql += QStringLiteral(" INDEXED BY ") +
                Database::quoted(Cards::Table + QStringLiteral("_start_") + column);
@@ -398,7 +398,7 @@ Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qi
         QStringList arms;
         for (const QString &c : others()) {
             const QString col = Database::quoted(c);
-            QString arm = QStringLiteral("SELECT 1 FROM ") + Database::quoted(Cards::Table);
+            QString arm = QStringLiteral("SELECT 1 FROM %1").arg(Database::quoted(Cards::Table));
             if (startIndex) {
                 const QString start = QStringLiteral("substr(upper(%1), 1, %2)")
                                           .arg(col, QString::number(FindCards::StartLength));

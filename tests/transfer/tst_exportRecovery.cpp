@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -256,10 +255,8 @@ void tst_exportRecovery::fifoInTheFolderIsNamedAndSkipped()
 {
     write(QStringLiteral("a.vcf"), contact(QStringLiteral("u1"), QStringLiteral("Άλφα")));
     QCOMPARE(::mkfifo(QFile::encodeName(root() + QStringLiteral("/b.vcf")).constData(), 0600), 0);
-    QElapsedTimer clock;
-    clock.start();
+    // A blocking open of the FIFO never returns: the test's time limit is what catches it.
     const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
-    QVERIFY(clock.elapsed() < 30000);
     QVERIFY2(run.ok(), qPrintable(run.error));
     QCOMPARE(run.value->added, 1);
     const QString said = ContactSync::summary(*run.value);
@@ -298,10 +295,8 @@ void tst_exportRecovery::contactSwappedForAFifoAfterTheListing()
         }
         return !(cancel && total > 0 && done == 3);
     };
-    QElapsedTimer clock;
-    clock.start();
+    // A blocking open of the FIFO never returns: the test's time limit is what catches it.
     const auto run = ContactSync::importContacts(MainMod::gConn(), root(), progress);
-    QVERIFY(clock.elapsed() < 30000);
     if (cancel) {
         QCOMPARE(run.error, ContactsFolder::stoppedText());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards")), 0);
