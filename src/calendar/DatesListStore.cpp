@@ -29,7 +29,7 @@ const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
 // A row of Dates::selectInOrder() by position, from the file's own bytes: a long list's read
 // makes no driver value a column (those cost several times the statement itself). Each value
 // is taken as Dates::read takes it.
-Dates::Record recordOf(const Store::Cells &cells)
+Dates::Record recordOf(const Store::Cells &cells, bool withNotes)
 {
     const auto text = [&cells](int column) {
         const QString s = QString::fromUtf8(cells.text(column));
@@ -45,7 +45,8 @@ Dates::Record recordOf(const Store::Cells &cells)
     r.start = SqlValue::toTime(text(6));
     r.end = SqlValue::toTime(text(7));
     r.remind = SqlValue::toTime(text(8));
-    r.notes = text(9);
+    if (withNotes)
+        r.notes = text(9);
     r.user = text(10);
     r.entoleas = text(11);
     return r;
@@ -55,7 +56,8 @@ Dates::Record recordOf(const Store::Cells &cells)
 
 Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
                                         const std::optional<QString> &user,
-                                        const std::function<bool(Dates::Record &&)> &each)
+                                        const std::function<bool(Dates::Record &&)> &each,
+                                        bool withNotes)
 {
     const QDate first = qMin(from, to);
     const QDate last = qMax(from, to);
@@ -68,8 +70,9 @@ Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &fro
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
     Q_ASSERT(Dates::columns().size() == 12);
-    return Store::eachCells(db, sql, values,
-                            [&each](const Store::Cells &cells) { return each(recordOf(cells)); });
+    return Store::eachCells(db, sql, values, [&each, withNotes](const Store::Cells &cells) {
+        return each(recordOf(cells, withNotes));
+    });
 }
 
 Store::Result<QList<Dates::Record>> inPeriod(const QSqlDatabase &db, const QDate &from,

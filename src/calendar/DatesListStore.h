@@ -22,10 +22,12 @@ namespace DatesListStore {
 inPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
          const std::optional<QString> &user = std::nullopt);
 
-// The same appointments handed to each as they are read; false from each ends the read.
+// The same appointments handed to each as they are read; false from each ends the read. A
+// list that shows no notes reads them without (`withNotes` false).
 [[nodiscard]] Store::Result<Store::Done>
 eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
-             const std::optional<QString> &user, const std::function<bool(Dates::Record &&)> &each);
+             const std::optional<QString> &user, const std::function<bool(Dates::Record &&)> &each,
+             bool withNotes = true);
 
 // The user's appointments whose day and reminder minute lie after `after` and up to `upTo`
 // (both taken to the minute): by day, reminder, start and end.

@@ -124,11 +124,8 @@ ThreadedFill::Read<Dates::Record> frmDatesShow::reader()
         user = MainMod::gUserName;
     return [from = period()->from(), to = period()->to(),
             user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-        return DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
-            // The list shows no notes; the appointment's own window reads them.
-            r.notes = QString();
-            return each(std::move(r));
-        });
+        // The list shows no notes; the appointment's own window reads them.
+        return DatesListStore::eachInPeriod(db, from, to, user, each, false);
     };
 }
 
