@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+#include <array>
+
 namespace DatesListStore {
 
 namespace {
@@ -26,43 +28,55 @@ QString userClause(const QString &user, QVariantList &values)
 
 const QString minuteKey = QStringLiteral("yyyy-MM-dd HH:mm");
 
+// Where each column of Dates::selectInOrder() is.
+enum Place {
+    Aa,
+    Contact,
+    CodeCard,
+    Subject,
+    Location,
+    Day,
+    Start,
+    End,
+    Remind,
+    Notes,
+    User,
+    Entoleas
+};
+
 // A row of Dates::selectInOrder() by position, from the file's own bytes: a long list's read
 // makes no driver value a column (those cost several times the statement itself). Each value
 // is taken as Dates::read takes it.
-Dates::Record recordOf(const Store::Cells &cells, bool withNotes)
+Dates::Record recordOf(const Store::Cells &cells)
 {
     const auto text = [&cells](int column) {
         const QString s = QString::fromUtf8(cells.text(column));
         return s.isNull() ? QString(QStringLiteral("")) : s;
     };
     Dates::Record r;
-    r.aa = cells.integer(0);
-    r.contact = text(1);
-    r.codeCard = cells.integer(2);
-    r.subject = text(3);
-    r.location = text(4);
-    r.day = SqlValue::toDate(text(5));
-    r.start = SqlValue::toTime(text(6));
-    r.end = SqlValue::toTime(text(7));
-    r.remind = SqlValue::toTime(text(8));
-    if (withNotes)
-        r.notes = text(9);
-    r.user = text(10);
-    r.entoleas = text(11);
+    r.aa = cells.integer(Aa);
+    r.contact = text(Contact);
+    r.codeCard = cells.integer(CodeCard);
+    r.subject = text(Subject);
+    r.location = text(Location);
+    r.day = SqlValue::toDate(text(Day));
+    r.start = SqlValue::toTime(text(Start));
+    r.end = SqlValue::toTime(text(End));
+    r.remind = SqlValue::toTime(text(Remind));
+    r.notes = text(Notes);
+    r.user = text(User);
+    r.entoleas = text(Entoleas);
     return r;
 }
 
-} // namespace
-
-Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
-                                        const std::optional<QString> &user,
-                                        const std::function<bool(Dates::Record &&)> &each,
-                                        bool withNotes)
+// The period's statement, its values bound into values.
+QString periodSql(const QDate &from, const QDate &to, const std::optional<QString> &user,
+                  QVariantList &values)
 {
     const QDate first = qMin(from, to);
     const QDate last = qMax(from, to);
     // Up to the day after the last, so that a day stored with a time of day still counts.
-    QVariantList values{SqlValue::date(first), SqlValue::date(last.addDays(1))};
+    values = {SqlValue::date(first), SqlValue::date(last.addDays(1))};
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?")
                       .arg(Dates::selectInOrder(), q(Dates::Table), q(Dates::Day));
     if (user)
@@ -70,8 +84,52 @@ Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &fro
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
     Q_ASSERT(Dates::columns().size() == 12);
-    return Store::eachCells(db, sql, values, [&each, withNotes](const Store::Cells &cells) {
-        return each(recordOf(cells, withNotes));
+    return sql;
+}
+
+} // namespace
+
+QDate Listed::day() const
+{
+    return SqlValue::toDate(text(Listed::Day));
+}
+
+QTime Listed::start() const
+{
+    return SqlValue::toTime(text(Listed::Start));
+}
+
+QTime Listed::end() const
+{
+    return SqlValue::toTime(text(Listed::End));
+}
+
+Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
+                                        const std::optional<QString> &user,
+                                        const std::function<bool(Dates::Record &&)> &each)
+{
+    QVariantList values;
+    const QString sql = periodSql(from, to, user, values);
+    return Store::eachCells(db, sql, values,
+                            [&each](const Store::Cells &cells) { return each(recordOf(cells)); });
+}
+
+Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from, const QDate &to,
+                                      const std::optional<QString> &user,
+                                      const std::function<bool(Listed &&)> &each)
+{
+    QVariantList values;
+    const QString sql = periodSql(from, to, user, values);
+    // Each row's texts copied once into its record, in Listed's order: no text, day or time made
+    // before its cell shows, no notes.
+    return Store::eachCells(db, sql, values, [&each](const Store::Cells &cells) {
+        const std::array<QByteArrayView, Listed::Texts> texts{
+            cells.text(Contact), cells.text(Subject), cells.text(Location), cells.text(Day),
+            cells.text(Start),   cells.text(End),     cells.text(User),     cells.text(Entoleas)};
+        Listed row;
+        row.aa = cells.integer(Aa);
+        row.texts = PackedTexts(texts);
+        return each(std::move(row));
     });
 }
 

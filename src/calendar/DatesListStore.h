@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
+#include "data/PackedTexts.h"
 #include "data/Store.h"
 
 #include <QDate>
@@ -22,12 +23,33 @@ namespace DatesListStore {
 inPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
          const std::optional<QString> &user = std::nullopt);
 
-// The same appointments handed to each as they are read; false from each ends the read. A
-// list that shows no notes reads them without (`withNotes` false).
+// The same appointments handed to each as they are read; false from each ends the read.
 [[nodiscard]] Store::Result<Store::Done>
 eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
-             const std::optional<QString> &user, const std::function<bool(Dates::Record &&)> &each,
-             bool withNotes = true);
+             const std::optional<QString> &user, const std::function<bool(Dates::Record &&)> &each);
+
+// An appointment as the period list shows it, compact: its key and the texts of its cells as the
+// file holds them (PackedTexts), without its notes; a text, a day or a time is made only when its
+// cell shows.
+struct Listed
+{
+    enum Text { Contact, Subject, Location, Day, Start, End, User, Entoleas, Texts };
+
+    [[nodiscard]] QString text(Text at) const { return texts.text(at); }
+    // Taken as Dates::read takes them.
+    [[nodiscard]] QDate day() const;
+    [[nodiscard]] QTime start() const;
+    [[nodiscard]] QTime end() const;
+
+    qint64 aa = 0;
+    PackedTexts texts;
+};
+
+// The appointments of inPeriod, in its order, as the list shows them.
+[[nodiscard]] Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from,
+                                                    const QDate &to,
+                                                    const std::optional<QString> &user,
+                                                    const std::function<bool(Listed &&)> &each);
 
 // The user's appointments whose day and reminder minute lie after `after` and up to `upTo`
 // (both taken to the minute): by day, reminder, start and end.
@@ -37,3 +59,5 @@ eachInPeriod(const QSqlDatabase &db, const QDate &from, const QDate &to,
                                                                const QDateTime &upTo);
 
 } // namespace DatesListStore
+
+Q_DECLARE_TYPEINFO(DatesListStore::Listed, Q_RELOCATABLE_TYPE);

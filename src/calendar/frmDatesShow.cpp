@@ -30,31 +30,33 @@ QString timeOf(const QTime &time)
     return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString();
 }
 
-ListKit::Columns<Dates::Record> appointmentColumns()
+ListKit::Columns<DatesListStore::Listed> appointmentColumns()
 {
-    using Row = Dates::Record;
+    using Row = DatesListStore::Listed;
+    const auto text = [](Row::Text at) { return [at](const Row &r) { return r.text(at); }; };
     ListKit::Columns<Row> list{
-        {.caption = QStringLiteral("Επαφή"), .text = &Row::contact},
+        {.caption = QStringLiteral("Επαφή"), .shown = text(Row::Contact)},
         {.caption = QStringLiteral("Θέμα"),
-         .text = &Row::subject,
+         .shown = text(Row::Subject),
          .key = QStringLiteral("Subject")},
         {.caption = QStringLiteral("Τόπος"),
-         .text = &Row::location,
+         .shown = text(Row::Location),
          .key = QStringLiteral("Location")},
         {.caption = QStringLiteral("Ημέρα"),
-         .shown = [](const Row &r) { return GreekLocale::date(r.day); },
+         .shown = [](const Row &r) { return GreekLocale::date(r.day()); },
          .key = QStringLiteral("Day"),
          .widest = FormKit::widestDate()},
         {.caption = QStringLiteral("Έναρξη"),
-         .shown = [](const Row &r) { return timeOf(r.start); },
+         .shown = [](const Row &r) { return timeOf(r.start()); },
          .key = QStringLiteral("Start")},
         {.caption = QStringLiteral("Τέλος"),
-         .shown = [](const Row &r) { return timeOf(r.end); },
+         .shown = [](const Row &r) { return timeOf(r.end()); },
          .key = QStringLiteral("End")},
     };
     if (MainMod::gUsersOn)
-        list << ListKit::Column<Row>{.caption = QStringLiteral("Χρήστης"), .text = &Row::user}
-             << ListKit::Column<Row>{.caption = QStringLiteral("Εντολέας"), .text = &Row::entoleas};
+        list << ListKit::Column<Row>{.caption = QStringLiteral("Χρήστης"), .shown = text(Row::User)}
+             << ListKit::Column<Row>{.caption = QStringLiteral("Εντολέας"),
+                                     .shown = text(Row::Entoleas)};
     return list;
 }
 
@@ -109,7 +111,7 @@ qint64 frmDatesShow::rowKey(int row) const
     return row >= 0 && row < rows().size() ? rows().at(row).aa : 0;
 }
 
-ThreadedFill::Read<Dates::Record> frmDatesShow::reader()
+ThreadedFill::Read<DatesListStore::Listed> frmDatesShow::reader()
 {
     if (!period()->valid()) {
         failed(badDate);
@@ -125,7 +127,7 @@ ThreadedFill::Read<Dates::Record> frmDatesShow::reader()
     return [from = period()->from(), to = period()->to(),
             user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
         // The list shows no notes; the appointment's own window reads them.
-        return DatesListStore::eachInPeriod(db, from, to, user, each, false);
+        return DatesListStore::eachListed(db, from, to, user, each);
     };
 }
 

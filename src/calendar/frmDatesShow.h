@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dates.h"
+#include "calendar/DatesListStore.h"
 #include "history/PeriodListWindow.h"
 #include "kit/ThreadedFill.h"
 
@@ -14,11 +14,11 @@ class QComboBox;
 // "Λίστα Συναντήσεων": the appointments of a period, of every user or of the one chosen;
 // prints the logged-in user's appointments of the period shown as a report, and opens a row's
 // appointment on a double-click.
-class frmDatesShow : public PeriodListWindow<Dates::Record>
+class frmDatesShow : public PeriodListWindow<DatesListStore::Listed>
 {
     Q_OBJECT
 public:
-    using Row = Dates::Record;
+    using Row = DatesListStore::Listed;
 
     frmDatesShow();
     ~frmDatesShow() override;

@@ -13,9 +13,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstring>
-#include <new>
-
 namespace ContactsStore {
 
 namespace {
@@ -128,80 +125,10 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     });
 }
 
-namespace {
-
-// The texts' ends are two bytes each up to this many bytes of texts, four beyond.
-constexpr size_t ShortTexts = 0xFFFF;
-
-} // namespace
-
 Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts)
     : code(code)
+    , m_texts(texts)
 {
-    size_t size = 0;
-    for (const QByteArrayView t : texts)
-        size += size_t(t.size());
-    const size_t width = size <= ShortTexts ? 2 : 4;
-    // A byte says the width of the ends; an empty row still has its ends, all nought.
-    m_packed = static_cast<char *>(std::malloc(1 + width * Texts + size));
-    if (!m_packed)
-        throw std::bad_alloc();
-    m_packed[0] = char(width);
-    char *end = m_packed + 1;
-    char *to = end + width * Texts;
-    quint32 at = 0;
-    for (const QByteArrayView t : texts) {
-        if (!t.isEmpty())
-            std::memcpy(to, t.data(), size_t(t.size()));
-        to += t.size();
-        at += quint32(t.size());
-        if (width == 2) {
-            const auto shortAt = quint16(at);
-            std::memcpy(end, &shortAt, 2);
-        } else {
-            std::memcpy(end, &at, 4);
-        }
-        end += width;
-    }
-}
-
-Contact::Contact(const Contact &other)
-    : code(other.code)
-{
-    if (!other.m_packed)
-        return;
-    const size_t size = other.packedSize();
-    m_packed = static_cast<char *>(std::malloc(size));
-    if (!m_packed)
-        throw std::bad_alloc();
-    std::memcpy(m_packed, other.m_packed, size);
-}
-
-quint32 Contact::endOf(int column) const
-{
-    const char *ends = m_packed + 1;
-    if (m_packed[0] == 2) {
-        quint16 at = 0;
-        std::memcpy(&at, ends + 2 * column, 2);
-        return at;
-    }
-    quint32 at = 0;
-    std::memcpy(&at, ends + 4 * column, 4);
-    return at;
-}
-
-size_t Contact::packedSize() const
-{
-    return 1 + size_t(m_packed[0]) * Texts + endOf(Texts - 1);
-}
-
-QString Contact::text(int column) const
-{
-    if (!m_packed || column < 0 || column >= Texts)
-        return {};
-    const quint32 from = column == 0 ? 0 : endOf(column - 1);
-    const char *texts = m_packed + 1 + size_t(m_packed[0]) * Texts;
-    return QString::fromUtf8(texts + from, qsizetype(endOf(column) - from));
 }
 
 Store::Result<QList<Category>> categories(const QSqlDatabase &db)

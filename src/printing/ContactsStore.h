@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PackedTexts.h"
 #include "data/Store.h"
 #include "kit/ListKit.h"
 
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -17,11 +17,8 @@
 // of its three drop-down menus.
 namespace ContactsStore {
 
-// A row of the list, compact: a hundred thousand of them stay a few tens of megabytes and are
-// read without a value or an allocation a column. The record is its code and one allocation:
-// where each text ends (two bytes each, or four once the texts come to 64 KiB), then the texts
-// of columns() end to end as the file holds them (UTF-8). A text is made only when its cell
-// shows.
+// A row of the list, compact (PackedTexts): its code and the texts of columns(), made only when
+// a cell shows.
 class Contact
 {
 public:
@@ -29,30 +26,14 @@ public:
 
     Contact() = default;
     Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts);
-    Contact(const Contact &other);
-    Contact(Contact &&other) noexcept
-        : code(other.code)
-        , m_packed(std::exchange(other.m_packed, nullptr))
-    {
-    }
-    Contact &operator=(Contact other) noexcept
-    {
-        code = other.code;
-        std::swap(m_packed, other.m_packed);
-        return *this;
-    }
-    ~Contact() { std::free(m_packed); }
 
     // The text of the column of columns() at that place.
-    [[nodiscard]] QString text(int column) const;
+    [[nodiscard]] QString text(int column) const { return m_texts.text(column); }
 
     qint64 code = 0;
 
 private:
-    [[nodiscard]] quint32 endOf(int column) const;
-    [[nodiscard]] size_t packedSize() const;
-
-    char *m_packed = nullptr;
+    PackedTexts m_texts;
 };
 // The place of the category's description in columns(); empty when the card has none or it is
 // gone.
