@@ -1,6 +1,7 @@
 #include "data/StoreCells.h"
 
 #include "data/EngineHandle.h"
+#include "data/SqlValue.h"
 
 #include <sqlite3.h>
 
@@ -48,6 +49,15 @@ QByteArrayView Cells::text(int column) const
 qint64 Cells::integer(int column) const
 {
     return sqlite3_column_int64(statementOf(m_statement), column);
+}
+
+double Cells::real(int column) const
+{
+    sqlite3_stmt *s = statementOf(m_statement);
+    // A number stored as text reads as the driver's value would.
+    if (sqlite3_column_type(s, column) == SQLITE_TEXT)
+        return SqlValue::toDouble(QString::fromUtf8(text(column)));
+    return sqlite3_column_double(s, column);
 }
 
 Result<Done> eachCells(const QSqlDatabase &db, const QString &sql, const QVariantList &values,

@@ -22,6 +22,8 @@ public:
     }
     [[nodiscard]] QByteArrayView text(int column) const;
     [[nodiscard]] qint64 integer(int column) const;
+    // A number as SqlValue::toDouble takes it: 0 for Null.
+    [[nodiscard]] double real(int column) const;
 
 private:
     void *m_statement;

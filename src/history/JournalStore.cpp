@@ -7,11 +7,13 @@
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/SqlValue.h"
+#include "data/StoreCells.h"
 #include "data/StoreColumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <array>
 #include <utility>
 
 namespace JournalStore {
@@ -31,20 +33,33 @@ std::pair<QDate, QDate> ordered(QDate from, QDate to)
     return {from, to};
 }
 
-// A movement's row as the journal reads it: the movement's own columns (h) and its card's (c).
-const Store::Columns<Movement> &movementColumns()
+// A movement's row as the journal reads it, by position: the movement's own columns (h) and its
+// card's (c), each at its place in movementSelect().
+enum MovementPlace { Date, Code, Surname, FirstName, Reason, Debit, Credit };
+
+const QString &movementSelect()
 {
     const auto h = [](const QString &column) { return QStringLiteral("h.") + q(column); };
     const auto c = [](const QString &column) { return QStringLiteral("c.") + q(column); };
-    static const Store::Columns<Movement> columns{
-        Store::date(h(History::Date), &Movement::date),
-        Store::integer(c(Cards::Code), &Movement::code),
-        Store::text(c(Cards::Surname), &Movement::surname),
-        Store::text(c(Cards::FirstName), &Movement::firstName),
-        Store::text(h(History::Reason), &Movement::reason),
-        Store::real(h(History::Debit), &Movement::debit),
-        Store::real(h(History::Credit), &Movement::credit)};
-    return columns;
+    static const QString select =
+        QStringList{h(History::Date),   c(Cards::Code),    c(Cards::Surname), c(Cards::FirstName),
+                    h(History::Reason), h(History::Debit), h(History::Credit)}
+            .join(QStringLiteral(", "));
+    return select;
+}
+
+// A long list's row from the file's own bytes: no driver value a column, no text made before its
+// cell shows.
+Movement movement(const Store::Cells &cells)
+{
+    const std::array<QByteArrayView, Movement::Texts> texts{
+        cells.text(Date), cells.text(Surname), cells.text(FirstName), cells.text(Reason)};
+    Movement m;
+    m.code = cells.integer(Code);
+    m.debit = cells.real(Debit);
+    m.credit = cells.real(Credit);
+    m.texts = PackedTexts(texts);
+    return m;
 }
 
 // A card falling due as the due list reads it; the due date as the index holds it.
@@ -67,8 +82,8 @@ std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
     const auto [from, to] = ordered(filter.from, filter.to);
     QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c ON c.%4 = h.%5 "
                                  "WHERE h.%6 BETWEEN ? AND ?")
-                      .arg(Store::selectList(movementColumns()), q(History::Table), q(Cards::Table),
-                           q(Cards::Code), q(History::CodeCards), q(History::Date));
+                      .arg(movementSelect(), q(History::Table), q(Cards::Table), q(Cards::Code),
+                           q(History::CodeCards), q(History::Date));
     QVariantList values{SqlValue::date(from), SqlValue::date(to)};
     if (!filter.reason.isEmpty()) {
         sql += QStringLiteral(" AND h.%1 LIKE '%' || ? || '%'").arg(q(History::Reason));
@@ -82,11 +97,6 @@ std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
     return {sql, values};
 }
 
-Movement movement(const QSqlQuery &query)
-{
-    return Store::readRow(query, movementColumns());
-}
-
 DueCard dueCard(const QSqlQuery &query)
 {
     return Store::readRow(query, dueColumns());
@@ -98,7 +108,13 @@ Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &fi
                                         const std::function<bool(Movement &&)> &each)
 {
     const auto [sql, values] = movementsStatement(filter);
-    return Store::each(db, sql, values, movement, each);
+    return Store::eachCells(db, sql, values,
+                            [&each](const Store::Cells &cells) { return each(movement(cells)); });
+}
+
+QDate Movement::date() const
+{
+    return SqlValue::toDate(text(Movement::Date));
 }
 
 Store::Result<QStringList> categories(const QSqlDatabase &db)

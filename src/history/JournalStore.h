@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PackedTexts.h"
 #include "data/Store.h"
 
 #include <QDate>
@@ -13,16 +14,20 @@
 // The reads of the journal of movements and of the cards falling due, one bound statement each.
 namespace JournalStore {
 
-// One movement of the journal, with its card's names.
+// One movement of the journal, with its card's names, compact: the texts as the file holds them
+// (PackedTexts), a text or the date made only when its cell shows.
 struct Movement
 {
-    QDate date;
+    enum Text { Date, Surname, FirstName, Reason, Texts };
+
+    [[nodiscard]] QString text(Text at) const { return texts.text(at); }
+    // Taken as a date column reads.
+    [[nodiscard]] QDate date() const;
+
     qint64 code = 0;
-    QString surname;
-    QString firstName;
-    QString reason;
     double debit = 0;
     double credit = 0;
+    PackedTexts texts;
 };
 
 struct Filter
@@ -73,3 +78,5 @@ dueCards(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZe
 [[nodiscard]] QString dueStatement(bool skipZeroPeriod = false);
 
 } // namespace JournalStore
+
+Q_DECLARE_TYPEINFO(JournalStore::Movement, Q_RELOCATABLE_TYPE);
