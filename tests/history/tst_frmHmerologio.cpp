@@ -36,6 +36,7 @@ private slots:
     void printTitleIsThePeriodShown();
     void doubleClickOpensTheCard();
     void refillStartsAtTheFirstRow();
+    void rowsAsStoredShowWhole();
     void columnWidthsAndPlaceAreKept();
 
 private:
@@ -321,6 +322,28 @@ void tst_frmHmerologio::refillStartsAtTheFirstRow()
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QCOMPARE(view->indexAt(QPoint(5, 5)).row(), 0);
     QCOMPARE(text(0, 0), QStringLiteral("01/03/2026"));
+}
+
+void tst_frmHmerologio::rowsAsStoredShowWhole()
+{
+    // A reason past 64 KiB (a row's texts kept with wider ends), an amount stored as text that
+    // is no number (0, as ever, not the 12 SQLite would make of it), a date with a time of day.
+    const QString longReason = QStringLiteral("Σημείωση ").repeated(8000);
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                       "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+        {QStringLiteral("2026-04-01 10:30:00"), 2, longReason, QStringLiteral("12,5"), 3.25}));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/04/2026");
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("02/04/2026");
+    refresh();
+    QTRY_COMPARE(rows()->rowCount(), 3);
+    QCOMPARE(text(0, 0), QStringLiteral("01/04/2026"));
+    QCOMPARE(text(0, 1), QStringLiteral("Νικολάου"));
+    QCOMPARE(text(0, 2), QStringLiteral("Όνομα 2"));
+    QCOMPARE(text(0, 3), longReason);
+    QCOMPARE(text(0, 4), QStringLiteral("0,00"));
+    QCOMPARE(text(0, 5), QStringLiteral("3,25"));
+    QCOMPARE(text(2, 5), QStringLiteral("3,25"));
 }
 
 void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
