@@ -349,10 +349,12 @@ QList<Job> jobs()
          [](Scratch &) -> std::function<void()> {
              return [] { Maintenance::mnuCompact_Click(); };
          }},
-        {QStringLiteral("emptying"), true,
-         [](Scratch &) -> std::function<void()> {
-             return [] { Maintenance::mnuEmptyDB_Click(); };
-         }},
+        {QStringLiteral("emptying"),
+         true,
+         [](Scratch &) -> std::function<void()> { return [] { Maintenance::mnuEmptyDB_Click(); }; },
+         // As the deletion begins: the largest table's rows are going.
+         {inStep(QStringLiteral("deleting the rows"),
+                 QStringLiteral("Διαγραφή όλων των εγγραφών"))}},
         {QStringLiteral("deleting old appointments and calls"), true,
          [](Scratch &) -> std::function<void()> {
              auto *w = new frmFixFiles;

@@ -2,6 +2,7 @@
 
 #include "data/EngineHandle.h"
 #include "data/GreekSql.h"
+#include "data/SqlValue.h"
 #include "data/StoreColumns.h"
 #include "data/Upgrade.h"
 #include "platform/FileWrite.h"
@@ -278,6 +279,33 @@ bool configure(QSqlDatabase &db, QString *error)
         }
     }
     return true;
+}
+
+namespace {
+
+// A job's page cache, four times the usual, and the room its changed pages may take before
+// any is written to the file ahead of the commit; the cache never passes the larger of the two.
+// At 100,000 cards the deletion of old appointments and calls changes some 86 MB, the contacts
+// folder's export some 54 MB by the time its files are synced.
+constexpr int JobCacheKiB = 65536;
+constexpr int JobChangesKiB = 98304;
+
+} // namespace
+
+void holdChangesInMemory(const QSqlDatabase &db)
+{
+    const auto page =
+        Store::oneValue<qint64>(db, QStringLiteral("PRAGMA page_size"), {}, SqlValue::toInt);
+    const qint64 pageSize = page.value.value_or(0) > 0 ? *page.value : 4096;
+    QSqlQuery q(db);
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA cache_size = -%1").arg(JobCacheKiB),
+          QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(JobChangesKiB) * 1024 / pageSize),
+          // Read through the cache rather than a map: the map's pages are undone page by page
+          // when the connection closes, which took 20-55 ms after a Cancel, and a job runs no
+          // slower without it.
+          QStringLiteral("PRAGMA mmap_size = 0")})
+        q.exec(sql);
 }
 
 bool execScript(QSqlDatabase &db, const QString &sql, QString *error)

@@ -51,6 +51,12 @@ enum class OpenMode { Existing, ReadOnly, Create };
 void close(const QString &connectionName);
 // Registers the collation and functions and sets the pragmas on an already open connection.
 [[nodiscard]] bool configure(QSqlDatabase &db, QString *error = nullptr);
+// Sets up a job's own connection so that its one transaction's changed pages stay in memory
+// until the commit: in journal mode DELETE, once a changed page reaches the file before the
+// commit, a rollback writes every changed page back from the journal and waits for the disk
+// (seconds on a hundred thousand cards), where pages that stayed here are simply restored. The
+// room is bounded (past it the changes spill as before) and goes when the connection closes.
+void holdChangesInMemory(const QSqlDatabase &db);
 // The file a connection is open on.
 [[nodiscard]] QString fileOf(const QSqlDatabase &db);
 

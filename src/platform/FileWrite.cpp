@@ -21,9 +21,11 @@
 #include <mutex>
 #include <signal.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -458,6 +460,38 @@ void Staged::discard()
     if (!m_done)
         QFile::remove(m_temp);
     m_done = true;
+}
+
+void discardLater(std::vector<std::unique_ptr<Staged>> staged)
+{
+    if (staged.empty())
+        return;
+    // Detached: a program that ends first leaves them to the next start's sweep.
+    std::thread([staged = std::move(staged)]() mutable { staged.clear(); }).detach();
+}
+
+void removeLater(const QStringList &paths)
+{
+    std::vector<QByteArray> files;
+    std::vector<QByteArray> folders;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isDir()) {
+            folders.push_back(native(path));
+            continue;
+        }
+        const QString hidden = tempBeside(path);
+        files.push_back(::rename(native(path).constData(), native(hidden).constData()) == 0
+                            ? native(hidden)
+                            : native(path));
+    }
+    if (files.empty() && folders.empty())
+        return;
+    std::thread([files = std::move(files), folders = std::move(folders)] {
+        for (const QByteArray &file : files)
+            (void)::unlink(file.constData());
+        for (const QByteArray &folder : folders)
+            (void)::rmdir(folder.constData());
+    }).detach();
 }
 
 QString pdfComplete(const QString &path)

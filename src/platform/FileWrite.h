@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The one way the program writes a file: into a temporary file beside it, every write, the
 // flush and fsync checked, then renamed over the old one. A failure removes the temporary file,
@@ -88,7 +91,7 @@ public:
     [[nodiscard]] QString commit(const Check &check = {}, Flush flush = Flush::Now);
     // After a writer failed on the temporary file without saying why (see below).
     [[nodiscard]] QString whyUnwritable() const { return FileWrite::whyUnwritable(m_temp); }
-    // Drops the temporary file; safe at any time.
+    // Drops the temporary file; safe at any time, on any thread.
     void discard();
 
 private:
@@ -101,6 +104,18 @@ private:
     bool m_sealed = false;
     bool m_done = false;
 };
+
+// Drops the staged files on a thread of its own and returns at once, so that a job dropping
+// many as it stops ends without waiting for the disk. What the program ends before removing are
+// temporary files of ours, which sweep() takes at the next start; their names are this run's
+// alone, so no later job of the run meets them.
+void discardLater(std::vector<std::unique_ptr<Staged>> staged);
+
+// Takes each file out of sight at once (renamed to a temporary name of ours beside it) and
+// removes it on a thread of its own, then each folder named (once empty): a job that stops
+// after writing a large file ends without waiting for the disk to free it. What the program
+// ends before removing is a temporary file of ours, which sweep() takes at the next start or job.
+void removeLater(const QStringList &paths);
 
 // A check for PDF files: the file ends with the PDF end marker.
 [[nodiscard]] QString pdfComplete(const QString &path);

@@ -262,8 +262,9 @@ bool writeCopy(const Connection &work, const Plan &plan, const QStringList &mend
         }
     }
     ok = ok && osStep(FileWrite::sync(copy), f);
+    // A copy as large as the file takes the disk a while to free: not on a Cancel's way.
     if (!ok)
-        QFile::remove(copy);
+        FileWrite::removeLater({copy});
     return ok;
 }
 
@@ -381,6 +382,9 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
         out.changed = true;
     };
 
+    // What an earlier run stopped just before the program ended left to remove.
+    (void)FileWrite::sweep(QFileInfo(plan.path).absolutePath());
+    (void)FileWrite::sweep(BackupFolder(plan.path));
     job.step(kChecking);
     bool ok = work.take(plan.path, f);
     if (ok)
@@ -427,11 +431,13 @@ void runJob(const Plan &plan, OffThread::Job &job, OffThread::StatementBreak &br
         while (all.size() > BackupsKept)
             QFile::remove(all.takeFirst());
     } else {
-        // Nothing changed: the backups folder goes back to what it was.
+        // Nothing changed: the backups folder goes back to what it was, freed off the job's end.
+        QStringList dropped;
         if (!out.kept.isEmpty())
-            QFile::remove(out.kept);
+            dropped << out.kept;
         if (out.madeFolder)
-            QDir().rmdir(BackupFolder(plan.path));
+            dropped << BackupFolder(plan.path);
+        FileWrite::removeLater(dropped);
     }
     out.done = ok;
     out.stopRefused = job.stopRefused();

@@ -183,35 +183,6 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
     return Store::success(Store::Done{});
 }
 
-namespace {
-
-// The deletion's own page cache, four times the usual, and the room its changed pages may take
-// before any is written to the file ahead of the commit. Past that room a Cancel has to write
-// every changed page back and wait for the disk: 350-480 ms at 100,000 cards against 70-150 ms
-// when all stayed here; at that size the changes take some 86 MB. The cache never passes the
-// larger of the two, so memory stays bounded.
-constexpr int PurgeCacheKiB = 65536;
-constexpr int PurgeChangesKiB = 131072;
-
-// Sets the deletion's connection up for a Cancel that costs little.
-void tuneForPurge(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    const auto page =
-        Store::oneValue<qint64>(db, QStringLiteral("PRAGMA page_size"), {}, SqlValue::toInt);
-    const qint64 pageSize = page.value.value_or(0) > 0 ? *page.value : 4096;
-    for (const QString &sql :
-         {QStringLiteral("PRAGMA cache_size = -%1").arg(PurgeCacheKiB),
-          QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(PurgeChangesKiB) * 1024 / pageSize),
-          // Read through the cache rather than a map: the map's pages are undone page by page
-          // when the connection closes, which took 20-55 ms after a Cancel, and the
-          // deletion runs no slower without it.
-          QStringLiteral("PRAGMA mmap_size = 0")})
-        q.exec(sql);
-}
-
-} // namespace
-
 Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
 {
     OffThread::StatementBreak breaker;
@@ -224,7 +195,7 @@ Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
         }
         // Room for the changed pages, so that none reaches the file before the commit: a
         // Cancel then has nothing to write back.
-        tuneForPurge(own.db());
+        Database::holdChangesInMemory(own.db());
         breaker.hold(own.db());
         purged = purgeUpTo(own.db(), day);
         breaker.release();
@@ -257,6 +228,13 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()>
         return Store::failure<Store::Done>(seed.errorString());
     const QString resetRows = QString::fromUtf8(seed.readAll());
     const QString stopped = QStringLiteral("Διακόπηκε");
+    // The pages of a table emptied whole go to the free list as they are: zeroing each first
+    // (the engine's secure delete, which Debian's build turns on) wrote every page of the file
+    // into the journal and back, so the deletion took seconds and so did the rollback a Cancel
+    // then played back. The compaction that follows leaves no free page in the file, and the
+    // backup holds every row anyway. Zeroing that costs no page of its own stays.
+    if (QSqlQuery q(db); !Store::exec(q, QStringLiteral("PRAGMA secure_delete = FAST")))
+        return Store::failure<Store::Done>(q);
     for (const QString &table : tables) {
         // A table emptied whole is one step of the engine, which a break does not reach.
         if (stopAsked && stopAsked())

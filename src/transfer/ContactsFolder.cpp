@@ -584,8 +584,8 @@ QStringList ContactsFolder::commit(const Told &told)
 
 void ContactsFolder::discard()
 {
-    for (const auto &staged : m_staged)
-        staged->discard();
-    m_staged.clear();
+    // Removed off the job's end: a stopped export of a hundred thousand cards does not wait
+    // for as many removals.
+    FileWrite::discardLater(std::exchange(m_staged, {}));
     m_emptied.clear();
 }

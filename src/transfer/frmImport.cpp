@@ -151,6 +151,8 @@ std::optional<frmImport::Ran> frmImport::runJob(const QString &heading, const QS
             result = Store::failure<ContactSync::Counts>(own.error());
             return;
         }
+        // A Cancel late in a run over a hundred thousand cards rolls back in moments.
+        Database::holdChangesInMemory(own.db());
         result = run(
             own.db(),
             [&](qint64 done, qint64 total, const QString &step) {

@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -481,7 +483,11 @@ private slots:
             QCOMPARE(m_home->ui().messages().size(), 1);
             QCOMPARE(count(QStringLiteral("Calls")), calls);
             QCOMPARE(count(QStringLiteral("Dates")), dates);
-            QCOMPARE(folderFiles(), before);
+            // The data file as it was at once; the copy the run had written is freed just after
+            // its end, on a thread of its own.
+            const QString data = QFileInfo(m_data->mainFile()).fileName();
+            QCOMPARE(folderFiles().value(data), before.value(data));
+            QTRY_COMPARE_WITH_TIMEOUT(folderFiles(), before, 30000);
         } else {
             QCOMPARE(m_home->ui().messages().size(), 2);
             QCOMPARE(count(QStringLiteral("Calls")),
@@ -575,13 +581,19 @@ private slots:
         QVERIFY(m_data->main().isOpen());
     }
 
-    // What the emptying deletes stays in the backup written before it.
+    // What the emptying deletes stays in the backup written before it, and nowhere in the file
+    // itself: its freed pages are not zeroed one by one, the compaction after leaves none.
     void emptyingKeepsABackupOfWhatItDeleted()
     {
         QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
         QCOMPARE(count(QStringLiteral("Cards")), 0);
+        {
+            QFile file(m_data->mainFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(QStringLiteral("Παπαδόπουλος").toUtf8()));
+        }
         const QStringList backups = CompactDB::Backups(m_data->mainFile());
         QCOMPARE(backups.size(), 1);
         const QString check = QStringLiteral("backupCheck");

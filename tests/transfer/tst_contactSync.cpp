@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1324,9 +1325,17 @@ void tst_contactSync::stoppedRunLeavesAll()
     QVERIFY(stopped);
     QVERIFY(!run.ok());
     QCOMPARE(run.error, ContactsFolder::stoppedText());
-    const auto after = snapshot();
-    QCOMPARE(after.keys(), before.keys());
-    QVERIFY(after == before);
+    // The data file and every contact as they were at once; the files the run had staged go
+    // after it, on a thread of their own.
+    const auto shown = [](QMap<QString, QByteArray> files) {
+        files.removeIf([](const auto &f) {
+            return QFileInfo(f.key()).fileName().startsWith(QLatin1Char('.'));
+        });
+        return files;
+    };
+    QCOMPARE(shown(snapshot()).keys(), shown(before).keys());
+    QVERIFY(shown(snapshot()) == shown(before));
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot() == before, 30000);
 }
 
 void tst_contactSync::folderIsNeverHeldWhole_data()

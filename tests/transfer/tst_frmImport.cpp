@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
 #include <QPointer>
@@ -209,6 +210,26 @@ QMap<QString, QByteArray> filesOf(const QString &folder)
     return out;
 }
 
+// The files a user sees in the folder, or those hidden from them (our temporary files).
+QMap<QString, QByteArray> shown(const QMap<QString, QByteArray> &files, bool hiddenOnes)
+{
+    QMap<QString, QByteArray> out;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (QFileInfo(it.key()).fileName().startsWith(QLatin1Char('.')) == hiddenOnes)
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+QMap<QString, QByteArray> visible(const QMap<QString, QByteArray> &files)
+{
+    return shown(files, false);
+}
+
+QMap<QString, QByteArray> hidden(const QMap<QString, QByteArray> &files)
+{
+    return shown(files, true);
+}
+
 QByteArray bytesOf(const QString &file)
 {
     QFile f(file);
@@ -297,9 +318,17 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     QVERIFY(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value() > 0);
     // The transaction rolled back: the data file as it was, byte for byte.
     QVERIFY(bytesOf(m_data->mainFile()) == data);
-    const auto after = filesOf(dir.path());
-    QCOMPARE(after.keys(), files.keys());
-    QVERIFY(after == files);
+    // Every contact as it was at once; the files the export had staged are removed after the
+    // job has ended, on a thread of their own.
+    QCOMPARE(visible(filesOf(dir.path())), visible(files));
+    QTRY_VERIFY_WITH_TIMEOUT(filesOf(dir.path()) == files, 60000);
+
+    // Run again at once, it meets nothing of the stopped run's and ends as a whole run does.
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    click(w, button.toLatin1().constData());
+    QVERIFY2(m_home->ui().lastMessage().text.contains(QStringLiteral("τελείωσε επιτυχώς")),
+             qPrintable(m_home->ui().lastMessage().text));
+    QTRY_VERIFY_WITH_TIMEOUT(hidden(filesOf(dir.path())).isEmpty(), 60000);
 }
 
 // The import's end (the last twentieth of its files, its commit, the closing message with its
