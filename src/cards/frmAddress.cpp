@@ -216,6 +216,8 @@ void frmAddress::load()
     if (!first.ok())
         ErrorBox::show(ErrorBox::Situation::Read, first.error);
     std::vector<qint64> codes = first.value.value_or(std::vector<qint64>{});
+    // The first card is the first code read: asking the list for it would wait for the rest.
+    const qint64 firstCode = codes.empty() ? 0 : codes.front();
     if (codes.size() < size_t(FirstCodes))
         rsCards.reset(std::move(codes));
     else
@@ -233,9 +235,8 @@ void frmAddress::load()
     ClearCard();
     lockFields(true);
 
-    if (!rsCards.isEmpty()) {
-        rsCards.moveFirst();
-        NowCode = rsCards.currentCode();
+    if (firstCode != 0) {
+        NowCode = firstCode;
         ShowCard(true);
     }
 }

@@ -134,8 +134,8 @@ void tst_frmAddress::cleanup()
 }
 
 // A file of more cards than the window reads at once: the first card shows before the whole
-// list is in, its place follows, and a step taken at once waits for the list and lands on the
-// second card, never past the cards read first.
+// list is in (the window's load does not wait for it), its place follows, and a step taken at
+// once waits for the list and lands on the second card, never past the cards read first.
 void tst_frmAddress::aLongListIsReadBehindTheFirstCard()
 {
     const int cards = 70;
@@ -149,6 +149,8 @@ void tst_frmAddress::aLongListIsReadBehindTheFirstCard()
         frmAddress *w = open();
         QCOMPARE(text(w, "Text7_0"), QStringLiteral("Κάρτα 1001"));
         if (round == 0) {
+            QVERIFY(w->rsCards.reading());
+            QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας"));
             QTRY_COMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/%1)").arg(cards));
         } else {
             QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
