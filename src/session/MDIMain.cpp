@@ -32,6 +32,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -43,6 +44,8 @@ MDIMain *g_instance = nullptr;
 const QString kSettings = QStringLiteral("Settings");
 // How long the start-up windows wait for the main window's first paint at most.
 constexpr int StartUpFallbackMs = 500;
+// How often the warm-up looks whether the program has become idle.
+constexpr int WarmUpLookMs = 50;
 
 // Captions of the cards menu for each contact naming: menu, card, list, queries.
 struct Naming
@@ -463,6 +466,7 @@ bool MDIMain::Load(StartUpWindows when)
         openStartUpWindows();
         return true;
     }
+    m_warmUpPending = true;
     // The first paint of the window area, or a moment later if it never comes (a start
     // minimised), whichever is first.
     m_mdi->viewport()->installEventFilter(this);
@@ -485,6 +489,22 @@ void MDIMain::openStartUpWindows()
             Settings::getInt(QStringLiteral("Options"), name + QStringLiteral("Start"), 1) == 1)
             runHook(name);
     }
+    if (std::exchange(m_warmUpPending, false)) {
+        m_idleLoopLevel = QThread::currentThread()->loopLevel();
+        QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
+    }
+}
+
+void MDIMain::warmUpWhenIdle()
+{
+    // The start-up windows fill in loops of their own: the warm-up waits for their end, so it
+    // never delays their rows, and for a menu or dialog the user has open.
+    if (QThread::currentThread()->loopLevel() > m_idleLoopLevel ||
+        QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
+        return;
+    }
+    Hooks::warmUp();
 }
 
 bool MDIMain::eventFilter(QObject *watched, QEvent *event)

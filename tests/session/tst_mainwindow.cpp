@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -74,6 +76,7 @@ private slots:
     void declinedAgreementEndsAtOnce();
     void settledUserSeesNoFirstRunWindow();
     void startUpWindowsFollowTheFirstPaint();
+    void warmUpWaitsForTheStartUpFillsAndMenus();
     void captionAndStatusBar();
     void boundsDefaults();
     void boundsSavedUnlessMinimised_data();
@@ -218,6 +221,56 @@ void tst_mainwindow::startUpWindowsFollowTheFirstPaint()
     m->mdiArea()->viewport()->repaint();
     QTest::qWait(600);
     QCOMPARE(order.size(), 4);
+}
+
+void tst_mainwindow::warmUpWaitsForTheStartUpFillsAndMenus()
+{
+    // At the program's start the warm-up runs once, after the start-up windows have filled (a
+    // fill turns events in a loop of its own) and while no menu is open.
+    settledUser();
+    QStringList order;
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) {
+        order << "today";
+        QTimer::singleShot(0, [&order] {
+            QEventLoop fill;
+            QTimer::singleShot(300, &fill, &QEventLoop::quit);
+            fill.exec();
+            order << "filled";
+        });
+    });
+    Hooks::warmUp.set([&] { order << "warm-up"; });
+    QPointer<MDIMain> m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    m->show();
+    QTRY_COMPARE(order, (QStringList{"today", "filled", "warm-up"}));
+    QTest::qWait(300);
+    QCOMPARE(order.size(), 3);
+    delete m;
+
+    // A menu the user has open holds it back until it closes.
+    order.clear();
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
+    m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    m->show();
+    QTRY_COMPARE(order, QStringList{"today"});
+    auto *menu = m->findChild<QMenu *>(QStringLiteral("mnuAddress"));
+    QVERIFY(menu);
+    menu->popup(m->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::qWait(300);
+    QCOMPARE(order, QStringList{"today"});
+    menu->close();
+    QTRY_COMPARE(order, (QStringList{"today", "warm-up"}));
+    delete m;
+
+    // A load that opens the start-up windows at once (not the program's start) warms nothing.
+    order.clear();
+    m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::WithLoad));
+    m->show();
+    QTest::qWait(300);
+    QCOMPARE(order, QStringList{"today"});
 }
 
 void tst_mainwindow::captionAndStatusBar()
