@@ -3,6 +3,7 @@
 #include "data/Users.h"
 #include "kit/ChildWindow.h"
 #include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -497,10 +498,14 @@ void MDIMain::openStartUpWindows()
 
 void MDIMain::warmUpWhenIdle()
 {
-    // The start-up windows fill in loops of their own: the warm-up waits for their end, so it
-    // never delays their rows, and for a menu or dialog the user has open.
-    if (QThread::currentThread()->loopLevel() > m_idleLoopLevel ||
-        QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+    // The warm-up waits for the start-up windows' fills, so it never delays their rows, for a
+    // job or dialog turning events in a loop of its own and for a menu the user has open; idle
+    // at two looks in a row, so that a fill queued behind another is not slipped ahead of.
+    const bool busy = ThreadedFill::fillsRunning() > 0 ||
+                      QThread::currentThread()->loopLevel() > m_idleLoopLevel ||
+                      QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    m_idleLooks = busy ? 0 : m_idleLooks + 1;
+    if (m_idleLooks < 2) {
         QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
         return;
     }

@@ -86,8 +86,8 @@ protected:
 
 private:
     void openStartUpWindows();
-    // Runs the warm-up once nothing turns events in a loop of its own (a start-up window's
-    // fill, a dialog) and no menu is open; looks again a moment later until then.
+    // Runs the warm-up once no list fills, nothing turns events in a loop of its own (a job, a
+    // dialog) and no menu is open; looks again a moment later until then.
     void warmUpWhenIdle();
     void buildMenus();
     void buildStatusBar();
@@ -115,4 +115,6 @@ private:
     bool m_warmUpPending = false;
     // The event loop's level the start-up windows were opened from: deeper is a fill or dialog.
     int m_idleLoopLevel = 0;
+    // The looks in a row that found the program idle.
+    int m_idleLooks = 0;
 };

@@ -1,5 +1,7 @@
 #include "kit/ChildWindow.h"
+#include "kit/FillGuard.h"
 #include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "session/Hooks.h"
@@ -11,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,9 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -225,16 +228,25 @@ void tst_mainwindow::startUpWindowsFollowTheFirstPaint()
 
 void tst_mainwindow::warmUpWaitsForTheStartUpFillsAndMenus()
 {
-    // At the program's start the warm-up runs once, after the start-up windows have filled (a
-    // fill turns events in a loop of its own) and while no menu is open.
+    // At the program's start the warm-up runs once, after the start-up windows have filled
+    // (their fills read on a thread and turn the events meanwhile) and while no menu is open.
     settledUser();
     QStringList order;
     Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) {
         order << "today";
+        // Queued from the window's load, as theirs are: a slow read.
         QTimer::singleShot(0, [&order] {
-            QEventLoop fill;
-            QTimer::singleShot(300, &fill, &QEventLoop::quit);
-            fill.exec();
+            FillGuard guard;
+            QVERIFY(guard.begin());
+            ThreadedFill::run<int>(
+                MainMod::gConn(), guard,
+                [](const QSqlDatabase &, const ThreadedFill::Each<int> &each) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    each(1);
+                    return Store::success(Store::Done{});
+                },
+                [](QList<int> &&) {}, nullptr);
+            QVERIFY(guard.end() == FillGuard::Then::Nothing);
             order << "filled";
         });
     });
