@@ -54,7 +54,10 @@ void CardBrowseList::settle() const
     m_codes = std::move(*behind->codes.value);
     m_codes.shrink_to_fit();
     m_byCode.clear();
-    const_cast<CardBrowseList *>(this)->find(current);
+    // The current card is one of the first codes, near the head of the list: a look from the
+    // front finds it, where ordering every code for find() would hold the window up while the
+    // list comes in. Missing, the list ends past its last row, as find() leaves it.
+    m_pos = static_cast<int>(std::find(m_codes.begin(), m_codes.end(), current) - m_codes.begin());
 }
 
 QString CardBrowseList::takeError()

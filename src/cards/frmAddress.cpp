@@ -26,6 +26,7 @@
 #include "session/MainMod.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTabBar>
@@ -42,7 +43,13 @@ const QStringList kTabs = {QStringLiteral("Βασικά Στοιχεία"), QStr
 } // namespace
 
 frmAddress::frmAddress(MDIMain *main)
+    : frmAddress(main, Purpose::Shown)
+{
+}
+
+frmAddress::frmAddress(MDIMain *main, Purpose purpose)
     : m_main(main)
+    , m_warmUp(purpose == Purpose::WarmUp)
 {
     setObjectName(QStringLiteral("frmAddress"));
     setWindowTitle(QStringLiteral("Καρτέλα"));
@@ -103,6 +110,15 @@ frmAddress::frmAddress(MDIMain *main)
         m_main->addChild(this);
     // After the window has its place: F5 is a key of the window it lives in.
     buildFieldBehaviour();
+    if (m_warmUp) {
+        // The fields as a cleared card shows them, and the headers with a text, so that their
+        // font is drawn too; nothing is read.
+        ClearCard();
+        lockFields(true);
+        for (QLabel *l : m_label1)
+            l->setText(windowTitle());
+        return;
+    }
     ChildWindow::keepPlace(this,
                            {QStringLiteral("AddressLeft"), QStringLiteral("AddressTop"), 0, 0});
     // A card added or edited with a field changed is asked about before the window goes.
@@ -117,7 +133,8 @@ frmAddress::frmAddress(MDIMain *main)
 
 frmAddress::~frmAddress()
 {
-    MainMod::gCardOpen = false;
+    if (!m_warmUp)
+        MainMod::gCardOpen = false;
 }
 
 frmAddress *frmAddress::instance()
@@ -130,10 +147,22 @@ frmAddress *frmAddress::showWindow()
     return ChildWindow::open<frmAddress>([] { return new frmAddress(MDIMain::instance()); });
 }
 
+void frmAddress::warmUp()
+{
+    if (instance())
+        return;
+    // A window of its own that is never shown: drawn into a picture, it polishes its controls,
+    // loads its fonts and pictures and fills the style's caches as its first paint would.
+    frmAddress unseen(nullptr, Purpose::WarmUp);
+    QImage picture(unseen.size(), QImage::Format_RGB32);
+    unseen.render(&picture);
+}
+
 void frmAddress::registerCommands()
 {
     Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) { showWindow(); });
     Hooks::checkPickerIndexes.set([] { PickerIndexCheck::start(); });
+    Hooks::warmUp.set([] { warmUp(); });
     Hooks::showCardInWindow.set([](qint64 code, bool edit) { showPicked(code, edit); });
     Hooks::refillCardLists.set([] {
         if (frmAddress *w = instance())
@@ -216,6 +245,8 @@ void frmAddress::load()
     if (!first.ok())
         ErrorBox::show(ErrorBox::Situation::Read, first.error);
     std::vector<qint64> codes = first.value.value_or(std::vector<qint64>{});
+    // The first card is the first code read: asking the list for it would wait for the rest.
+    const qint64 firstCode = codes.empty() ? 0 : codes.front();
     if (codes.size() < size_t(FirstCodes))
         rsCards.reset(std::move(codes));
     else
@@ -233,9 +264,8 @@ void frmAddress::load()
     ClearCard();
     lockFields(true);
 
-    if (!rsCards.isEmpty()) {
-        rsCards.moveFirst();
-        NowCode = rsCards.currentCode();
+    if (firstCode != 0) {
+        NowCode = firstCode;
         ShowCard(true);
     }
 }

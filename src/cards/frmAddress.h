@@ -37,6 +37,11 @@ public:
     explicit frmAddress(MDIMain *main = nullptr);
     ~frmAddress() override;
 
+    // At the program's start, while no card window is open: builds the window unseen and draws
+    // it into a picture, so that its first open finds its styles, fonts and pictures made. Reads
+    // no card, shows nothing, keeps no place and leaves the focus where it is.
+    static void warmUp();
+
     // The open card window, or nullptr.
     [[nodiscard]] static frmAddress *instance();
     // Brings the card window forward, loading it in the main window first when it is not
@@ -109,6 +114,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class Purpose { Shown, WarmUp };
+    frmAddress(MDIMain *main, Purpose purpose);
+
     void buildCommandBar();
     void buildTabOrder();
     void load();
@@ -147,6 +155,8 @@ private:
     [[nodiscard]] QWidget *field(const QString &column) const;
 
     MDIMain *m_main = nullptr;
+    // Built for the warm-up alone: never shown, and no sign of an open card window.
+    bool m_warmUp = false;
 
     bool m_onAdd = false;
     bool m_onEdit = false;

@@ -67,6 +67,25 @@ std::vector<std::unique_ptr<Reader>> idle;
 
 } // namespace
 
+namespace {
+int g_fillsRunning = 0;
+} // namespace
+
+int fillsRunning()
+{
+    return g_fillsRunning;
+}
+
+Detail::Running::Running()
+{
+    ++g_fillsRunning;
+}
+
+Detail::Running::~Running()
+{
+    --g_fillsRunning;
+}
+
 void closeIdle()
 {
     std::vector<std::unique_ptr<Reader>> gone;

@@ -109,6 +109,20 @@ void giveBack(std::unique_ptr<Reader> reader);
 // Every kept reader closes its connection on its own thread (before the application goes).
 void closeIdle();
 
+// How many fills are under way on the window's thread (run() has not returned): work kept for
+// an idle moment waits for them.
+[[nodiscard]] int fillsRunning();
+namespace Detail {
+// Counts one fill for fillsRunning() while it lives.
+struct Running
+{
+    Running();
+    ~Running();
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+};
+} // namespace Detail
+
 // The texts that repeat down a long list (a card's names on each of its movements, a city),
 // kept once and shared by every row that holds them; one for a fill, on the reading thread.
 class SharedTexts
@@ -262,6 +276,7 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
 
     Outcome outcome = Outcome::Complete;
     QString failure;
+    const Detail::Running running;
     {
         QTimer turn;
         turn.start(MsPerYield);

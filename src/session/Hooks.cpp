@@ -9,6 +9,7 @@ Hook<void()> refillCardLists;
 Hook<bool()> cardWorkPending;
 Hook<void(const QString &)> pickerTicket;
 Hook<void()> checkPickerIndexes;
+Hook<void()> warmUp;
 Hook<void()> showCalendar;
 Hook<void(qint64)> editAppointment;
 Hook<void(qint64, const QString &)> newAppointment;
@@ -26,6 +27,7 @@ void reset()
     cardWorkPending.reset();
     pickerTicket.reset();
     checkPickerIndexes.reset();
+    warmUp.reset();
     showCalendar.reset();
     editAppointment.reset();
     newAppointment.reset();

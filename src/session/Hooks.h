@@ -51,6 +51,10 @@ extern Hook<void(const QString &searchText)> pickerTicket;
 // After the main window's first paint: a quick look at the search picker's indexes, the user
 // told when another program left them out of order (set by the cards).
 extern Hook<void()> checkPickerIndexes;
+// At the program's start, once the start-up windows have filled and the program is idle: builds
+// unseen what the first open of a window would otherwise build while the user waits (set by the
+// cards: the card window).
+extern Hook<void()> warmUp;
 
 // ---- the calendar ----
 // Shows the calendar for a new appointment of the card in MainMod::gDateCardCode.

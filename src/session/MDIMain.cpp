@@ -3,6 +3,7 @@
 #include "data/Users.h"
 #include "kit/ChildWindow.h"
 #include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -32,6 +33,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -43,6 +45,8 @@ MDIMain *g_instance = nullptr;
 const QString kSettings = QStringLiteral("Settings");
 // How long the start-up windows wait for the main window's first paint at most.
 constexpr int StartUpFallbackMs = 500;
+// How often the warm-up looks whether the program has become idle.
+constexpr int WarmUpLookMs = 50;
 
 // Captions of the cards menu for each contact naming: menu, card, list, queries.
 struct Naming
@@ -463,6 +467,7 @@ bool MDIMain::Load(StartUpWindows when)
         openStartUpWindows();
         return true;
     }
+    m_warmUpPending = true;
     // The first paint of the window area, or a moment later if it never comes (a start
     // minimised), whichever is first.
     m_mdi->viewport()->installEventFilter(this);
@@ -485,6 +490,26 @@ void MDIMain::openStartUpWindows()
             Settings::getInt(QStringLiteral("Options"), name + QStringLiteral("Start"), 1) == 1)
             runHook(name);
     }
+    if (std::exchange(m_warmUpPending, false)) {
+        m_idleLoopLevel = QThread::currentThread()->loopLevel();
+        QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
+    }
+}
+
+void MDIMain::warmUpWhenIdle()
+{
+    // The warm-up waits for the start-up windows' fills, so it never delays their rows, for a
+    // job or dialog turning events in a loop of its own and for a menu the user has open; idle
+    // at two looks in a row, so that a fill queued behind another is not slipped ahead of.
+    const bool busy = ThreadedFill::fillsRunning() > 0 ||
+                      QThread::currentThread()->loopLevel() > m_idleLoopLevel ||
+                      QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    m_idleLooks = busy ? 0 : m_idleLooks + 1;
+    if (m_idleLooks < 2) {
+        QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
+        return;
+    }
+    Hooks::warmUp();
 }
 
 bool MDIMain::eventFilter(QObject *watched, QEvent *event)

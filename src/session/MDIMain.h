@@ -86,6 +86,9 @@ protected:
 
 private:
     void openStartUpWindows();
+    // Runs the warm-up once no list fills, nothing turns events in a loop of its own (a job, a
+    // dialog) and no menu is open; looks again a moment later until then.
+    void warmUpWhenIdle();
     void buildMenus();
     void buildStatusBar();
     void applyLogInMode();
@@ -108,4 +111,10 @@ private:
     bool m_closeAfterJob = false;
     bool m_startUpPending = false;
     bool m_iconsPending = false;
+    // The program's start: the warm-up follows the start-up windows.
+    bool m_warmUpPending = false;
+    // The event loop's level the start-up windows were opened from: deeper is a fill or dialog.
+    int m_idleLoopLevel = 0;
+    // The looks in a row that found the program idle.
+    int m_idleLooks = 0;
 };

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <malloc.h>
 #include <memory>
 
@@ -110,6 +111,7 @@ private slots:
     void readOnlyFileTurnsWritesOffWithTheReason();
     void tabStripShowsOnePage();
     void cardOpenFlagFollowsTheWindow();
+    void warmUpShowsNothingAndLeavesTheFocus();
 
 private:
     frmAddress *open()
@@ -134,8 +136,8 @@ void tst_frmAddress::cleanup()
 }
 
 // A file of more cards than the window reads at once: the first card shows before the whole
-// list is in, its place follows, and a step taken at once waits for the list and lands on the
-// second card, never past the cards read first.
+// list is in (the window's load does not wait for it), its place follows, and a step taken at
+// once waits for the list and lands on the second card, never past the cards read first.
 void tst_frmAddress::aLongListIsReadBehindTheFirstCard()
 {
     const int cards = 70;
@@ -149,6 +151,8 @@ void tst_frmAddress::aLongListIsReadBehindTheFirstCard()
         frmAddress *w = open();
         QCOMPARE(text(w, "Text7_0"), QStringLiteral("Κάρτα 1001"));
         if (round == 0) {
+            QVERIFY(w->rsCards.reading());
+            QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας"));
             QTRY_COMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/%1)").arg(cards));
         } else {
             QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
@@ -852,6 +856,64 @@ void tst_frmAddress::cardOpenFlagFollowsTheWindow()
     w->close();
     QVERIFY(!MainMod::gCardOpen);
     QCOMPARE(frmAddress::instance(), nullptr);
+}
+
+// The warm-up at the program's start builds the card window unseen: no window shows or opens,
+// the focus and the active window stay where the user left them, nothing is said or stored, and
+// the card window opened afterwards is the one the user knows; while it is open the warm-up
+// leaves it alone.
+void tst_frmAddress::warmUpShowsNothingAndLeavesTheFocus()
+{
+    const qint64 first = addCard(*m_data, QStringLiteral("Αθανασίου"));
+    addCard(*m_data, QStringLiteral("Βλάχος"));
+    QLineEdit typing;
+    typing.show();
+    typing.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&typing));
+    typing.setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), &typing);
+
+    struct WindowsShown : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType() &&
+                static_cast<QWidget *>(o)->isWindow())
+                ++count;
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    const auto windows = [] {
+        QWidgetList all = QApplication::topLevelWidgets();
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const QWidgetList before = windows();
+    frmAddress::warmUp();
+    QTest::qWait(50);
+    qApp->removeEventFilter(&shown);
+    QCOMPARE(shown.count, 0);
+    QCOMPARE(windows(), before);
+    QCOMPARE(QApplication::activeWindow(), &typing);
+    QCOMPARE(QApplication::focusWidget(), &typing);
+    QCOMPARE(frmAddress::instance(), nullptr);
+    QVERIFY(!MainMod::gCardOpen);
+    QCOMPARE(m_home->ui().messages().size(), 0);
+    QCOMPARE(m_home->ui().beeps(), 0);
+    QCOMPARE(Settings::get(QStringLiteral("Settings"), QStringLiteral("AddressLeft"), QString()),
+             QString());
+
+    frmAddress *w = open();
+    QCOMPARE(w->NowCode, first);
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Αθανασίου"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/2)"));
+    frmAddress::warmUp();
+    QCOMPARE(frmAddress::instance(), w);
+    QVERIFY(MainMod::gCardOpen);
+    QCOMPARE(w->NowCode, first);
+    QCOMPARE(text(w, "Label1_0"), QStringLiteral("Αθανασίου"));
 }
 
 QTEST_MAIN(tst_frmAddress)

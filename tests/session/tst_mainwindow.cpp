@@ -1,5 +1,7 @@
 #include "kit/ChildWindow.h"
+#include "kit/FillGuard.h"
 #include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "session/Hooks.h"
@@ -22,8 +24,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -74,6 +79,7 @@ private slots:
     void declinedAgreementEndsAtOnce();
     void settledUserSeesNoFirstRunWindow();
     void startUpWindowsFollowTheFirstPaint();
+    void warmUpWaitsForTheStartUpFillsAndMenus();
     void captionAndStatusBar();
     void boundsDefaults();
     void boundsSavedUnlessMinimised_data();
@@ -218,6 +224,65 @@ void tst_mainwindow::startUpWindowsFollowTheFirstPaint()
     m->mdiArea()->viewport()->repaint();
     QTest::qWait(600);
     QCOMPARE(order.size(), 4);
+}
+
+void tst_mainwindow::warmUpWaitsForTheStartUpFillsAndMenus()
+{
+    // At the program's start the warm-up runs once, after the start-up windows have filled
+    // (their fills read on a thread and turn the events meanwhile) and while no menu is open.
+    settledUser();
+    QStringList order;
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) {
+        order << "today";
+        // Queued from the window's load, as theirs are: a slow read.
+        QTimer::singleShot(0, [&order] {
+            FillGuard guard;
+            QVERIFY(guard.begin());
+            ThreadedFill::run<int>(
+                MainMod::gConn(), guard,
+                [](const QSqlDatabase &, const ThreadedFill::Each<int> &each) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    each(1);
+                    return Store::success(Store::Done{});
+                },
+                [](QList<int> &&) {}, nullptr);
+            QVERIFY(guard.end() == FillGuard::Then::Nothing);
+            order << "filled";
+        });
+    });
+    Hooks::warmUp.set([&] { order << "warm-up"; });
+    QPointer<MDIMain> m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    m->show();
+    QTRY_COMPARE(order, (QStringList{"today", "filled", "warm-up"}));
+    QTest::qWait(300);
+    QCOMPARE(order.size(), 3);
+    delete m;
+
+    // A menu the user has open holds it back until it closes.
+    order.clear();
+    Hooks::command.set(QStringLiteral("frmTodayShow"), [&](MDIMain &) { order << "today"; });
+    m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    m->show();
+    QTRY_COMPARE(order, QStringList{"today"});
+    auto *menu = m->findChild<QMenu *>(QStringLiteral("mnuAddress"));
+    QVERIFY(menu);
+    menu->popup(m->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::qWait(300);
+    QCOMPARE(order, QStringList{"today"});
+    menu->close();
+    QTRY_COMPARE(order, (QStringList{"today", "warm-up"}));
+    delete m;
+
+    // A load that opens the start-up windows at once (not the program's start) warms nothing.
+    order.clear();
+    m = new MDIMain;
+    QVERIFY(m->Load(MDIMain::StartUpWindows::WithLoad));
+    m->show();
+    QTest::qWait(300);
+    QCOMPARE(order, QStringList{"today"});
 }
 
 void tst_mainwindow::captionAndStatusBar()
