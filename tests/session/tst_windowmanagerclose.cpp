@@ -1,17 +1,21 @@
 #include "kit/OffThread.h"
+#include "platform/UiServices.h"
 #include "session/MDIMain.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -222,12 +226,35 @@ void tst_windowmanagerclose::closeDuringAJob()
     WindowManager wm;
     std::atomic<int> steps = 0;
     int stepsAtQuestion = -1;
-    if (toMain)
-        m_home->ui().pushAnswer(answer);
-    m_home->ui().onMessage([&](const ScriptedUi::Message &) {
+    // The question is the program's own message box on the X server, answered by its button
+    // as the user would; every box is noted, and any after the first answered "Όχι".
+    setUi(nullptr);
+    const struct Scripted
+    {
+        ScriptedUi &ui;
+        ~Scripted() { setUi(&ui); }
+    } scriptedAgain{m_home->ui()};
+    QStringList asked;
+    QTimer boxes;
+    boxes.setInterval(10);
+    connect(&boxes, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        asked << box->text();
         log << QStringLiteral("asked");
         stepsAtQuestion = steps;
+        const QString caption = asked.size() == 1 && answer == MsgAnswer::Yes
+                                    ? QStringLiteral("Ναι")
+                                    : QStringLiteral("Όχι");
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        box->reject();
     });
+    boxes.start();
     QElapsedTimer sent;
     Support::onceReady(
         m, [] { return progressWindow() != nullptr; },
@@ -237,7 +264,7 @@ void tst_windowmanagerclose::closeDuringAJob()
         });
     // After "Όχι" the job goes on: the test stops it once it has taken more steps. A close
     // that reached nobody leaves the job to the test too: at once when the program has read
-    // the request to the main window and asked nothing, after a while for the progress
+    // the request to the main window and shows no question, after a while for the progress
     // window's.
     Support::onceReady(
         m,
@@ -245,7 +272,8 @@ void tst_windowmanagerclose::closeDuringAJob()
             if (!wm.settled())
                 return false;
             if (stepsAtQuestion < 0)
-                return toMain || sent.hasExpired(30000);
+                return !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) &&
+                       (toMain || sent.hasExpired(30000));
             return answer == MsgAnswer::No && steps > stepsAtQuestion + 5;
         },
         [&] {
@@ -266,7 +294,6 @@ void tst_windowmanagerclose::closeDuringAJob()
     QVERIFY(!done);
     QTRY_VERIFY_WITH_TIMEOUT(wm.settled(), 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList asked = m_home->ui().messageTexts();
     if (!toMain) {
         QCOMPARE(asked, QStringList());
         QCOMPARE(log, QStringList{QStringLiteral("job ended")});
@@ -281,6 +308,9 @@ void tst_windowmanagerclose::closeDuringAJob()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!m, 30000);
+    // No window is left on the screen: the program ends, as it does when its last one closes.
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(log, (QStringList{QStringLiteral("asked"), QStringLiteral("job ended"),
                                QStringLiteral("child closed")}));
 }
