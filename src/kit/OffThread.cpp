@@ -5,6 +5,7 @@
 #include "kit/frmPGB.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
+#include "platform/WindowManagerClose.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,6 +231,9 @@ bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
     QPointer<frmPGB> window = new frmPGB;
     g_window = window;
     window->setWindowModality(Qt::ApplicationModal);
+    // The main window's close from the window manager still reaches it, and asks whether to
+    // stop the job (MDIMain::closeEvent).
+    WindowManagerClose::letThrough(window);
     if (shown.cancellable)
         window->setCancellable();
     window->Progress(0, 0, shown.heading);

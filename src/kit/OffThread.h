@@ -105,7 +105,8 @@ struct Shown
 // The house form of a long job: `work` runs as `run` runs it, while the application-modal
 // progress window (frmPGB) shows what `Job::progress` last reported and offers "Ακύρωση",
 // which sets `stopAsked`. The window cannot be closed meanwhile (a close from the window
-// manager answers as "Ακύρωση" does), and while one job runs no other starts: a second call
+// manager answers as "Ακύρωση" does; the main window's still reaches the main window, which
+// asks whether to stop the job), and while one job runs no other starts: a second call
 // returns false at once, its work not run. The work leaves everything as it was when it
 // stops. False when the user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/WindowManagerClose.h"
 #include "session/ErrorBox.h"
 #include "session/HelpManual.h"
 #include "session/Hooks.h"
@@ -176,6 +177,9 @@ MDIMain::MDIMain()
     // A job's file that cannot be opened is a failed read, said with the data folder.
     OffThread::setOpenFailureBox(
         [](const QString &error) { ErrorBox::show(ErrorBox::Situation::Read, error); });
+    // Closing the frame from the window manager during a job asks as "Έξοδος" does, though
+    // the job's progress window blocks the frame meanwhile.
+    WindowManagerClose::hearWhileBlocked(this);
     // The windows' own keys to switch windows, beside Ctrl+Tab, which a text area keeps for
     // leaving itself.
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);

@@ -107,18 +107,6 @@ private slots:
     void placedWindowOpensWhole_data();
     void placedWindowOpensWhole();
     void helpOpensManual();
-
-private:
-    MDIMain *loaded()
-    {
-        auto *m = new MDIMain;
-        if (!m->Load()) {
-            delete m;
-            return nullptr;
-        }
-        m->show();
-        return m;
-    }
 };
 
 void tst_mainwindow::firstRunOrder_data()
@@ -160,7 +148,7 @@ void tst_mainwindow::firstRunOrder()
         click(agreement, "Command1");
     });
 
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QVERIFY(m);
     QCOMPARE(order, expected);
     QCOMPARE(Settings::get("Settings", "Agree", QString()), QStringLiteral("OK"));
@@ -189,7 +177,7 @@ void tst_mainwindow::declinedAgreementEndsAtOnce()
 void tst_mainwindow::settledUserSeesNoFirstRunWindow()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QVERIFY(m);
     QVERIFY(m->isVisible());
     QCOMPARE(MDIMain::instance(), m.data());
@@ -289,7 +277,7 @@ void tst_mainwindow::captionAndStatusBar()
 {
     settledUser();
     m_home->ui().setNow(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 30)));
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QCOMPARE(m->windowTitle(), QStringLiteral("Brantwell Kordalin Ver. 1.0.0"));
     QCOMPARE(m->findChild<QLabel *>("StatusBar1_1")->text(), QStringLiteral("07/03/2026"));
     QCOMPARE(m->findChild<QLabel *>("StatusBar1_2")->text(), QStringLiteral("09:05"));
@@ -299,7 +287,7 @@ void tst_mainwindow::captionAndStatusBar()
 void tst_mainwindow::boundsDefaults()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QCOMPARE(m->pos(), QPoint(Twips::toPx(105), Twips::toPx(45)));
     QCOMPARE(m->size(), QSize(Twips::toPx(11655), Twips::toPx(8445)));
 }
@@ -319,7 +307,7 @@ void tst_mainwindow::boundsSavedUnlessMinimised()
     Settings::set("Settings", "MainTop", "750");
     Settings::set("Settings", "MainWidth", "9000");
     Settings::set("Settings", "MainHeight", "6000");
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QCOMPARE(m->pos(), QPoint(100, 50));
     QCOMPARE(m->size(), QSize(600, 400));
     m->move(40, 30);
@@ -340,7 +328,7 @@ void tst_mainwindow::boundsSavedUnlessMinimised()
 void tst_mainwindow::exitNoKeepsWindow()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     m_home->ui().pushAnswer(MsgAnswer::No);
     QVERIFY(!m->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -357,7 +345,7 @@ void tst_mainwindow::exitNoKeepsWindow()
 void tst_mainwindow::exitYesUnloadsNewestFirst()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QStringList closed;
     m->showChild(new Recorder("first", &closed));
     m->showChild(new Recorder("second", &closed));
@@ -371,7 +359,7 @@ void tst_mainwindow::exitYesUnloadsNewestFirst()
 void tst_mainwindow::childThatRefusesKeepsProgram()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QStringList closed;
     m->showChild(new Recorder("keeps", &closed, true));
     m->showChild(new Recorder("goes", &closed));
@@ -389,7 +377,7 @@ void tst_mainwindow::exitCommandUnloadsReminderFirst()
     QStringList closed;
     Hooks::command.set("frmAlarm",
                        [&](MDIMain &main) { main.addChild(new Recorder("frmAlarm", &closed)); });
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QVERIFY(m->childWindow("frmAlarm"));
     QVERIFY(!m->childWindow("frmAlarm")->isVisible());
     m_home->ui().pushAnswer(MsgAnswer::No);
@@ -422,7 +410,7 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
     QFETCH(MsgAnswer, answer);
     QFETCH(bool, pastReturn);
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QStringList closed;
     m->showChild(new Recorder("open", &closed));
     QPointer<QAction> exit = m->menuItem("mnuExit");
@@ -505,7 +493,7 @@ void tst_mainwindow::logOffAsksNothing()
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 2;
     MainMod::gUserName = QStringLiteral("maria");
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QStringList closed;
     m->showChild(new Recorder("child", &closed));
     m->menuItem("mnuLogOff")->trigger();
@@ -524,7 +512,7 @@ void tst_mainwindow::userPanelShowsMarkupAsText()
     MainMod::gUsersOn = true;
     MainMod::gUserGroup = 1;
     MainMod::gUserName = QStringLiteral("<b>maria</b>");
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     auto *user = m->findChild<QLabel *>("StatusBar1_3");
     QVERIFY(user);
     QCOMPARE(user->text(), QStringLiteral("Χρήστης: <b>maria</b>"));
@@ -562,7 +550,7 @@ void tst_mainwindow::menuVisibility()
     MainMod::gUsersOn = usersOn;
     MainMod::gUserGroup = group;
     MainMod::gUserName = usersOn ? QStringLiteral("Admin") : QString();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QCOMPARE(m->menuItem("mnuOptions")->isVisible(), options);
     QCOMPARE(m->menuItem("mnuPass")->isVisible(), !pass.isEmpty());
     if (!pass.isEmpty())
@@ -580,7 +568,7 @@ void tst_mainwindow::fixedItems()
     settledUser();
     for (bool pizza : {false, true}) {
         MainMod::gPizzaOn = pizza;
-        QPointer<MDIMain> m = loaded();
+        QPointer<MDIMain> m = loadedMain();
         QCOMPARE(m->menuItem("mnuPizza")->isVisible(), pizza);
         QVERIFY(!m->menuItem("mnuHomePage")->isVisible());
         QVERIFY(!m->menuItem("mnuHome")->isVisible());
@@ -621,7 +609,7 @@ void tst_mainwindow::naming()
     settledUser();
     if (!stored.isEmpty())
         Settings::set("Settings", "Category", stored);
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     QCOMPARE((QStringList{m->menuItem("mnuAddress")->text(), m->menuItem("mnuCards")->text(),
                           m->menuItem("mnuList")->text(), m->menuItem("mnuQuery")->text()}),
              captions);
@@ -633,7 +621,7 @@ void tst_mainwindow::naming()
 void tst_mainwindow::choosingNamingIsRemembered()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     m->menuItem("MnuCat_2")->trigger();
     QCOMPARE(m->menuItem("mnuAddress")->text(), QStringLiteral("Πελάτες"));
     QCOMPARE(m->menuItem("mnuCards")->text(), QStringLiteral("Καρτέλα Πελατών"));
@@ -644,7 +632,7 @@ void tst_mainwindow::choosingNamingIsRemembered()
     QVERIFY(m->menuItem("MnuCat_2")->isChecked());
     delete m;
 
-    QPointer<MDIMain> next = loaded();
+    QPointer<MDIMain> next = loadedMain();
     QCOMPARE(next->menuItem("mnuList")->text(), QStringLiteral("Λίστα Πελατών"));
     QVERIFY(next->menuItem("MnuCat_2")->isChecked());
 }
@@ -652,7 +640,7 @@ void tst_mainwindow::choosingNamingIsRemembered()
 void tst_mainwindow::laterCommandsWaitForTheirWindow()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     for (const char *name :
          {"mnuCards", "mnuCalendar", "MnuWordPad", "mnuNewCategory", "mnuSelect"})
         QVERIFY2(!m->menuItem(QString::fromUtf8(name))->isEnabled(), name);
@@ -671,7 +659,7 @@ void tst_mainwindow::laterCommandsWaitForTheirWindow()
     Hooks::command.set("mnuNewCategory", [&](MDIMain &) { cards += 10; });
     bool labels = false;
     Hooks::command.set("mnuLabels", [&](MDIMain &) { labels = true; });
-    m = loaded();
+    m = loadedMain();
     QVERIFY(m->menuItem("mnuCards")->isEnabled());
     m->menuItem("mnuCards")->trigger();
     m->popupMenu("MnuPopUpCat")->actions().at(0)->trigger();
@@ -683,7 +671,7 @@ void tst_mainwindow::laterCommandsWaitForTheirWindow()
 void tst_mainwindow::childWindowsOnceEach()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     int made = 0;
     auto make = [&] {
         ++made;
@@ -724,7 +712,7 @@ void tst_mainwindow::closingAWindowBringsBackItsOpener()
     QFETCH(bool, openerFirst);
     QFETCH(bool, editorAgain);
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     auto window = [](const char *name) {
         auto *w = new QWidget;
         w->setObjectName(QString::fromLatin1(name));
@@ -778,7 +766,7 @@ void tst_mainwindow::largeChildWindowOpensWhole()
 {
     QFETCH(QSize, more);
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     m->show();
     QVERIFY(QTest::qWaitForWindowExposed(m));
     const QSize before = m->size();
@@ -817,7 +805,7 @@ void tst_mainwindow::placedWindowOpensWhole()
 {
     QFETCH(bool, throughShow);
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     m->show();
     QVERIFY(QTest::qWaitForWindowExposed(m));
     const QSize room = m->mdiArea()->viewport()->size();
@@ -849,7 +837,7 @@ void tst_mainwindow::placedWindowOpensWhole()
 void tst_mainwindow::helpOpensManual()
 {
     settledUser();
-    QPointer<MDIMain> m = loaded();
+    QPointer<MDIMain> m = loadedMain();
     m->menuItem("mnuHelp1")->trigger();
     QCOMPARE(m_home->ui().openedUrls().size(), 1);
     const QUrl url = m_home->ui().openedUrls().at(0);

@@ -12,6 +12,7 @@
 #include "session/CompactDB.h"
 #include "session/DataFolderLock.h"
 #include "session/Hooks.h"
+#include "session/MDIMain.h"
 #include "session/MainMod.h"
 
 #include <QApplication>
@@ -68,6 +69,17 @@ void WindowFixture::settledUser()
 {
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Agree"), QStringLiteral("OK"));
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Name"), QStringLiteral("Ιατρείο"));
+}
+
+MDIMain *WindowFixture::loadedMain()
+{
+    auto *m = new MDIMain;
+    if (!m->Load()) {
+        delete m;
+        return nullptr;
+    }
+    m->show();
+    return m;
 }
 
 void WindowFixture::startFixture(Data data)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class MDIMain;
 class QWidget;
 
 // The base of the window tests: a fresh home with its settings files and scripted UI services,
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] static QWidget *topLevel(const QString &name);
     // A user who accepted the terms and gave the owner's name: no first-run window opens.
     static void settledUser();
+    // The main window loaded and shown, as after a log-in; nullptr when its load refused.
+    [[nodiscard]] static MDIMain *loadedMain();
 
 protected:
     WindowFixture() = default;
