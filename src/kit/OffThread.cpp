@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <atomic>
 #include <sqlite3.h>
 #include <thread>
 #include <utility>
@@ -110,15 +111,37 @@ bool runWatched(
     });
     const QMetaObject::Connection heard = listen ? listen(look) : QMetaObject::Connection();
     check.start();
-    std::thread worker([&] {
-        work(job);
-        // Queued last, so the loop ends after every step before it reached the window.
-        job.toWindow([&loop] { loop.quit(); });
+    // The loop ends once every step the work handed over has reached the window and the work's
+    // thread has ended whole: a thread's end gives back what it kept for itself (the faces it
+    // drew with, its connections' caches), which may take a while, and the window turns
+    // meanwhile rather than wait on it. Another thread waits for that end.
+    bool handedOver = false;
+    std::atomic<bool> ended = false;
+    QTimer end;
+    end.setInterval(1);
+    const auto quitWhenEnded = [&] {
+        if (handedOver && ended.load())
+            loop.quit();
+    };
+    QObject::connect(&end, &QTimer::timeout, &window, quitWhenEnded);
+    std::thread waiter([&] {
+        std::thread worker([&] {
+            work(job);
+            // Queued last: every step before it has reached the window.
+            job.toWindow([&] {
+                handedOver = true;
+                end.start();
+                quitWhenEnded();
+            });
+        });
+        worker.join();
+        ended = true;
     });
     loop.exec();
     QObject::disconnect(heard);
     check.stop();
-    worker.join();
+    end.stop();
+    waiter.join();
     return !job.stopAsked();
 }
 
