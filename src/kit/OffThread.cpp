@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
-#include <atomic>
 #include <sqlite3.h>
 #include <thread>
 #include <utility>
@@ -116,31 +115,32 @@ bool runWatched(
     // drew with, its connections' caches), which may take a while, and the window turns
     // meanwhile rather than wait on it. Another thread waits for that end.
     bool handedOver = false;
-    std::atomic<bool> ended = false;
-    QTimer end;
-    end.setInterval(1);
+    bool ended = false;
     const auto quitWhenEnded = [&] {
-        if (handedOver && ended.load())
+        if (handedOver && ended)
             loop.quit();
     };
-    QObject::connect(&end, &QTimer::timeout, &window, quitWhenEnded);
     std::thread waiter([&] {
         std::thread worker([&] {
             work(job);
             // Queued last: every step before it has reached the window.
             job.toWindow([&] {
                 handedOver = true;
-                end.start();
                 quitWhenEnded();
             });
         });
         worker.join();
-        ended = true;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                ended = true;
+                quitWhenEnded();
+            },
+            Qt::QueuedConnection);
     });
     loop.exec();
     QObject::disconnect(heard);
     check.stop();
-    end.stop();
     waiter.join();
     return !job.stopAsked();
 }
