@@ -11,6 +11,7 @@
 #include "kit/ChildWindow.h"
 #include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
+#include "platform/Settings.h"
 #include "session/MDIMain.h"
 #include "session/MainMod.h"
 
@@ -279,6 +280,10 @@ int child(QApplication &app, const QStringList &args)
     QRandomGenerator rng(20260315);
 
     if (scenario == QLatin1String("card")) {
+        // The program's first start ever grows the main window to hold the card window; every
+        // later start finds the grown size its last close kept.
+        const bool firstEver =
+            Settings::getInt(QStringLiteral("Settings"), QStringLiteral("MainWidth"), -1) < 0;
         for (int i = 0; i < samples; ++i) {
             c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuCards"));
             // The card shown (the window's load over) and, a little later, its place in the
@@ -292,7 +297,11 @@ int child(QApplication &app, const QStringList &args)
                 else if (loadedAt < 0)
                     before = c.watch.elapsed();
             });
-            const QString key = i == 0 ? QStringLiteral("card.first") : QStringLiteral("card.open");
+            const QString key = i > 0       ? QStringLiteral("card.open")
+                                : firstEver ? QStringLiteral("card.firstever")
+                                            : QStringLiteral("card.first");
+            if (i == 0)
+                c.main()->saveBounds();
             c.say(key, seenAt(c.watch, loadedAt));
             c.say(key + QStringLiteral(".still"), still);
             if (i + 1 < samples) {
@@ -641,6 +650,9 @@ void print(const Figures &f, QTextStream &out,
          0,
          false,
          QStringLiteral("start-up, today and name-day windows filled")},
+        {QStringLiteral("card.firstever"),
+         QStringLiteral("card window, first open after the program's first start ever"),
+         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
         {QStringLiteral("card.first"),
          QStringLiteral("card window, first open after start-up (menu item clicked)"),
          QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},

@@ -24,6 +24,8 @@ class MDIMain : public QMainWindow
 {
     Q_OBJECT
 public:
+    // Keeps the window's place and size for the next start, as a close does.
+    void saveBounds();
     MDIMain();
     ~MDIMain() override;
 
@@ -95,7 +97,6 @@ private:
     void applyIcons();
     void hookCommands();
     void updateClock();
-    void saveBounds();
     bool unloadOthers();
     QAction *item(QMenu *menu, const QString &name, const QString &caption);
     QMenu *submenu(QMenu *parent, const QString &name, const QString &caption);
