@@ -322,20 +322,17 @@ public:
     [[nodiscard]] FillGuard &guard() { return m_guard; }
 
     // Reads with `read` on the reading thread and hands the rows to `take` as they arrive;
-    // returns once the read ended, failed (the reason in *error) or was stopped. `wholeWithin`
-    // as ThreadedFill::run has it.
+    // returns once the read ended, failed (the reason in *error) or was stopped.
     template<typename Row>
     ThreadedFill::Outcome read(const ThreadedFill::Read<Row> &read,
-                               const ThreadedFill::Take<Row> &take, QString *error,
-                               int wholeWithin = 0)
+                               const ThreadedFill::Take<Row> &take, QString *error)
     {
-        return ThreadedFill::run<Row>(Database::main(), m_guard, read, take, error, wholeWithin);
+        return ThreadedFill::run<Row>(Database::main(), m_guard, read, take, error);
     }
     // One list's fill: its rows read (each text column kept once), `arrived` told of each chunk
     // before it shows (totals). The rows there stay until the first new ones take their place in
     // one step, so a refill never shows an empty list between the two; a fill that brings no
-    // rows, or fails, leaves the list empty. A read that ends within a frame shows with one
-    // repaint (ThreadedFill::MsWholeAtOnce).
+    // rows, or fails, leaves the list empty.
     template<typename Row>
     ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Read<Row> &read,
                                const std::function<void(const QList<Row> &)> &arrived,
@@ -352,7 +349,7 @@ public:
                 else
                     list.append(std::move(rows));
             },
-            error, ThreadedFill::MsWholeAtOnce);
+            error);
         if (fresh || outcome == ThreadedFill::Outcome::Failed)
             list.release();
         return outcome;

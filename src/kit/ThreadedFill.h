@@ -14,7 +14,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTimer>
-#include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -39,10 +38,6 @@ namespace ThreadedFill {
 // holds a screenful of RowsPerYield rows; a shorter list is taken whole, once.
 inline constexpr int RowsPerYield = 64;
 inline constexpr int MsPerYield = 40;
-// A refill whose read ends within a frame is taken whole before the window turns its events: a
-// short list (a week's cards falling due) takes the place of the old rows with one repaint, not
-// a repaint of the old rows first while its read runs.
-inline constexpr int MsWholeAtOnce = 16;
 
 enum class Outcome { Complete, Stopped, Failed };
 
@@ -194,11 +189,10 @@ template<typename Row> using Take = std::function<void(QList<Row> &&)>;
 
 // Reads with `read` on a thread over a connection of its own to db's file and hands the rows to
 // `take` as they arrive; returns once the read ended, failed (the reason in *error) or the
-// guard was told to stop. A stop asked before the first rows keeps the first screenful. With
-// `wholeWithin` (ms) the window waits that long for the whole read before it turns its events.
+// guard was told to stop. A stop asked before the first rows keeps the first screenful.
 template<typename Row>
 Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
-            const Take<Row> &take, QString *error, int wholeWithin = 0)
+            const Take<Row> &take, QString *error)
 {
     struct Feed
     {
@@ -208,8 +202,6 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         qsizetype rows = 0;
         bool done = false;
         bool woken = false;
-        // Told of each block handed over and of the end.
-        QWaitCondition handed;
         QString error;
         std::atomic<bool> stop = false;
     } feed;
@@ -239,7 +231,6 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
                     feed.blocks.append(std::exchange(batch, {}));
                     if (!std::exchange(feed.woken, true) && events)
                         events->wakeUp();
-                    feed.handed.wakeAll();
                 }
                 batch.reserve(Rows<Row>::BlockRows);
                 handed = true;
@@ -263,16 +254,9 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         const QMutexLocker lock(&feed.mutex);
         feed.error = failure;
         feed.done = true;
-        feed.handed.wakeAll();
         if (events)
             events->wakeUp();
     });
-    {
-        const QDeadlineTimer frame(wholeWithin);
-        QMutexLocker lock(&feed.mutex);
-        while (!feed.done && !frame.hasExpired())
-            feed.handed.wait(&feed.mutex, frame);
-    }
 
     Outcome outcome = Outcome::Complete;
     QString failure;
