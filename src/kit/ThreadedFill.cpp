@@ -65,10 +65,9 @@ FileId idOf(const QString &file)
 std::mutex idleMutex;
 std::vector<std::unique_ptr<Reader>> idle;
 
-} // namespace
-
-namespace {
+// Fills under way on the window's thread, for the start-up's warm-up to wait for.
 int g_fillsRunning = 0;
+
 } // namespace
 
 int fillsRunning()
@@ -92,10 +91,6 @@ void closeIdle()
     const std::lock_guard lock(idleMutex);
     gone.swap(idle);
 }
-
-namespace {
-
-} // namespace
 
 Reader::Reader(QString file)
     : m_file(std::move(file))
