@@ -3,11 +3,13 @@
 #include "data/CardFields.h"
 #include "data/Cards.h"
 #include "data/SqlValue.h"
+#include "kit/OffThread.h"
 #include "platform/FileWrite.h"
 #include "transfer/ContactsFolder.h"
 #include "transfer/ContactsRecovery.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 #include <limits>
 
@@ -349,6 +351,9 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     for (auto it = links.value->cbegin(); it != links.value->cend(); ++it)
         if (const QString part = ContactsFolder::filePart(it.key()); !part.isEmpty())
             looseLinks[part] << it.key();
+    // A hundred thousand links take some 0.1 s to free: not before a stopped run ends.
+    const auto freed =
+        qScopeGuard([&] { OffThread::letGo(std::move(*links.value), std::move(looseLinks)); });
     Counts counts;
     QString failed;
     const auto noteYearless = [&counts](const VCard &contact, const QVariantMap &values) {

@@ -1,5 +1,6 @@
 #include "transfer/ContactsFolder.h"
 
+#include "kit/OffThread.h"
 #include "platform/OutsideFile.h"
 #include "platform/SystemMessage.h"
 
@@ -20,6 +21,12 @@ ContactsFolder::ContactsFolder(QString root)
 ContactsFolder::~ContactsFolder()
 {
     discard();
+    // Where a hundred thousand contacts are takes some 0.1 s to free: on a thread of its own,
+    // so that a stopped run ends without waiting for it.
+    OffThread::letGo(std::move(m_files), std::move(m_byKey), std::move(m_formerKeys),
+                     std::move(m_written), std::move(m_open), std::move(m_uses),
+                     std::move(m_unreadKeys), std::move(m_badFiles), std::move(m_looseKeys),
+                     std::move(m_looseFiles), std::move(m_cutFiles));
 }
 
 QString ContactsFolder::relative(const QString &path) const
