@@ -333,12 +333,6 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
 {
     if (const auto recovered = recover(db, progress); !recovered.ok())
         return Store::failure<Counts>(recovered.error);
-    // A new card goes into some 25 indexes: written as they come, a hundred thousand would change
-    // more of the data file than a job holds in memory, and a Cancel would wait while the
-    // journal is written back. They go into the file at the end, past the point of no return.
-    SyncStore::Pending pending(db);
-    if (!pending.error().isEmpty())
-        return Store::failure<Counts>(pending.error());
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -364,7 +358,7 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     // A linked card takes what the contact changed since they last agreed; a field both changed
     // keeps the card's value, and the contact's is named.
     const auto updateOne = [&](const VCard &contact, qint64 code, const QString &key) -> QString {
-        const auto found = pending.card(code);
+        const auto found = SyncStore::card(db, code);
         if (!found.ok() || !found.value)
             return found.error;
         const SyncStore::Card &card = *found.value;
@@ -381,8 +375,10 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                 counts.conflicts << conflictText(nameOf(contact), column, now);
         }
         noteYearless(contact, values);
-        const auto kept = pending.update(
-            card, values, key,
+        if (const auto done = SyncStore::updateCard(db, code, values, key); !done.ok())
+            return done.error;
+        const auto kept = SyncStore::setBase(
+            db, code, key,
             agreed(card, values, theirs, card.base ? card.base->category : card.category));
         if (!kept.ok())
             return kept.error;
@@ -392,10 +388,15 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     const auto addOne = [&](const VCard &contact, const QString &key) -> QString {
         const QVariantMap values = toCard(contact);
         noteYearless(contact, values);
-        const auto done = pending.add(values, key, agreed(SyncStore::Card{}, values, values, {}));
+        const auto done = SyncStore::insertCard(db, values, key);
         if (!done.ok())
             return done.error;
         links.value->insert(key, *done.value);
+        SyncStore::Card card;
+        const auto kept =
+            SyncStore::setBase(db, *done.value, key, agreed(card, values, values, {}));
+        if (!kept.ok())
+            return kept.error;
         ++counts.added;
         return {};
     };
@@ -450,8 +451,6 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     noteProblems(counts, contacts);
     if (lastStop && !lastStop())
         return stopped();
-    if (const auto applied = pending.apply(); !applied.ok())
-        return Store::failure<Counts>(applied.error);
     if (!t.commit())
         return Store::failure<Counts>(t.error());
     return Store::success(counts);
@@ -600,7 +599,7 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
     // The cards' links and what they agree on reach the data file only past the point of no
-    // return, as the import's changes do.
+    // return: a Cancel before finds nothing there to undo.
     SyncStore::Pending pending(db);
     if (!pending.error().isEmpty())
         return Store::failure<Counts>(pending.error());

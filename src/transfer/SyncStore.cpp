@@ -121,6 +121,19 @@ QString baseText(const Base &base)
 
 } // namespace
 
+Store::Result<Store::Done> setBase(const QSqlDatabase &db, qint64 code, const QString &link,
+                                   const Base &base)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q,
+                     QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                         .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),
+                              Database::quoted(SyncBase::Link), Database::quoted(SyncBase::Synced)),
+                     {code, link, baseText(base)}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
 Store::Result<Store::Done> dropOrphanBases(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -169,6 +182,27 @@ Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)
     return Store::success(out);
 }
 
+Store::Result<qint64> insertCard(const QSqlDatabase &db, const QVariantMap &values,
+                                 const QString &link)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, Database::insertSql(Cards::Table, columns() << Cards::OutlookEntryId),
+                     bound(values) << link))
+        return Store::failure<qint64>(q);
+    return Store::success(q.lastInsertId().toLongLong());
+}
+
+Store::Result<qint64> updateCard(const QSqlDatabase &db, qint64 code, const QVariantMap &values,
+                                 const QString &link)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(
+            q, Database::updateSql(Cards::Table, columns() << Cards::OutlookEntryId, Cards::Code),
+            bound(values) << link << code))
+        return Store::failure<qint64>(q);
+    return Store::success(static_cast<qint64>(q.numRowsAffected()));
+}
+
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, const QVariant &code)
 {
     return CategoryStore::description(db, code);
@@ -191,32 +225,11 @@ Store::Result<Store::Done> emptyQueue(const QSqlDatabase &db)
     return Store::success(Store::Done{});
 }
 
-} // namespace SyncStore
-
-namespace SyncStore {
-
 namespace {
 
-// The table of a run's kept changes: each card's code, what is to change in its row (one of the
-// Change values), its category (for a read of it), its link, what it agrees on (Null: nothing
-// to keep) and the exchanged columns as v0, v1, ... in columns() order. No column has a type,
-// so each value is written into the data file as it was bound, as a direct write would.
+// The table of an export's kept changes: each card's code, its link, whether the card takes
+// that link, and what it agrees on under it (Null: nothing to keep).
 const QString PendingTable = QStringLiteral("temp.\"SyncPending\"");
-
-enum Change { BaseOnly = 0, LinkOnly = 1, Values = 2, New = 3 };
-
-QString valueColumn(qsizetype i)
-{
-    return QStringLiteral("v%1").arg(i);
-}
-
-QStringList valueColumns()
-{
-    QStringList out;
-    for (qsizetype i = 0; i < columns().size(); ++i)
-        out << valueColumn(i);
-    return out;
-}
 
 } // namespace
 
@@ -229,9 +242,8 @@ Pending::Pending(const QSqlDatabase &db)
     for (const QString &sql :
          {QStringLiteral("PRAGMA temp.secure_delete = OFF"),
           QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable,
-          QStringLiteral("CREATE TABLE %1 (code INTEGER PRIMARY KEY, change, category, link, "
-                         "synced, %2)")
-              .arg(PendingTable, valueColumns().join(QStringLiteral(", ")))})
+          QStringLiteral("CREATE TABLE %1 (code INTEGER PRIMARY KEY, relink, link, synced)")
+              .arg(PendingTable)})
         if (m_error.isEmpty() && !Store::exec(q, sql))
             m_error = Store::errorText(q);
 }
@@ -243,106 +255,38 @@ Pending::~Pending()
     (void)Store::exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable);
 }
 
-Store::Result<Card> Pending::card(qint64 code)
-{
-    if (!m_kept.contains(code))
-        return SyncStore::card(m_db, code);
-    // The columns in cardColumns() order, so a kept card reads as a stored one.
-    return Store::firstRow<Card>(
-        m_db,
-        QStringLiteral("SELECT code, category, link, synced, %1 FROM %2 WHERE code = ?")
-            .arg(valueColumns().join(QStringLiteral(", ")), PendingTable),
-        {code}, cardOf);
-}
-
-Store::Result<Store::Done> Pending::keep(qint64 code, int change, const QVariant &category,
-                                         const QString &link, const QVariant &synced,
-                                         const QVariantMap &values)
-{
-    QSqlQuery q(m_db);
-    const QStringList names =
-        QStringList{QStringLiteral("code"), QStringLiteral("change"), QStringLiteral("category"),
-                    QStringLiteral("link"), QStringLiteral("synced")} +
-        valueColumns();
-    QStringList marks;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    if (!Store::exec(q,
-                     QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                         .arg(PendingTable, names.join(QStringLiteral(", ")),
-                              marks.join(QStringLiteral(", "))),
-                     QVariantList{code, change, category, link, synced} + bound(values)))
-        return Store::failure<Store::Done>(q);
-    m_kept.insert(code, change);
-    return Store::success(Store::Done{});
-}
-
-Store::Result<qint64> Pending::add(const QVariantMap &values, const QString &link, const Base &base)
-{
-    if (!m_next) {
-        // As the engine numbers a table of AUTOINCREMENT: past the highest code it ever gave.
-        const auto last = Store::oneValue<qint64>(
-            m_db,
-            QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), "
-                           "0), coalesce((SELECT max(%1) FROM %2), 0))")
-                .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table)),
-            {Cards::Table}, SqlValue::toInt);
-        if (!last.ok())
-            return Store::failure<qint64>(last.error);
-        m_next = last.value.value_or(0) + 1;
-    }
-    const qint64 code = *m_next;
-    if (const auto kept = keep(code, New, QVariant(), link, baseText(base), values); !kept.ok())
-        return Store::failure<qint64>(kept.error);
-    ++*m_next;
-    return Store::success(code);
-}
-
-Store::Result<Store::Done> Pending::update(const Card &card, const QVariantMap &values,
-                                           const QString &link, const Base &base)
-{
-    // A card the run added stays one to add.
-    const int change = m_kept.value(card.code, BaseOnly) == New ? New : Values;
-    return keep(card.code, change, card.category, link, baseText(base), values);
-}
-
 Store::Result<Store::Done> Pending::setLink(qint64 code, const QString &link)
 {
-    return keep(code, LinkOnly, QVariant(), link, QVariant(), {});
+    QSqlQuery q(m_db);
+    if (!Store::exec(
+            q,
+            QStringLiteral("INSERT OR REPLACE INTO %1 (code, relink, link) VALUES (?, 1, ?)")
+                .arg(PendingTable),
+            {code, link}))
+        return Store::failure<Store::Done>(q);
+    m_relinked.insert(code);
+    return Store::success(Store::Done{});
 }
 
 Store::Result<Store::Done> Pending::setBase(qint64 code, const QString &link, const Base &base)
 {
-    // After setLink, or alone: the card's columns stay as they are in the data file.
-    return keep(code, m_kept.value(code, BaseOnly), QVariant(), link, baseText(base), {});
+    QSqlQuery q(m_db);
+    if (!Store::exec(q,
+                     QStringLiteral("INSERT OR REPLACE INTO %1 (code, relink, link, synced) "
+                                    "VALUES (?, ?, ?, ?)")
+                         .arg(PendingTable),
+                     {code, m_relinked.contains(code) ? 1 : 0, link, baseText(base)}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
 }
 
 Store::Result<Store::Done> Pending::apply()
 {
-    const QString cards = Database::quoted(Cards::Table);
-    const QString code = Database::quoted(Cards::Code);
-    const QString link = Database::quoted(Cards::OutlookEntryId);
-    const QStringList values = valueColumns();
-    QStringList cardColumns;
-    QStringList sets;
-    for (qsizetype i = 0; i < columns().size(); ++i) {
-        cardColumns << Database::quoted(columns().at(i));
-        sets << Database::quoted(columns().at(i)) + QStringLiteral(" = p.") + values.at(i);
-    }
-    const QString joined = QStringLiteral(" FROM %1 p WHERE p.change = %2 AND %3.%4 = p.code");
     QSqlQuery q(m_db);
     for (const QString &sql :
-         {// In code order, so the new rows go to the table's end.
-          QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT code, %5, link FROM %6 WHERE "
-                         "change = %7 ORDER BY code")
-              .arg(cards, code, cardColumns.join(QStringLiteral(", ")), link,
-                   values.join(QStringLiteral(", ")), PendingTable)
-              .arg(New),
-          QStringLiteral("UPDATE %1 SET %2, %3 = p.link")
-                  .arg(cards, sets.join(QStringLiteral(", ")), link) +
-              joined.arg(PendingTable).arg(Values).arg(cards, code),
-          QStringLiteral("UPDATE %1 SET %2 = p.link").arg(cards, link) +
-              joined.arg(PendingTable).arg(LinkOnly).arg(cards, code),
+         {QStringLiteral("UPDATE %1 SET %2 = p.link FROM %3 p WHERE p.relink AND %1.%4 = p.code")
+              .arg(Database::quoted(Cards::Table), Database::quoted(Cards::OutlookEntryId),
+                   PendingTable, Database::quoted(Cards::Code)),
           QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3, %4) SELECT code, link, synced "
                          "FROM %5 WHERE synced IS NOT NULL ORDER BY code")
               .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),

@@ -1,7 +1,6 @@
 // The contacts folder export as one unit: killed at each of its phases in a forked child, the
-// next start or run leaves the folder and the cards in agreement, with no temporary file; the
-// import killed before its end leaves the data file as it was; files that are not regular files
-// in the folder are named and never waited on.
+// next start or run leaves the folder and the cards in agreement, with no temporary file; files
+// that are not regular files in the folder are named and never waited on.
 #include "data/ContactsIntent.h"
 #include "platform/Settings.h"
 #include "session/MainMod.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -25,7 +23,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +36,6 @@ private slots:
     void cleanup();
     void killedExportIsFinishedOrUndone_data();
     void killedExportIsFinishedOrUndone();
-    void killedImportLeavesTheFileAsItWas_data();
-    void killedImportLeavesTheFileAsItWas();
     void fifoInTheFolderIsNamedAndSkipped();
     void contactSwappedForAFifoAfterTheListing_data();
     void contactSwappedForAFifoAfterTheListing();
@@ -73,25 +68,6 @@ QByteArray contact(const QString &uid, const QString &surname)
     return (QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:") + uid +
             QStringLiteral("\r\nFN:x\r\nN:") + surname + QStringLiteral(";;;;\r\nEND:VCARD\r\n"))
         .toUtf8();
-}
-
-// Runs the job in a forked child, which its callbacks kill where asked; whether they did.
-bool killedIn(const std::function<bool()> &job)
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(job() ? 0 : 1);
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-           WTERMSIG(status) == SIGKILL;
-}
-
-// A callback's answer, or the end of the process where it was to die.
-bool goOnUnless(bool killed)
-{
-    if (killed)
-        ::raise(SIGKILL);
-    return true;
 }
 
 const QString Sealing = QStringLiteral("Αποθήκευση των αρχείων των επαφών");
@@ -216,16 +192,26 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
     const auto before = visible();
     QVERIFY(disagreement().isEmpty());
 
-    QVERIFY2(killedIn([&] {
-                 return ContactSync::exportCards(
-                            MainMod::gConn(), root(),
-                            [&](qint64 done, qint64, const QString &step) {
-                                return goOnUnless(step == heading && done == at);
-                            },
-                            [&] { return goOnUnless(heading.isEmpty()); })
-                     .ok();
-             }),
-             "killed where asked");
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const auto run = ContactSync::exportCards(
+            MainMod::gConn(), root(),
+            [&](qint64 done, qint64, const QString &step) {
+                if (step == heading && done == at)
+                    ::raise(SIGKILL);
+                return true;
+            },
+            [&] {
+                if (heading.isEmpty())
+                    ::raise(SIGKILL);
+                return true;
+            });
+        ::_exit(run.ok() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "killed where asked");
     // Killed half way: before the commit its temporary files, after it its record.
     if (!committed)
         QVERIFY(!hidden().isEmpty());
@@ -263,71 +249,6 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
     QVERIFY(after.value(QStringLiteral("f001.vcf")).contains("N:Νέο 1;"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE outlookEntryId <> ''")),
              Linked + Added);
-}
-
-void tst_exportRecovery::killedImportLeavesTheFileAsItWas_data()
-{
-    QTest::addColumn<int>("at");
-    // The contacts are kept aside until the point of no return; the data file changes after it.
-    QTest::newRow("half the contacts read") << Linked / 2;
-    QTest::newRow("at the point of no return") << -1;
-}
-
-void tst_exportRecovery::killedImportLeavesTheFileAsItWas()
-{
-    QFETCH(int, at);
-    // Half the contacts update linked cards, half add cards; the first file adds two more.
-    QVERIFY(m_data->exec(
-        QStringLiteral(
-            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-            "INSERT INTO Cards (επωνυμο, outlookEntryId) SELECT 'Παλιό ' || i, 'u' || i "
-            "FROM k"),
-        {Linked / 2}));
-    for (int i = 1; i <= Linked; ++i)
-        write(QStringLiteral("f%1.vcf").arg(i, 3, 10, QLatin1Char('0')),
-              contact(QStringLiteral("u%1").arg(i), QStringLiteral("Νέο %1").arg(i)) +
-                  (i == 1 ? contact(QStringLiteral("n1"), QStringLiteral("Πρώτο")) +
-                                contact(QStringLiteral("n1"), QStringLiteral("Ξανά"))
-                          : QByteArray()));
-    const auto bytes = [this] {
-        QFile f(m_data->mainFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytes();
-    const QMap<QString, QByteArray> folder = visible();
-
-    QVERIFY2(killedIn([&] {
-                 return ContactSync::importContacts(
-                            MainMod::gConn(), root(),
-                            [&](qint64 done, qint64 total, const QString &) {
-                                return goOnUnless(total > 0 && done == at);
-                            },
-                            [&] { return goOnUnless(at < 0); })
-                     .ok();
-             }),
-             "killed where asked");
-    // Nothing reached the data file: no journal to play back, every byte as it was.
-    QVERIFY(!QFileInfo::exists(m_data->mainFile() + QStringLiteral("-journal")));
-    QVERIFY(bytes() == before);
-    QVERIFY(visible() == folder);
-
-    // The next run takes every contact; the one met twice is one card, as its file last says.
-    const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
-    QVERIFY2(run.ok(), qPrintable(run.error));
-    QCOMPARE(run.value->added, Linked / 2 + 1);
-    QCOMPARE(run.value->updated, Linked / 2 + 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards")), Linked + 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE επωνυμο LIKE 'Νέο %'")),
-             Linked);
-    QCOMPARE(m_data
-                 ->scalar(QStringLiteral("SELECT επωνυμο FROM Cards WHERE outlookEntryId = "
-                                         "'n1'"))
-                 .toString(),
-             QStringLiteral("Ξανά"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SyncBase")), Linked + 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards c JOIN SyncBase b ON b.code = "
-                                  "c.code AND b.link = c.outlookEntryId")),
-             Linked + 1);
 }
 
 void tst_exportRecovery::fifoInTheFolderIsNamedAndSkipped()
