@@ -285,8 +285,8 @@ namespace {
 
 // A job's page cache, four times the usual, and the room its changed pages may take before
 // any is written to the file ahead of the commit; the cache never passes the larger of the two.
-// At 100,000 cards the deletion of old appointments and calls changes some 86 MB, the contacts
-// folder's export some 54 MB by the time its files are synced.
+// At 100,000 cards the deletion of old appointments and calls changes some 86 MB; the contacts
+// folder's import of as many new cards changes more (their index entries), and spills past it.
 constexpr int JobCacheKiB = 65536;
 constexpr int JobChangesKiB = 98304;
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class QAction;
@@ -121,6 +122,14 @@ void stopJob();
 void afterJob(QObject *context, std::function<void()> then);
 // Keeps a command usable while jobs run (closing the program, which asks first).
 void keepDuringJobs(QAction *command);
+
+// Frees what a job kept on a thread of its own and returns at once: the records of a hundred
+// thousand cards or files take a good part of a Cancel's time to free. Given whole (moved in),
+// never shared with the job.
+template<typename... Kept> void letGo(Kept &&...kept)
+{
+    std::thread([... gone = std::forward<Kept>(kept)] {}).detach();
+}
 
 // Breaks off the statements of the work's own connections once the Cancel is heard: the engine
 // stops the one running (or the next, should the Cancel come between two) and rolls back what

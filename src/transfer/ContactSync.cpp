@@ -3,11 +3,13 @@
 #include "data/CardFields.h"
 #include "data/Cards.h"
 #include "data/SqlValue.h"
+#include "kit/OffThread.h"
 #include "platform/FileWrite.h"
 #include "transfer/ContactsFolder.h"
 #include "transfer/ContactsRecovery.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 #include <limits>
 
@@ -343,6 +345,9 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     for (auto it = links.value->cbegin(); it != links.value->cend(); ++it)
         if (const QString part = ContactsFolder::filePart(it.key()); !part.isEmpty())
             looseLinks[part] << it.key();
+    // A hundred thousand links take some 0.1 s to free: not before a stopped run ends.
+    const auto freed =
+        qScopeGuard([&] { OffThread::letGo(std::move(*links.value), std::move(looseLinks)); });
     Counts counts;
     QString failed;
     const auto noteYearless = [&counts](const VCard &contact, const QVariantMap &values) {
@@ -458,8 +463,8 @@ constexpr int CardsABatch = 256;
 
 // One card's pass: its contact updated, a new one made, or left alone; then what the card and
 // the contact agree on is kept.
-QString exportCard(const QSqlDatabase &db, ContactsFolder &contacts, const SyncStore::Card &card,
-                   const std::optional<QString> &cat, Counts &counts)
+QString exportCard(SyncStore::Pending &pending, ContactsFolder &contacts,
+                   const SyncStore::Card &card, const std::optional<QString> &cat, Counts &counts)
 {
     const auto found = contacts.contact(card.link);
     if (!found.ok())
@@ -508,21 +513,22 @@ QString exportCard(const QSqlDatabase &db, ContactsFolder &contacts, const SyncS
         ++counts.added;
     }
     if (link != card.link)
-        if (const auto linked = SyncStore::setLink(db, card.code, link); !linked.ok())
+        if (const auto linked = pending.setLink(card.code, link); !linked.ok())
             return linked.error;
     const SyncStore::Base now = agreed(card, card.values, toCard(written, birth), card.category);
     if (card.base && link == card.link && now.values == card.base->values &&
         now.category == card.base->category)
         return {};
-    if (const auto kept = SyncStore::setBase(db, card.code, link, now); !kept.ok())
+    if (const auto kept = pending.setBase(card.code, link, now); !kept.ok())
         return kept.error;
     return {};
 }
 
 // The card pass and the queue pass over the database and the folder, whose changed files are
-// staged as their last card is done; the caller commits.
-Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contacts,
-                                 const Progress &progress)
+// staged as their last card is done, and the cards' changes kept pending; the caller writes
+// them and commits.
+Store::Result<Counts> exportInto(const QSqlDatabase &db, SyncStore::Pending &pending,
+                                 ContactsFolder &contacts, const Progress &progress)
 {
     Counts counts;
     // Which files the cards and the queue will use, so that each is read once and staged once.
@@ -559,7 +565,7 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
             }
             if (!goOn(progress, ++i, total, QStringLiteral("Εξαγωγή των καρτελών")))
                 return stopped();
-            QString error = exportCard(db, contacts, card, descriptions.value(key), counts);
+            QString error = exportCard(pending, contacts, card, descriptions.value(key), counts);
             if (error.isEmpty())
                 error = contacts.release(card.link);
             if (!error.isEmpty())
@@ -579,10 +585,6 @@ Store::Result<Counts> exportInto(const QSqlDatabase &db, ContactsFolder &contact
                   QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών")))
             return stopped();
     }
-    if (const auto emptied = SyncStore::emptyQueue(db); !emptied.ok())
-        return Store::failure<Counts>(emptied.error);
-    if (const auto dropped = SyncStore::dropOrphanBases(db); !dropped.ok())
-        return Store::failure<Counts>(dropped.error);
     return Store::success(counts);
 }
 
@@ -596,6 +598,11 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     ContactsFolder contacts(folder);
     if (const auto scanned = contacts.scan(reading(progress)); !scanned.ok())
         return Store::failure<Counts>(scanned.error);
+    // The cards' links and what they agree on reach the data file only past the point of no
+    // return: a Cancel before finds nothing there to undo.
+    SyncStore::Pending pending(db);
+    if (!pending.error().isEmpty())
+        return Store::failure<Counts>(pending.error());
     Store::Transaction t(db, Store::Transaction::Lock::Immediate);
     if (!t.open())
         return Store::failure<Counts>(t.error());
@@ -603,7 +610,7 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     // database has kept the links to them and the record of what is left to do, so a failure
     // or a power cut before that leaves the folder as it was, and one after it is finished by
     // the next run.
-    auto result = exportInto(db, contacts, progress);
+    auto result = exportInto(db, pending, contacts, progress);
     if (!result.ok())
         return result;
     // The slow part (every file synced to the disk) while a Cancel still leaves all as it was.
@@ -612,19 +619,26 @@ Store::Result<Counts> exportCards(const QSqlDatabase &db, const QString &folder,
     });
     if (!steps.ok())
         return Store::failure<Counts>(steps.error);
+    if (lastStop && !lastStop())
+        return stopped();
+    // From here the run goes to its end: what it does is told, never stopped.
     const QString owner = FileWrite::ownMark();
     if (const auto recorded = ContactsRecovery::record(
             db, owner, *steps.value,
             [&progress](qint64 done, qint64 total) {
-                return goOn(progress, done, total, QStringLiteral("Καταγραφή των αλλαγών"));
+                (void)goOn(progress, done, total, QStringLiteral("Καταγραφή των αλλαγών"));
+                return true;
             });
         !recorded.ok())
         return Store::failure<Counts>(recorded.error);
-    if (lastStop && !lastStop())
-        return stopped();
+    if (const auto applied = pending.apply(); !applied.ok())
+        return Store::failure<Counts>(applied.error);
+    if (const auto emptied = SyncStore::emptyQueue(db); !emptied.ok())
+        return Store::failure<Counts>(emptied.error);
+    if (const auto dropped = SyncStore::dropOrphanBases(db); !dropped.ok())
+        return Store::failure<Counts>(dropped.error);
     if (!t.commit())
         return Store::failure<Counts>(t.error());
-    // From here the run goes to its end: what it does is told, never stopped.
     const QString heading = finishingHeading();
     const QStringList failed = contacts.commit([&progress, &heading](qint64 done, qint64 total) {
         (void)goOn(progress, done, total, heading);

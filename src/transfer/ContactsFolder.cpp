@@ -1,5 +1,6 @@
 #include "transfer/ContactsFolder.h"
 
+#include "kit/OffThread.h"
 #include "platform/OutsideFile.h"
 #include "platform/SystemMessage.h"
 
@@ -11,6 +12,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 ContactsFolder::ContactsFolder(QString root)
     : m_root(std::move(root))
@@ -20,6 +26,12 @@ ContactsFolder::ContactsFolder(QString root)
 ContactsFolder::~ContactsFolder()
 {
     discard();
+    // Where a hundred thousand contacts are takes some 0.1 s to free: on a thread of its own,
+    // so that a stopped run ends without waiting for it.
+    OffThread::letGo(std::move(m_files), std::move(m_byKey), std::move(m_formerKeys),
+                     std::move(m_written), std::move(m_open), std::move(m_uses),
+                     std::move(m_unreadKeys), std::move(m_badFiles), std::move(m_looseKeys),
+                     std::move(m_looseFiles), std::move(m_cutFiles));
 }
 
 QString ContactsFolder::relative(const QString &path) const
@@ -533,15 +545,72 @@ QString ContactsFolder::stage(qsizetype file, Open &open)
 Store::Result<QList<ContactsFolder::Step>> ContactsFolder::seal(const Progress &progress)
 {
     using R = QList<Step>;
-    R steps;
     const qint64 total = qint64(m_staged.size()) + m_emptied.size();
-    for (const auto &staged : m_staged) {
-        if (progress && !progress(steps.size(), total))
+    // The files are synced on a thread of their own, which holds them meanwhile: the disk may
+    // take a good part of a second over one, and a Cancel then ends the run at once, the thread
+    // dropping them once the one it syncs is done.
+    struct Sealing
+    {
+        std::mutex lock;
+        std::condition_variable told;
+        std::vector<std::unique_ptr<FileWrite::Staged>> files;
+        qint64 done = 0;
+        QString error;
+        bool stop = false;
+        bool ended = false;
+    };
+    const auto sealing = std::make_shared<Sealing>();
+    sealing->files = std::exchange(m_staged, {});
+    std::thread([sealing] {
+        std::unique_lock hold(sealing->lock);
+        for (const auto &staged : sealing->files) {
+            if (sealing->stop)
+                break;
+            hold.unlock();
+            const QString error = staged->seal();
+            hold.lock();
+            if (!error.isEmpty()) {
+                sealing->error = error + QStringLiteral(": ") + staged->target();
+                break;
+            }
+            ++sealing->done;
+            sealing->told.notify_all();
+        }
+        sealing->ended = true;
+        sealing->told.notify_all();
+        if (sealing->stop) {
+            auto dropped = std::exchange(sealing->files, {});
+            hold.unlock();
+        }
+    }).detach();
+    std::unique_lock hold(sealing->lock);
+    // Told each file, and asked again while one is synced.
+    for (qint64 shown = 0;;) {
+        const qint64 done = sealing->done;
+        const bool ended = sealing->ended;
+        hold.unlock();
+        bool goOn = !progress || progress(shown, total);
+        while (goOn && shown < done)
+            goOn = progress(++shown, total);
+        hold.lock();
+        if (!goOn) {
+            sealing->stop = true;
+            // Ended meanwhile: the files are ours to drop again.
+            if (sealing->ended)
+                m_staged = std::exchange(sealing->files, {});
             return Store::failure<R>(stoppedText());
-        if (const QString error = staged->seal(); !error.isEmpty())
-            return Store::failure<R>(error + QStringLiteral(": ") + staged->target());
-        steps << Step{staged->tempPath(), staged->target()};
+        }
+        if (ended)
+            break;
+        sealing->told.wait_for(hold, std::chrono::milliseconds(20));
     }
+    m_staged = std::exchange(sealing->files, {});
+    if (!sealing->error.isEmpty())
+        return Store::failure<R>(sealing->error);
+    hold.unlock();
+    R steps;
+    for (const auto &staged : m_staged)
+        steps << Step{staged->tempPath(), staged->target()};
     for (const QString &path : std::as_const(m_emptied))
         steps << Step{QString(), path};
     if (progress && !progress(total, total))

@@ -107,20 +107,29 @@ Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
         {code}, cardOf);
 }
 
-Store::Result<Store::Done> setBase(const QSqlDatabase &db, qint64 code, const QString &link,
-                                   const Base &base)
+namespace {
+
+// What a card and its contact agree on, as the table keeps it.
+QString baseText(const Base &base)
 {
     QJsonObject o;
     o.insert(ValuesKey, QJsonObject::fromVariantMap(base.values));
     o.insert(CategoryKey,
              base.category.isNull() ? QJsonValue() : QJsonValue(base.category.toLongLong()));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+Store::Result<Store::Done> setBase(const QSqlDatabase &db, qint64 code, const QString &link,
+                                   const Base &base)
+{
     QSqlQuery q(db);
-    if (!Store::exec(
-            q,
-            QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),
-                     Database::quoted(SyncBase::Link), Database::quoted(SyncBase::Synced)),
-            {code, link, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))}))
+    if (!Store::exec(q,
+                     QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                         .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),
+                              Database::quoted(SyncBase::Link), Database::quoted(SyncBase::Synced)),
+                     {code, link, baseText(base)}))
         return Store::failure<Store::Done>(q);
     return Store::success(Store::Done{});
 }
@@ -194,15 +203,6 @@ Store::Result<qint64> updateCard(const QSqlDatabase &db, qint64 code, const QVar
     return Store::success(static_cast<qint64>(q.numRowsAffected()));
 }
 
-Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code, const QString &link)
-{
-    QSqlQuery q(db);
-    if (!Store::exec(q, Database::updateSql(Cards::Table, {Cards::OutlookEntryId}, Cards::Code),
-                     {link, code}))
-        return Store::failure<qint64>(q);
-    return Store::success(static_cast<qint64>(q.numRowsAffected()));
-}
-
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, const QVariant &code)
 {
     return CategoryStore::description(db, code);
@@ -222,6 +222,78 @@ Store::Result<Store::Done> emptyQueue(const QSqlDatabase &db)
     QSqlQuery q(db);
     if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(ToBeDeleted::Table)))
         return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+namespace {
+
+// The table of an export's kept changes: each card's code, its link, whether the card takes
+// that link, and what it agrees on under it (Null: nothing to keep).
+const QString PendingTable = QStringLiteral("temp.\"SyncPending\"");
+
+} // namespace
+
+Pending::Pending(const QSqlDatabase &db)
+    : m_db(db)
+{
+    QSqlQuery q(m_db);
+    // A left-over of a run on this connection that could not drop it goes first. The table is
+    // the run's alone and goes with the connection: no zeroing of its freed pages.
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA temp.secure_delete = OFF"),
+          QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable,
+          QStringLiteral("CREATE TABLE %1 (code INTEGER PRIMARY KEY, relink, link, synced)")
+              .arg(PendingTable)})
+        if (m_error.isEmpty() && !Store::exec(q, sql))
+            m_error = Store::errorText(q);
+}
+
+Pending::~Pending()
+{
+    // After the run's transaction: a rollback has emptied it already.
+    QSqlQuery q(m_db);
+    (void)Store::exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable);
+}
+
+Store::Result<Store::Done> Pending::setLink(qint64 code, const QString &link)
+{
+    QSqlQuery q(m_db);
+    if (!Store::exec(
+            q,
+            QStringLiteral("INSERT OR REPLACE INTO %1 (code, relink, link) VALUES (?, 1, ?)")
+                .arg(PendingTable),
+            {code, link}))
+        return Store::failure<Store::Done>(q);
+    m_relinked.insert(code);
+    return Store::success(Store::Done{});
+}
+
+Store::Result<Store::Done> Pending::setBase(qint64 code, const QString &link, const Base &base)
+{
+    QSqlQuery q(m_db);
+    if (!Store::exec(q,
+                     QStringLiteral("INSERT OR REPLACE INTO %1 (code, relink, link, synced) "
+                                    "VALUES (?, ?, ?, ?)")
+                         .arg(PendingTable),
+                     {code, m_relinked.contains(code) ? 1 : 0, link, baseText(base)}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+Store::Result<Store::Done> Pending::apply()
+{
+    QSqlQuery q(m_db);
+    for (const QString &sql :
+         {QStringLiteral("UPDATE %1 SET %2 = p.link FROM %3 p WHERE p.relink AND %1.%4 = p.code")
+              .arg(Database::quoted(Cards::Table), Database::quoted(Cards::OutlookEntryId),
+                   PendingTable, Database::quoted(Cards::Code)),
+          QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3, %4) SELECT code, link, synced "
+                         "FROM %5 WHERE synced IS NOT NULL ORDER BY code")
+              .arg(Database::quoted(SyncBase::Table), Database::quoted(SyncBase::Code),
+                   Database::quoted(SyncBase::Link), Database::quoted(SyncBase::Synced),
+                   PendingTable)})
+        if (!Store::exec(q, sql))
+            return Store::failure<Store::Done>(q);
     return Store::success(Store::Done{});
 }
 

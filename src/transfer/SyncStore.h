@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantMap>
@@ -56,8 +57,39 @@ struct Card
 // Writes these columns and the link over the card; rows changed.
 [[nodiscard]] Store::Result<qint64> updateCard(const QSqlDatabase &db, qint64 code,
                                                const QVariantMap &values, const QString &link);
-[[nodiscard]] Store::Result<qint64> setLink(const QSqlDatabase &db, qint64 code,
-                                            const QString &link);
+
+// An export's new links and what its cards agree on, kept in a table of the connection's own
+// (TEMP, in a file the engine removes as it closes) and written into the data file only by
+// apply(), in one go past the point of no return. Until then the data file is not changed, so a
+// Cancel finds nothing there to undo, where a rollback would read back the journal of every
+// card's change. Made before the run's transaction begins and gone after it ends; its writes
+// belong to the transaction, so a rollback drops them too.
+class Pending
+{
+public:
+    explicit Pending(const QSqlDatabase &db);
+    ~Pending();
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+
+    // Empty when the table is ready.
+    [[nodiscard]] QString error() const { return m_error; }
+
+    // The card's new link.
+    [[nodiscard]] Store::Result<Store::Done> setLink(qint64 code, const QString &link);
+    // What the card and its contact under that link agree on now.
+    [[nodiscard]] Store::Result<Store::Done> setBase(qint64 code, const QString &link,
+                                                     const Base &base);
+    // Writes every kept change into the data file, inside the run's transaction.
+    [[nodiscard]] Store::Result<Store::Done> apply();
+
+private:
+    QSqlDatabase m_db;
+    QString m_error;
+    // The codes whose link changes.
+    QSet<qint64> m_relinked;
+};
+
 // The category's description; no value when no category has that code.
 [[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db,
                                                          const QVariant &code);

@@ -138,7 +138,7 @@ void frmImport::ShowProgress(int percent)
 }
 
 std::optional<frmImport::Ran> frmImport::runJob(const QString &heading, const QString &noStop,
-                                                const Run &run)
+                                                bool writesAsItGoes, const Run &run)
 {
     const QString file = Database::fileOf(MainMod::gConn());
     ContactSync::Result result;
@@ -152,7 +152,8 @@ std::optional<frmImport::Ran> frmImport::runJob(const QString &heading, const QS
             return;
         }
         // A Cancel late in a run over a hundred thousand cards rolls back in moments.
-        Database::holdChangesInMemory(own.db());
+        if (writesAsItGoes)
+            Database::holdChangesInMemory(own.db());
         result = run(
             own.db(),
             [&](qint64 done, qint64 total, const QString &step) {
@@ -235,7 +236,7 @@ void frmImport::ImportOut()
     if (folder.isEmpty())
         return;
     const auto ran = runJob(QStringLiteral("Εισαγωγή των επαφών"),
-                            QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"),
+                            QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"), true,
                             [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
                                       const ContactSync::PointOfNoReturn &lastStop) {
                                 return ContactSync::importContacts(db, folder, p, lastStop);
@@ -267,7 +268,7 @@ void frmImport::ExportOut2()
     if (folder.isEmpty())
         return;
     const auto ran = runJob(QStringLiteral("Εξαγωγή των καρτελών"),
-                            QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"),
+                            QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"), false,
                             [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
                                       const ContactSync::PointOfNoReturn &lastStop) {
                                 return ContactSync::exportCards(db, folder, p, lastStop);

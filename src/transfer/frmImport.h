@@ -50,9 +50,12 @@ private:
         // A Cancel came after the run had passed the point from which it goes to its end.
         bool stopCameLate = false;
     };
-    // noStop: why the Cancel is greyed once the run goes to its end.
+    // noStop: why the Cancel is greyed once the run goes to its end. writesAsItGoes: the run
+    // changes the data file before its last step (the import), whose changed pages are then held
+    // in memory (Database::holdChangesInMemory); the export keeps its changes aside until then
+    // and reads with the usual cache.
     [[nodiscard]] std::optional<Ran> runJob(const QString &heading, const QString &noStop,
-                                            const Run &run);
+                                            bool writesAsItGoes, const Run &run);
 
     QToolButton *m_command1 = nullptr;
     QToolButton *m_command2 = nullptr;

@@ -1286,6 +1286,9 @@ void tst_contactSync::stoppedRunLeavesAll_data()
     QTest::newRow("export, the cards") << true << QStringLiteral("Εξαγωγή των καρτελών") << 3;
     QTest::newRow("export, the queue")
         << true << QStringLiteral("Διαγραφή των επαφών των διαγραμμένων καρτελών") << 1;
+    // Synced on a thread of their own, which drops them once stopped.
+    QTest::newRow("export, syncing the files")
+        << true << QStringLiteral("Αποθήκευση των αρχείων των επαφών") << 1;
 }
 
 void tst_contactSync::stoppedRunLeavesAll()
