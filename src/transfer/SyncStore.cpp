@@ -241,7 +241,7 @@ Pending::Pending(const QSqlDatabase &db)
     // the run's alone and goes with the connection: no zeroing of its freed pages.
     for (const QString &sql :
          {QStringLiteral("PRAGMA temp.secure_delete = OFF"),
-          QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable,
+          QStringLiteral("DROP TABLE IF EXISTS %1").arg(PendingTable),
           QStringLiteral("CREATE TABLE %1 (code INTEGER PRIMARY KEY, relink, link, synced)")
               .arg(PendingTable)})
         if (m_error.isEmpty() && !Store::exec(q, sql))
@@ -252,7 +252,7 @@ Pending::~Pending()
 {
     // After the run's transaction: a rollback has emptied it already.
     QSqlQuery q(m_db);
-    (void)Store::exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + PendingTable);
+    (void)Store::exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(PendingTable));
 }
 
 Store::Result<Store::Done> Pending::setLink(qint64 code, const QString &link)
