@@ -194,13 +194,20 @@ bool liveAsIdle(const Wait &longest, qint64 idleBefore, QString *why, qint64 fix
 
 double rssAnonMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    // Sampled on the window's thread while jobs run, so with no allocation: under the address
+    // checker an allocation may wait on the allocator's lock, held by the job's thread while it
+    // waits for a processor.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    char text[8192];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    text[n] = '\0';
+    const char *line = std::strstr(text, "\nRssAnon:");
+    return line ? double(std::strtoll(line + 9, nullptr, 10)) / 1024.0 : 0;
 }
 
 namespace {
