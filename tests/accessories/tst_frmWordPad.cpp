@@ -676,7 +676,7 @@ void tst_frmWordPad::longDocumentIsAJob()
     {
         const Support::EventGap gap;
         QTest::qWait(400);
-        idle = gap.longestMs();
+        idle = gap.longest().ms;
     }
 
     // The long file: the window lives, memory stays low, and it is refused with the reason.
@@ -690,7 +690,7 @@ void tst_frmWordPad::longDocumentIsAJob()
         m_ui->pushFile(path("long.rtf"));
         action(w, "mnuFileOpen")->trigger();
         QString why;
-        QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why, 250), qPrintable(why));
+        QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why, 250), qPrintable(why));
     }
     sample.stop();
     peak = qMax(peak, Support::rssAnonMb());
@@ -710,7 +710,7 @@ void tst_frmWordPad::longDocumentIsAJob()
         m_ui->pushFile(path("many.rtf"));
         action(w, "mnuFileOpen")->trigger();
         QString why;
-        QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why, 250), qPrintable(why));
+        QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why, 250), qPrintable(why));
     }
     QCOMPARE(box(w)->document(), shown);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("before"));

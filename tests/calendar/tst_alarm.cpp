@@ -258,7 +258,7 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
     {
         const Support::EventGap gap;
         QTest::qWait(holdMs);
-        idle = gap.longestMs();
+        idle = gap.longest().ms;
     }
     std::atomic<bool> held = false;
     bool checkedDuring = false;
@@ -283,7 +283,7 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
             QThread::msleep(holdMs);
             QVERIFY(q.exec(QStringLiteral("COMMIT")));
         });
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
     QVERIFY(done);
     QVERIFY(checkedDuring);
     QString why;

@@ -266,7 +266,7 @@ void tst_today::longListsShowWhileTheWindowStaysLive()
     const Support::EventGap gap;
     QSignalSpy filled(w, &frmTodayShow::dueFilled);
     QVERIFY(filled.wait(Support::gapBoundMs(30000)));
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
     QString why;
     QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
 

@@ -88,7 +88,7 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
     QVERIFY(done);
     QCOMPARE(handed, (QList<int>{1, 2, 3, 4, 5, 6}));
     QString why;
-    QVERIFY2(Support::liveAsIdle(gap.longestMs(), idle, &why), qPrintable(why));
+    QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why), qPrintable(why));
     QVERIFY(seen.contains(QStringLiteral("Έλεγχος...")));
     QVERIFY(seen.contains(QStringLiteral("Πρώτο")));
     QVERIFY(seen.contains(QStringLiteral("Δεύτερο")));

@@ -616,7 +616,7 @@ void tst_frmPrint::windowStaysLiveWhileAListIsMade()
     const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), view);
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
     QVERIFY(previewText().contains(QStringLiteral("R00100")));
     QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));
     QString why;

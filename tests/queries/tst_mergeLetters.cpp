@@ -477,7 +477,7 @@ void tst_mergeLetters::cardsAreReadOffTheWindowsThread()
     const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     print(panel);
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
 
     QString why;
     QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -32,6 +31,7 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -640,8 +640,8 @@ void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer()
     // turns; then the user cancels, and the run ends at once, not at the server's timeout.
     const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
-    QElapsedTimer sinceCancel;
-    qint64 longestBeforeCancel = 0;
+    std::unique_ptr<Support::OwnClock> sinceCancel;
+    Support::Wait longestBeforeCancel;
     // Once the server has taken what it takes and has kept silent a while, however long the
     // run took to get there on this machine.
     Support::onceReady(
@@ -650,17 +650,17 @@ void tst_mergeSmtp::cancelBreaksOffAServerThatDoesNotAnswer()
             QTimer::singleShot(500, this, [&] {
                 QPushButton *cancel = cancelOfRun();
                 QVERIFY(cancel);
-                longestBeforeCancel = gap.longestMs();
-                sinceCancel.start();
+                longestBeforeCancel = gap.longest();
+                sinceCancel = std::make_unique<Support::OwnClock>();
                 cancel->click();
             });
         });
     send(*panel);
 
-    QVERIFY(sinceCancel.isValid());
+    QVERIFY(sinceCancel);
     // The Cancel is heard as a turn of the events is: its wait held to the same bound.
     QString why;
-    QVERIFY2(Support::liveAsIdle(sinceCancel.elapsed(), idle, &why, 1000), qPrintable(why));
+    QVERIFY2(Support::liveAsIdle(sinceCancel->elapsed(), idle, &why, 1000), qPrintable(why));
     QVERIFY2(Support::liveAsIdle(longestBeforeCancel, idle, &why), qPrintable(why));
     // Nothing the server did not take is said to have gone.
     QCOMPARE(server.taken.size(), sent);

@@ -472,7 +472,7 @@ private slots:
             Maintenance::mnuEmptyDB_Click();
         else
             Support::child<QPushButton>(w, "Command1")->click();
-        const qint64 longest = gap.longestMs();
+        const Support::Wait longest = gap.longest();
         QString why;
         QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
         QVERIFY2(Support::rssAnonMb() - memory < Support::memoryBoundMb(200),

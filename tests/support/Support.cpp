@@ -15,7 +15,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Support {
 
@@ -59,29 +65,83 @@ void onceReady(QObject *context, std::function<bool()> ready, std::function<void
     timer->start();
 }
 
+OwnClock::OwnClock()
+    : m_schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+{
+    m_wall.start();
+    m_start = now();
+}
+
+OwnClock::~OwnClock()
+{
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
+OwnClock::Times OwnClock::now() const
+{
+    // "time on a processor, time ready to run waiting for one, time slices", in ns. Read at
+    // every turn of the events, so with no allocation: under the address checker an
+    // allocation may itself wait on another thread.
+    Times t{m_wall.nsecsElapsed(), 0, 0};
+    char text[128];
+    const ssize_t n = m_schedstat < 0 ? 0 : ::pread(m_schedstat, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return t;
+    text[n] = '\0';
+    char *end = nullptr;
+    t.running = std::strtoll(text, &end, 10);
+    t.readyToRun = std::strtoll(end, nullptr, 10);
+    return t;
+}
+
+Wait OwnClock::since(const Times &then, const Times &now)
+{
+    const qint64 wall = now.wall - then.wall;
+    const qint64 had = wall - (now.readyToRun - then.readyToRun);
+    const qint64 running = now.running - then.running;
+    return {std::max<qint64>(0, had) / 1000000, std::max<qint64>(0, had - running) / 1000000};
+}
+
+Wait OwnClock::elapsed() const
+{
+    return since(m_start, now());
+}
+
+Wait OwnClock::restart()
+{
+    const Times t = now();
+    const Wait had = since(m_start, t);
+    m_start = t;
+    return had;
+}
+
+Wait Wait::longer(const Wait &other) const
+{
+    return {std::max(ms, other.ms), std::max(blockedMs, other.blockedMs)};
+}
+
 struct EventGap::State
 {
     QTimer timer;
-    QElapsedTimer since;
-    qint64 longest = 0;
+    OwnClock since;
+    Wait longest;
 };
 
 EventGap::EventGap()
     : m_state(std::make_unique<State>())
 {
     m_state->timer.setInterval(0);
-    m_state->since.start();
-    QObject::connect(&m_state->timer, &QTimer::timeout, this, [s = m_state.get()] {
-        s->longest = std::max(s->longest, s->since.restart());
-    });
+    QObject::connect(&m_state->timer, &QTimer::timeout, this,
+                     [s = m_state.get()] { s->longest = s->longest.longer(s->since.restart()); });
     m_state->timer.start();
 }
 
 EventGap::~EventGap() = default;
 
-qint64 EventGap::longestMs() const
+Wait EventGap::longest() const
 {
-    return std::max(m_state->longest, m_state->since.elapsed());
+    return m_state->longest.longer(m_state->since.elapsed());
 }
 
 qint64 idleGapMs(int ms)
@@ -90,10 +150,12 @@ qint64 idleGapMs(int ms)
     QEventLoop idle;
     QTimer::singleShot(ms, &idle, &QEventLoop::quit);
     idle.exec();
-    return gap.longestMs();
+    return gap.longest().ms;
 }
 
 namespace {
+
+constexpr double MostBlockedFactor = 1.75;
 
 // How many runnable threads the machine has for each processor, now: 1 on a quiet machine.
 double busyFactor()
@@ -107,30 +169,45 @@ double busyFactor()
 
 } // namespace
 
-bool liveAsIdle(qint64 longest, qint64 idleBefore, QString *why, qint64 fixedMs)
+bool liveAsIdle(const Wait &longest, qint64 idleBefore, QString *why, qint64 fixedMs)
 {
     const qint64 idle = std::max(idleBefore, idleGapMs());
     const double busy = busyFactor();
     const qint64 bound = qint64(double(gapBoundMs(fixedMs)) * busy) + 8 * idle;
+    // A sleep is not slowed by the load, though a thread the window waits for is: the time
+    // asleep or blocked widens with the load up to 1.75 times, so that a window that sleeps or
+    // waits on a lock for two seconds still fails on a machine busy with other work.
+    const qint64 blockedBound =
+        qint64(double(gapBoundMs(fixedMs)) * std::min(busy, MostBlockedFactor)) + 8 * idle;
     if (why)
-        *why = QStringLiteral("longest wait %1 ms, idle loop %2 ms, machine %3 times busy, "
-                              "bound %4 ms")
-                   .arg(longest)
+        *why = QStringLiteral("longest wait %1 ms on the thread's own clock, %2 ms of it asleep "
+                              "or blocked; idle loop %3 ms, machine %4 times busy; bound %5 ms, "
+                              "%6 ms asleep or blocked")
+                   .arg(longest.ms)
+                   .arg(longest.blockedMs)
                    .arg(idle)
                    .arg(busy, 0, 'f', 1)
-                   .arg(bound);
-    return longest < bound;
+                   .arg(bound)
+                   .arg(blockedBound);
+    return longest.ms < bound && longest.blockedMs < blockedBound;
 }
 
 double rssAnonMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    // Sampled on the window's thread while jobs run, so with no allocation: under the address
+    // checker an allocation may wait on the allocator's lock, held by the job's thread while it
+    // waits for a processor.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    char text[8192];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    text[n] = '\0';
+    const char *line = std::strstr(text, "\nRssAnon:");
+    return line ? double(std::strtoll(line + 9, nullptr, 10)) / 1024.0 : 0;
 }
 
 namespace {

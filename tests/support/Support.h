@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -36,15 +37,57 @@ void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
 // fill that yields to events); nothing if `context` goes first.
 void onceReady(QObject *context, std::function<bool()> ready, std::function<void()> act);
 
+// A wait on a thread's own clock: the time gone by less what the thread spent ready to run
+// but waiting for a processor, which other work on the machine causes and the program does not;
+// and of that, what the thread spent neither running nor ready to run: asleep, or blocked on a
+// lock or on I/O.
+struct Wait
+{
+    qint64 ms = 0;
+    qint64 blockedMs = 0;
+    // Each figure the longer of the two.
+    [[nodiscard]] Wait longer(const Wait &other) const;
+};
+
+// The calling thread's own clock (the kernel's figures in /proc/thread-self/schedstat). Made
+// and read on one thread.
+class OwnClock
+{
+public:
+    OwnClock();
+    ~OwnClock();
+    OwnClock(const OwnClock &) = delete;
+    OwnClock &operator=(const OwnClock &) = delete;
+    [[nodiscard]] Wait elapsed() const;
+    // The wait since the start, and starts again.
+    Wait restart();
+
+private:
+    // Since the clock was made, in ns: gone by, on a processor, ready to run waiting for one.
+    struct Times
+    {
+        qint64 wall = 0;
+        qint64 running = 0;
+        qint64 readyToRun = 0;
+    };
+    [[nodiscard]] Times now() const;
+    [[nodiscard]] static Wait since(const Times &then, const Times &now);
+
+    QElapsedTimer m_wall;
+    int m_schedstat = -1;
+    Times m_start;
+};
+
 // Watches that the window stays live while a job runs: a 0 ms timer ticks at every turn of the
-// events, and the longest gap between two ticks is what a click would have waited.
+// events, and the longest gap between two ticks, on the window's thread's own clock, is what a
+// click would have waited on the program.
 class EventGap : public QObject
 {
 public:
     EventGap();
     ~EventGap() override;
-    // The longest wait between two turns of the events so far, in ms.
-    [[nodiscard]] qint64 longestMs() const;
+    // The longest wait between two turns of the events so far, each figure on its own.
+    [[nodiscard]] Wait longest() const;
 
 private:
     struct State;
@@ -52,9 +95,8 @@ private:
 };
 
 // Bounds for the liveness and memory checks of long jobs. The address checker runs the code
-// several times slower (more again with every test of the suite running at once) and keeps
-// freed memory in quarantine, so its builds get wider bounds; a window frozen for the whole
-// job still fails them.
+// several times slower and keeps freed memory in quarantine, so its builds get wider bounds; a
+// window frozen for the whole job still fails them.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr qint64 SlowFactor = 10;
 inline constexpr double QuarantineMb = 600;
@@ -66,15 +108,18 @@ inline constexpr double QuarantineMb = 0;
 {
     return ms * SlowFactor;
 }
-// What an idle event loop waits between two turns on this machine as it is now: the longest gap
-// over `ms`. A liveness test measures it at its start, beside the work it watches.
+// What an idle event loop waits between two turns on this machine as it is now, on the thread's
+// own clock: the longest gap over `ms`. A liveness test measures it at its start, beside the
+// work it watches.
 [[nodiscard]] qint64 idleGapMs(int ms = 300);
-// Whether a window that waited at most `longest` between two turns stayed live: within the
-// fixed bound (gapBoundMs), times how many runnable threads the machine has for each processor
-// now, plus eight times what the idle loop waited, measured at the test's start (`idleBefore`)
-// and again now; so a machine busy with other work widens the bound as it slows the window
-// too, and a window frozen for its job still fails. Says the figures in `why`.
-[[nodiscard]] bool liveAsIdle(qint64 longest, qint64 idleBefore, QString *why,
+// Whether a window that waited at most `longest` between two turns stayed live: its wait is
+// within the fixed bound (gapBoundMs) times how many runnable threads the machine has for each
+// processor now, plus eight times what the idle loop waited, measured at the test's start
+// (`idleBefore`) and again now, as work on the window's thread slows while other work shares
+// its processors; and of that wait, the time asleep or blocked is within the fixed bound
+// widened by the load at most 1.75 times, plus eight idle loops, so a window that sleeps or
+// waits on a lock for two seconds fails on a busy machine too. Says the figures in `why`.
+[[nodiscard]] bool liveAsIdle(const Wait &longest, qint64 idleBefore, QString *why,
                               qint64 fixedMs = 100);
 
 [[nodiscard]] constexpr double memoryBoundMb(double mb)

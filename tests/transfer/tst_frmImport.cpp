@@ -306,7 +306,7 @@ void tst_frmImport::longRunIsAJobAndCancelLeavesAll()
     const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
     click(w, button.toLatin1().constData());
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
 
     QCOMPARE(m_home->ui().lastMessage().text, stopped);
     QString why;
@@ -382,7 +382,7 @@ void tst_frmImport::importsEndNeverStopsTheWindow()
         });
     click(w, "Command1");
     QVERIFY2(gap, "the import never came to its last files");
-    const qint64 longest = gap->longestMs();
+    const Support::Wait longest = gap->longest();
     minutes.stop();
 
     QVERIFY2(m_home->ui().lastMessage().text.startsWith(

@@ -689,7 +689,7 @@ void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
     const Support::EventGap gap;
     auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
     start->click();
-    const qint64 longest = gap.longestMs();
+    const Support::Wait longest = gap.longest();
 
     QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
     QString why;
