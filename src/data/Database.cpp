@@ -285,10 +285,11 @@ namespace {
 
 // A job's page cache, four times the usual, and the room its changed pages may take before
 // any is written to the file ahead of the commit; the cache never passes the larger of the two.
-// At 100,000 cards the deletion of old appointments and calls changes some 86 MB; the contacts
-// folder's import of as many new cards changes more (their index entries), and spills past it.
+// At 100,000 cards the deletion of old appointments and calls changes some 86 MB, the contacts
+// folder's import of as many new cards some 220 MB (their index entries); a larger import
+// spills past it, and its Cancel then waits for the disk again.
 constexpr int JobCacheKiB = 65536;
-constexpr int JobChangesKiB = 98304;
+constexpr int JobChangesKiB = 262144;
 
 } // namespace
 

@@ -218,10 +218,17 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
     // Files whose names do not survive the file system's encoding, to the bytes that open them.
     QHash<QString, QByteArray> natives;
     QStringList pending{m_root};
+    // Asked between the listing's steps too: over a hundred thousand names each of them (the
+    // sweep, the names not in UTF-8, the sort) takes a good part of a Cancel's time.
+    const auto stopAsked = [&progress](qsizetype listed) {
+        return progress && !progress(listed, 0);
+    };
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
         // Temporary files of runs killed before their end, before a file is written here.
         FileWrite::sweep(path);
+        if (stopAsked(found.size()))
+            return Store::failure<Store::Done>(stoppedText());
         // A name at a time, nothing asked of each file yet: a folder of a hundred thousand
         // files hears a Cancel as it is listed.
         QStringList files;
@@ -259,9 +266,13 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
                 natives.insert(filePath, u.nativePath);
             }
         }
+        if (stopAsked(found.size() + files.size()))
+            return Store::failure<Store::Done>(stoppedText());
         // In name order, as a folder listing sorts them.
         std::sort(files.begin(), files.end());
         std::sort(subs.begin(), subs.end());
+        if (stopAsked(found.size() + files.size()))
+            return Store::failure<Store::Done>(stoppedText());
         for (const QString &name : std::as_const(files))
             found << path + QLatin1Char('/') + name;
         pending = subs + pending;
