@@ -40,6 +40,7 @@
 #include <QMap>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -649,6 +650,21 @@ int main(int argc, char *argv[])
                 out.flush();
                 if (r.minuteWait >= 0)
                     line.minuteWait.push_back(double(r.minuteWait));
+                // The import reads what the measured export wrote: an export whose Cancel came
+                // too late to be heard wrote the cards again beside it (this run's copy of the
+                // data file has no links), so its folder goes back to that export's.
+                if (job.name.contains(QStringLiteral("export"))) {
+                    const QString kept = scratch.contacts() + QStringLiteral(".measured");
+                    if (!cancel) {
+                        QDir(kept).removeRecursively();
+                        QProcess::execute(QStringLiteral("cp"),
+                                          {QStringLiteral("-al"), scratch.contacts(), kept});
+                    } else if (!r.cancelled || !r.refused.isEmpty()) {
+                        QDir(scratch.contacts()).removeRecursively();
+                        QProcess::execute(QStringLiteral("cp"),
+                                          {QStringLiteral("-al"), kept, scratch.contacts()});
+                    }
+                }
                 if (phase) {
                     if (r.cancelled && !r.refused.isEmpty())
                         line.phaseGreyed[phase->name] << r.refused;
