@@ -54,6 +54,7 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -655,15 +656,17 @@ int main(int argc, char *argv[])
                 // data file has no links), so its folder goes back to that export's.
                 if (job.name.contains(QStringLiteral("export"))) {
                     const QString kept = scratch.contacts() + QStringLiteral(".measured");
-                    if (!cancel) {
-                        QDir(kept).removeRecursively();
-                        QProcess::execute(QStringLiteral("cp"),
-                                          {QStringLiteral("-al"), scratch.contacts(), kept});
-                    } else if (!r.cancelled || !r.refused.isEmpty()) {
-                        QDir(scratch.contacts()).removeRecursively();
-                        QProcess::execute(QStringLiteral("cp"),
-                                          {QStringLiteral("-al"), kept, scratch.contacts()});
-                    }
+                    const auto copy = [](const QString &from, const QString &to) {
+                        QDir(to).removeRecursively();
+                        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-al"), from, to});
+                        // A hundred thousand links written back meanwhile slowed the next
+                        // runs' syncs and so their Cancels.
+                        ::sync();
+                    };
+                    if (!cancel)
+                        copy(scratch.contacts(), kept);
+                    else if (!r.cancelled || !r.refused.isEmpty())
+                        copy(kept, scratch.contacts());
                 }
                 if (phase) {
                     if (r.cancelled && !r.refused.isEmpty())
