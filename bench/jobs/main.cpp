@@ -40,6 +40,7 @@
 #include <QMap>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -53,6 +54,7 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -649,6 +651,23 @@ int main(int argc, char *argv[])
                 out.flush();
                 if (r.minuteWait >= 0)
                     line.minuteWait.push_back(double(r.minuteWait));
+                // The import reads what the measured export wrote: an export whose Cancel came
+                // too late to be heard wrote the cards again beside it (this run's copy of the
+                // data file has no links), so its folder goes back to that export's.
+                if (job.name.contains(QStringLiteral("export"))) {
+                    const QString kept = scratch.contacts() + QStringLiteral(".measured");
+                    const auto copy = [](const QString &from, const QString &to) {
+                        QDir(to).removeRecursively();
+                        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-al"), from, to});
+                        // A hundred thousand links written back meanwhile slowed the next
+                        // runs' syncs and so their Cancels.
+                        ::sync();
+                    };
+                    if (!cancel)
+                        copy(scratch.contacts(), kept);
+                    else if (!r.cancelled || !r.refused.isEmpty())
+                        copy(kept, scratch.contacts());
+                }
                 if (phase) {
                     if (r.cancelled && !r.refused.isEmpty())
                         line.phaseGreyed[phase->name] << r.refused;

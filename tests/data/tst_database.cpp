@@ -3,15 +3,27 @@
 #include "support/TestData.h"
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
+#include "data/JournalReads.h"
 #include "data/SqlValue.h"
 #include "data/Templates.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +31,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
+}
+
+bool run(QSqlQuery &q, const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        if (!q.exec(sql)) {
+            qWarning() << sql << q.lastError().text();
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -40,6 +70,9 @@ private slots:
     void findFileIgnoresCase();
     void scriptsPerFile();
     void values();
+    void rollbackRestoresTheFile_data();
+    void rollbackRestoresTheFile();
+    void journalReadsSeeEveryWrite();
 };
 
 void tst_database::cleanup()
@@ -193,6 +226,164 @@ void tst_database::values()
                       {SqlValue::text(QString()), QString()}));
     QCOMPARE(data.scalar(QStringLiteral("SELECT επωνυμο IS NULL FROM Cards")).toInt(), 0);
     QCOMPARE(data.scalar(QStringLiteral("SELECT ονομα IS NULL FROM Cards")).toInt(), 1);
+}
+
+void tst_database::rollbackRestoresTheFile_data()
+{
+    // How the changed pages are kept, and how the transaction ends.
+    QTest::addColumn<bool>("spill");
+    QTest::addColumn<bool>("savepoint");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("pages held in memory") << false << false << false;
+    QTest::newRow("pages written ahead into the file") << true << false << false;
+    QTest::newRow("back to a savepoint, then all") << true << true << false;
+    QTest::newRow("killed; the next open rolls back") << true << false << true;
+}
+
+// A journal of several MB, read back in blocks, restores the file byte for byte, whether the
+// rollback comes at once or at the next open after a kill.
+void tst_database::rollbackRestoresTheFile()
+{
+    QFETCH(bool, spill);
+    QFETCH(bool, savepoint);
+    QFETCH(bool, killed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rollback.db"));
+    const QString name = QStringLiteral("rollback");
+    const auto cleanup = qScopeGuard([&] { Database::close(name); });
+    QVERIFY(Database::open(name, file, Database::OpenMode::Create));
+    {
+        QSqlQuery q(QSqlDatabase::database(name));
+        QVERIFY(run(q, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"),
+                        QStringLiteral("CREATE INDEX t_a ON t (a)"),
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < 20000) INSERT INTO t (a) SELECT "
+                                       "hex(randomblob(150)) FROM n")}));
+    }
+    sqlite3 *h = Database::handleOf(QSqlDatabase::database(name));
+    sqlite3_vfs *vfs = nullptr;
+    QCOMPARE(sqlite3_file_control(h, "main", SQLITE_FCNTL_VFS_POINTER, &vfs), SQLITE_OK);
+    QVERIFY(vfs);
+    QCOMPARE(QByteArray(vfs->zName), QByteArray(Database::journalReadsVfs()));
+    Database::close(name);
+    const QByteArray before = digestOf(file);
+    QVERIFY(!before.isEmpty());
+
+    // Every page changed: the journal holds the whole file, some 12 MB.
+    const auto change = [&](QSqlQuery &q) {
+        // Held as a job holds them: then only the restored pages in memory say what the
+        // file holds, as a job's connection reads through its cache, not a map.
+        Database::holdChangesInMemory(QSqlDatabase::database(name));
+        QStringList statements;
+        if (spill)
+            statements << QStringLiteral("PRAGMA cache_size = -2000")
+                       << QStringLiteral("PRAGMA cache_spill = 100");
+        statements << QStringLiteral("BEGIN IMMEDIATE");
+        if (savepoint)
+            statements << QStringLiteral("SAVEPOINT part");
+        statements << QStringLiteral("UPDATE t SET a = lower(a) || 'x'");
+        if (savepoint)
+            statements << QStringLiteral("ROLLBACK TO part")
+                       << QStringLiteral("UPDATE t SET a = 'y' || a WHERE id % 3 = 0");
+        return run(q, statements);
+    };
+    if (killed) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const bool opened = Database::open(name, file, Database::OpenMode::Existing);
+            QSqlQuery q(QSqlDatabase::database(name));
+            if (opened && change(q))
+                ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status), "the child changed the file before its kill");
+        QVERIFY(QFile::exists(file + QStringLiteral("-journal")));
+        QVERIFY(digestOf(file) != before);
+        QVERIFY(Database::open(name, file, Database::OpenMode::Existing));
+    } else {
+        QVERIFY(Database::open(name, file, Database::OpenMode::Existing));
+        QSqlQuery q(QSqlDatabase::database(name));
+        QVERIFY(change(q));
+        QCOMPARE(QFileInfo(file + QStringLiteral("-journal")).size() > 8 << 20, true);
+        if (spill)
+            QVERIFY(digestOf(file) != before);
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlQuery q(QSqlDatabase::database(name));
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(length(a)) FROM t WHERE a NOT LIKE '%x' "
+                                  "AND a NOT LIKE 'y%'")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 20000);
+    QCOMPARE(q.value(1).toInt(), 20000 * 300);
+    QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+    Database::close(name);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+    QCOMPARE(digestOf(file), before);
+}
+
+// What a journal's blocks hold is never stale: reads across blocks, past the end, and after a
+// write or truncation inside a block read before, against a copy kept here.
+void tst_database::journalReadsSeeEveryWrite()
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find(Database::journalReadsVfs());
+    QVERIFY(vfs);
+    QTemporaryDir dir;
+    // A journal takes its rights from its data file.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("x.db")), {}));
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("x.db-journal")));
+    const std::unique_ptr<char[]> memory(new char[std::size_t(vfs->szOsFile)]);
+    auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
+    int flags = 0;
+    QCOMPARE(vfs->xOpen(vfs, path.constData(), f,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL,
+                        &flags),
+             SQLITE_OK);
+    const auto closed = qScopeGuard([f] { f->pMethods->xClose(f); });
+    QByteArray copy;
+    QRandomGenerator random(7);
+    const auto bytes = [&random](int n) {
+        QByteArray b(n, Qt::Uninitialized);
+        for (char &c : b)
+            c = char(random.bounded(256));
+        return b;
+    };
+    const auto write = [&](qint64 at, const QByteArray &b) {
+        if (copy.size() < at + b.size())
+            copy.resize(at + b.size(), '\0');
+        copy.replace(at, b.size(), b);
+        return f->pMethods->xWrite(f, b.constData(), int(b.size()), at) == SQLITE_OK;
+    };
+    // Three blocks, written as the engine writes, a little at a time.
+    for (int i = 0; i < 48; ++i)
+        QVERIFY(write(i * 65536, bytes(65536)));
+    for (int step = 0; step < 3000; ++step) {
+        const int what = random.bounded(10);
+        if (what == 0) {
+            QVERIFY(write(random.bounded(copy.size() + 4096), bytes(1 + random.bounded(5000))));
+        } else if (what == 1) {
+            const qint64 size = random.bounded(copy.size() + 1);
+            copy.truncate(size);
+            QCOMPARE(f->pMethods->xTruncate(f, size), SQLITE_OK);
+        } else {
+            // Mostly the engine's own small reads, near the last; now and then a large one.
+            const int n = what == 2 ? 1 + random.bounded(3 << 20) : 1 + random.bounded(4100);
+            const qint64 at = random.bounded(copy.size() + 2048);
+            QByteArray got(n, 'u');
+            const int rc = f->pMethods->xRead(f, got.data(), n, at);
+            QByteArray want = at < copy.size() ? copy.mid(at, n) : QByteArray();
+            QCOMPARE(rc, want.size() == n ? SQLITE_OK : SQLITE_IOERR_SHORT_READ);
+            want.resize(n, '\0');
+            QVERIFY2(got == want, qPrintable(QStringLiteral("step %1: %2 bytes at %3 of %4")
+                                                 .arg(step)
+                                                 .arg(n)
+                                                 .arg(at)
+                                                 .arg(copy.size())));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_database)
