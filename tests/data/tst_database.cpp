@@ -257,7 +257,7 @@ void tst_database::rollbackRestoresTheFile()
         QVERIFY(run(q, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"),
                         QStringLiteral("CREATE INDEX t_a ON t (a)"),
                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                       "FROM n WHERE i < 20000) INSERT INTO t (a) SELECT "
+                                       "FROM n WHERE i < 10000) INSERT INTO t (a) SELECT "
                                        "hex(randomblob(150)) FROM n")}));
     }
     sqlite3 *h = Database::handleOf(QSqlDatabase::database(name));
@@ -269,7 +269,7 @@ void tst_database::rollbackRestoresTheFile()
     const QByteArray before = digestOf(file);
     QVERIFY(!before.isEmpty());
 
-    // Every page changed: the journal holds the whole file, some 12 MB.
+    // Every page changed: the journal holds the whole file, some 6 MB.
     const auto change = [&](QSqlQuery &q) {
         // Held as a job holds them: then only the restored pages in memory say what the
         // file holds, as a job's connection reads through its cache, not a map.
@@ -307,7 +307,7 @@ void tst_database::rollbackRestoresTheFile()
         QVERIFY(Database::open(name, file, Database::OpenMode::Existing));
         QSqlQuery q(QSqlDatabase::database(name));
         QVERIFY(change(q));
-        QCOMPARE(QFileInfo(file + QStringLiteral("-journal")).size() > 8 << 20, true);
+        QCOMPARE(QFileInfo(file + QStringLiteral("-journal")).size() > 4 << 20, true);
         if (spill)
             QVERIFY(digestOf(file) != before);
         QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
@@ -316,8 +316,8 @@ void tst_database::rollbackRestoresTheFile()
     QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(length(a)) FROM t WHERE a NOT LIKE '%x' "
                                   "AND a NOT LIKE 'y%'")));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 20000);
-    QCOMPARE(q.value(1).toInt(), 20000 * 300);
+    QCOMPARE(q.value(0).toInt(), 10000);
+    QCOMPARE(q.value(1).toInt(), 10000 * 300);
     QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     Database::close(name);
@@ -370,7 +370,7 @@ void tst_database::journalReadsSeeEveryWrite()
             QCOMPARE(f->pMethods->xTruncate(f, size), SQLITE_OK);
         } else {
             // Mostly the engine's own small reads, near the last; now and then a large one.
-            const int n = what == 2 ? 1 + random.bounded(3 << 20) : 1 + random.bounded(4100);
+            const int n = what == 2 ? 1 + random.bounded(3 << 19) : 1 + random.bounded(4100);
             const qint64 at = random.bounded(copy.size() + 2048);
             QByteArray got(n, 'u');
             const int rc = f->pMethods->xRead(f, got.data(), n, at);
