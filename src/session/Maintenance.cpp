@@ -236,12 +236,39 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()>
     if (QSqlQuery q(db); !Store::exec(q, QStringLiteral("PRAGMA secure_delete = FAST")))
         return Store::failure<Store::Done>(q);
     for (const QString &table : tables) {
-        // A table emptied whole is one step of the engine, which a break does not reach.
-        if (stopAsked && stopAsked())
-            return Store::failure<Store::Done>(stopped);
-        QSqlQuery q(db);
-        if (!Store::exec(q, QStringLiteral("DELETE FROM ") + Database::quoted(table)))
-            return Store::failure<Store::Done>(q);
+        // A table emptied whole is one step of the engine, which a break does not reach, and
+        // it clears the table's indexes in that same step: some 190 ms for a hundred thousand
+        // cards. So its indexes go first, one at a time, and are made again, as the file had
+        // them, once the table is empty (at once, with nothing to index).
+        struct Index
+        {
+            QString name;
+            QString sql;
+        };
+        const auto indexes = Store::rows<Index>(
+            db,
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = ? AND sql IS NOT NULL"),
+            {table}, [](const QSqlQuery &q) {
+                return Index{q.value(0).toString(), q.value(1).toString()};
+            });
+        if (!indexes.ok())
+            return Store::failure<Store::Done>(indexes.error);
+        QStringList steps;
+        for (const Index &index : *indexes.value)
+            steps << QStringLiteral("DROP INDEX ") + Database::quoted(index.name);
+        steps << QStringLiteral("DELETE FROM ") + Database::quoted(table);
+        for (const QString &step : std::as_const(steps)) {
+            if (stopAsked && stopAsked())
+                return Store::failure<Store::Done>(stopped);
+            QSqlQuery q(db);
+            if (!Store::exec(q, step))
+                return Store::failure<Store::Done>(q);
+        }
+        // The file's own definitions, as the engine read them when it opened the file.
+        for (const Index &index : *indexes.value)
+            if (QSqlQuery q(db); !Store::exec(q, index.sql))
+                return Store::failure<Store::Done>(q);
     }
     if (stopAsked && stopAsked())
         return Store::failure<Store::Done>(stopped);

@@ -196,6 +196,18 @@ private slots:
                 .ok());
         const int nameDays = count(QStringLiteral("NameDay"));
         QVERIFY(nameDays > 0);
+        // The tables' indexes, each as the file defines it.
+        const auto indexes = [this] {
+            QStringList found;
+            QSqlQuery q(m_data->main());
+            if (q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                      "ORDER BY name")))
+                while (q.next())
+                    found << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            return found;
+        };
+        const QStringList indexesBefore = indexes();
+        QVERIFY(indexesBefore.size() > 20);
 
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
@@ -221,6 +233,7 @@ private slots:
         QVERIFY(
             UsersStore::logonGroup(m_data->users(), QStringLiteral("Ελένη"), QStringLiteral("e"))
                 .value);
+        QCOMPARE(indexes(), indexesBefore);
         // The program works on with the file.
         QVERIFY(addCard(QStringLiteral("Νέα")));
         QCOMPARE(count(QStringLiteral("Cards")), 1);
