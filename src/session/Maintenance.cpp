@@ -245,13 +245,15 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()>
             QString name;
             QString sql;
         };
+        static const Store::Columns<Index> columns{
+            Store::text(QStringLiteral("name"), &Index::name),
+            Store::text(QStringLiteral("sql"), &Index::sql)};
         const auto indexes = Store::rows<Index>(
             db,
-            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                           "tbl_name = ? AND sql IS NOT NULL"),
-            {table}, [](const QSqlQuery &q) {
-                return Index{q.value(0).toString(), q.value(1).toString()};
-            });
+            QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                           "AND sql IS NOT NULL")
+                .arg(Store::selectList(columns)),
+            {table}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
         if (!indexes.ok())
             return Store::failure<Store::Done>(indexes.error);
         QStringList steps;
