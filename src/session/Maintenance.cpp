@@ -213,6 +213,44 @@ Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
     return Ended::Failed;
 }
 
+namespace {
+
+// An index as the program itself makes it: read from its template data file, so that what
+// emptying drops and makes again is named and defined by the program, never by the file.
+struct OwnIndex
+{
+    QString table;
+    QString name;
+    QString sql;
+};
+
+const QList<OwnIndex> &ownIndexes()
+{
+    static const QList<OwnIndex> indexes = [] {
+        QList<OwnIndex> out;
+        const QString file = Database::findFile(Database::templateFolder(), Database::MainFileName);
+        const QString name = QStringLiteral("kordalinOwnIndexes");
+        if (file.isEmpty() || !Database::open(name, file, Database::OpenMode::ReadOnly)) {
+            Database::close(name);
+            return out;
+        }
+        static const Store::Columns<OwnIndex> columns{
+            Store::text(QStringLiteral("tbl_name"), &OwnIndex::table),
+            Store::text(QStringLiteral("name"), &OwnIndex::name),
+            Store::text(QStringLiteral("sql"), &OwnIndex::sql)};
+        const auto read = Store::rows<OwnIndex>(
+            QSqlDatabase::database(name, false),
+            QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                .arg(Store::selectList(columns)),
+            {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+        Database::close(name);
+        return read.ok() ? *read.value : out;
+    }();
+    return indexes;
+}
+
+} // namespace
+
 Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()> &stopAsked)
 {
     QStringList tables = {Cards::Table,     CardKategory::Table, CustomFields::Table, Dates::Table,
@@ -238,28 +276,22 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()>
     for (const QString &table : tables) {
         // A table emptied whole is one step of the engine, which a break does not reach, and
         // it clears the table's indexes in that same step: some 190 ms for a hundred thousand
-        // cards. So its indexes go first, one at a time, and are made again, as the file had
-        // them, once the table is empty (at once, with nothing to index).
-        struct Index
-        {
-            QString name;
-            QString sql;
-        };
-        static const Store::Columns<Index> columns{
-            Store::text(QStringLiteral("name"), &Index::name),
-            Store::text(QStringLiteral("sql"), &Index::sql)};
-        const auto indexes = Store::rows<Index>(
+        // cards. So the program's own indexes of it go first, one at a time, and are made again
+        // once the table is empty (at once, with nothing to index).
+        const auto inFile = Store::rows<QString>(
             db,
-            QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                           "AND sql IS NOT NULL")
-                .arg(Store::selectList(columns)),
-            {table}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
-        if (!indexes.ok())
-            return Store::failure<Store::Done>(indexes.error);
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"),
+            {table}, Store::oneColumn(SqlValue::toText));
+        if (!inFile.ok())
+            return Store::failure<Store::Done>(inFile.error);
+        QList<OwnIndex> dropped;
+        for (const OwnIndex &index : ownIndexes())
+            if (index.table == table && inFile.value->contains(index.name))
+                dropped << index;
         QStringList steps;
-        for (const Index &index : *indexes.value)
-            steps << QStringLiteral("DROP INDEX ") + Database::quoted(index.name);
-        steps << QStringLiteral("DELETE FROM ") + Database::quoted(table);
+        for (const OwnIndex &index : std::as_const(dropped))
+            steps << QStringLiteral("DROP INDEX %1").arg(Database::quoted(index.name));
+        steps << QStringLiteral("DELETE FROM %1").arg(Database::quoted(table));
         for (const QString &step : std::as_const(steps)) {
             if (stopAsked && stopAsked())
                 return Store::failure<Store::Done>(stopped);
@@ -267,8 +299,7 @@ Store::Result<Store::Done> emptyAll(QSqlDatabase db, const std::function<bool()>
             if (!Store::exec(q, step))
                 return Store::failure<Store::Done>(q);
         }
-        // The file's own definitions, as the engine read them when it opened the file.
-        for (const Index &index : *indexes.value)
+        for (const OwnIndex &index : std::as_const(dropped))
             if (QSqlQuery q(db); !Store::exec(q, index.sql))
                 return Store::failure<Store::Done>(q);
     }
