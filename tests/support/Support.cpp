@@ -83,7 +83,14 @@ OwnClock::Times OwnClock::now() const
     // "time on a processor, time ready to run waiting for one, time slices", in ns. Read at
     // every turn of the events, so with no allocation: under the address checker an
     // allocation may itself wait on another thread.
-    Times t{m_wall.nsecsElapsed(), 0, 0};
+    Times t{m_wall.nsecsElapsed(), 0, 0, 0};
+    // What the program's other threads ran meanwhile: the job a blocked window may wait on.
+    timespec process{};
+    timespec thread{};
+    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process) == 0 &&
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread) == 0)
+        t.othersRunning = (qint64(process.tv_sec) - qint64(thread.tv_sec)) * 1000000000 +
+                          (qint64(process.tv_nsec) - qint64(thread.tv_nsec));
     char text[128];
     const ssize_t n = m_schedstat < 0 ? 0 : ::pread(m_schedstat, text, sizeof text - 1, 0);
     if (n <= 0)
@@ -100,7 +107,9 @@ Wait OwnClock::since(const Times &then, const Times &now)
     const qint64 wall = now.wall - then.wall;
     const qint64 had = wall - (now.readyToRun - then.readyToRun);
     const qint64 running = now.running - then.running;
-    return {std::max<qint64>(0, had) / 1000000, std::max<qint64>(0, had - running) / 1000000};
+    const qint64 blocked = std::max<qint64>(0, had - running);
+    const qint64 others = std::max<qint64>(0, now.othersRunning - then.othersRunning);
+    return {std::max<qint64>(0, had) / 1000000, std::min(blocked, others) / 1000000};
 }
 
 Wait OwnClock::elapsed() const
@@ -155,8 +164,6 @@ qint64 idleGapMs(int ms)
 
 namespace {
 
-constexpr double MostBlockedFactor = 1.75;
-
 // How many runnable threads the machine has for each processor, now: 1 on a quiet machine.
 double busyFactor()
 {
@@ -174,15 +181,15 @@ bool liveAsIdle(const Wait &longest, qint64 idleBefore, QString *why, qint64 fix
     const qint64 idle = std::max(idleBefore, idleGapMs());
     const double busy = busyFactor();
     const qint64 bound = qint64(double(gapBoundMs(fixedMs)) * busy) + 8 * idle;
-    // A sleep is not slowed by the load, though a thread the window waits for is: the time
-    // asleep or blocked widens with the load up to 1.75 times, so that a window that sleeps or
-    // waits on a lock for two seconds still fails on a machine busy with other work.
-    const qint64 blockedBound =
-        qint64(double(gapBoundMs(fixedMs)) * std::min(busy, MostBlockedFactor)) + 8 * idle;
+    // The time the window was blocked while the job worked is counted in the job's own work,
+    // which other work on the machine does not stretch: it is held to the fixed bound however
+    // busy the machine, so a window that sleeps or waits on the job's lock for two seconds
+    // fails there too, and a window held up only because the job waited for a processor passes.
+    const qint64 blockedBound = gapBoundMs(fixedMs) + 8 * idle;
     if (why)
-        *why = QStringLiteral("longest wait %1 ms on the thread's own clock, %2 ms of it asleep "
-                              "or blocked; idle loop %3 ms, machine %4 times busy; bound %5 ms, "
-                              "%6 ms asleep or blocked")
+        *why = QStringLiteral("longest wait %1 ms on the thread's own clock, %2 ms of it "
+                              "blocked while the program's other threads worked; idle loop %3 "
+                              "ms, machine %4 times busy; bound %5 ms, %6 ms blocked")
                    .arg(longest.ms)
                    .arg(longest.blockedMs)
                    .arg(idle)

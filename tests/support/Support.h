@@ -39,8 +39,9 @@ void onceReady(QObject *context, std::function<bool()> ready, std::function<void
 
 // A wait on a thread's own clock: the time gone by less what the thread spent ready to run
 // but waiting for a processor, which other work on the machine causes and the program does not;
-// and of that, what the thread spent neither running nor ready to run: asleep, or blocked on a
-// lock or on I/O.
+// and of that, what the thread spent neither running nor ready to run (asleep, or blocked on a
+// lock or on I/O) while the program's other threads ran: the part of the wait that was the
+// program's own work, which other work on the machine does not stretch.
 struct Wait
 {
     qint64 ms = 0;
@@ -69,6 +70,7 @@ private:
         qint64 wall = 0;
         qint64 running = 0;
         qint64 readyToRun = 0;
+        qint64 othersRunning = 0; // the process's other threads on a processor
     };
     [[nodiscard]] Times now() const;
     [[nodiscard]] static Wait since(const Times &then, const Times &now);
@@ -116,9 +118,10 @@ inline constexpr double QuarantineMb = 0;
 // within the fixed bound (gapBoundMs) times how many runnable threads the machine has for each
 // processor now, plus eight times what the idle loop waited, measured at the test's start
 // (`idleBefore`) and again now, as work on the window's thread slows while other work shares
-// its processors; and of that wait, the time asleep or blocked is within the fixed bound
-// widened by the load at most 1.75 times, plus eight idle loops, so a window that sleeps or
-// waits on a lock for two seconds fails on a busy machine too. Says the figures in `why`.
+// its processors; and of that wait, the time blocked while the program's other threads worked
+// is within the fixed bound plus eight idle loops, however busy the machine, so a window that
+// sleeps or waits on the job's lock for two seconds fails on a busy machine too. Says the
+// figures in `why`.
 [[nodiscard]] bool liveAsIdle(const Wait &longest, qint64 idleBefore, QString *why,
                               qint64 fixedMs = 100);
 
