@@ -142,7 +142,7 @@ void tst_sqlitetools::odbcWithExtension()
     QVERIFY2(data.ok(), qPrintable(data.error()));
     QVERIFY(addCards(data));
     Database::closeMain();
-    // A connection as the README's DSN makes it, with the driver's LoadExt= setting.
+    // A connection as the DSN of docs/running.md makes it, with the driver's LoadExt= setting.
     {
         QSqlDatabase odbc =
             QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("odbc"));

@@ -20,7 +20,7 @@ for f in bin/kordalin share/kordalin/kordalin.mdb share/kordalin/kordalinU.mdb \
          share/icons/hicolor/scalable/apps/$id.svg share/metainfo/$id.metainfo.xml; do
     [[ -s $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
-# The extension for other tools, where README says, loads into the sqlite3 shell.
+# The extension for other tools, where docs/running.md says, loads into the sqlite3 shell.
 ext=$(find "$prefix" -path '*/kordalin/kordalin_greek.so' | head -n 1)
 [[ -n $ext ]] || { echo "not installed: lib/kordalin/kordalin_greek.so"; exit 1; }
 [[ $(sqlite3 :memory: ".load ${ext%.so}" "SELECT 'ά' = 'Α' COLLATE GREEK") == 1 ]] ||
