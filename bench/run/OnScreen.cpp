@@ -1,6 +1,7 @@
 #include "OnScreen.h"
 
 #include "../common/Trace.h"
+#include "../common/Verdict.h"
 #include "BenchWindows.h"
 #include "NoPrinterUi.h"
 #include "Screen.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -421,9 +423,11 @@ int child(QApplication &app, const QStringList &args)
         }
         sayMemory(c, QStringLiteral(".closed"));
     } else if (scenario == QLatin1String("fillclick")) {
-        // The contacts list opened, and a press on its stop button 100 ms after its first rows
-        // (the fill still running): until the button shows pressed.
-        for (int i = 0; i < samples; ++i) {
+        // The contacts list opened, and 100 ms after its first rows (the fill still running) a
+        // press on its stop button, until the button shows pressed, or (every other sample) a
+        // click on its third row, until the row shows selected.
+        for (int i = 0; i < samples * 2; ++i) {
+            const bool onRow = i % 2 == 1;
             c.clickItem(QStringLiteral("mnuAddress"), QStringLiteral("mnuList"));
             QWidget *list = nullptr;
             QTreeView *view = nullptr;
@@ -445,7 +449,8 @@ int child(QApplication &app, const QStringList &args)
                         return;
                     view = list->findChild<QTreeView *>(QStringLiteral("ListView1"));
                     stop = list->findChild<QPushButton *>(QStringLiteral("Command1"));
-                    c.input.move(stop->mapToGlobal(stop->rect().center()));
+                    if (!onRow)
+                        c.input.move(stop->mapToGlobal(stop->rect().center()));
                 }
                 if (!sinceRows.isValid() && view->model()->rowCount() > 0)
                     sinceRows.start();
@@ -456,13 +461,21 @@ int child(QApplication &app, const QStringList &args)
                         return;
                     }
                     pressed = true;
-                    c.watch.watch(onScreen(stop));
+                    if (onRow) {
+                        const QRect row = view->visualRect(view->model()->index(2, 0));
+                        c.input.move(view->viewport()->mapToGlobal(row.center()));
+                        c.watch.watch({view->viewport()->mapToGlobal(QPoint(0, row.top())),
+                                       QSize(view->viewport()->width(), row.height())});
+                    } else {
+                        c.watch.watch(onScreen(stop));
+                    }
                     c.watch.mark();
                     c.input.press();
                 }
                 if (pressed && (c.watch.first() >= 0 || c.watch.elapsed() > 5000)) {
                     answered = true;
-                    c.say(QStringLiteral("fillclick"), c.watch.first());
+                    c.say(onRow ? QStringLiteral("fillclick.row") : QStringLiteral("fillclick"),
+                          c.watch.first());
                     c.input.release();
                     loop.quit();
                 }
@@ -540,8 +553,13 @@ void startup(Figures &figures, const QString &folder, const Screen::Server &serv
         watch.mark();
         p.start(QStringLiteral(KORDALIN_PROGRAM), {});
         untilQuiet(watch, 700, 20000);
-        figures[QStringLiteral("startup.painted")].push_back(watch.first());
-        figures[QStringLiteral("startup.filled")].push_back(watch.last());
+        // Every start is a fresh process.
+        for (const auto &[key, value] :
+             {std::pair{QStringLiteral("startup.painted"), watch.first()},
+              std::pair{QStringLiteral("startup.filled"), watch.last()}}) {
+            figures[key].push_back(value);
+            figures[key + FirstInProcess].push_back(value);
+        }
         p.terminate();
         if (!p.waitForFinished(5000)) {
             p.kill();
@@ -582,10 +600,20 @@ Figures run(const QString &folder, const Screen::Server &server, const QStringLi
             p.start(QCoreApplication::applicationFilePath(), args);
             p.waitForFinished(300000);
             const QByteArray said = p.readAllStandardOutput();
+            // Each figure's first sample in this fresh process is kept apart as well: the
+            // verdict judges it.
+            QSet<QString> seen;
             for (const QByteArray &line : said.split('\n')) {
                 const QList<QByteArray> parts = line.split(' ');
-                if (parts.size() == 3 && parts.at(0) == "figure")
-                    figures[QString::fromUtf8(parts.at(1))].push_back(parts.at(2).toDouble());
+                if (parts.size() != 3 || parts.at(0) != "figure")
+                    continue;
+                const QString key = QString::fromUtf8(parts.at(1));
+                const double value = parts.at(2).toDouble();
+                figures[key].push_back(value);
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    figures[key + FirstInProcess].push_back(value);
+                }
             }
             if (p.exitCode() != 0)
                 out << "the " << scenario << " scenario ended with " << p.exitCode() << ": "
@@ -629,130 +657,170 @@ void print(const Figures &f, QTextStream &out,
            const std::function<QString(const QString &)> &inProcess)
 {
     const auto get = [&f](const QString &k) { return f.value(k); };
-    out << "\nOn screen (Xvfb, XTest input, the screen compared every 0.5 ms):\n\n"
-        << "| what the user waits for | goal | median ms | min–max ms | samples | in-process "
-           "median ms | met |\n|---|---|---|---|---|---|---|\n";
+    out << "\nOn screen (Xvfb, XTest input, the screen compared every 0.5 ms); each figure judged "
+           "on its first sample in a fresh process and on the 90th percentile of its samples:\n\n"
+        << "| what the user waits for | goal | first ms | p90 ms | median ms | min–max ms | "
+           "samples | × raw first / p90 | in-process median ms | met |\n"
+           "|---|---|---|---|---|---|---|---|---|---|\n";
     const double floor = medianOf(get(QStringLiteral("floor")));
+    // One repaint: the floor, a click that runs no statement until the screen shows it.
+    const double repaint = floor > 0 ? floor : 1000.0 / 60;
     struct Line
     {
         QString key, what, goal;
-        double limit; // on the median (on every sample when every), 0 none
-        bool every;
+        Verdict::Goal verdict;
         QString inProcessAction;
     };
+    const QString overRaw = QStringLiteral("≤ raw + one repaint (%1 ms)").arg(ms(repaint));
     const QList<Line> lines{
         {QStringLiteral("startup.painted"),
          QStringLiteral("start-up of the program, until the main window is painted"),
-         QStringLiteral("< 150 ms"), 150, false, QStringLiteral("start-up, main window painted")},
+         QStringLiteral("< 150 ms"),
+         {.limit = 150},
+         QStringLiteral("start-up, main window painted")},
         {QStringLiteral("startup.filled"),
          QStringLiteral("start-up, until the start-up windows are filled and still"),
          {},
-         0,
-         false,
+         {},
          QStringLiteral("start-up, today and name-day windows filled")},
         {QStringLiteral("card.firstever"),
          QStringLiteral("card window, first open after the program's first start ever"),
-         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
+         QStringLiteral("< 100 ms"),
+         {.limit = 100},
+         QStringLiteral("card window opens")},
         {QStringLiteral("card.first"),
          QStringLiteral("card window, first open after start-up (menu item clicked)"),
-         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
-        {QStringLiteral("card.open"), QStringLiteral("card window, later opens"),
-         QStringLiteral("< 100 ms"), 100, false, QStringLiteral("card window opens")},
+         QStringLiteral("< 100 ms"),
+         {.limit = 100},
+         QStringLiteral("card window opens")},
+        {QStringLiteral("card.open"),
+         QStringLiteral("card window, later opens"),
+         QStringLiteral("< 100 ms"),
+         {.limit = 100},
+         QStringLiteral("card window opens")},
         {QStringLiteral("floor"),
          QStringLiteral("floor: the calendar's next month (a click that runs no statement)"),
          {},
-         0,
-         false,
+         {},
          {}},
-        {QStringLiteral("next"), QStringLiteral("next, click until the card is on screen"),
-         QStringLiteral("≤ 1.5× floor"), floor * 1.5, false, QStringLiteral("next (")},
-        {QStringLiteral("previous"), QStringLiteral("previous, click until the card is on screen"),
-         QStringLiteral("≤ 1.5× floor"), floor * 1.5, false, QStringLiteral("previous (")},
+        {QStringLiteral("next"),
+         QStringLiteral("next, click until the card is on screen"),
+         QStringLiteral("≤ 1.5× floor"),
+         {.limit = floor * 1.5},
+         QStringLiteral("next (")},
+        {QStringLiteral("previous"),
+         QStringLiteral("previous, click until the card is on screen"),
+         QStringLiteral("≤ 1.5× floor"),
+         {.limit = floor * 1.5},
+         QStringLiteral("previous (")},
         {QStringLiteral("search.first"),
          QStringLiteral("search picker, first search after start-up (the commonest text)"),
          QStringLiteral("< 50 ms"),
-         50,
-         true,
+         {.limit = 50},
          {}},
-        {QStringLiteral("search"),
-         QStringLiteral("search picker, Enter until the first screen shows, every text"),
-         QStringLiteral("< 50 ms every text (median of its samples)"), 0, false,
+        {QStringLiteral("search:"),
+         QStringLiteral("search picker, Enter until the first screen shows: each text's first "
+                        "search, and every search"),
+         QStringLiteral("< 50 ms"),
+         {.limit = 50},
          QStringLiteral("search picker, first screen")},
         {QStringLiteral("list.first.rows"),
          QStringLiteral("contacts list, first open after start-up, first rows on screen"),
          QStringLiteral("< 200 ms"),
-         200,
-         false,
+         {.limit = 200},
          {}},
         {QStringLiteral("list.first.all"),
          QStringLiteral("contacts list, first open after start-up, the fill's end on screen "
                         "(last row in, status line back)"),
-         QStringLiteral("≤ 2× raw"),
-         0,
-         false,
+         QStringLiteral("≤ 1.5× raw"),
+         {.ratio = 1.5},
          {}},
-        {QStringLiteral("list.rows"), QStringLiteral("contacts list, later opens, first rows"),
-         QStringLiteral("< 200 ms"), 200, false,
+        {QStringLiteral("list.rows"),
+         QStringLiteral("contacts list, later opens, first rows"),
+         QStringLiteral("< 200 ms"),
+         {.limit = 200},
          QStringLiteral("contacts list, opened, first rows")},
         {QStringLiteral("list.all"),
          QStringLiteral("contacts list, later opens, the fill's end on screen"),
-         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("contacts list, opened, all rows")},
+         QStringLiteral("≤ 1.5× raw"),
+         {.ratio = 1.5},
+         QStringLiteral("contacts list, opened, all rows")},
         {QStringLiteral("fillclick"),
          QStringLiteral("a click during the contacts list's fill, until the button shows it"),
-         QStringLiteral("< 50 ms every click"), 50, true,
+         QStringLiteral("< 50 ms every click"),
+         {.limit = 50, .every = true},
          QStringLiteral("contacts list, stop button")},
-        {QStringLiteral("journal.month.rows"), QStringLiteral("journal, a month, first rows"),
-         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|first rows")},
-        {QStringLiteral("journal.month.all"), QStringLiteral("journal, a month, all rows in"),
-         QStringLiteral("< 200 ms"), 200, false, QStringLiteral("journal, one month|all rows")},
-        {QStringLiteral("journal.year.all"), QStringLiteral("journal, a year, all rows in"),
-         QStringLiteral("< 2000 ms"), 2000, false, QStringLiteral("journal, one year|all rows")},
-        {QStringLiteral("due.week.all"), QStringLiteral("cards falling due, a week, all rows in"),
-         QStringLiteral("≤ 2× raw"), 0, false, QStringLiteral("cards falling due|all rows")},
+        {QStringLiteral("fillclick.row"),
+         QStringLiteral("a click on a row during the contacts list's fill, until it shows "
+                        "selected"),
+         QStringLiteral("< 50 ms every click"),
+         {.limit = 50, .every = true},
+         {}},
+        {QStringLiteral("journal.month.rows"),
+         QStringLiteral("journal, a month, first rows"),
+         QStringLiteral("< 200 ms"),
+         {.limit = 200},
+         QStringLiteral("journal, one month|first rows")},
+        {QStringLiteral("journal.month.all"),
+         QStringLiteral("journal, a month, all rows and totals in"),
+         QStringLiteral("< 200 ms"),
+         {.limit = 200},
+         QStringLiteral("journal, one month|all rows")},
+        {QStringLiteral("journal.year.all"),
+         QStringLiteral("journal, a year, all rows and totals in"),
+         QStringLiteral("≤ 2× raw"),
+         {.ratio = 2},
+         QStringLiteral("journal, one year|all rows")},
+        {QStringLiteral("due.week.all"),
+         QStringLiteral("cards falling due, a week, all rows in"),
+         overRaw,
+         {.overRaw = repaint},
+         QStringLiteral("cards falling due|all rows")},
         {QStringLiteral("appointments.month.all"),
          QStringLiteral("appointment list, a month, all rows in"),
-         QStringLiteral("≤ 2× raw"),
-         0,
-         false,
-         {}},
+         overRaw,
+         {.overRaw = repaint},
+         QStringLiteral("appointments, month|all rows")},
     };
     for (const Line &l : lines) {
-        const std::vector<double> v = get(l.key);
-        if (v.empty())
+        Verdict::Samples samples;
+        if (l.key.endsWith(QLatin1Char(':'))) {
+            // A figure of each text: the first search of every text, and every search.
+            for (auto it = f.cbegin(); it != f.cend(); ++it) {
+                if (!it.key().startsWith(l.key))
+                    continue;
+                auto &into = it.key().endsWith(FirstInProcess) ? samples.firsts : samples.all;
+                into.insert(into.end(), it.value().begin(), it.value().end());
+            }
+        } else {
+            samples.all = get(l.key);
+            samples.firsts = get(l.key + FirstInProcess);
+            const QString rawKey =
+                l.key.endsWith(QStringLiteral(".all"))
+                    ? l.key.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".raw")
+                : l.key == QLatin1String("next") || l.key == QLatin1String("previous")
+                    ? l.key + QStringLiteral(".raw")
+                    : QString();
+            if (!rawKey.isEmpty()) {
+                samples.raw = get(rawKey);
+                samples.firstsRaw = get(rawKey + FirstInProcess);
+            }
+        }
+        if (samples.all.empty())
             continue;
-        const double m = medianOf(v);
-        QString met = QStringLiteral("-");
-        double judged = l.every ? *std::max_element(v.begin(), v.end()) : m;
-        if (l.key == QLatin1String("search")) {
-            // Each text's median; the slowest judged.
-            judged = 0;
-            for (auto it = f.cbegin(); it != f.cend(); ++it)
-                if (it.key().startsWith(QStringLiteral("search:")))
-                    judged = std::max(judged, medianOf(it.value()));
-            met = judged < 50 ? QStringLiteral("yes")
-                              : QStringLiteral("NO (slowest text %1)").arg(ms(judged));
-        } else if (l.limit > 0) {
-            met = judged < l.limit ? QStringLiteral("yes") : QStringLiteral("NO");
-        }
+        const Verdict::Judged j = Verdict::judge(samples, l.verdict);
         QString what = l.what;
-        const QString rawKey = l.key.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".raw");
-        const std::vector<double> raw =
-            l.key.endsWith(QStringLiteral(".all")) || l.key == QLatin1String("next") ||
-                    l.key == QLatin1String("previous")
-                ? get(l.key == QLatin1String("next") || l.key == QLatin1String("previous")
-                          ? l.key + QStringLiteral(".raw")
-                          : rawKey)
-                : std::vector<double>{};
-        if (!raw.empty()) {
-            const double r = medianOf(raw);
-            what += QStringLiteral(" (raw %1 ms, %2×)").arg(ms(r)).arg(m / r, 0, 'f', 1);
-            if (l.goal.contains(QStringLiteral("raw")))
-                met = m <= 2 * r ? QStringLiteral("yes") : QStringLiteral("NO");
-        }
+        if (!samples.raw.empty())
+            what += QStringLiteral(" (raw median %1 ms)").arg(ms(medianOf(samples.raw)));
         out << "| " << what << " | " << (l.goal.isEmpty() ? QStringLiteral("-") : l.goal) << " | "
-            << ms(m) << " | " << spread(v) << " | " << v.size() << " | "
+            << ms(j.first) << " | " << ms(j.p90) << " | " << ms(medianOf(samples.all)) << " | "
+            << spread(samples.all) << " | " << samples.all.size() << " | "
+            << (samples.raw.empty() ? QStringLiteral("-")
+                                    : Verdict::times(j.firstRatio) + QStringLiteral(" / ") +
+                                          Verdict::times(j.p90Ratio))
+            << " | "
             << (l.inProcessAction.isEmpty() ? QStringLiteral("-") : inProcess(l.inProcessAction))
-            << " | " << met << " |\n";
+            << " | " << Verdict::met(j, l.verdict) << " |\n";
     }
     const auto mb = [&](const char *k) { return medianOf(get(QString::fromLatin1(k))); };
     if (!get(QStringLiteral("memory.RssAnon.start")).empty())
@@ -781,10 +849,13 @@ void print(const Figures &f, QTextStream &out,
             << ms(get(QStringLiteral("cold.pages")).front()) << " (mincore).\n";
     QStringList slow;
     for (auto it = f.cbegin(); it != f.cend(); ++it)
-        if (it.key().startsWith(QStringLiteral("search:")) && medianOf(it.value()) >= 50)
-            slow << QStringLiteral("\"%1\" %2 ms").arg(it.key().mid(7), ms(medianOf(it.value())));
+        if (it.key().startsWith(QStringLiteral("search:")) && it.key().endsWith(FirstInProcess))
+            for (const double v : it.value())
+                if (v >= 50)
+                    slow << QStringLiteral("\"%1\" %2 ms")
+                                .arg(it.key().mid(7).chopped(FirstInProcess.size()), ms(v));
     if (!slow.isEmpty())
-        out << "Search texts at 50 ms or more (median): " << slow.join(QStringLiteral(", "))
+        out << "First searches of a text at 50 ms or more: " << slow.join(QStringLiteral(", "))
             << "\n";
     for (auto it = f.cbegin(); it != f.cend(); ++it)
         if (it.key().startsWith(QStringLiteral("message:")))

@@ -17,8 +17,10 @@ class Server;
 // process, so the first open of a window after start-up is timed as well as later opens.
 namespace OnScreen {
 
-// What the processes said, by figure: milliseconds (memory in MB), in the order taken.
+// What the processes said, by figure: milliseconds (memory in MB), in the order taken; under
+// the figure's name with FirstInProcess, the first sample of each fresh process.
 using Figures = QMap<QString, std::vector<double>>;
+inline const QString FirstInProcess = QStringLiteral("@first");
 
 // The parent: runs every scenario wanted (card, floor, search, list, fillclick, journal, due,
 // appointments) in fresh processes on the display, `processes` times each; `texts` are the

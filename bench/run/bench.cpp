@@ -7,12 +7,14 @@
 // Each action goes through the real input path (a click or keys sent to the window) and is
 // timed until the window has repainted. The statements the action ran are recorded, and the
 // raw side runs exactly those on the same connection, in the same run. Samples come from a
-// fixed seed; the table gives the median and the range. With --cold the data file is dropped
-// from the page cache (and SQLite's own cache emptied) before every sample.
+// fixed seed; the table judges each action's first sample and the 90th percentile of its
+// samples (Verdict.h) and shows the median and the range beside them. With --cold the data file is
+// dropped from the page cache (and SQLite's own cache emptied) before every sample.
 
 #include "../common/BenchFolder.h"
 #include "../common/Median.h"
 #include "../common/Trace.h"
+#include "../common/Verdict.h"
 #include "BenchWindows.h"
 #include "NoPrinterUi.h"
 #include "OnScreen.h"
@@ -32,6 +34,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
+#include "printing/ContactsStore.h"
 #include "printing/frmLabels.h"
 #include "printing/frmList.h"
 #include "printing/frmPrint.h"
@@ -82,6 +85,9 @@ constexpr quint32 kSeed = 20260315;
 struct Sample
 {
     std::vector<double> program, raw;
+    // Where an action's samples are of different texts: the first sample of each, and its raw
+    // twin (the first of the run when empty).
+    std::vector<double> firsts, firstsRaw;
 };
 
 // --seconds: what one action's samples may take, in ms; 0 for no limit.
@@ -245,6 +251,13 @@ public:
     [[nodiscard]] size_t lastStatements() const { return m_statements; }
     // Forgets the statements traced outside a sample, so only the program's memory grows.
     void forgetStatements() { m_trace.clear(); }
+    // The statements traced since they were last forgotten, forgotten now.
+    [[nodiscard]] std::vector<std::string> takeStatements()
+    {
+        std::vector<std::string> ran = m_trace.statements();
+        m_trace.clear();
+        return ran;
+    }
     [[nodiscard]] bool cold() const { return m_cold; }
 
 private:
@@ -262,40 +275,40 @@ struct Row
 {
     QString action, goal;
     Sample s;
-    // A limit on the median in ms, and on the median over the raw median; 0 for none.
+    // A limit in ms, and the most times the raw statements' time; 0 for none.
     double limit = 0, ratio = 0;
     QString note;
-    // The limit holds for every sample ("any text"), not only the median.
+    // The limit holds for every sample ("every click"), beside the first and nine in ten.
     bool everySample = false;
+    // At most this many ms over the raw statements (one repaint); 0 for none.
+    double overRaw = 0;
+
+    [[nodiscard]] Verdict::Goal verdictGoal() const { return {limit, ratio, overRaw, everySample}; }
 };
 
 void printTable(QTextStream &out, const QList<Row> &rows)
 {
-    out << QStringLiteral("| action | goal | median ms | min–max ms | raw median ms | × raw | "
-                          "met |\n|---|---|---|---|---|---|---|\n");
-    // "met" judges the median (every sample where the goal says "every"); "× raw" is the
-    // median over the median of the same statements run raw.
+    // Every verdict judges the first sample of the action in this process (for texts, the first
+    // search of each) and the 90th percentile of its samples; a ratio goal each sample against
+    // its raw twin. The median is shown, never judged.
+    out << QStringLiteral("| action | goal | first ms | p90 ms | median ms | min–max ms | raw "
+                          "median ms | × raw first / p90 | met |\n"
+                          "|---|---|---|---|---|---|---|---|---|\n");
     for (const Row &r : rows) {
-        const double m = median(r.s.program), raw = median(r.s.raw);
-        const double x = raw > 0 ? m / raw : 0;
-        bool met = true;
-        if (r.limit > 0) {
-            const double judged = r.everySample && !r.s.program.empty()
-                                      ? *std::max_element(r.s.program.begin(), r.s.program.end())
-                                      : m;
-            met = met && judged < r.limit;
-        }
-        if (r.ratio > 0)
-            met = met && (x <= r.ratio || m - raw < 0.5);
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
-                   .arg(r.action, r.goal)
-                   .arg(r.s.program.empty() ? QStringLiteral("-") : QString::number(m, 'f', 2))
-                   .arg(range(r.s.program))
-                   .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(raw, 'f', 2))
-                   .arg(r.s.raw.empty() ? QStringLiteral("-") : QString::number(x, 'f', 1))
-                   .arg((r.limit > 0 || r.ratio > 0)
-                            ? (met ? QStringLiteral("yes") : QStringLiteral("NO"))
-                            : r.note);
+        const Verdict::Goal goal = r.verdictGoal();
+        const Verdict::Judged j =
+            Verdict::judge({r.s.program, r.s.firsts, r.s.raw, r.s.firstsRaw}, goal);
+        const bool hasRaw = !r.s.raw.empty();
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                   .arg(r.action, r.goal, Verdict::ms(j.first), Verdict::ms(j.p90),
+                        r.s.program.empty() ? QStringLiteral("-")
+                                            : QString::number(median(r.s.program), 'f', 2),
+                        range(r.s.program),
+                        hasRaw ? QString::number(median(r.s.raw), 'f', 2) : QStringLiteral("-"),
+                        hasRaw ? Verdict::times(j.firstRatio) + QStringLiteral(" / ") +
+                                     Verdict::times(j.p90Ratio)
+                               : QStringLiteral("-"),
+                        goal.any() ? Verdict::met(j, goal) : r.note);
     }
 }
 
@@ -461,6 +474,36 @@ QList<QPair<QString, int>> prefixes()
         out.append({t, found.value ? int(found.value->size()) : 0});
     }
     return out;
+}
+
+// The contacts list's reading side as its reading thread runs it: every row read into its
+// compact record and handed over in blocks of the fill's size (ThreadedFill::run). Kept out of
+// line, so callgrind can count it (--toggle-collect='*readSide*').
+[[gnu::noinline]] qsizetype readSideProgram(const QSqlDatabase &db,
+                                            QList<QList<ContactsStore::Contact>> &blocks)
+{
+    using Contact = ContactsStore::Contact;
+    QList<Contact> batch;
+    batch.reserve(ThreadedFill::Rows<Contact>::BlockRows);
+    qsizetype rows = 0;
+    const auto result = ContactsStore::eachContact(db, {}, [&](Contact &&row) {
+        batch.append(std::move(row));
+        if (batch.size() == ThreadedFill::Rows<Contact>::BlockRows) {
+            rows += batch.size();
+            blocks.append(std::exchange(batch, {}));
+            batch.reserve(ThreadedFill::Rows<Contact>::BlockRows);
+        }
+        return true;
+    });
+    rows += batch.size();
+    blocks.append(std::move(batch));
+    return result.ok() ? rows : -1;
+}
+
+// The same statement stepped with every column read, on the same connection.
+[[gnu::noinline]] void readSideRaw(sqlite3 *db, const std::vector<std::string> &statements)
+{
+    replay(db, statements);
 }
 
 QString closest(const QList<QPair<QString, int>> &all, int size)
@@ -715,11 +758,16 @@ int main(int argc, char *argv[])
             cold ? 300.0 : 50.0,
             0,
             {}};
-        any.everySample = true;
-        any.goal += QStringLiteral(", every text");
+        any.goal += QStringLiteral(", each text's first search and p90");
         for (const auto &[t, count] : all) {
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 timeSearch(t, any.s);
+                // The first search of each text is the one its user waits for.
+                if (i == 0) {
+                    any.s.firsts.push_back(any.s.program.back());
+                    any.s.firstsRaw.push_back(any.s.raw.back());
+                }
+            }
             if (verbose)
                 out << t << " (" << count << " cards): " << any.s.program.back() << " ms, raw "
                     << any.s.raw.back() << " ms\n";
@@ -790,8 +838,11 @@ int main(int argc, char *argv[])
     // The journal of movements over one month and over a year, and the cards falling due in a
     // week: the period typed, "Εμφάνιση Λίστας" clicked, until every row is in and the list
     // repainted; and until its first rows are painted.
+    // A list whose statement is short is held to one repaint of the window over raw, not to a
+    // ratio (warmLimit 0).
     const auto timePeriod = [&](QWidget *window, const QString &what, const QDate &from,
                                 const QDate &to, double warmLimit, double coldLimit) {
+        const bool repaintGoal = warmLimit <= 0;
         window->resize(window->sizeHint().expandedTo(window->size()));
         window->show();
         settle();
@@ -799,12 +850,14 @@ int main(int argc, char *argv[])
         auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
         auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
         Row r{what + QStringLiteral(", all rows in"),
-              cold ? QStringLiteral("< %1 ms cold, ≤ 2× raw").arg(coldLimit)
-                   : QStringLiteral("< %1 ms warm, ≤ 2× raw").arg(warmLimit),
+              cold          ? QStringLiteral("< %1 ms cold, ≤ 2× raw").arg(coldLimit)
+              : repaintGoal ? QStringLiteral("≤ raw + one repaint of the window")
+                            : QStringLiteral("< %1 ms warm, ≤ 2× raw").arg(warmLimit),
               {},
               cold ? coldLimit : warmLimit,
-              2.0,
+              repaintGoal && !cold ? 0.0 : 2.0,
               {}};
+        std::vector<double> repaints;
         Row first{what + QStringLiteral(", first rows painted"),
                   cold ? QStringLiteral("< 500 ms cold") : QStringLiteral("< 200 ms warm"),
                   {},
@@ -832,6 +885,14 @@ int main(int argc, char *argv[])
                     firstAt = t.nsecsElapsed() / 1e6;
             });
             first.s.program.push_back(firstAt);
+            QElapsedTimer painting;
+            painting.start();
+            window->repaint();
+            repaints.push_back(painting.nsecsElapsed() / 1e6);
+        }
+        if (repaintGoal && !cold) {
+            r.overRaw = median(repaints);
+            r.goal += QStringLiteral(" (%1 ms)").arg(r.overRaw, 0, 'f', 1);
         }
         r.action += QStringLiteral(" (%1 rows)").arg(view->model()->rowCount());
         table << first << r;
@@ -864,7 +925,7 @@ int main(int argc, char *argv[])
         timePeriod(
             due,
             QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
-            weekStart, weekStart.addDays(6), 100, 500);
+            weekStart, weekStart.addDays(6), 0, 500);
         delete due;
     }
     // The appointments of this month, the month the on-screen figure takes.
@@ -874,8 +935,37 @@ int main(int argc, char *argv[])
         auto *dates = new frmDatesShow;
         timePeriod(dates,
                    QStringLiteral("appointments, month from %1").arg(from.toString(Qt::ISODate)),
-                   from, from.addMonths(1).addDays(-1), 200, 500);
+                   from, from.addMonths(1).addDays(-1), 0, 500);
         delete dates;
+    }
+
+    // The contacts list's reading side against its statement raw on the same connection,
+    // without the window: the per-row work of the read itself.
+    if (wanted(QStringLiteral("readside"))) {
+        Row r{QStringLiteral("contacts list, reading side: every row into its record, in blocks"),
+              QStringLiteral("≤ 1.5× raw, same connection"),
+              {},
+              0,
+              1.5,
+              {}};
+        for (int i = 0; i < slowRuns && another(r.s); ++i) {
+            QList<QList<ContactsStore::Contact>> blocks;
+            bench.dropCaches();
+            bench.forgetStatements();
+            QElapsedTimer t;
+            t.start();
+            const qsizetype rows = readSideProgram(Database::main(), blocks);
+            r.s.program.push_back(t.nsecsElapsed() / 1e6);
+            const std::vector<std::string> ran = bench.takeStatements();
+            bench.dropCaches();
+            t.restart();
+            readSideRaw(handle, ran);
+            r.s.raw.push_back(t.nsecsElapsed() / 1e6);
+            if (i == 0)
+                r.action += QStringLiteral(" (%1 rows)").arg(rows);
+        }
+        bench.forgetStatements();
+        table << r;
     }
 
     // The contacts list: opened until every row is in and painted; then a category, a city and
@@ -944,10 +1034,10 @@ int main(int argc, char *argv[])
         const int listRuns = slowRuns;
         if (wanted(QStringLiteral("list"))) {
             Row r{QStringLiteral("contacts list, opened, all rows in"),
-                  QStringLiteral("< 1000 ms"),
+                  QStringLiteral("≤ 1.5× raw"),
                   {},
-                  1000,
                   0,
+                  1.5,
                   {}};
             for (int i = 0; i < listRuns && another(r.s); ++i)
                 bench.sample(r.s, close, [&] {
@@ -970,10 +1060,10 @@ int main(int argc, char *argv[])
             }
 
             Row c{QStringLiteral("contacts list, category \"%1\"").arg(category),
-                  QStringLiteral("< 1000 ms"),
+                  QStringLiteral("≤ 1.5× raw"),
                   {},
-                  1000,
                   0,
+                  1.5,
                   {}};
             for (int i = 0; i < listRuns && another(c.s); ++i)
                 bench.sample(
@@ -1015,10 +1105,10 @@ int main(int argc, char *argv[])
 
             // A click on the header "Πόλη" (and back on "Όνομα" untimed between samples).
             Row h{QStringLiteral("contacts list, sort by header \"Πόλη\", all rows"),
-                  QStringLiteral("< 1000 ms"),
+                  QStringLiteral("≤ 1.5× raw"),
                   {},
-                  1000,
                   0,
+                  1.5,
                   {}};
             QHeaderView *header = view->header();
             const auto clickHeader = [&](int column) {

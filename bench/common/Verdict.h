@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// The one verdict of every figure: the worst a user meets, not a typical sample. A figure is
+// judged on its first sample (in a fresh process: the wait nobody has warmed up for) and on the
+// 90th percentile of its samples (over different texts, rows, opens); a goal holds only when both
+// meet it. A ratio goal is judged as a ratio, sample by sample against the same statements run
+// raw beside it, never as an absolute ceiling.
+namespace Verdict {
+
+// The 90th percentile by nearest rank: the sample nine in ten do not pass (the largest of fewer
+// than ten); -1 for none.
+inline double p90(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const auto rank = size_t(std::ceil(0.9 * double(v.size())));
+    return v[std::max<size_t>(rank, 1) - 1];
+}
+
+// Each sample over its raw twin, in order (as many as both have).
+inline std::vector<double> ratios(const std::vector<double> &program,
+                                  const std::vector<double> &raw)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(program.size(), raw.size()); ++i)
+        r.push_back(raw[i] > 0 ? program[i] / raw[i] : 0);
+    return r;
+}
+
+// Each sample less its raw twin, in order.
+inline std::vector<double> over(const std::vector<double> &program, const std::vector<double> &raw)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(program.size(), raw.size()); ++i)
+        r.push_back(program[i] - raw[i]);
+    return r;
+}
+
+struct Goal
+{
+    // Below this many ms; 0 for none.
+    double limit = 0;
+    // At most this many times the raw statements; 0 for none.
+    double ratio = 0;
+    // At most this many ms over the raw statements (a repaint); 0 for none.
+    double overRaw = 0;
+    // Every sample below the limit, not only the first and nine in ten.
+    bool every = false;
+
+    [[nodiscard]] bool any() const { return limit > 0 || ratio > 0 || overRaw > 0; }
+};
+
+// A figure's samples in the order taken, the first samples of its fresh processes (the first of
+// the run when empty), and the same statements raw, sample by sample.
+struct Samples
+{
+    std::vector<double> all, firsts, raw, firstsRaw;
+};
+
+struct Judged
+{
+    double first = -1, p90 = -1;
+    // The same as ratios to raw (or ms over raw), -1 when there is no raw side.
+    double firstRatio = -1, p90Ratio = -1, firstOver = -1, p90Over = -1;
+    bool met = true;
+    // What failed, for the table: "first", "p90", "every".
+    QString why;
+};
+
+inline Judged judge(const Samples &s, const Goal &goal)
+{
+    Judged j;
+    if (s.all.empty())
+        return j;
+    const std::vector<double> firsts =
+        s.firsts.empty() ? std::vector<double>{s.all.front()} : s.firsts;
+    const std::vector<double> firstsRaw =
+        s.firstsRaw.empty() && !s.raw.empty() ? std::vector<double>{s.raw.front()} : s.firstsRaw;
+    // Several fresh processes: the worst first sample nine in ten of them meet.
+    j.first = p90(firsts);
+    j.p90 = p90(s.all);
+    QStringList failed;
+    if (goal.limit > 0) {
+        if (j.first >= goal.limit)
+            failed << QStringLiteral("first");
+        if (j.p90 >= goal.limit)
+            failed << QStringLiteral("p90");
+        if (goal.every && *std::max_element(s.all.begin(), s.all.end()) >= goal.limit)
+            failed << QStringLiteral("every");
+    }
+    if (!s.raw.empty()) {
+        j.firstRatio = p90(ratios(firsts, firstsRaw));
+        j.p90Ratio = p90(ratios(s.all, s.raw));
+        j.firstOver = p90(over(firsts, firstsRaw));
+        j.p90Over = p90(over(s.all, s.raw));
+        // Half a millisecond over raw is a repaint's noise, whatever the ratio.
+        if (goal.ratio > 0 && j.firstRatio > goal.ratio && j.firstOver >= 0.5)
+            failed << QStringLiteral("first ×raw");
+        if (goal.ratio > 0 && j.p90Ratio > goal.ratio && j.p90Over >= 0.5)
+            failed << QStringLiteral("p90 ×raw");
+        if (goal.overRaw > 0 && j.firstOver > goal.overRaw)
+            failed << QStringLiteral("first over raw");
+        if (goal.overRaw > 0 && j.p90Over > goal.overRaw)
+            failed << QStringLiteral("p90 over raw");
+    }
+    j.met = failed.isEmpty();
+    j.why = failed.join(QStringLiteral(", "));
+    return j;
+}
+
+inline QString ms(double v)
+{
+    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 1);
+}
+
+inline QString times(double v)
+{
+    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 2) + QStringLiteral("×");
+}
+
+// "yes", "NO (p90)", or "-" where there is no goal.
+inline QString met(const Judged &j, const Goal &goal)
+{
+    if (!goal.any())
+        return QStringLiteral("-");
+    return j.met ? QStringLiteral("yes") : QStringLiteral("NO (%1)").arg(j.why);
+}
+
+} // namespace Verdict
