@@ -296,8 +296,7 @@ RowMerge::Outcome updateCard(const QSqlDatabase &db, qint64 code, const Cards::R
         return out;
     }
     if (!now.value) {
-        out.written = Store::failure<qint64>(
-            QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη)."));
+        out.written = Store::none<qint64>();
         return out;
     }
     const QStringList columns = CardFields::savedColumns(true);

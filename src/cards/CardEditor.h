@@ -88,7 +88,8 @@ using Written = Store::Result<qint64>;
 // Writes the changed columns of the card back. before holds the stored values as the card
 // was shown (snapshot() or savedOf()); a column another user changed since then is kept when
 // this user did not change it; when both changed it, nothing is written and the outcome names
-// those columns with the values stored now. A card deleted meanwhile is an error.
+// those columns with the values stored now. A card deleted meanwhile writes nothing and gives
+// no value.
 [[nodiscard]] RowMerge::Outcome updateCard(const QSqlDatabase &db, qint64 code,
                                            const Cards::Record &card, const QStringList &changed,
                                            const QVariantList &before);

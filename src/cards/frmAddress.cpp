@@ -61,9 +61,11 @@ frmAddress::frmAddress(MDIMain *main, Purpose purpose)
     buildCommandBar();
 
     for (int i = 0; i < 3; ++i) {
+        // Each heading ends a little before the next begins.
         static constexpr int lefts[] = {480, 4320, 7800};
+        static constexpr int widths[] = {3720, 3360, 3600};
         m_label1[static_cast<size_t>(i)] =
-            label(this, arrayName("Label1", i), QString(), lefts[i], 1170, 3600, 315);
+            label(this, arrayName("Label1", i), QString(), lefts[i], 1170, widths[i], 315);
         m_label1[static_cast<size_t>(i)]->setFont(
             Fonts::font(QStringLiteral("Tahoma"), 11.25, true));
         // Surname, name and phone as stored: a "<b>" in them is text, not markup.
@@ -322,7 +324,7 @@ void frmAddress::ClearCard()
     for (CardPage *p : m_pages)
         p->clear();
     for (QLabel *l : m_label1)
-        l->clear();
+        cutToFit(l, QString());
     whitenFields();
     m_commandBar->hideAll();
     if (MainMod::restrictedUser() || !MainMod::gReadOnly.isEmpty()) {
@@ -333,9 +335,10 @@ void frmAddress::ClearCard()
 
 void frmAddress::showHeader()
 {
-    m_label1[1]->setText(m_mainPage->shownText(Cards::FirstName));
-    m_label1[0]->setText(m_mainPage->shownText(Cards::Surname));
-    m_label1[2]->setText(m_mainPage->shownText(Cards::Phone1));
+    // A long name is cut where the next heading begins, and shown whole in its tool tip.
+    cutToFit(m_label1[1], m_mainPage->shownText(Cards::FirstName));
+    cutToFit(m_label1[0], m_mainPage->shownText(Cards::Surname));
+    cutToFit(m_label1[2], m_mainPage->shownText(Cards::Phone1));
 }
 
 void frmAddress::ShowCard(bool Picture)
@@ -355,8 +358,9 @@ void frmAddress::ShowCard(bool Picture)
         return;
     }
     if (!read.value) {
-        ClearCard();
         ui().beep();
+        if (!showInPlaceOfGone(NowCode))
+            ClearCard();
         return;
     }
     CardStore::Card &card = *read.value;
@@ -384,6 +388,22 @@ void frmAddress::ShowCard(bool Picture)
     lockFields(true);
     writePositionLine();
     m_textsPage->showText(0);
+}
+
+bool frmAddress::showInPlaceOfGone(qint64 code)
+{
+    if (!rsCards.find(code))
+        return false;
+    rsCards.removeCurrent();
+    if (rsCards.isEmpty()) {
+        showNoCard();
+        return true;
+    }
+    if (!rsCards.hasCurrent())
+        rsCards.moveLast();
+    NowCode = rsCards.currentCode();
+    ShowCard(true);
+    return true;
 }
 
 void frmAddress::writePositionLine()

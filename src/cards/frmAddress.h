@@ -147,6 +147,14 @@ private:
     [[nodiscard]] CardEditor::Written writeEdit(const CardEditor::Form &form,
                                                 const CardEditor::Converted &card);
     [[nodiscard]] QString fieldCaption(const QString &column) const;
+    // The card being edited was deleted by another copy: the user keeps what was typed as a new
+    // card or on the clipboard, and the edit ends.
+    void keepTypedOfGone(const CardEditor::Form &form, const CardEditor::Converted &card);
+    // The filled fields of the form, a line each under their captions.
+    [[nodiscard]] QString typedText(const CardEditor::Form &form) const;
+    // A card gone from the file leaves the browse list and the card that took its place shows
+    // (the last, when it was the last); false when it was not in the list.
+    bool showInPlaceOfGone(qint64 code);
     void showNoCard();
     void showHeader();
     void writePositionLine();

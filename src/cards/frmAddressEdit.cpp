@@ -14,7 +14,9 @@
 #include "session/ErrorBox.h"
 #include "session/MainMod.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -237,8 +239,9 @@ void frmAddress::CardEdit()
         return;
     }
     if (!before.value) {
-        // Deleted by another user since it was shown.
+        // Deleted by another user since it was shown: the card after it shows instead.
         ui().beep();
+        showInPlaceOfGone(code);
         return;
     }
     // The fields hold the card as shown: a change made since then must not be saved over.
@@ -306,6 +309,10 @@ void frmAddress::CardSave()
         ErrorBox::show(ErrorBox::Situation::Save, written.error);
         return;
     }
+    if (!written.value) {
+        keepTypedOfGone(f, card);
+        return;
+    }
 
     m_onAdd = false;
     m_onEdit = false;
@@ -337,6 +344,69 @@ CardEditor::Written frmAddress::writeEdit(const CardEditor::Form &form,
                     names << columns[i];
             return CardEditor::updateCard(MainMod::gConn(), m_editCode, card.card, names, shown);
         });
+}
+
+void frmAddress::keepTypedOfGone(const CardEditor::Form &form, const CardEditor::Converted &card)
+{
+    // Another copy deleted the card being edited: what the user typed becomes a new card, or
+    // goes to the clipboard; either way the edit ends and the card leaves the browse list.
+    const qint64 gone = m_editCode;
+    const bool asNew =
+        Ui::msg(QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη).\n"
+                               "Να αποθηκευτούν όσα γράψατε ως νέα καρτέλα;\n"
+                               "(Όχι: αντιγράφονται στο πρόχειρο, για να τα επικολλήσετε "
+                               "όπου θέλετε)"),
+                MsgButtons::YesNo, MsgIcon::Exclamation) == MsgAnswer::Yes;
+    if (asNew) {
+        const CardEditor::Written added =
+            CardEditor::insertCard(MainMod::gConn(), card.card, card.nameDayChosen);
+        if (!added.ok()) {
+            // Still in edit mode with the typed values: a save again asks again.
+            ErrorBox::show(ErrorBox::Situation::Save, added.error);
+            return;
+        }
+        leaveEditing();
+        rsCards.remove(gone);
+        NowCode = *added.value;
+        ClearCard();
+        selectTab(0);
+        placeInList(*added.value);
+        ShowCard(true);
+        return;
+    }
+    QApplication::clipboard()->setText(typedText(form));
+    leaveEditing();
+    if (showInPlaceOfGone(gone))
+        return;
+    if (rsCards.isEmpty()) {
+        showNoCard();
+        return;
+    }
+    if (!rsCards.hasCurrent())
+        rsCards.moveFirst();
+    NowCode = rsCards.currentCode();
+    ShowCard(true);
+}
+
+QString frmAddress::typedText(const CardEditor::Form &form) const
+{
+    // One line a filled field, under the caption the user reads beside it.
+    CardEditor::Form typed = form;
+    QStringList lines;
+    for (const CardFields::Field &f : CardFields::all()) {
+        if (!f.savedWith(true) || f.kind == CardFields::Kind::Photo)
+            continue;
+        QString text;
+        if (const QString *t = typed.typed(f.column))
+            text = *t;
+        else if (f.kind == CardFields::Kind::YesNo)
+            text = f.value(typed.card).toBool() ? QStringLiteral("Ναι") : QString();
+        else
+            text = f.value(typed.card).toString();
+        if (!text.trimmed().isEmpty())
+            lines << fieldCaption(f.column) + QStringLiteral(": ") + text;
+    }
+    return lines.join(u'\n');
 }
 
 QString frmAddress::fieldCaption(const QString &column) const

@@ -1,6 +1,7 @@
 #include "kit/FieldBehaviour.h"
 
 #include "platform/TypedBoxes.h"
+#include "platform/TypingLimit.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -125,9 +126,12 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        // Only typed characters are judged: Backspace, Enter, arrows and shortcuts pass.
-        if (text.size() != 1 || !text.at(0).isPrint())
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Only typed characters are judged: Backspace, Enter, arrows and shortcuts (Ctrl+V,
+        // whatever text a keyboard gives it) pass.
+        if (text.size() != 1 || !text.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             return false;
         return !m_allowed.contains(text.at(0));
     }
@@ -155,6 +159,9 @@ void install(QWidget *field, std::function<bool()> highlight)
 void acceptOnly(QWidget *field, const QString &allowed)
 {
     field->installEventFilter(new CharFilter(field, allowed));
+    // A paste or a drop keeps the same characters, and the box says what it left out.
+    if (auto *box = qobject_cast<QLineEdit *>(field))
+        TypingLimit::acceptOnly(box, allowed);
 }
 
 void tint(QWidget *field, bool on)

@@ -15,7 +15,8 @@ void install(QWidget *field, bool highlight = true);
 // leaving whatever it says.
 void install(QWidget *field, std::function<bool()> highlight);
 // Typed characters not in allowed are dropped silently; Backspace, Enter and the other
-// control keys pass.
+// control keys pass. A one-line box keeps only those characters of a paste too, and says which
+// it dropped (TypingLimit).
 void acceptOnly(QWidget *field, const QString &allowed);
 // Light yellow (on) or white (off) behind the field's text, through its palette: a style
 // sheet re-polishes the widget at every change, which costs a card window dearly per card

@@ -361,6 +361,15 @@ void userCaption(QWidget *control, const QString &caption)
     control->setToolTip(caption);
 }
 
+void cutToFit(QLabel *label, const QString &text)
+{
+    label->setProperty(kCaptionText, text);
+    const QString shown = label->fontMetrics().elidedText(
+        text, Qt::ElideRight, label->contentsRect().width() - 2 * label->margin());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
 QString captionText(const QWidget *control)
 {
     const QVariant whole = control->property(kCaptionText);

@@ -45,7 +45,8 @@ enum class Fit { Shrink, Keep };
 // later).
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QFont &font,
               int left, int top, int width, int height = 255, Fit fit = Fit::Shrink);
-// A one-line box; maxLength limits typing only (0: no limit).
+// A one-line box; maxLength limits typing and pasting only (0: no limit). What the user puts in
+// has its line breaks and tabs made blanks (TypingLimit).
 QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
                    int width, int height = 285);
 // A masked "##/##/####" box; an emptied one reads "__/__/____".
@@ -107,7 +108,11 @@ void growToFit(QWidget *window);
 // control's box, at a smaller size down to 7 points, then widened into the free room beside it;
 // what still does not fit is cut with "…" and shown whole as the control's tool tip.
 void userCaption(QWidget *control, const QString &caption);
-// The whole caption given to userCaption() (the text itself for any other control).
+// A stored text in a caption of fixed width (the card's heading): cut with "…" where it does not
+// fit and then whole in the caption's tool tip; never a smaller face, never wider.
+void cutToFit(QLabel *label, const QString &text);
+// The whole caption given to userCaption() or cutToFit() (the text itself for any other
+// control).
 [[nodiscard]] QString captionText(const QWidget *control);
 
 // The command strip of a list window: "Εμφάνιση Λίστας", "Εκτύπωση Λίστας" and "Έξοδος" as

@@ -5,7 +5,9 @@
 #include "cards/CardSounds.h"
 #include "cards/CardStore.h"
 #include "cards/frmAddress.h"
+#include "data/CardFields.h"
 #include "data/Database.h"
+#include "kit/FormKit.h"
 #include "platform/DateBox.h"
 #include "platform/GreekLocale.h"
 #include "platform/TypingLimit.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -80,6 +83,11 @@ private slots:
     void pickWhileTypingAsksFirst_data();
     void pickWhileTypingAsksFirst();
     void headingShowsMarkupAsText();
+    void longNamesInTheHeadingAreCutWholeInTheirTips();
+    void anotherCopyDeletesTheCardBeingEdited_data();
+    void anotherCopyDeletesTheCardBeingEdited();
+    void pasteGoesThroughTheTypingFilter_data();
+    void pasteGoesThroughTheTypingFilter();
     void showingAnotherCardEndsTheEdit();
     void refillingListsKeepsTheEditedChoices();
     void commandBarStatesAndSounds();
@@ -631,7 +639,7 @@ void tst_cardedit::longStoredTextsAreShownAndKeptWhole()
     frmAddress *w = open();
     QCOMPARE(child<QLineEdit>(w, "Text7_14")->text(), url);
     QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), surname);
-    QCOMPARE(child<QLabel>(w, "Label1_0")->text(), surname);
+    QCOMPARE(FormKit::captionText(child<QLabel>(w, "Label1_0")), surname);
 
     QTest::mouseClick(child<QPushButton>(w, "Command6"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "Command5"), Qt::LeftButton);
@@ -758,6 +766,196 @@ void tst_cardedit::headingShowsMarkupAsText()
         QCOMPARE(l->text(), QString::fromUtf8(text));
         QCOMPARE(l->textFormat(), Qt::PlainText);
     }
+}
+
+void tst_cardedit::longNamesInTheHeadingAreCutWholeInTheirTips()
+{
+    const QString surname =
+        QStringLiteral("Παπαδοπούλου-Κωνσταντινοπούλου-Χατζηαναστασίου Αικατερίνη Μ.");
+    QCOMPARE(surname.size(), 60);
+    CardFixture::addCardWith(
+        *m_data,
+        {{"επωνυμο", surname}, {"ονομα", "Γεωργία"}, {"τηλεφωνο1", "2101234567"}, {"category", 4}});
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Ω"}, {"ονομα", "Άννα"}, {"category", 4}});
+    frmAddress *w = open();
+    auto *last = child<QLabel>(w, "Label1_0");
+    auto *first = child<QLabel>(w, "Label1_1");
+    auto *phone = child<QLabel>(w, "Label1_2");
+    // Cut where its box ends, which is before the first name's begins; whole in its tip.
+    QVERIFY(last->text().endsWith(QStringLiteral("…")));
+    QVERIFY(surname.startsWith(last->text().chopped(1)));
+    QVERIFY(last->fontMetrics().horizontalAdvance(last->text()) <= last->contentsRect().width());
+    QVERIFY(last->geometry().right() < first->geometry().left());
+    QVERIFY(first->geometry().right() < phone->geometry().left());
+    QCOMPARE(last->toolTip(), surname);
+    QCOMPARE(FormKit::captionText(last), surname);
+    // What fits shows whole, with no tip.
+    QCOMPARE(first->text(), QStringLiteral("Γεωργία"));
+    QCOMPARE(first->toolTip(), QString());
+    QCOMPARE(phone->text(), QStringLiteral("2101234567"));
+    // The next card's short name takes no tip of the last one's.
+    click(3);
+    QCOMPARE(last->text(), QStringLiteral("Ω"));
+    QCOMPARE(last->toolTip(), QString());
+}
+
+void tst_cardedit::anotherCopyDeletesTheCardBeingEdited_data()
+{
+    QTest::addColumn<QString>("how"); // "save" with the answer, or "cancel"
+    QTest::addColumn<bool>("asNew");
+    QTest::addColumn<QString>("shown"); // the surname the window shows after
+    QTest::addColumn<QString>("place");
+    QTest::newRow("kept as a new card") << "save" << true << "Β"
+                                        << "(2/3)";
+    QTest::newRow("copied to the clipboard") << "save" << false << "Γ"
+                                             << "(2/2)";
+    QTest::newRow("cancelled") << "cancel" << false << "Γ"
+                               << "(2/2)";
+}
+
+void tst_cardedit::anotherCopyDeletesTheCardBeingEdited()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, asNew);
+    QFETCH(QString, shown);
+    QFETCH(QString, place);
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "α"}, {"category", 4}});
+    const qint64 edited = CardFixture::addCardWith(
+        *m_data, {{"επωνυμο", "Β"}, {"ονομα", "β"}, {"category", 5}, {"τηλεφωνο1", "210"}});
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Γ"}, {"ονομα", "γ"}, {"category", 4}});
+    QApplication::clipboard()->clear();
+    frmAddress *w = open();
+    click(3);
+    QCOMPARE(w->NowCode, edited);
+    click(6);
+    typeInto(QStringLiteral("Text7_4"), QStringLiteral("Λογιστής"));
+    otherCopy(QStringLiteral("DELETE FROM Cards WHERE code=?"), {edited});
+
+    if (how == QLatin1String("save")) {
+        m_home->ui().pushAnswer(asNew ? MsgAnswer::Yes : MsgAnswer::No);
+        Keys::press(Qt::Key_F5);
+        QCOMPARE(m_home->ui().messages().size(), 1);
+        const auto m = m_home->ui().lastMessage();
+        QVERIFY2(m.text.startsWith(
+                     QStringLiteral("Η καρτέλα δεν υπάρχει πια (διαγράφηκε από άλλο χρήστη).")),
+                 qPrintable(m.text));
+        QCOMPARE(m.buttons, MsgButtons::YesNo);
+    } else {
+        click(10);
+        QVERIFY(m_home->ui().messages().isEmpty());
+    }
+    // Out of edit mode, on a card that is there, counted without the deleted one.
+    QVERIFY(!w->OnEdit());
+    QVERIFY(!w->OnAdd());
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), shown);
+    QCOMPARE(child<QLabel>(w, "Label1_0")->text(), shown);
+    QCOMPARE(child<QLabel>(w, "Label4")->text(), QStringLiteral("Εμφάνιση Καρτέλας ") + place);
+    QVERIFY(child<QLineEdit>(w, "Text7_0")->isReadOnly());
+    QVERIFY(child<QLabel>(w, "Label31")->isHidden());
+    QCOMPARE(cardCount(), asNew ? 3 : 2);
+    if (asNew) {
+        const qint64 added = w->NowCode;
+        QVERIFY(added != edited);
+        QCOMPARE(stored("επαγγελμα", added).toString(), QStringLiteral("Λογιστής"));
+        QCOMPARE(stored("τηλεφωνο1", added).toString(), QStringLiteral("210"));
+        QCOMPARE(stored("category", added).toInt(), 5);
+    } else if (how == QLatin1String("save")) {
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.contains(QStringLiteral("Επάγγελμα: Λογιστής")), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral(": 210")), qPrintable(copied));
+    }
+    // No blank place left in the browse: every step shows a card, and F5 says nothing more.
+    click(1);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Α"));
+    click(3);
+    QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), shown);
+    click(3);
+    QCOMPARE(child<QLabel>(w, "Label4")->text().startsWith(QStringLiteral("Εμφάνιση Καρτέλας (")),
+             true);
+    QVERIFY(!child<QLineEdit>(w, "Text7_0")->text().isEmpty());
+    Keys::press(Qt::Key_F5);
+    QCOMPARE(m_home->ui().messages().size(), how == QLatin1String("save") ? 1 : 0);
+}
+
+void tst_cardedit::pasteGoesThroughTheTypingFilter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("dropped"); // what the box says it dropped; empty: says nothing
+    QTest::newRow("line break in a one-line box")
+        << "Text7_8" << QStringLiteral("Αθήνα\nΠειραιάς") << QStringLiteral("Αθήνα Πειραιάς") << "";
+    QTest::newRow("line ends of another system, and a last one")
+        << "Text7_8" << QStringLiteral("Αθήνα\r\n\r\nΠειραιάς\r\n")
+        << QStringLiteral("Αθήνα Πειραιάς") << "";
+    QTest::newRow("tabs") << "Text7_5" << QStringLiteral("Οδός\t12") << QStringLiteral("Οδός 12")
+                          << "";
+    QTest::newRow("longer than the box")
+        << "Text7_9" << QString(35, QLatin1Char('2')) << QString(30, QLatin1Char('2')) << "";
+    QTest::newRow("letters into a number") << "Text8_10" << QStringLiteral("abc-7.5")
+                                           << QStringLiteral("75") << QStringLiteral("abc-.");
+    QTest::newRow("a number with its comma")
+        << "Text8_12" << QStringLiteral("12,5") << QStringLiteral("12,5") << "";
+    QTest::newRow("a number copied with its line end")
+        << "Text8_12" << QStringLiteral("42\n") << QStringLiteral("42") << "";
+    QTest::newRow("digits only") << "txtΣυχνότητα" << QStringLiteral("1,5 ημέρες")
+                                 << QStringLiteral("15") << QStringLiteral(",ημέρες");
+    QTest::newRow("an amount with grouping") << "txtΣυνδρομή" << QStringLiteral("1.234,50 €")
+                                             << QStringLiteral("1234,50") << QStringLiteral(".€");
+    QTest::newRow("nothing of it fits")
+        << "Text8_10" << QStringLiteral("abc") << QStringLiteral("0") << QStringLiteral("abc");
+    QTest::newRow("a many-line box keeps its lines")
+        << "Text7_17" << QStringLiteral("α\nβ\tγ") << QStringLiteral("α\nβ\tγ") << "";
+}
+
+void tst_cardedit::pasteGoesThroughTheTypingFilter()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, left);
+    QFETCH(QString, dropped);
+    const qint64 code =
+        CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"category", 4}});
+    frmAddress *w = open();
+    click(6);
+    QWidget *box = child<QWidget>(w, field);
+    const CardFields::Field *f = CardFields::byControl(field);
+    QVERIFY(f);
+    for (int tab = 0; tab < 7 && !box->isVisible(); ++tab)
+        w->selectTab(tab);
+    Keys::focus(box);
+    const auto text = [box] {
+        if (auto *area = qobject_cast<QPlainTextEdit *>(box))
+            return area->toPlainText();
+        return static_cast<QLineEdit *>(box)->text();
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        QTRY_COMPARE(line->selectedText(), line->text());
+    else
+        Keys::press(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(pasted);
+    Keys::press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), left);
+    if (dropped.isEmpty()) {
+        QTest::qWait(0);
+        QVERIFY(m_home->ui().messages().isEmpty());
+    } else {
+        QTRY_COMPARE(m_home->ui().messages().size(), 1);
+        const auto m = m_home->ui().lastMessage();
+        QVERIFY2(m.text.contains(QStringLiteral("«%1»").arg(dropped)), qPrintable(m.text));
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        // The user goes on typing where the paste ended.
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+    // What is left saves as it shows.
+    Keys::press(Qt::Key_F5);
+    QVERIFY(!w->OnEdit());
+    QCOMPARE(m_home->ui().messages().size(), dropped.isEmpty() ? 0 : 1);
+    const QVariant saved = stored(f->column, code);
+    if (f->kind == CardFields::Kind::Text)
+        QCOMPARE(saved.toString(), left);
+    else
+        QCOMPARE(saved.toDouble(), QLocale(QLocale::Greek).toDouble(left));
 }
 
 void tst_cardedit::showingAnotherCardEndsTheEdit()

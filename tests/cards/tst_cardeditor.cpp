@@ -269,7 +269,7 @@ void tst_cardeditor::updateWritesTheChangedFieldsOverAnotherUsersChange()
     const auto last = CardEditor::snapshot(m_data->main(), code);
     m_data->exec(QStringLiteral("DELETE FROM Cards WHERE code=?"), {code});
     w = CardEditor::updateCard(m_data->main(), code, c.card, {surname}, *last.value);
-    QVERIFY(!w.written.ok());
+    QVERIFY(w.written.ok() && !w.written.value);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM Cards")).toInt(), 0);
 }
 

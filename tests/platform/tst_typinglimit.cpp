@@ -40,6 +40,16 @@ void tst_typinglimit::edits_data()
     QTest::newRow("long text can be shortened") << "abcdefgh"
                                                 << ""
                                                 << "" << 2 << "abcdef";
+    QTest::newRow("a pasted line break becomes a blank") << ""
+                                                         << ""
+                                                         << "a\nb" << 0 << "a b";
+    QTest::newRow("a stored line break stays, a pasted one goes") << "a\nb"
+                                                                  << ""
+                                                                  << "\r\nc" << 0 << "a\nbc";
+    QTest::newRow("a paste of line breaks alone puts nothing in") << "ab"
+                                                                  << ""
+                                                                  << "\n\n"
+                                                                  << 0 << "ab";
     QTest::newRow("shortened below the limit, then typed up to it") << "abcdefgh"
                                                                     << "xyz"
                                                                     << "" << 4 << "abcdx";
