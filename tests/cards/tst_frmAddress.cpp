@@ -506,11 +506,13 @@ void tst_frmAddress::goToRecOfCardsAddedOrDeletedSinceLoad()
     QTest::mouseClick(child<QLabel>(w, "lblClick_3"), Qt::LeftButton);
     QCOMPARE(text(w, "Text7_0"), QStringLiteral("Β"));
 
-    // A listed card deleted meanwhile: the beep of a missing card, and the window cleared.
+    // A listed card deleted meanwhile: the beep of a missing card; it leaves the browse, and the
+    // card that takes its place (the last, as it was the last) shows, with no blank place.
     m_data->exec(QStringLiteral("DELETE FROM Cards WHERE code = ?"), {gone});
     w->GoToRec(gone);
     QCOMPARE(m_home->ui().beeps(), 2);
-    QCOMPARE(text(w, "Text7_0"), QString());
+    QCOMPARE(text(w, "Text7_0"), QStringLiteral("Β"));
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/2)"));
     QVERIFY(m_home->ui().messages().isEmpty());
 }
 
