@@ -19,6 +19,26 @@ bool isRichTextName(const QString &path)
     return path.right(3).toUpper() == QStringLiteral("RTF");
 }
 
+namespace {
+
+QString plainTextRefused(const QString &text)
+{
+    if (text.size() > RtfReader::MaxCharacters)
+        return RtfReader::tooManyCharacters();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (end - start > RtfReader::MaxParagraphCharacters)
+            return RtfReader::tooLongAParagraph();
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
 Opened read(const QString &path, Rich rich, const QFont &font, const QString &title)
 {
     const auto refuse = [&](const QString &why) {
@@ -70,6 +90,10 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
                 QString text = utf8(bytes);
                 if (utf8.hasError())
                     text = CodePage::fromWin1253(bytes);
+                // Bounded as rich text is, for the same layout.
+                why = plainTextRefused(text);
+                if (!why.isEmpty())
+                    return;
                 document->setPlainText(text);
             }
             if (job.stopAsked())

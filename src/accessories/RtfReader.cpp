@@ -41,6 +41,8 @@ struct GroupState
     Qt::Alignment align = Qt::AlignLeft;
     int ucSkip = 1;
     int aside = 0; // which kind of part, while dest is Aside
+    // A nested table's row properties, whose "\nestrow" ends the row the text around holds.
+    bool nestedRow = false;
 };
 
 struct Font
@@ -102,46 +104,17 @@ std::atomic<quint64> pictureCount{0};
 // Groups whose text is not part of the document even without "\*".
 bool skippedDestination(const QByteArray &word)
 {
-    static const QList<QByteArray> names = {"stylesheet",
-                                            "info",
-                                            "footnote",
-                                            "filetbl",
-                                            "revtbl",
-                                            "objdata",
-                                            "nonshppict",
-                                            "shpinst",
-                                            "annotation",
-                                            "atnauthor",
-                                            "ftnsep",
-                                            "ftnsepc",
-                                            "ftncn",
-                                            "aftnsep",
-                                            "aftnsepc",
-                                            "aftncn",
-                                            "xe",
-                                            "tc",
-                                            "txe",
-                                            "fldinst",
-                                            "bkmkstart",
-                                            "bkmkend",
-                                            "listtable",
-                                            "listoverridetable",
-                                            "rsidtbl",
-                                            "generator",
-                                            "themedata",
-                                            "colorschememapping",
-                                            "latentstyles",
-                                            "datastore",
-                                            "xmlnstbl",
-                                            "mmathPr",
-                                            "pgdsctbl",
-                                            "private",
-                                            "userprops",
-                                            "nonesttables",
-                                            "nesttableprops",
-                                            "pn",
-                                            "pnseclvl",
-                                            "listpicture"};
+    static const QList<QByteArray> names = {
+        "stylesheet",   "info",      "footnote",   "filetbl",
+        "revtbl",       "objdata",   "nonshppict", "shpinst",
+        "annotation",   "atnauthor", "ftnsep",     "ftnsepc",
+        "ftncn",        "aftnsep",   "aftnsepc",   "aftncn",
+        "xe",           "tc",        "txe",        "fldinst",
+        "bkmkstart",    "bkmkend",   "listtable",  "listoverridetable",
+        "rsidtbl",      "generator", "themedata",  "colorschememapping",
+        "latentstyles", "datastore", "xmlnstbl",   "mmathPr",
+        "pgdsctbl",     "private",   "userprops",  "nonesttables",
+        "pn",           "pnseclvl",  "listpicture"};
     return names.contains(word);
 }
 
@@ -270,6 +243,11 @@ private:
     void endGroup()
     {
         const GroupState closing = m_stack.takeLast();
+        // A nested table's row ended in its properties: a row of its own, as the outer's are.
+        if (m_nestedRowEnded && st().dest == Dest::Text) {
+            m_nestedRowEnded = false;
+            paragraph();
+        }
         if (closing.dest == Dest::FontTable)
             endFontName();
         if (closing.dest == Dest::Picture && st().dest != Dest::Picture)
@@ -309,6 +287,7 @@ private:
             ++j;
         const QByteArray word = m_in.mid(i, j - i);
         const bool ignorable = std::exchange(m_ignorable, false);
+        m_atGroupStart = ignorable || m_groupStart;
         while (j < n && isLetter(m_in.at(j)))
             ++j; // an overlong word is cut, not read on as text
         bool hasParam = false;
@@ -418,7 +397,8 @@ private:
             m_picture = Picture();
             return true;
         }
-        if (const std::optional<QString> name = droppedDestination(w)) {
+        if (const std::optional<QString> name =
+                m_atGroupStart ? droppedDestination(w) : std::nullopt) {
             flush();
             if (s.dest == Dest::Text)
                 drop(*name);
@@ -438,9 +418,20 @@ private:
             }
             return true;
         }
-        if (skippedDestination(w)) {
+        // A destination opens its group; the same word further in is none.
+        if (m_atGroupStart && skippedDestination(w)) {
             flush();
             setDest(Dest::Skip);
+            return true;
+        }
+        if (m_atGroupStart && w == "nesttableprops") {
+            flush();
+            setDest(Dest::Skip);
+            s.nestedRow = true;
+            return true;
+        }
+        if (w == "nestrow" && s.nestedRow) {
+            m_nestedRowEnded = true;
             return true;
         }
         if (s.dest == Dest::Skip)
@@ -484,7 +475,7 @@ private:
         if (w == "par" || w == "page" || w == "sect" || w == "row" || w == "nestrow") {
             paragraph();
         } else if (w == "line") {
-            textChar(QChar::LineSeparator);
+            lineBreak();
         } else if (w == "tab" || w == "cell" || w == "nestcell") {
             textChar(QLatin1Char('\t'));
         } else if (w == "emdash") {
@@ -714,6 +705,10 @@ private:
             decodeBytes();
         m_bytesPage = codePage;
         m_bytes += char(b);
+        // A run this long holds more characters than a paragraph may: read it now, so the
+        // paragraph's limit refuses it at once rather than after the whole run.
+        if (d == Dest::Text && m_bytes.size() > 4 * RtfReader::MaxParagraphCharacters)
+            decodeBytes();
     }
 
     void decodeBytes()
@@ -744,9 +739,39 @@ private:
             m_fontName.append(ch);
     }
 
+    // A line break within the paragraph; one that a long paragraph reaches cuts it there.
+    void lineBreak()
+    {
+        spaces();
+        if (st().dest != Dest::Text)
+            return;
+        if (++m_lines > RtfReader::MaxLines && !m_failure)
+            m_failure = RtfReader::tooManyLines();
+        if (m_failure)
+            return;
+        if (m_pendingBlock || m_blockCharacters < RtfReader::SliceCharacters) {
+            textChar(QChar::LineSeparator);
+            return;
+        }
+        flush();
+        QTextBlockFormat bf = m_cursor.blockFormat();
+        bf.setAlignment(m_align);
+        m_cursor.setBlockFormat(bf);
+        m_cursor.insertBlock();
+        m_blockCharacters = 0;
+    }
+
     void put(QChar ch)
     {
         if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+            return;
+        if (m_failure)
+            return;
+        if (++m_blockCharacters > RtfReader::MaxParagraphCharacters)
+            m_failure = RtfReader::tooLongAParagraph();
+        else if (++m_characters > RtfReader::MaxCharacters)
+            m_failure = RtfReader::tooManyCharacters();
+        if (m_failure)
             return;
         if (m_pendingBlock) {
             m_cursor.insertBlock();
@@ -795,8 +820,11 @@ private:
             return;
         if (++m_paragraphs > RtfReader::MaxParagraphs && !m_failure)
             m_failure = RtfReader::tooManyParagraphs();
+        if (++m_lines > RtfReader::MaxLines && !m_failure)
+            m_failure = RtfReader::tooManyLines();
         if (m_failure)
             return;
+        m_blockCharacters = 0;
         flush();
         if (m_pendingBlock) {
             m_cursor.insertBlock();
@@ -829,6 +857,9 @@ private:
     bool m_stopped = false;
     std::optional<QString> m_failure;
     int m_paragraphs = 0;
+    int m_lines = 0;
+    int m_blockCharacters = 0;
+    qint64 m_characters = 0;
     int m_pendingSpaces = 0;
     bool m_ignorable = false;
     bool m_asideHolds = false;
@@ -848,6 +879,9 @@ private:
     int m_codePage = 1252;
     int m_skip = 0;
     bool m_groupStart = false;
+    // The word read is its group's first (after "\*" too): only there is it a destination.
+    bool m_atGroupStart = false;
+    bool m_nestedRowEnded = false;
     bool m_pendingBlock = false;
     bool m_hasText = false;
     Qt::Alignment m_align = Qt::AlignLeft;
@@ -877,11 +911,37 @@ int paragraphEnds(const QByteArray &rtf, int most)
 
 } // namespace
 
+namespace {
+
+// A document past a limit of the whole, counted: "%1 παραγράφους".
+QString pastLimit(const QString &counted, qint64 limit)
+{
+    return QStringLiteral("Το έγγραφο έχει πάνω από ") + counted.arg(QLocale().toString(limit)) +
+           QStringLiteral("· ο Κειμενογράφος δεν ανοίγει τόσο μεγάλα έγγραφα.");
+}
+
+} // namespace
+
 QString RtfReader::tooManyParagraphs()
 {
-    return QStringLiteral("Το έγγραφο έχει πάνω από %1 παραγράφους· ο Κειμενογράφος δεν ανοίγει "
-                          "τόσο μεγάλα έγγραφα.")
-        .arg(QLocale().toString(MaxParagraphs));
+    return pastLimit(QStringLiteral("%1 παραγράφους"), MaxParagraphs);
+}
+
+QString RtfReader::tooLongAParagraph()
+{
+    return QStringLiteral("Το έγγραφο έχει παράγραφο με πάνω από %1 χαρακτήρες χωρίς αλλαγή "
+                          "γραμμής· ο Κειμενογράφος δεν ανοίγει τόσο μεγάλες παραγράφους.")
+        .arg(QLocale().toString(MaxParagraphCharacters));
+}
+
+QString RtfReader::tooManyLines()
+{
+    return pastLimit(QStringLiteral("%1 γραμμές"), MaxLines);
+}
+
+QString RtfReader::tooManyCharacters()
+{
+    return pastLimit(QStringLiteral("%1 χαρακτήρες"), MaxCharacters);
 }
 
 bool RtfReader::looksLikeRtf(const QByteArray &bytes)

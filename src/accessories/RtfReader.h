@@ -29,6 +29,15 @@ public:
     // Past this the editor's layout alone would hold the window for seconds and take
     // gigabytes; the file is refused as soon as the count passes it.
     static constexpr int MaxParagraphs = 100000;
+    // What the editor's layout costs on the window's thread, each refused as soon as the
+    // count passes it: a paragraph is laid out whole, in one go, some 2 ms for each thousand
+    // characters (so about a frame at this many); its lines cost more again, so a paragraph
+    // longer than SliceCharacters is cut at its next line break into paragraphs of its look,
+    // each laid out apart; lines (paragraphs and line breaks) and characters bound the whole.
+    static constexpr int MaxParagraphCharacters = 10000;
+    static constexpr int SliceCharacters = 2000;
+    static constexpr int MaxLines = 200000;
+    static constexpr qint64 MaxCharacters = 10000000;
     // The Windows code page a run of text was read in, kept on its character format so that a
     // save writes it back in the same character set.
     static constexpr int CodePageProperty = QTextFormat::UserProperty + 1;
@@ -55,6 +64,10 @@ public:
 
     // Why a document past MaxParagraphs is refused, in Greek.
     [[nodiscard]] static QString tooManyParagraphs();
+    // The same past MaxParagraphCharacters, MaxLines and MaxCharacters.
+    [[nodiscard]] static QString tooLongAParagraph();
+    [[nodiscard]] static QString tooManyLines();
+    [[nodiscard]] static QString tooManyCharacters();
     // Whether the bytes start as rich text does.
     [[nodiscard]] static bool looksLikeRtf(const QByteArray &bytes);
     // The text alone, paragraphs separated by "\n"; empty when it cannot be read.

@@ -34,13 +34,31 @@ QString notRegular(mode_t mode)
     return QStringLiteral("δεν είναι κανονικό αρχείο· δεν διαβάστηκε");
 }
 
+// Why a path did not open, named by what it is where that is the reason: a socket or a
+// device without its driver refuse an open with a system text that names neither.
+QString unopened(const QByteArray &path, int error)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return notRegular(info.st_mode);
+    if (error == ELOOP)
+        return QStringLiteral("είναι συντόμευση (σύνδεσμος) που οδηγεί σε κύκλο, όχι αρχείο· δεν "
+                              "διαβάστηκε");
+    if (error == ENOENT && ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        return QStringLiteral("είναι συντόμευση (σύνδεσμος) σε αρχείο που δεν υπάρχει· δεν "
+                              "διαβάστηκε");
+    return systemReason(error);
+}
+
 // An open descriptor of the regular file, in blocking mode again for its reads; -1 and the
 // reason otherwise. Opening never waits: a FIFO without a writer opens at once with O_NONBLOCK.
 int openRegular(const QByteArray &path, QString &why, struct stat &info)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = systemReason(errno);
+        why = unopened(path, errno);
         return -1;
     }
     if (::fstat(fd, &info) != 0) {

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUuid>
 #include <limits>
 
@@ -110,6 +111,22 @@ void setField(VCard &contact, const QString &column, const QVariant &value)
             contact.*p.field = SqlValue::toText(value);
 }
 
+// Whether a card's values and a contact's are most likely one person's: at least two values
+// equal and more equal than differing, counting only values either side holds.
+bool mostlyAlike(const QVariantMap &card, const QVariantMap &contact)
+{
+    int same = 0;
+    int differ = 0;
+    for (const QString &column : SyncStore::columns()) {
+        const QString mine = comparable(column, card.value(column));
+        const QString theirs = comparable(column, contact.value(column));
+        if (mine.isEmpty() && theirs.isEmpty())
+            continue;
+        ++(mine == theirs ? same : differ);
+    }
+    return same >= 2 && same > differ;
+}
+
 // A field both sides changed, for the closing message: whose, which, and the contact's value.
 QString conflictText(const QString &who, const QString &column, const QString &theirs)
 {
@@ -135,13 +152,34 @@ struct Outgoing
     QStringList conflicts;
 };
 
+// A card's two home (or work) phones against the contact's: a contact keeps its phones of a
+// kind unordered, so the first it holds is read as the first phone whichever the card wrote.
+bool samePhones(const QVariantMap &mine, const QVariantMap &theirs, const QString &first,
+                const QString &second)
+{
+    const auto numbers = [&first, &second](const QVariantMap &values) {
+        QStringList out;
+        for (const QString &column : {first, second})
+            if (const QString n = comparable(column, values.value(column)); !n.isEmpty())
+                out << n;
+        out.sort();
+        return out;
+    };
+    return numbers(mine) == numbers(theirs);
+}
+
 Outgoing outgoing(const VCard &found, const SyncStore::Card &card,
                   const std::optional<QString> &category)
 {
     Outgoing out{found, false, {}};
     const QVariantMap theirs = toCard(found, card.values.value(Cards::BirthDate));
     const bool based = card.base.has_value();
+    const bool homePhones = samePhones(card.values, theirs, Cards::Phone1, Cards::Phone3);
+    const bool workPhones = samePhones(card.values, theirs, Cards::Phone2, Cards::Phone4);
     for (const QString &column : SyncStore::columns()) {
+        if ((homePhones && (column == Cards::Phone1 || column == Cards::Phone3)) ||
+            (workPhones && (column == Cards::Phone2 || column == Cards::Phone4)))
+            continue;
         const QString mine = comparable(column, card.values.value(column));
         const QString was = based ? comparable(column, card.base->values.value(column)) : QString();
         const QString now = comparable(column, theirs.value(column));
@@ -288,39 +326,50 @@ QString names(const QStringList &list)
 QString summary(const Counts &c)
 {
     QStringList lines;
-    if (c.skipped > 0)
-        lines << QStringLiteral("Παραλείφθηκαν %1 στοιχεία που δεν είναι επαφές (ομάδες, λίστες "
-                                "διανομής).")
-                     .arg(c.skipped);
-    if (!c.unreadFiles.isEmpty())
-        lines << QStringLiteral("Δεν διαβάστηκαν και έμειναν όπως ήταν %1 αρχεία: %2.")
-                     .arg(c.unreadFiles.size())
-                     .arg(names(c.unreadFiles));
-    if (!c.cutShort.isEmpty())
-        lines << QStringLiteral("Από %1 αρχεία που τελειώνουν στη μέση μιας επαφής διαβάστηκαν οι "
-                                "ολόκληρες επαφές· η κομμένη μένει στο αρχείο όπως ήταν: %2.")
-                     .arg(c.cutShort.size())
-                     .arg(names(c.cutShort));
-    if (c.leftAlone > 0)
-        lines << QStringLiteral("Δεν εξήχθησαν %1 καρτέλες, γιατί η επαφή τους βρίσκεται σε αρχείο "
-                                "που δεν διαβάστηκε.")
-                     .arg(c.leftAlone);
-    if (!c.tooLarge.isEmpty())
-        lines << QStringLiteral("Δεν ενημερώθηκαν %1 αρχεία, γιατί θα ξεπερνούσαν το όριο "
-                                "μεγέθους: %2.")
-                     .arg(c.tooLarge.size())
-                     .arg(names(c.tooLarge));
-    if (!c.conflicts.isEmpty())
-        lines << QStringLiteral("Σε %1 πεδία άλλαξαν από τον προηγούμενο συγχρονισμό και η καρτέλα "
-                                "και η επαφή· κρατήθηκε η τιμή της καρτέλας. Η επαφή είχε: %2.")
-                     .arg(c.conflicts.size())
-                     .arg(names(c.conflicts));
-    if (!c.yearless.isEmpty())
-        lines << QStringLiteral("Η καρτέλα δεν κρατά γενέθλια χωρίς έτος· σε %1 επαφές μένουν μόνο "
-                                "στην επαφή: %2.")
-                     .arg(c.yearless.size())
-                     .arg(names(c.yearless));
+    // A line of a list: its count, then its first names.
+    const auto listed = [&lines](const QString &text, const QStringList &list) {
+        if (!list.isEmpty())
+            lines << text.arg(list.size()).arg(names(list));
+    };
+    // A line of a count, when there is any.
+    const auto counted = [&lines](const QString &text, qint64 count) {
+        if (count > 0)
+            lines << text.arg(count);
+    };
+    counted(QStringLiteral("Παραλείφθηκαν %1 στοιχεία που δεν είναι επαφές (ομάδες, λίστες "
+                           "διανομής)."),
+            c.skipped);
+    listed(QStringLiteral("Δεν διαβάστηκαν και έμειναν όπως ήταν %1 αρχεία: %2."), c.unreadFiles);
+    listed(QStringLiteral("Από %1 αρχεία που τελειώνουν στη μέση μιας επαφής διαβάστηκαν οι "
+                          "ολόκληρες επαφές· η κομμένη μένει στο αρχείο όπως ήταν: %2."),
+           c.cutShort);
+    counted(QStringLiteral("Δεν εξήχθησαν %1 καρτέλες, γιατί η επαφή τους βρίσκεται σε αρχείο "
+                           "που δεν διαβάστηκε."),
+            c.leftAlone);
+    listed(QStringLiteral("Δεν ενημερώθηκαν %1 αρχεία, γιατί θα ξεπερνούσαν το όριο μεγέθους: %2."),
+           c.tooLarge);
+    listed(QStringLiteral("Σε %1 πεδία άλλαξαν από τον προηγούμενο συγχρονισμό και η καρτέλα και "
+                          "η επαφή· κρατήθηκε η τιμή της καρτέλας. Η επαφή είχε: %2."),
+           c.conflicts);
+    listed(QStringLiteral("Δεν ήταν βέβαιο αν είναι το ίδιο πρόσωπο, γι' αυτό δεν ενώθηκαν· "
+                          "ελέγξτε τα %1 ζεύγη: %2."),
+           c.undecided);
+    counted(QStringLiteral("Δεν έγιναν ξανά καρτέλες από %1 επαφές, γιατί οι καρτέλες τους "
+                           "διαγράφηκαν· η επόμενη εξαγωγή τις διαγράφει από τον φάκελο."),
+            c.awaitingRemoval);
+    counted(QStringLiteral("Δεν γράφτηκαν ξανά %1 επαφές που διαγράφηκαν από τον φάκελο· οι "
+                           "καρτέλες τους μένουν. Μια καρτέλα που θα αλλάξετε παίρνει ξανά "
+                           "επαφή στην επόμενη εξαγωγή."),
+            c.deletedThere);
+    listed(QStringLiteral("Η καρτέλα δεν κρατά γενέθλια χωρίς έτος· σε %1 επαφές μένουν μόνο στην "
+                          "επαφή: %2."),
+           c.yearless);
     return lines.join(QLatin1Char('\n'));
+}
+
+qint64 notExported(const Counts &counts)
+{
+    return counts.leftAlone + counts.tooLargeCards;
 }
 
 QString finishingHeading()
@@ -340,11 +389,20 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
     auto links = SyncStore::linkedCards(db);
     if (!links.ok())
         return Store::failure<Counts>(links.error);
+    // The contacts of cards deleted since the last export wait for it to remove them: never
+    // made into cards again, whatever became of an export in between.
+    const auto queue = SyncStore::queue(db);
+    if (!queue.ok())
+        return Store::failure<Counts>(queue.error);
+    const QSet<QString> queued(queue.value->cbegin(), queue.value->cend());
     // The links to contacts without a UID, by their file, for those another program changed.
     QHash<QString, QStringList> looseLinks;
     for (auto it = links.value->cbegin(); it != links.value->cend(); ++it)
         if (const QString part = ContactsFolder::filePart(it.key()); !part.isEmpty())
             looseLinks[part] << it.key();
+    for (const QString &link : queued)
+        if (const QString part = ContactsFolder::filePart(link); !part.isEmpty())
+            looseLinks[part] << link;
     // A hundred thousand links take some 0.1 s to free: not before a stopped run ends.
     const auto freed =
         qScopeGuard([&] { OffThread::letGo(std::move(*links.value), std::move(looseLinks)); });
@@ -363,8 +421,15 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
             return found.error;
         const SyncStore::Card &card = *found.value;
         const QVariantMap theirs = toCard(contact, card.values.value(Cards::BirthDate));
+        const bool homePhones = samePhones(card.values, theirs, Cards::Phone1, Cards::Phone3);
+        const bool workPhones = samePhones(card.values, theirs, Cards::Phone2, Cards::Phone4);
         QVariantMap values;
         for (const QString &column : SyncStore::columns()) {
+            if ((homePhones && (column == Cards::Phone1 || column == Cards::Phone3)) ||
+                (workPhones && (column == Cards::Phone2 || column == Cards::Phone4))) {
+                values.insert(column, card.values.value(column));
+                continue;
+            }
             const QString now = comparable(column, theirs.value(column));
             const QString mine = comparable(column, card.values.value(column));
             const QString was =
@@ -400,6 +465,86 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
         ++counts.added;
         return {};
     };
+    // A contact without a UID another program renamed (its key no longer found, and no other
+    // contact of its name) is its card's when most values they share are equal and no other
+    // card or contact of the file is as close; a pair the run cannot tell is named.
+    const auto matchRenamed = [&](const QList<VCard> &cards, const QStringList &keys,
+                                  const QStringList &left,
+                                  QHash<qsizetype, QString> &adopted) -> QString {
+        QList<QVariantMap> were;
+        QStringList names;
+        for (const QString &link : left) {
+            const auto found = SyncStore::card(db, links.value->value(link));
+            if (!found.ok())
+                return found.error;
+            QVariantMap values;
+            for (const QString &column : SyncStore::columns())
+                values.insert(column,
+                              found.value && found.value->base
+                                  ? found.value->base->values.value(column)
+                                  : QVariant(comparable(
+                                        column, found.value ? found.value->values.value(column)
+                                                            : QVariant())));
+            were << values;
+            names << (values.value(Cards::Surname).toString() + QLatin1Char(' ') +
+                      values.value(Cards::FirstName).toString())
+                         .simplified();
+        }
+        QHash<qsizetype, QList<qsizetype>> byContact;
+        QList<int> byLink(left.size(), 0);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const QString &key = keys.at(i);
+            if (key.isEmpty() || ContactsFolder::filePart(key).isEmpty() ||
+                links.value->contains(key) || queued.contains(key) || adopted.contains(i))
+                continue;
+            const QVariantMap theirs = toCard(cards.at(i));
+            for (qsizetype j = 0; j < left.size(); ++j) {
+                if (!mostlyAlike(were.at(j), theirs))
+                    continue;
+                byContact[i] << j;
+                ++byLink[j];
+            }
+        }
+        for (auto it = byContact.cbegin(); it != byContact.cend(); ++it) {
+            if (it->size() == 1 && byLink.at(it->first()) == 1) {
+                adopted.insert(it.key(), left.at(it->first()));
+                continue;
+            }
+            for (const qsizetype j : *it)
+                counts.undecided
+                    << QStringLiteral("«%1» και «%2»").arg(names.at(j), nameOf(cards.at(it.key())));
+        }
+        return {};
+    };
+    // A contact no card is linked to becomes a card, unless a card no contact is linked to has
+    // its name and every value of it: both were added, on either side, as the same person.
+    const auto addOrJoin = [&](const VCard &contact, const QString &key) -> QString {
+        const QVariantMap theirs = toCard(contact);
+        const auto named = SyncStore::unlinkedNamed(db, theirs.value(Cards::Surname),
+                                                    theirs.value(Cards::FirstName));
+        if (!named.ok())
+            return named.error;
+        QList<qint64> same;
+        for (const qint64 code : *named.value) {
+            const auto found = SyncStore::card(db, code);
+            if (!found.ok())
+                return found.error;
+            bool equal = found.value.has_value();
+            for (const QString &column : SyncStore::columns())
+                equal = equal && comparable(column, found.value->values.value(column)) ==
+                                     comparable(column, theirs.value(column));
+            if (equal)
+                same << code;
+        }
+        if (same.size() == 1) {
+            links.value->insert(key, same.first());
+            return updateOne(contact, same.first(), key);
+        }
+        if (same.size() > 1)
+            counts.undecided
+                << QStringLiteral("«%1» (%2 καρτέλες)").arg(nameOf(contact)).arg(same.size());
+        return addOne(contact, key);
+    };
     // A file at a time, once the files are found: the folder is never held whole.
     ContactsFolder contacts(folder);
     const auto read = contacts.read(
@@ -421,9 +566,16 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                         dangling << link;
                 for (const auto &[link, index] :
                      ContactsFolder::adoptable(keys, dangling, [&](const QString &k) {
-                         return links.value->contains(k);
+                         return links.value->contains(k) || queued.contains(k);
                      }))
                     adopted.insert(index, link);
+                // Those renamed too: by what they still share with their cards.
+                QStringList left;
+                for (const QString &link : std::as_const(dangling))
+                    if (links.value->contains(link) && !adopted.values().contains(link))
+                        left << link;
+                if (!left.isEmpty())
+                    failed = matchRenamed(cards, keys, left, adopted);
             }
             for (qsizetype i = 0; i < cards.size() && failed.isEmpty(); ++i) {
                 const QString key = keys.at(i).left(255);
@@ -438,8 +590,10 @@ Store::Result<Counts> importContacts(const QSqlDatabase &db, const QString &fold
                         links.value->insert(key, found);
                     }
                     failed = updateOne(cards.at(i), found, key);
+                } else if (queued.contains(link) || queued.contains(key)) {
+                    ++counts.awaitingRemoval;
                 } else {
-                    failed = addOne(cards.at(i), key);
+                    failed = addOrJoin(cards.at(i), key);
                 }
             }
             return failed.isEmpty();
@@ -460,6 +614,19 @@ namespace {
 
 // How many cards an export reads at once.
 constexpr int CardsABatch = 256;
+
+// Whether the card holds what it and its contact last agreed on under its link.
+bool unchangedSince(const SyncStore::Card &card)
+{
+    if (!card.base || card.link.isEmpty())
+        return false;
+    for (const QString &column : SyncStore::columns())
+        if (comparable(column, card.values.value(column)) !=
+            comparable(column, card.base->values.value(column)))
+            return false;
+    return card.base->category.isNull() || card.category.isNull() ||
+           card.base->category.toLongLong() == card.category.toLongLong();
+}
 
 // One card's pass: its contact updated, a new one made, or left alone; then what the card and
 // the contact agree on is kept.
@@ -492,6 +659,7 @@ QString exportCard(SyncStore::Pending &pending, ContactsFolder &contacts,
                 if (const QString name = contacts.fileName(card.link);
                     !counts.tooLarge.contains(name))
                     counts.tooLarge << name;
+                ++counts.tooLargeCards;
                 return {};
             }
             counts.conflicts += out.conflicts;
@@ -502,6 +670,11 @@ QString exportCard(SyncStore::Pending &pending, ContactsFolder &contacts,
     } else if (!card.link.isEmpty() && contacts.mayHold(card.link)) {
         // Its contact may be in a file we could not read: a second one would double it.
         ++counts.leftAlone;
+        return {};
+    } else if (unchangedSince(card)) {
+        // Its contact was deleted in the folder since they last agreed, and the card has
+        // nothing new to give it: the deletion stands.
+        ++counts.deletedThere;
         return {};
     } else {
         const VCard made = newContact(card, cat);

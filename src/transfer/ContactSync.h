@@ -45,11 +45,21 @@ struct Counts
     QStringList cutShort;
     // Cards not exported because their contact sits in a file that could not be read.
     qint64 leftAlone = 0;
-    // Files not rewritten because they would grow past what is read back.
+    // Files not rewritten because they would grow past what is read back, and the cards whose
+    // contacts they hold.
     QStringList tooLarge;
+    qint64 tooLargeCards = 0;
     // Fields the card and the contact both changed since they last agreed, each "who, field:
     // «the contact's value»": the card's value was kept (and written into the contact).
     QStringList conflicts;
+    // A card and a contact that may be one person, each "«card» και «contact»": the contact
+    // was made a card of its own, and the user decides.
+    QStringList undecided;
+    // Contacts of deleted cards not made into cards again: the next export removes them.
+    qint64 awaitingRemoval = 0;
+    // Cards whose contact was deleted in the folder since they last agreed, and that hold
+    // nothing new: their contacts are not made again.
+    qint64 deletedThere = 0;
     // Contacts whose birthday has no year and whose card has no birth date to take it: the
     // birthday stays in the contact alone.
     QStringList yearless;
@@ -57,6 +67,8 @@ struct Counts
 
 // What a run skipped and why, for the closing message; empty when nothing was.
 [[nodiscard]] QString summary(const Counts &counts);
+// The cards an export could not write into the folder: the run then ends as a failure.
+[[nodiscard]] qint64 notExported(const Counts &counts);
 
 using Result = Store::Result<Counts>;
 // Told how far the run has come: done of total in the step named by heading (total 0 when not

@@ -233,14 +233,16 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
         // files hears a Cancel as it is listed.
         QStringList files;
         QStringList subs;
+        // Links to files are listed, so that one leading nowhere or to a device is named;
+        // links to folders are not followed.
         QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
-                                  QDir::NoSymLinks | QDir::NoDotAndDotDot);
+                                  QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
             const QString name = it.fileName();
             const bool hidden = name.startsWith(QLatin1Char('.'));
             if (it.fileInfo().isDir()) {
-                if (!hidden)
+                if (!hidden && !it.fileInfo().isSymLink())
                     subs << it.filePath();
                 continue;
             }
@@ -411,7 +413,7 @@ QString ContactsFolder::reread(qsizetype file, Open &open) const
     VCard::CutShort cut;
     open.cards = VCard::parseAll(data, nullptr, &cut);
     open.removed = QList<bool>(open.cards.size(), false);
-    open.tail = cut.offset < 0 ? QByteArray() : data.mid(cut.offset);
+    open.tail = cut.rest;
     open.size = data.size();
     return QString();
 }

@@ -154,6 +154,19 @@ Store::Result<QStringList> links(const QSqlDatabase &db)
         {}, Store::oneColumn(SqlValue::toText));
 }
 
+Store::Result<QList<qint64>> unlinkedNamed(const QSqlDatabase &db, const QVariant &surname,
+                                           const QVariant &firstName)
+{
+    return Store::rows<qint64>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND (%5 IS NULL OR %5 = '') "
+                       "ORDER BY %1")
+            .arg(Database::quoted(Cards::Code), Database::quoted(Cards::Table),
+                 Database::quoted(Cards::Surname), Database::quoted(Cards::FirstName),
+                 Database::quoted(Cards::OutlookEntryId)),
+        {surname, firstName}, Store::oneColumn(SqlValue::toInt));
+}
+
 Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)
 {
     using Links = QHash<QString, qint64>;

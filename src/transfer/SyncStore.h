@@ -49,6 +49,9 @@ struct Card
 [[nodiscard]] Store::Result<Store::Done> dropOrphanBases(const QSqlDatabase &db);
 // Every card's link, empty when it has none.
 [[nodiscard]] Store::Result<QStringList> links(const QSqlDatabase &db);
+// The cards of that surname and first name that no contact is linked to, in ascending code.
+[[nodiscard]] Store::Result<QList<qint64>>
+unlinkedNamed(const QSqlDatabase &db, const QVariant &surname, const QVariant &firstName);
 // The linked cards by their link, each link to its lowest code.
 [[nodiscard]] Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db);
 // A new card with these columns and its link; the new code.

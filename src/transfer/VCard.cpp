@@ -122,8 +122,9 @@ Encoding encodingOf(const QByteArray &line)
 struct Line
 {
     QByteArray text;
-    // Where its first physical line begins in the data.
+    // Where its first physical line begins in the data, and where its last one's break ends.
     qsizetype offset = 0;
+    qsizetype end = 0;
 };
 
 // Whether a line that is no property (no colon, or words before it rather than a name) goes
@@ -157,18 +158,24 @@ QList<Line> logicalLines(const QByteArray &data)
         const qsizetype offset = at;
         at = end +
              (end + 1 < data.size() && data.at(end) == '\r' && data.at(end + 1) == '\n' ? 2 : 1);
+        const qsizetype lineEnd = std::min(at, data.size());
         if (!out.isEmpty() && open == Encoding::QuotedPrintable && out.last().text.endsWith('=')) {
             out.last().text.chop(1);
             out.last().text += l;
+            out.last().end = lineEnd;
         } else if (!out.isEmpty() && (l.startsWith(' ') || l.startsWith('\t'))) {
             out.last().text += l.mid(1);
+            out.last().end = lineEnd;
         } else if (!out.isEmpty() && open == Encoding::Base64 && !l.trimmed().isEmpty() &&
                    !l.contains(':')) {
             out.last().text += l.trimmed();
+            out.last().end = lineEnd;
         } else if (l.trimmed().isEmpty()) {
             open = Encoding::Plain;
+        } else if (l.startsWith('#')) {
+            // A comment, as 2.1 writers leave them: no value of anything.
         } else {
-            out << Line{l, offset};
+            out << Line{l, offset, lineEnd};
             open = encodingOf(l);
         }
     }
@@ -184,6 +191,7 @@ QList<Line> logicalLines(const QByteArray &data)
         if (!(encodingOf(last) == Encoding::QuotedPrintable && last.toUpper().endsWith("=0A")))
             last += '\n';
         last += l.text;
+        joined.last().end = l.end;
     }
     return joined;
 }
@@ -419,9 +427,7 @@ std::optional<Property> parseProperty(const QByteArray &line, Version version,
     }
     // A 4.0 line is written back as it came while nothing changes it; one that was not UTF-8
     // after all is written as read.
-    if (version == Version::V40 && encoding.isEmpty() && charset.isEmpty() && !codePage &&
-        !line.contains('\n'))
-        p.raw = QString::fromUtf8(line);
+    p.head = line.left(colon);
     if (!types.isEmpty())
         p.params << Param{QStringLiteral("TYPE"), types};
     if (pref)
@@ -612,11 +618,15 @@ void nameFromFn(VCard &c, const QList<Property> &properties)
     }
 }
 
-std::optional<VCard> parseCard(const QList<QByteArray> &lines)
+// A contact of its lines, each property with its bytes: from `from` (the end of the contact
+// before) to the end of `begin`, the BEGIN line, then each property's, then to the end of
+// `close`, the END line. No data gives a contact without bytes (a cut one).
+std::optional<VCard> parseCard(const QList<Line> &lines, const QByteArray &data = {},
+                               qsizetype from = 0, qsizetype begin = 0, qsizetype close = 0)
 {
     Version version = Version::V30;
-    for (const QByteArray &l : lines) {
-        const QByteArray upper = l.trimmed().toUpper();
+    for (const Line &l : lines) {
+        const QByteArray upper = l.text.trimmed().toUpper();
         if (upper.startsWith("VERSION:")) {
             const QByteArray v = upper.mid(8).trimmed();
             version = v.startsWith("2.")   ? Version::V21
@@ -627,7 +637,8 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
     }
     // The character set the contact declares on any of its values, for those that declare none.
     QString contactCharset;
-    for (const QByteArray &l : lines) {
+    for (const Line &line : lines) {
+        const QByteArray &l = line.text;
         const qsizetype colon = l.indexOf(':');
         const QByteArray head = (colon < 0 ? l : l.left(colon)).toUpper();
         if (const qsizetype at = head.indexOf(";CHARSET="); at >= 0) {
@@ -637,15 +648,27 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
         }
     }
     VCard c;
+    c.version = version == Version::V21 ? 21 : version == Version::V40 ? 40 : 30;
+    const bool bytes = !data.isEmpty();
+    if (bytes)
+        c.opening = data.mid(from, begin - from);
+    qsizetype piece = begin;
     bool categoriesSeen = false;
-    for (const QByteArray &l : lines) {
-        auto p = parseProperty(l, version, contactCharset);
+    for (const Line &l : lines) {
+        auto p = parseProperty(l.text, version, contactCharset);
         // A BEGIN or END behind a group is no property: written back, it would end the contact.
         if (!p || p->name == QLatin1String("BEGIN") || p->name == QLatin1String("END"))
             continue;
+        if (bytes) {
+            p->lead = data.mid(piece, l.offset - piece);
+            p->original = data.mid(l.offset, l.end - l.offset);
+            piece = l.end;
+        }
         p->role = take(c, *p, &categoriesSeen);
         c.properties << *p;
     }
+    if (bytes)
+        c.closing = data.mid(piece, close - piece);
     nameFromFn(c, c.properties);
     return c;
 }
@@ -653,13 +676,13 @@ std::optional<VCard> parseCard(const QList<QByteArray> &lines)
 // A contact inside the contact becomes the value of the property before it when that one has
 // none (2.1's "AGENT:" on a line of its own), or of an AGENT of its own: one line, its breaks
 // and separators escaped as the card's version reads them back.
-void attachNested(QList<QByteArray> &card, const QList<QByteArray> &nested, bool version21)
+void attachNested(QList<Line> &card, const QList<Line> &nested, bool version21)
 {
     QByteArray value;
-    for (const QByteArray &line : nested) {
+    for (const Line &line : nested) {
         if (!value.isEmpty())
             value += '\n';
-        value += line;
+        value += line.text;
     }
     if (!version21) {
         QByteArray escapedValue;
@@ -670,43 +693,76 @@ void attachNested(QList<QByteArray> &card, const QList<QByteArray> &nested, bool
         }
         value = escapedValue;
     }
-    if (!card.isEmpty() && card.last().trimmed().endsWith(':') &&
-        !card.last().trimmed().toUpper().startsWith("VERSION")) {
-        card.last() = card.last().trimmed() + value;
+    const qsizetype end = nested.isEmpty() ? 0 : nested.last().end;
+    if (!card.isEmpty() && card.last().text.trimmed().endsWith(':') &&
+        !card.last().text.trimmed().toUpper().startsWith("VERSION")) {
+        card.last().text = card.last().text.trimmed() + value;
+        card.last().end = end;
         return;
     }
-    card << "AGENT:" + value;
+    card << Line{"AGENT:" + value, nested.isEmpty() ? 0 : nested.first().offset, end};
 }
 
-QString paramsText(const QList<Param> &params)
+// A 4.0 value as 2.1 writes it: breaks as they are, commas bare, the escaped semicolon kept.
+QString toVersion21(const QString &value)
 {
     QString out;
-    for (const Param &p : params) {
-        QStringList values;
-        for (QString v : p.values) {
-            v.remove(QLatin1Char('"'));
-            if (v.contains(QLatin1Char(':')) || v.contains(QLatin1Char(';')) ||
-                v.contains(QLatin1Char(',')))
-                v = QLatin1Char('"') + v + QLatin1Char('"');
-            values << v;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= value.size()) {
+            out += c;
+            continue;
         }
-        out += QLatin1Char(';') + p.name + QLatin1Char('=') + values.join(QLatin1Char(','));
+        const QChar n = value.at(++i);
+        if (n == QLatin1Char('n') || n == QLatin1Char('N'))
+            out += QStringLiteral("\r\n");
+        else if (n == QLatin1Char(';'))
+            out += QStringLiteral("\\;");
+        else if (n == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else
+            out += n;
     }
     return out;
 }
 
-QString lineOf(const Property &p)
+bool isAscii(const QByteArray &bytes)
 {
-    if (!p.raw.isEmpty())
-        return p.raw;
-    QString out = p.group.isEmpty() ? p.name : p.group + QLatin1Char('.') + p.name;
-    return out + paramsText(p.params) + QLatin1Char(':') + p.value;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Quoted-printable, with soft breaks so no line passes 76 octets; the first line starts after
+// a head of `used` octets.
+QByteArray quotedPrintableText(const QByteArray &bytes, qsizetype used, const QByteArray &eol)
+{
+    QByteArray out;
+    qsizetype column = used;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes.at(i));
+        const bool last = i + 1 == bytes.size();
+        QByteArray token;
+        if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last))
+            token = QByteArray(1, static_cast<char>(c));
+        else
+            token = '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        if (column + token.size() > 75) {
+            out += '=' + eol;
+            column = 0;
+        }
+        out += token;
+        column += token.size();
+    }
+    return out;
 }
 
 // Folds at 75 octets without cutting a UTF-8 sequence.
-void appendFolded(QByteArray &out, const QString &line)
+QByteArray folded(const QByteArray &bytes, const QByteArray &eol)
 {
-    const QByteArray bytes = line.toUtf8();
+    QByteArray out;
     qsizetype start = 0;
     int limit = 75;
     while (bytes.size() - start > limit) {
@@ -714,12 +770,99 @@ void appendFolded(QByteArray &out, const QString &line)
         while (cut > start && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
             --cut;
         out += bytes.mid(start, cut - start);
-        out += "\r\n ";
+        out += eol + ' ';
         start = cut;
         limit = 74;
     }
     out += bytes.mid(start);
-    out += "\r\n";
+    out += eol;
+    return out;
+}
+
+// A property's line in the contact's version: its head as the file had it, less the encoding
+// and character set it said, which the new value gets again as it needs them. 2.1 takes a
+// value beyond ASCII, or with a break, in UTF-8 and quoted-printable; 3.0 and 4.0 in UTF-8
+// (a character set the head named when the value fits it), folded.
+QByteArray contentLine(const QByteArray &head, const QString &value, int version,
+                       const QByteArray &eol)
+{
+    QList<QByteArray> parts;
+    {
+        QByteArray cur;
+        bool quoted = false;
+        for (const char c : head) {
+            if (c == '"')
+                quoted = !quoted;
+            if (c == ';' && !quoted) {
+                parts << cur;
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        parts << cur;
+    }
+    QByteArray line = parts.first();
+    QByteArray charset;
+    bool qp = false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray &param = parts.at(i);
+        const qsizetype eq = param.indexOf('=');
+        const QByteArray key = eq < 0 ? QByteArray() : param.left(eq).trimmed().toUpper();
+        const QByteArray word = param.mid(eq + 1).replace('"', QByteArray()).trimmed();
+        const QByteArray upper = word.toUpper();
+        if (key == "CHARSET") {
+            charset = word;
+            continue;
+        }
+        if (key == "ENCODING" ||
+            (key.isEmpty() && (upper == "QUOTED-PRINTABLE" || upper == "BASE64" ||
+                               upper == "8BIT" || upper == "7BIT"))) {
+            qp = qp || upper == "QUOTED-PRINTABLE";
+            continue;
+        }
+        line += ';' + param;
+    }
+    const QString text = version == 21 ? toVersion21(value) : value;
+    QByteArray bytes;
+    if (!charset.isEmpty()) {
+        QStringEncoder named(charset.constData());
+        if (named.isValid())
+            bytes = named.encode(text);
+        if (!named.isValid() || named.hasError())
+            charset = "UTF-8";
+    }
+    if (charset.isEmpty() || charset == "UTF-8")
+        bytes = text.toUtf8();
+    const bool plain = isAscii(bytes) && !bytes.contains('\n') && !bytes.contains('\r');
+    if (version == 21 && !plain && charset.isEmpty())
+        charset = "UTF-8";
+    qp = version != 40 && (qp || (version == 21 && !plain));
+    if (!charset.isEmpty())
+        line += ";CHARSET=" + charset;
+    if (qp)
+        line += ";ENCODING=QUOTED-PRINTABLE";
+    line += ':';
+    if (qp)
+        return line + quotedPrintableText(bytes, line.size(), eol) + eol;
+    if (version == 21)
+        return line + bytes + eol;
+    return folded(line + bytes, eol);
+}
+
+// The head of a property the contact did not have, in its version: 2.1 names bare types.
+QByteArray headOf(const char *name, const QStringList &types, int version)
+{
+    QByteArray out(name);
+    if (types.isEmpty())
+        return out;
+    if (version == 21) {
+        for (const QString &t : types)
+            out += ';' + t.toUpper().toLatin1();
+        return out;
+    }
+    const QByteArray list = types.join(QLatin1Char(',')).toLatin1();
+    return out + ";TYPE=" + (version == 40 && types.size() > 1 ? '"' + list + '"' : list);
 }
 
 QString dateText(const QDate &d, bool withoutYear)
@@ -821,14 +964,17 @@ QList<VCard> VCard::parseAll(const QByteArray &raw, QString *error, CutShort *cu
         return wide ? lead + 2 * QString::fromUtf8(data.left(offset)).size() : lead + offset;
     };
     QList<VCard> out;
-    QList<QByteArray> card;
+    QList<Line> card;
     qsizetype cardOffset = 0;
+    // Where the contact's BEGIN line ends, and where the contact before ended.
+    qsizetype cardBody = 0;
+    qsizetype before = 0;
     bool inside = false;
     bool version21 = false;
     // A contact inside a contact (a 2.1 AGENT): its lines, kept whole as the value of the
     // property before it, or of an AGENT of its own.
     int depth = 0;
-    QList<QByteArray> nested;
+    QList<Line> nested;
     for (const Line &l : logicalLines(data)) {
         const QByteArray upper = l.text.trimmed().toUpper();
         const bool begin = upper.startsWith("BEGIN:") && upper.mid(6).trimmed() == "VCARD";
@@ -838,13 +984,14 @@ QList<VCard> VCard::parseAll(const QByteArray &raw, QString *error, CutShort *cu
                 inside = true;
                 card.clear();
                 cardOffset = l.offset;
+                cardBody = l.end;
                 version21 = false;
             }
             continue;
         }
         if (begin || depth > 0) {
             depth += begin ? 1 : end ? -1 : 0;
-            nested << l.text;
+            nested << l;
             if (depth == 0) {
                 attachNested(card, nested, version21);
                 nested.clear();
@@ -852,26 +999,35 @@ QList<VCard> VCard::parseAll(const QByteArray &raw, QString *error, CutShort *cu
             continue;
         }
         if (end) {
-            if (auto c = parseCard(card))
+            if (auto c = parseCard(card, data, before, cardBody, l.end))
                 out << *c;
+            before = l.end;
             inside = false;
             continue;
         }
         if (upper.startsWith("VERSION:"))
             version21 = upper.mid(8).trimmed().startsWith("2.");
-        card << l.text;
+        card << l;
     }
+    QByteArray rest = data.mid(before);
+    // A byte-order mark of UTF-8 stays where it was.
+    if (lead > 0 && !wide)
+        (out.isEmpty() ? rest : out.first().opening).prepend(raw.left(lead));
     QString why;
     if (inside) {
         why = QStringLiteral("no END:VCARD");
         if (cut) {
             const VCard partial = *parseCard(card);
-            *cut = CutShort{rawOffset(cardOffset), partial.uid,
-                            (partial.firstName + QLatin1Char(' ') + partial.lastName).trimmed()};
+            *cut = CutShort{rawOffset(cardOffset),
+                            partial.uid,
+                            (partial.firstName + QLatin1Char(' ') + partial.lastName).trimmed(),
+                            {}};
         }
     } else if (out.isEmpty()) {
         why = QStringLiteral("no BEGIN:VCARD");
     }
+    if (cut)
+        cut->rest = rest;
     if (error)
         *error = why;
     return out;
@@ -901,12 +1057,19 @@ QByteArray VCard::write() const
     if (fn.isEmpty())
         fn = !org.isEmpty() ? org : email;
 
+    // A contact read from a file keeps its bytes and its version.
+    const bool ownBytes = !opening.isEmpty();
+    const int v = ownBytes ? version : 40;
+    const QByteArray eol =
+        ownBytes && closing.endsWith('\n') && !closing.endsWith("\r\n") ? "\n" : "\r\n";
     QList<Role> present;
     QList<Property> kept;
+    // What stood before the properties left out, kept.
+    QByteArray leads;
     bool categoriesWritten = false;
     const auto set = [](Property &p, const QString &value) {
         p.value = value;
-        p.raw.clear();
+        p.original.clear();
     };
     const auto single = [&set](Property &p, const QString &field, const QString &value) {
         if (field.isEmpty())
@@ -921,7 +1084,7 @@ QByteArray VCard::write() const
         case Role::None:
             break;
         case Role::Version:
-            keep = false;
+            keep = ownBytes;
             break;
         case Role::Uid:
             keep = single(p, uid, uid);
@@ -1008,66 +1171,129 @@ QByteArray VCard::write() const
             keep = single(p, url, urlValue(url));
             break;
         }
-        if (!keep)
+        if (!keep) {
+            leads += p.lead;
             continue;
+        }
         present << p.role;
         kept << p;
     }
 
     QByteArray out;
-    const auto line = [&out](const QString &l) { appendFolded(out, l); };
-    const auto add = [&present, &line](Role role, const QString &l) {
-        if (!present.contains(role))
-            line(l);
+    const auto line = [&out, v, &eol](const QByteArray &head, const QString &value) {
+        out += contentLine(head, value, v, eol);
     };
-    const auto text = [&add](Role role, const char *name, const QString &value) {
+    // A contact read from a file gets a line only for a field the card changed.
+    const auto changed = [&](Role role) {
+        switch (role) {
+        case Role::Uid:
+            return read.uid != uid;
+        case Role::Fn:
+        case Role::N:
+            return namesChanged;
+        case Role::Bday:
+            return read.birthday != birthday || read.birthdayWithoutYear != birthdayWithoutYear;
+        case Role::Title:
+            return read.title != title;
+        case Role::Org:
+            return read.org != org;
+        case Role::Categories:
+            return read.categories != categories;
+        case Role::HomeAdr:
+            return read.homeStreet != homeStreet || read.homeCity != homeCity ||
+                   read.homeRegion != homeRegion || read.homePostCode != homePostCode;
+        case Role::WorkAdr:
+            return read.workStreet != workStreet;
+        case Role::Mobile:
+            return read.mobile != mobile;
+        case Role::HomePhone:
+            return read.homePhone != homePhone;
+        case Role::HomePhone2:
+            return read.homePhone2 != homePhone2;
+        case Role::WorkPhone:
+            return read.workPhone != workPhone;
+        case Role::WorkPhone2:
+            return read.workPhone2 != workPhone2;
+        case Role::HomeFax:
+            return read.homeFax != homeFax;
+        case Role::Email:
+            return read.email != email;
+        case Role::Url:
+            return read.url != url;
+        case Role::None:
+        case Role::Version:
+            break;
+        }
+        return false;
+    };
+    const auto add = [&](Role role, const QByteArray &head, const QString &value) {
+        if (!present.contains(role) && (!ownBytes || changed(role)))
+            line(head, value);
+    };
+    const auto text = [&add, v](Role role, const char *name, const QString &value) {
         if (!value.isEmpty())
-            add(role, QString::fromLatin1(name) + QLatin1Char(':') + escaped(value));
+            add(role, headOf(name, {}, v), escaped(value));
     };
-    line(QStringLiteral("BEGIN:VCARD"));
-    line(QStringLiteral("VERSION:4.0"));
-    if (!fromFile)
-        line(QStringLiteral("PRODID:-//Kordalin//Kordalin//EL"));
-    text(Role::Uid, "UID", uid);
-    if (!fromFile && !isContact() && !kind.isEmpty())
-        line(QStringLiteral("KIND:") + escaped(kind));
-    for (const Property &p : kept)
-        line(lineOf(p));
-    add(Role::Fn, QStringLiteral("FN:") + escaped(fn));
+    if (ownBytes) {
+        out += opening;
+    } else {
+        line("BEGIN", QStringLiteral("VCARD"));
+        line("VERSION", QStringLiteral("4.0"));
+        if (!fromFile)
+            line("PRODID", QStringLiteral("-//Kordalin//Kordalin//EL"));
+        text(Role::Uid, "UID", uid);
+        if (!fromFile && !isContact() && !kind.isEmpty())
+            line("KIND", escaped(kind));
+    }
+    for (const Property &p : kept) {
+        out += p.lead;
+        if (!p.original.isEmpty())
+            out += p.original;
+        else
+            line(p.head.isEmpty() ? p.name.toLatin1() : p.head, p.value);
+    }
+    out += leads;
+    // What the contact did not have goes at its end, before END.
+    if (ownBytes)
+        text(Role::Uid, "UID", uid);
+    add(Role::Fn, "FN", escaped(fn));
     // A name read from FN stays there until the card changes it.
     if (!fromFile || (namesChanged && (!firstName.isEmpty() || !lastName.isEmpty())))
-        add(Role::N, QStringLiteral("N:") + escaped(lastName) + QLatin1Char(';') +
-                         escaped(firstName) + QStringLiteral(";;;"));
+        add(Role::N, "N",
+            escaped(lastName) + QLatin1Char(';') + escaped(firstName) + QStringLiteral(";;;"));
     if (birthday.isValid() && birthday.year() >= 0 && birthday.year() <= 9999)
-        add(Role::Bday, QStringLiteral("BDAY:") + dateText(birthday, birthdayWithoutYear));
+        add(Role::Bday, "BDAY", dateText(birthday, birthdayWithoutYear));
     text(Role::Title, "TITLE", title);
     text(Role::Org, "ORG", org);
     if (!categories.isEmpty())
-        add(Role::Categories,
-            QStringLiteral("CATEGORIES:") + joinEscaped(categories, QLatin1Char(',')));
+        add(Role::Categories, "CATEGORIES", joinEscaped(categories, QLatin1Char(',')));
     if (!homeStreet.isEmpty() || !homeCity.isEmpty() || !homeRegion.isEmpty() ||
         !homePostCode.isEmpty())
-        add(Role::HomeAdr, QStringLiteral("ADR;TYPE=home:;;") + escaped(homeStreet) +
-                               QLatin1Char(';') + escaped(homeCity) + QLatin1Char(';') +
-                               escaped(homeRegion) + QLatin1Char(';') + escaped(homePostCode) +
-                               QLatin1Char(';'));
+        add(Role::HomeAdr, headOf("ADR", {QStringLiteral("home")}, v),
+            QStringLiteral(";;") + escaped(homeStreet) + QLatin1Char(';') + escaped(homeCity) +
+                QLatin1Char(';') + escaped(homeRegion) + QLatin1Char(';') + escaped(homePostCode) +
+                QLatin1Char(';'));
     if (!workStreet.isEmpty())
-        add(Role::WorkAdr,
-            QStringLiteral("ADR;TYPE=work:;;") + escaped(workStreet) + QStringLiteral(";;;;"));
-    const auto tel = [&add](Role role, const char *types, const QString &number) {
+        add(Role::WorkAdr, headOf("ADR", {QStringLiteral("work")}, v),
+            QStringLiteral(";;") + escaped(workStreet) + QStringLiteral(";;;;"));
+    const auto tel = [&add, v](Role role, const QStringList &types, const QString &number) {
         if (!number.isEmpty())
-            add(role, QStringLiteral("TEL;TYPE=") + QString::fromLatin1(types) + QLatin1Char(':') +
-                          escaped(number));
+            add(role, headOf("TEL", types, v), escaped(number));
     };
-    tel(Role::Mobile, "cell", mobile);
-    tel(Role::HomePhone, "home", homePhone);
-    tel(Role::HomePhone2, "home", homePhone2);
-    tel(Role::WorkPhone, "work", workPhone);
-    tel(Role::WorkPhone2, "work", workPhone2);
-    tel(Role::HomeFax, "\"home,fax\"", homeFax);
+    const QString home = QStringLiteral("home");
+    const QString work = QStringLiteral("work");
+    tel(Role::Mobile, {QStringLiteral("cell")}, mobile);
+    tel(Role::HomePhone, {home}, homePhone);
+    tel(Role::HomePhone2, {home}, homePhone2);
+    tel(Role::WorkPhone, {work}, workPhone);
+    tel(Role::WorkPhone2, {work}, workPhone2);
+    tel(Role::HomeFax, {home, QStringLiteral("fax")}, homeFax);
     text(Role::Email, "EMAIL", email);
     if (!url.isEmpty())
-        add(Role::Url, QStringLiteral("URL:") + urlValue(url));
-    line(QStringLiteral("END:VCARD"));
+        add(Role::Url, "URL", urlValue(url));
+    if (ownBytes)
+        out += closing;
+    else
+        line("END", QStringLiteral("VCARD"));
     return out;
 }

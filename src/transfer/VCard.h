@@ -8,9 +8,11 @@
 #include <optional>
 
 // One contact as a vCard. Versions 2.1, 3.0 and 4.0 are read as devices write them (quoted-
-// printable with soft breaks, character sets, base64 blocks, bare 2.1 types, folded lines);
-// only 4.0 is written. Every property is kept in the order read, re-encoded to 4.0, so a
-// rewrite changes only what the mapped fields changed.
+// printable with soft breaks, character sets, base64 blocks, bare 2.1 types, folded lines,
+// 2.1's comment lines). A contact read from a file keeps its bytes: a rewrite writes again
+// only the properties the mapped fields changed, in the contact's own version, and every other
+// line (comments, unmapped properties, undeclared 8-bit text) as it came. A contact made here
+// is written in 4.0.
 struct VCard
 {
     struct Param
@@ -47,8 +49,13 @@ struct VCard
         QList<Param> params;
         // The value as 4.0 text, escapes included.
         QString value;
-        // The line as a 4.0 file had it, written back while its value is unchanged.
-        QString raw;
+        // The property's lines as the file had them, written back while its value is unchanged;
+        // empty once changed.
+        QByteArray original;
+        // What stood between it and the property before (comments, blank lines), kept.
+        QByteArray lead;
+        // Its name and parameters as the file had them, kept when its value is written anew.
+        QByteArray head;
         Role role = Role::None;
     };
 
@@ -78,6 +85,12 @@ struct VCard
     QString url;
     // Every property as read, in 4.0 form; empty for a contact made here.
     QList<Property> properties;
+    // The file's bytes from the end of the contact before to the end of this one's BEGIN line,
+    // and from its last property to the end of its END line; empty for a contact made here.
+    QByteArray opening;
+    QByteArray closing;
+    // 21, 30 or 40, as the contact says (30 when it does not).
+    int version = 40;
 
     [[nodiscard]] bool isContact() const
     {
@@ -96,6 +109,8 @@ struct VCard
         qsizetype offset = -1;
         QString uid;
         QString name;
+        // Whatever follows the last whole contact (the cut one among it), kept on a rewrite.
+        QByteArray rest;
     };
     // Every whole contact of the text; none when it holds no whole vCard. Error names what was
     // wrong, and cut says where a text that ends inside a contact stops holding whole ones.
@@ -104,6 +119,8 @@ struct VCard
     // The first contact of the text.
     [[nodiscard]] static std::optional<VCard> parse(const QByteArray &data,
                                                     QString *error = nullptr);
-    // Version 4.0, UTF-8, CRLF, lines folded at 75 octets.
+    // A contact read from a file: its own bytes, with the properties the fields changed written
+    // in its version (2.1 stays 2.1: a value beyond ASCII in UTF-8 and quoted-printable). One
+    // made here: version 4.0, UTF-8, CRLF, lines folded at 75 octets.
     [[nodiscard]] QByteArray write() const;
 };

@@ -284,6 +284,16 @@ void frmImport::ExportOut2()
         ErrorBox::show(FailureLines, result->error);
         return;
     }
+    // Cards left out make a failure, said as one: never under the success line.
+    if (const qint64 left = ContactSync::notExported(*result->value); left > 0) {
+        Ui::msg(lateLine(ran->stopCameLate) +
+                    QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook δεν ολοκληρώθηκε· "
+                                   "καρτέλες που δεν εξήχθησαν: %1.")
+                        .arg(left) +
+                    skippedLine(*result->value),
+                MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Μήνυμα λάθους"));
+        return;
+    }
     Ui::msg(lateLine(ran->stopCameLate) +
                 QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook τελείωσε επιτυχώς!!!") +
                 skippedLine(*result->value),

@@ -86,6 +86,8 @@ private slots:
     void lineWidth_data();
     void lineWidth();
     void longDocumentIsAJob();
+    void documentsOfEveryShapeKeepTheWindowLive_data();
+    void documentsOfEveryShapeKeepTheWindowLive();
     void pasteAfterAFailedSaveAsWithTwoWindows();
     void onlyRegularFilesAreRead();
 
@@ -729,6 +731,84 @@ void tst_frmWordPad::longDocumentIsAJob()
     typeKeys(w, QStringLiteral("z"));
     QVERIFY(w->docChanged());
     QVERIFY(box(w)->document()->isUndoAvailable());
+}
+
+void tst_frmWordPad::documentsOfEveryShapeKeepTheWindowLive_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    // Which limit refuses it ("lines", "paragraph"), or empty when the document opens.
+    QTest::addColumn<QString>("refused");
+    // Text the opened document holds.
+    QTest::addColumn<QString>("holds");
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    const auto repeated = [](const QByteArray &piece, int times) {
+        QByteArray out;
+        out.reserve(piece.size() * times);
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    QTest::newRow("one paragraph of 400,000 line breaks")
+        << head + repeated("ab\\line ", 400000) + '}' << QStringLiteral("lines") << QString();
+    QTest::newRow("one paragraph of 60,000 line breaks")
+        << head + repeated("ab\\line ", 60000) + "end}" << QString() << QStringLiteral("ab\nab");
+    QTest::newRow("30 MB without a break") << head + QByteArray(30 * 1024 * 1024, 'x') + '}'
+                                           << QStringLiteral("paragraph") << QString();
+    QTest::newRow("a long paragraph under the limit")
+        << head + QByteArray(RtfReader::MaxParagraphCharacters, 'y') + '}' << QString()
+        << QStringLiteral("yyy");
+    QFile nested(QFINDTESTDATA("rtf/wordnested.rtf"));
+    QVERIFY(nested.open(QIODevice::ReadOnly));
+    QTest::newRow("a word processor's nested tables")
+        << nested.readAll() << QString() << QStringLiteral("Петров\tІванов\t\nПетренко\tСидоренко");
+}
+
+// However a document is shaped, the window turns its events as an idle loop does while it opens
+// and as it shows: what its layout would cost is refused in Greek before the layout, and a long
+// paragraph of many lines is laid out a slice at a time.
+void tst_frmWordPad::documentsOfEveryShapeKeepTheWindowLive()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, refused);
+    QFETCH(QString, holds);
+    writeFile(path("shape.rtf"), rtf);
+    rtf.clear();
+    frmWordPad *w = frmWordPad::openNew();
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+    const qint64 idle = Support::idleGapMs();
+    {
+        const Support::EventGap gap;
+        m_ui->pushFile(path("shape.rtf"));
+        action(w, "mnuFileOpen")->trigger();
+        // Shown a while: the rest is laid out a slice at a time.
+        QTest::qWait(300);
+        QString why;
+        QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why, 100), qPrintable(why));
+    }
+    if (!refused.isEmpty()) {
+        QCOMPARE(m_ui->messages().size(), 1);
+        // Said in the program's own locale, which the fixture sets.
+        const QString reason = refused == QLatin1String("lines") ? RtfReader::tooManyLines()
+                                                                 : RtfReader::tooLongAParagraph();
+        QVERIFY2(m_ui->lastMessage().text.endsWith(reason),
+                 qPrintable(m_ui->lastMessage().text.right(300)));
+        QCOMPARE(box(w)->toPlainText(), QString());
+        return;
+    }
+    QCOMPARE(m_ui->messages().size(), 0);
+    const QTextDocument *document = box(w)->document();
+    QVERIFY2(document->toPlainText().contains(holds),
+             qPrintable(document->toPlainText().left(200)));
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() <= RtfReader::MaxParagraphCharacters + 1);
+    // Saved and opened again, the same text.
+    typeKeys(w, QStringLiteral("z"));
+    const QString text = document->toPlainText();
+    m_ui->pushFile(path("again.rtf"));
+    action(w, "mnuFileSaveAs")->trigger();
+    m_ui->pushFile(path("again.rtf"));
+    action(w, "mnuFileOpen")->trigger();
+    QCOMPARE(box(w)->toPlainText(), text);
 }
 
 void tst_frmWordPad::pasteAfterAFailedSaveAsWithTwoWindows()

@@ -581,7 +581,7 @@ void tst_rtf::shapesOfOtherWriters_data()
         << QStringLiteral("Start\nName Anna Meier and Hans Roth\nEnde") << false;
     QTest::newRow("nested table cells")
         << QStringLiteral("nestedtable.rtf")
-        << QStringLiteral("Outer A\tAnna\tMaria\tOuter B\t\nAfter") << true;
+        << QStringLiteral("Outer A\tAnna\tMaria\t\nOuter B\t\nAfter") << true;
     QTest::newRow("blanks before the font table's word")
         << QStringLiteral("spacedfonttable.rtf") << QStringLiteral("Text in red") << false;
     QTest::newRow("list tables") << QStringLiteral("listtables.rtf")

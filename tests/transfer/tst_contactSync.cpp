@@ -1,5 +1,6 @@
 // The cards in step with a folder of vCards: the mapping both ways, import, export and the delete
 // queue, over a real database and a real folder.
+#include "cards/CardEditor.h"
 #include "session/MainMod.h"
 #include "support/Support.h"
 #include "support/TestData.h"
@@ -54,12 +55,20 @@ private slots:
     void contactNearTheSizeLimitIsNeverDoubled();
     void eachSideKeepsWhatItChanged_data();
     void eachSideKeepsWhatItChanged();
-    void contactDeletedElsewhereIsMadeAgain();
+    void contactDeletedElsewhereStaysDeleted();
+    void deletedCardIsNotMadeAgain_data();
+    void deletedCardIsNotMadeAgain();
     void contactsWithoutUidAreFoundByContent_data();
     void contactsWithoutUidAreFoundByContent();
     void categoryAndEmptiedBoxLeaveTheContactsOwn();
+    void rewriteChangesOnlyWhatChanged_data();
+    void rewriteChangesOnlyWhatChanged();
     void repeatedExportsLeaveFilesAsTheyAre_data();
     void repeatedExportsLeaveFilesAsTheyAre();
+    void secondPhonesAloneAreWrittenOnce();
+    void renamedContactFindsItsCard_data();
+    void renamedContactFindsItsCard();
+    void sameOneAddedOnBothSidesIsOne();
     void birthdayWithoutYearIsKept_data();
     void birthdayWithoutYearIsKept();
     void writeFailureLeavesNoFilesAndNoLinks();
@@ -183,39 +192,39 @@ QString tst_contactSync::runPython(const char *script, const QString &argument) 
 
 QStringList tst_contactSync::peerNames() const
 {
-    static const char *script =
-        "import os, sys, vobject\n"
-        "for d, subs, files in sorted(os.walk(sys.argv[1])):\n"
-        "    subs.sort()\n"
-        "    for f in sorted(files):\n"
-        "        if not f.lower().endswith('.vcf'):\n"
-        "            continue\n"
-        "        text = open(os.path.join(d, f), encoding='utf-8', newline='').read()\n"
-        "        for c in vobject.readComponents(text):\n"
-        "            assert c.version.value == '4.0'\n"
-        "            for child in c.getChildren():\n"
-        "                child.value\n"
-        "            n = c.n.value\n"
-        "            print(n.family + '|' + n.given)\n";
+    static const char *script = "import os, sys, vobject\n"
+                                "for d, subs, files in sorted(os.walk(sys.argv[1])):\n"
+                                "    subs.sort()\n"
+                                "    for f in sorted(files):\n"
+                                "        if not f.lower().endswith('.vcf'):\n"
+                                "            continue\n"
+                                "        text = open(os.path.join(d, f), encoding='utf-8', "
+                                "errors='replace', newline='').read()\n"
+                                "        for c in vobject.readComponents(text):\n"
+                                "            for child in c.getChildren():\n"
+                                "                child.value\n"
+                                "            n = c.n.value\n"
+                                "            print(n.family + '|' + n.given)\n";
     return runPython(script, root()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QJsonObject tst_contactSync::peerContact(const QString &relative) const
 {
-    static const char *script = "import json, sys, vobject\n"
-                                "text = open(sys.argv[1], encoding='utf-8', newline='').read()\n"
-                                "c = next(vobject.readComponents(text))\n"
-                                "out = {}\n"
-                                "for child in c.getChildren():\n"
-                                "    v = child.value\n"
-                                "    if isinstance(v, vobject.vcard.Name):\n"
-                                "        v = [v.family, v.given]\n"
-                                "    elif isinstance(v, vobject.vcard.Address):\n"
-                                "        v = [v.extended, v.street, v.city, v.code]\n"
-                                "    elif not isinstance(v, list):\n"
-                                "        v = [v]\n"
-                                "    out.setdefault(child.name.lower(), []).append(v)\n"
-                                "print(json.dumps(out))\n";
+    static const char *script =
+        "import json, sys, vobject\n"
+        "text = open(sys.argv[1], encoding='utf-8', errors='replace', newline='').read()\n"
+        "c = next(vobject.readComponents(text))\n"
+        "out = {}\n"
+        "for child in c.getChildren():\n"
+        "    v = child.value\n"
+        "    if isinstance(v, vobject.vcard.Name):\n"
+        "        v = [v.family, v.given]\n"
+        "    elif isinstance(v, vobject.vcard.Address):\n"
+        "        v = [v.extended, v.street, v.city, v.code]\n"
+        "    elif not isinstance(v, list):\n"
+        "        v = [v]\n"
+        "    out.setdefault(child.name.lower(), []).append(v)\n"
+        "print(json.dumps(out))\n";
     const QString said = runPython(script, root() + QLatin1Char('/') + relative);
     const QJsonDocument doc = QJsonDocument::fromJson(said.toUtf8());
     return doc.isObject() ? doc.object() : QJsonObject{{QStringLiteral("failed"), said}};
@@ -230,7 +239,8 @@ QStringList tst_contactSync::peerSummaries() const
         "    for f in files:\n"
         "        if not f.lower().endswith('.vcf'):\n"
         "            continue\n"
-        "        text = open(os.path.join(d, f), encoding='utf-8', newline='').read()\n"
+        "        text = open(os.path.join(d, f), encoding='utf-8', errors='replace', "
+        "newline='').read()\n"
         "        for c in vobject.readComponents(text):\n"
         "            get = lambda n: c.contents[n][0].value if n in c.contents else ''\n"
         "            line = c.n.value.family + '|' + get('email') + '|' + get('title')\n"
@@ -445,6 +455,8 @@ void tst_contactSync::deletedContactGetsANewOneAndRelinks()
     QCOMPARE(QFileInfo(root() + QLatin1Char('/') + files().first()).lastModified(), written);
 
     QVERIFY(QFile::remove(root() + QLatin1Char('/') + files().first()));
+    // Changed on the card since: its contact is made again.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ονομα = 'Β'")));
     const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
     QVERIFY(run.ok());
     QCOMPARE(run.value->added, 1);
@@ -494,8 +506,6 @@ void tst_contactSync::phoneFilesRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("names");
-    // 4.0 lines each rewrite must hold, unfolded.
-    QTest::addColumn<QStringList>("kept");
     QTest::newRow("2.1 quoted-printable Greek from a phone")
         << QByteArray(
                "BEGIN:VCARD\r\nVERSION:2.1\r\n"
@@ -506,57 +516,37 @@ void tst_contactSync::phoneFilesRoundTrip_data()
                "B7=CF=82\r\nTEL;CELL;PREF:6944000000\r\nTEL;HOME:2101234567\r\n"
                "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQ\r\n AAAQABAAD/2w==\r\n\r\n"
                "END:VCARD\r\n")
-        << QStringList{QStringLiteral("Παπαδόπουλος|Γιάννης")}
-        << QStringList{
-               QStringLiteral("TEL;TYPE=cell;PREF=1:6944000000"),
-               QStringLiteral("PHOTO:data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2w==")};
+        << QStringList{QStringLiteral("Παπαδόπουλος|Γιάννης")};
     QTest::newRow("2.1 without UID in Windows-1253")
         << QByteArray("BEGIN:VCARD\nVERSION:2.1\n"
                       "N;CHARSET=WINDOWS-1253;ENCODING=QUOTED-PRINTABLE:=C6=E1=F7=E1=F1=DF=EF=F5;"
                       "=CD=DF=EA=EF=F2\nTEL;CELL:69\nX-ANDROID-CUSTOM:vnd.android;1\nEND:VCARD\n")
-        << QStringList{QStringLiteral("Ζαχαρίου|Νίκος")}
-        << QStringList{QStringLiteral("TEL;TYPE=cell:69"),
-                       QStringLiteral("X-ANDROID-CUSTOM:vnd.android;1")};
+        << QStringList{QStringLiteral("Ζαχαρίου|Νίκος")};
     QTest::newRow("2.1 with a byte-order mark, an address on two lines and a contact inside")
         << QByteArray("\xEF\xBB\xBF"
                       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Βλάχος;Κώστας\r\n"
                       "ADR;WORK:;;Οδός 1\r\nΚτίριο Β;Αθήνα;;;\r\nAGENT:\r\nBEGIN:VCARD\r\n"
                       "VERSION:2.1\r\nN:Γραμματέας;Άννα\r\nEND:VCARD\r\nTEL;CELL:69\r\n"
                       "END:VCARD\r\n")
-        << QStringList{QStringLiteral("Βλάχος|Κώστας")}
-        << QStringList{QStringLiteral("ADR;TYPE=work:;;Οδός 1\\nΚτίριο Β;Αθήνα;;;"),
-                       QStringLiteral("AGENT:BEGIN:VCARD\\nVERSION:2.1\\nN:Γραμματέας;Άννα\\n"
-                                      "END:VCARD"),
-                       QStringLiteral("TEL;TYPE=cell:69")};
+        << QStringList{QStringLiteral("Βλάχος|Κώστας")};
     QTest::newRow("3.0 from another program")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Άλλο//EN\r\nUID:other-1\r\n"
                       "FN:Δρ. Μαρία Ιωάννου\r\nN:Ιωάννου;Μαρία;Ελένη;Δρ.;\r\n"
                       "ORG:Οίκος;Λογιστήριο\r\nADR;TYPE=HOME:;;Οδός 1;Αθήνα;;10551;Ελλάδα\r\n"
                       "EMAIL;TYPE=INTERNET:a@x.gr\r\nEMAIL;TYPE=INTERNET:b@x.gr\r\n"
                       "X-PROGRAM;X-P=1:τιμή\r\nPHOTO;ENCODING=b;TYPE=JPEG:QUJD\r\nEND:VCARD\r\n")
-        << QStringList{QStringLiteral("Ιωάννου|Μαρία")}
-        << QStringList{QStringLiteral("PRODID:-//Άλλο//EN"),
-                       QStringLiteral("UID:other-1"),
-                       QStringLiteral("N:Ιωάννου;Μαρία;Ελένη;Δρ.;"),
-                       QStringLiteral("ORG:Οίκος;Λογιστήριο"),
-                       QStringLiteral("ADR;TYPE=home:;;Οδός 1;Αθήνα;;10551;Ελλάδα"),
-                       QStringLiteral("EMAIL;TYPE=internet:b@x.gr"),
-                       QStringLiteral("X-PROGRAM;X-P=1:τιμή"),
-                       QStringLiteral("PHOTO:data:image/jpeg;base64,QUJD")};
+        << QStringList{QStringLiteral("Ιωάννου|Μαρία")};
     QTest::newRow("two contacts in one file, one without UID")
         << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Α\r\nN:Α;Άννα;;;\r\nX-A;P=\"1,2\":v\r\n"
                       "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nUID:b\r\nFN:Β\r\nN:Β;;;;\r\n"
                       "NOTE:σημείωση\\, με κόμμα\r\nEND:VCARD\r\n")
-        << QStringList{QStringLiteral("Α|Άννα"), QStringLiteral("Β|")}
-        << QStringList{QStringLiteral("X-A;P=\"1,2\":v"), QStringLiteral("UID:b"),
-                       QStringLiteral("NOTE:σημείωση\\, με κόμμα")};
+        << QStringList{QStringLiteral("Α|Άννα"), QStringLiteral("Β|")};
 }
 
 void tst_contactSync::phoneFilesRoundTrip()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, names);
-    QFETCH(QStringList, kept);
     const QString name = QStringLiteral("phone.vcf");
     write(name, file);
     const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
@@ -576,13 +566,21 @@ void tst_contactSync::phoneFilesRoundTrip()
     QCOMPARE(out.value->updated, names.size());
     QCOMPARE(out.value->added, 0);
     QCOMPARE(files(), QStringList{name});
-    const QString text = unfolded(read(name));
-    QCOMPARE(text.count(QStringLiteral("BEGIN:VCARD\r\n")), names.size());
-    QCOMPARE(text.count(QStringLiteral("TITLE:Νέος τίτλος\r\n")), names.size());
-    for (const QString &line : kept)
-        QVERIFY2(text.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
-                 qPrintable(line));
-    QCOMPARE(peerNames(), names);
+    // Every line of the file stays as it was, in its order: the title is a line of its own.
+    const QByteArray rewritten = read(name);
+    qsizetype at = 0;
+    for (const QByteArray &line : file.split('\n')) {
+        at = rewritten.indexOf(line, at);
+        QVERIFY2(at >= 0, line.constData());
+        at += line.size();
+    }
+    const QList<VCard> contacts = VCard::parseAll(rewritten);
+    QCOMPARE(contacts.size(), names.size());
+    for (const VCard &c : contacts)
+        QCOMPARE(c.title, QStringLiteral("Νέος τίτλος"));
+    // The packaged parser reads 3.0 and 4.0; 2.1 stays 2.1 for the phones that wrote it.
+    if (!file.contains("VERSION:2.1"))
+        QCOMPARE(peerNames(), names);
 
     // Back again: every person once, found by the UID the rewrite gave or by the one kept.
     const auto back = ContactSync::importContacts(MainMod::gConn(), root(), {});
@@ -696,8 +694,10 @@ void tst_contactSync::otherProgramsFiles()
     QCOMPARE(files(), QStringList{name});
     const QByteArray rewritten = read(name);
     QVERIFY(rewritten.endsWith(tail));
-    QCOMPARE(unfolded(rewritten.chopped(tail.size())).count(QStringLiteral("TEL;TYPE=cell")),
-             names.size());
+    const QList<VCard> contacts = VCard::parseAll(rewritten);
+    QCOMPARE(contacts.size(), names.size());
+    for (qsizetype i = 0; i < contacts.size(); ++i)
+        QCOMPARE(contacts.at(i).mobile, QStringLiteral("6900000%1").arg(i + 1));
     // Another program reads the rewrite, the new mobile in it.
     if (tail.isEmpty()) {
         const QJsonObject peer = peerContact(name);
@@ -907,27 +907,84 @@ void tst_contactSync::eachSideKeepsWhatItChanged()
     QCOMPARE(read(QStringLiteral("a.vcf")), agreed);
 }
 
-void tst_contactSync::contactDeletedElsewhereIsMadeAgain()
+void tst_contactSync::contactDeletedElsewhereStaysDeleted()
 {
     write(QStringLiteral("a.vcf"), contact("u1", "Α", "EMAIL:a@x.gr\r\n"));
     write(QStringLiteral("b.vcf"), contact("u2", "Β", "EMAIL:b@x.gr\r\n"));
     QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
     const QByteArray other = read(QStringLiteral("b.vcf"));
     QVERIFY(QFile::remove(root() + QStringLiteral("/a.vcf")));
-    // The import never removes a card; the export gives it a contact again, with its values.
+    // The import never removes a card; an export of the unchanged card keeps the deletion.
     const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
     QVERIFY(in.ok());
     QCOMPARE(cards(), 2);
     const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
     QVERIFY2(out.ok(), qPrintable(out.error));
-    QCOMPARE(out.value->added, 1);
-    QCOMPARE(out.value->unchanged, 1);
+    QCOMPARE(out.value->added, 0);
+    QCOMPARE(out.value->deletedThere, 1);
+    QVERIFY(
+        ContactSync::summary(*out.value).contains(QStringLiteral("διαγράφηκαν από τον φάκελο")));
+    QCOMPARE(files(), QStringList{QStringLiteral("b.vcf")});
+    QCOMPARE(read(QStringLiteral("b.vcf")), other);
+
+    // A card the user changed since gives its contact again, with its values.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET email = 'a2@x.gr' WHERE code = 1")));
+    const auto changed = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(changed.ok(), qPrintable(changed.error));
+    QCOMPARE(changed.value->added, 1);
+    QCOMPARE(changed.value->unchanged, 1);
     QCOMPARE(read(QStringLiteral("b.vcf")), other);
     QCOMPARE(peerSummaries(),
-             (QStringList{QStringLiteral("Α|a@x.gr|"), QStringLiteral("Β|b@x.gr|")}));
+             (QStringList{QStringLiteral("Α|a2@x.gr|"), QStringLiteral("Β|b@x.gr|")}));
     QVERIFY(cardValue(QStringLiteral("outlookEntryId"))
                 .toString()
                 .startsWith(QStringLiteral("urn:uuid:")));
+}
+
+void tst_contactSync::deletedCardIsNotMadeAgain_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::newRow("no export") << QString();
+    QTest::newRow("an export stopped while it ran") << QStringLiteral("stopped");
+    QTest::newRow("an export stopped before its commit") << QStringLiteral("last stop");
+}
+
+void tst_contactSync::deletedCardIsNotMadeAgain()
+{
+    QFETCH(QString, between);
+    write(QStringLiteral("a.vcf"), contact("u1", "Α"));
+    write(QStringLiteral("b.vcf"), contact("u2", "Β"));
+    const QByteArray loose = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Γ\r\nN:Γ;;;;\r\n"
+                             "EMAIL:g@x.gr\r\nEND:VCARD\r\n";
+    write(QStringLiteral("c.vcf"), loose);
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QCOMPARE(cards(), 3);
+    for (const qint64 code : {2, 3}) {
+        const auto deleted = CardEditor::deleteCard(MainMod::gConn(), code);
+        QVERIFY2(deleted.ok(), qPrintable(deleted.error));
+    }
+    // Another program changes the contact without a UID meanwhile: it is still the deleted one.
+    write(QStringLiteral("c.vcf"), QByteArray(loose).replace("g@x.gr", "g2@x.gr"));
+    if (between == QLatin1String("stopped")) {
+        QVERIFY(!ContactSync::exportCards(MainMod::gConn(), root(),
+                                          [](qint64, qint64, const QString &) { return false; })
+                     .ok());
+    } else if (between == QLatin1String("last stop")) {
+        QVERIFY(!ContactSync::exportCards(MainMod::gConn(), root(), {}, [] { return false; }).ok());
+    }
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, 0);
+    QCOMPARE(in.value->awaitingRemoval, 2);
+    QCOMPARE(cardNames(), QStringList{QStringLiteral("Α|")});
+    QVERIFY(ContactSync::summary(*in.value).contains(QStringLiteral("η επόμενη εξαγωγή")));
+
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.value->removed, 2);
+    QCOMPARE(files(), QStringList{QStringLiteral("a.vcf")});
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QCOMPARE(cardNames(), QStringList{QStringLiteral("Α|")});
 }
 
 void tst_contactSync::contactsWithoutUidAreFoundByContent_data()
@@ -995,9 +1052,120 @@ void tst_contactSync::contactsWithoutUidAreFoundByContent()
                  QStringLiteral("1980-01-0%1").arg(i + 1));
     }
     QCOMPARE(cards(), 5);
-    // A contact another program removed comes back from its card, in a file of its own.
+    // A contact another program removed stays removed: its card holds nothing new.
+    if (order.size() < 5)
+        expected.removeAt(3);
     QCOMPARE(peerSummaries(), expected);
-    QCOMPARE(files().size(), order.size() == 5 ? 1 : 2);
+    QCOMPARE(files().size(), 1);
+}
+
+void tst_contactSync::rewriteChangesOnlyWhatChanged_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // A phone's three contacts: a photo in a 2.1 base64 block, a comment line, quoted-printable.
+    const QByteArray v21 =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Alpha;Anna\r\nFN:Anna Alpha\r\nTEL;CELL:6941000001\r\n"
+        "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n /9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAMCAgICAgMCAgID\r\n"
+        " AwMDBAYEBAQEBAgGBgUGCQgKCgkICQkKDA8MCgsOCwkJDRENDg8QEBEQCgwSExIQEw8QEBD\r\n\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Conference Call\r\n# This line must be ignored.\r\n"
+        "TEL;WORK;VOICE:2101000002\r\nTITLE:Manager\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE:line one=0D=0A=\r\nline two\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Γάμμα;Γιάννης\r\nTEL;HOME:2101000003\r\n"
+        "END:VCARD\r\n";
+    QTest::newRow("2.1, a comment in the changed contact")
+        << v21 << "Call"
+        << "επαγγελμα"
+        << "Director" << QByteArray("TITLE:Manager\r\n") << QByteArray("TITLE:Director\r\n");
+    const QByteArray v30 =
+        "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\nN:Alpha;Anna;;;\n"
+        "FN:Anna Alpha\nitem1.TEL;type=pref:6941000001\nitem1.X-ABLabel:_$!<Other>!$_\n"
+        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD\nEND:VCARD\n"
+        "BEGIN:VCARD\nVERSION:3.0\nN:Beta;Bob;;;\nFN:Bob Beta\nTEL;TYPE=CELL:6942000002\n"
+        "X-SOCIALPROFILE;type=twitter:x-apple:bob\nEND:VCARD\n";
+    QTest::newRow("3.0 with bare line feeds")
+        << v30 << "Beta"
+        << "ΚΙΝΗΤΟ"
+        << "6942999999" << QByteArray("TEL;TYPE=CELL:6942000002\n")
+        << QByteArray("TEL;TYPE=CELL:6942999999\n");
+    // Windows-1252 with no character set said: read as the Greek code page, never written so.
+    const QByteArray latin =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Muster;Max;;;\r\nFN:Max Muster\r\n"
+        "item2.ORG:KMS Au\xDF"
+        "enstelle\r\nitem2.X-ABLabel:Stra\xDF"
+        "e\r\n"
+        "EMAIL:blabl\xE4@blub.com\r\nTEL;TYPE=CELL:0170 1\r\nNOTE:M\xFC"
+        "nchen\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Other;Otto;;;\r\nNOTE:\xC4rger\r\nEND:VCARD\r\n";
+    QTest::newRow("3.0 in Windows-1252, unsaid")
+        << latin << "Muster"
+        << "ΚΙΝΗΤΟ"
+        << "0170 2" << QByteArray("TEL;TYPE=CELL:0170 1\r\n")
+        << QByteArray("TEL;TYPE=CELL:0170 2\r\n");
+}
+
+// One card changed: its contact's one line is written again, in its version; every other byte
+// of the file stays, and a second export changes nothing.
+void tst_contactSync::rewriteChangesOnlyWhatChanged()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, surname);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    write(QStringLiteral("all.vcf"), file);
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, 3 - (file.count("BEGIN:VCARD") == 2 ? 1 : 0));
+    // A comment is no part of a value.
+    QCOMPARE(m_data
+                 ->scalar(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE ονομα LIKE '%#%' "
+                                         "OR επωνυμο LIKE '%#%'"))
+                 .toInt(),
+             0);
+    const auto unchanged = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(unchanged.ok(), qPrintable(unchanged.error));
+    QCOMPARE(unchanged.value->updated, 0);
+    QCOMPARE(read(QStringLiteral("all.vcf")), file);
+
+    // Column names here come from the test's own rows.
+    QVERIFY(
+        m_data->exec(QStringLiteral("UPDATE Cards SET \"%1\" = ? WHERE επωνυμο = ?").arg(column),
+                     {value, surname}));
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.value->updated, 1);
+    QByteArray expected = file;
+    QCOMPARE(expected.count(before), 1);
+    expected.replace(before, after);
+    // The contact had no UID: it gets one, at its end, so that it is found by it from then on.
+    const QByteArray written = read(QStringLiteral("all.vcf"));
+    const QByteArray eol = file.contains("\r\n") ? "\r\n" : "\n";
+    const qsizetype uid = written.indexOf("UID:urn:uuid:");
+    QVERIFY(uid > 0);
+    const QByteArray uidLine = written.mid(uid, written.indexOf(eol, uid) + eol.size() - uid);
+    const qsizetype changedAt = expected.indexOf(after);
+    expected.insert(expected.indexOf("END:VCARD", changedAt), uidLine);
+    QCOMPARE(written, expected);
+
+    const auto again = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(again.value->updated, 0);
+    QCOMPARE(read(QStringLiteral("all.vcf")), expected);
+    const auto back = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QCOMPARE(back.value->added, 0);
+    QCOMPARE(m_data
+                 ->scalar(QStringLiteral("SELECT \"%1\" FROM Cards WHERE επωνυμο = ?").arg(column),
+                          {surname})
+                 .toString(),
+             value);
 }
 
 void tst_contactSync::categoryAndEmptiedBoxLeaveTheContactsOwn()
@@ -1086,6 +1254,105 @@ void tst_contactSync::repeatedExportsLeaveFilesAsTheyAre()
     QCOMPARE(read(name), written);
 }
 
+// A card with only its second home and work phones: the contact holds each as its one phone of
+// that kind, read back as the first; the next exports find nothing to write.
+void tst_contactSync::secondPhonesAloneAreWrittenOnce()
+{
+    write(QStringLiteral("a.vcf"), contact("u1", "Α;Β"));
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QVERIFY(
+        m_data->exec(QStringLiteral("UPDATE Cards SET τηλεφωνο3 = '2101', τηλεφωνο4 = '2102'")));
+    const auto first = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(first.ok(), qPrintable(first.error));
+    QCOMPARE(first.value->updated, 1);
+    const QByteArray written = read(QStringLiteral("a.vcf"));
+    QCOMPARE(written.count("TEL;"), 2);
+    for (int run = 0; run < 2; ++run) {
+        const auto again = ContactSync::exportCards(MainMod::gConn(), root(), {});
+        QVERIFY2(again.ok(), qPrintable(again.error));
+        QCOMPARE(again.value->updated, 0);
+        QCOMPARE(read(QStringLiteral("a.vcf")), written);
+        QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+        QCOMPARE(cardValue(QStringLiteral("τηλεφωνο3")).toString(), QStringLiteral("2101"));
+        QCOMPARE(cardValue(QStringLiteral("τηλεφωνο4")).toString(), QStringLiteral("2102"));
+        QCOMPARE(cardValue(QStringLiteral("τηλεφωνο1")).toString(), QString());
+    }
+}
+
+void tst_contactSync::renamedContactFindsItsCard_data()
+{
+    QTest::addColumn<bool>("exportFirst");
+    QTest::newRow("import") << false;
+    QTest::newRow("export, then import") << true;
+}
+
+// A contact without a UID another program renamed keeps its card: the rest of its values say
+// who it is. Two that could each be either card are named, not guessed.
+void tst_contactSync::renamedContactFindsItsCard()
+{
+    QFETCH(bool, exportFirst);
+    const auto person = [](const char *first, const char *title) {
+        return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nikolaou;") + first +
+               ";;;\r\nEMAIL:n@x.gr\r\nTEL;TYPE=HOME:2101\r\nURL:http://n.gr\r\nTITLE:" + title +
+               "\r\nBDAY:1970-05-01\r\nEND:VCARD\r\n";
+    };
+    // Two of a family: the same phone, e-mail and address of the web.
+    write(QStringLiteral("k.vcf"), person("Kostas", "Accountant"));
+    write(QStringLiteral("f.vcf"), person("Maria", "Doctor") + person("Eleni", "Doctor"));
+    QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
+    QCOMPARE(cards(), 3);
+    const QByteArray renamed = person("Konstantinos", "Accountant");
+    write(QStringLiteral("k.vcf"), renamed);
+    const QByteArray family = person("Marianna", "Doctor") + person("Elena", "Doctor");
+    write(QStringLiteral("f.vcf"), family);
+    if (exportFirst) {
+        const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+        QVERIFY2(out.ok(), qPrintable(out.error));
+        QCOMPARE(out.value->added, 0);
+        QCOMPARE(read(QStringLiteral("k.vcf")), renamed);
+        QCOMPARE(read(QStringLiteral("f.vcf")), family);
+    }
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, 2);
+    QCOMPARE(cards(), 5);
+    QCOMPARE(
+        m_data->scalar(QStringLiteral("SELECT ονομα FROM Cards WHERE επαγγελμα = 'Accountant'"))
+            .toString(),
+        QStringLiteral("Konstantinos"));
+    const QString said = ContactSync::summary(*in.value);
+    for (const char *pair :
+         {"«Nikolaou Maria» και «Nikolaou Marianna»", "«Nikolaou Eleni» και «Nikolaou Marianna»",
+          "«Nikolaou Maria» και «Nikolaou Elena»"})
+        QVERIFY2(said.contains(QString::fromUtf8(pair)), qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("Konstantinos")));
+    // The renamed one's card finds it by its new key: no second contact.
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(files(), (QStringList{QStringLiteral("f.vcf"), QStringLiteral("k.vcf")}));
+}
+
+// A card and a contact added apart with the same name and values become one at the import.
+void tst_contactSync::sameOneAddedOnBothSidesIsOne()
+{
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, ονομα, email) VALUES "
+                                        "('Λάμπρου', 'Ελένη', 'e@x.gr'), ('Λάμπρου', 'Άννα', "
+                                        "'a@x.gr')")));
+    write(QStringLiteral("e.vcf"), contact("e1", "Λάμπρου;Ελένη", "EMAIL:e@x.gr\r\n"));
+    write(QStringLiteral("a.vcf"), contact("a1", "Λάμπρου;Άννα", "EMAIL:other@x.gr\r\n"));
+    const auto in = ContactSync::importContacts(MainMod::gConn(), root(), {});
+    QVERIFY2(in.ok(), qPrintable(in.error));
+    QCOMPARE(in.value->added, 1);
+    QCOMPARE(in.value->updated, 1);
+    QCOMPARE(cards(), 3);
+    QCOMPARE(cardValue(QStringLiteral("outlookEntryId"), 1).toString(), QStringLiteral("e1"));
+    QCOMPARE(cardValue(QStringLiteral("outlookEntryId"), 2).toString(), QString());
+    const auto out = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.value->added, 1);
+    QCOMPARE(files().size(), 3);
+}
+
 void tst_contactSync::birthdayWithoutYearIsKept_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -1151,13 +1418,15 @@ void tst_contactSync::birthdayWithoutYearIsKept()
 void tst_contactSync::contactNearTheSizeLimitIsNeverDoubled()
 {
     const qint64 limit = ContactsFolder::MaxFileSize;
-    // One long line: the rewrite folds it and the file grows past what is read back.
-    QByteArray big = contact("big", "Μεγάλος", "X-DATA:" + QByteArray(limit - 200, 'a') + "\r\n");
-    QVERIFY(big.size() <= limit);
+    // Ten bytes short of the limit: the title's new line takes the file past what is read back.
+    const qsizetype frame = contact("big", "Μεγάλος", "X-DATA:\r\n").size();
+    QByteArray big =
+        contact("big", "Μεγάλος", "X-DATA:" + QByteArray(limit - 10 - frame, 'a') + "\r\n");
+    QCOMPARE(big.size(), limit - 10);
     write(QStringLiteral("big.vcf"), big);
     QVERIFY(ContactSync::importContacts(MainMod::gConn(), root(), {}).ok());
     QCOMPARE(cards(), 1);
-    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET επαγγελμα = 'x'")));
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET επαγγελμα = 'Διευθυντής'")));
     const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
     QVERIFY2(run.ok(), qPrintable(run.error));
     QCOMPARE(run.value->tooLarge, QStringList{QStringLiteral("big.vcf")});

@@ -2,6 +2,7 @@
 // next start or run leaves the folder and the cards in agreement, with no temporary file; files
 // that are not regular files in the folder are named and never waited on.
 #include "data/ContactsIntent.h"
+#include "kit/ChildWindow.h"
 #include "platform/Settings.h"
 #include "session/MainMod.h"
 #include "support/ScriptedUi.h"
@@ -21,9 +22,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QToolButton>
+
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +43,7 @@ private slots:
     void killedExportIsFinishedOrUndone_data();
     void killedExportIsFinishedOrUndone();
     void fifoInTheFolderIsNamedAndSkipped();
+    void strangeFilesAreNamedAndTheExportFails();
     void contactSwappedForAFifoAfterTheListing_data();
     void contactSwappedForAFifoAfterTheListing();
     void nameNotInUtf8IsReadOrNamed();
@@ -163,6 +170,8 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone_data()
     QTest::newRow("between renames, next import") << finishing << 40 << true << "import";
     QTest::newRow("between removals, next export") << finishing << renames + 2 << true << "export";
     QTest::newRow("before the commit, next export") << Sealing << 40 << false << "export";
+    // The queued contacts are still in the folder: the import makes no card of them.
+    QTest::newRow("before the commit, next import") << Sealing << 40 << false << "import";
 }
 
 void tst_exportRecovery::killedExportIsFinishedOrUndone()
@@ -232,12 +241,13 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
     const QString differs = disagreement();
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
     const int queued = count(QStringLiteral("SELECT COUNT(*) FROM ToBeDeleted"));
-    if (recovery == QLatin1String("start") && !committed) {
+    if (recovery != QLatin1String("export") && !committed) {
         // Undone: the folder as it was, the queue kept for the next export.
         QVERIFY(visible() == before);
         QCOMPARE(queued, Deleted);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE outlookEntryId <> ''")),
                  Linked);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards")), Linked + Added);
         return;
     }
     // Finished: deleted contacts gone for good, the cards written, the new ones linked.
@@ -270,6 +280,67 @@ void tst_exportRecovery::fifoInTheFolderIsNamedAndSkipped()
     };
     QCOMPARE(::lstat(QFile::encodeName(root() + QStringLiteral("/b.vcf")).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+// Every entry that is no regular file is named by what it is, in Greek, and counted; cards the
+// export then leaves alone make its closing message a failure, never a success.
+void tst_exportRecovery::strangeFilesAreNamedAndTheExportFails()
+{
+    write(QStringLiteral("a.vcf"), contact(QStringLiteral("u1"), QStringLiteral("Άλφα")));
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (επωνυμο, outlookEntryId) VALUES "
+                                        "('Άλφα', 'u1'), ('Βήτα', 'u2')")));
+    const auto at = [this](const char *name) {
+        return QFile::encodeName(root() + QLatin1Char('/') + QString::fromLatin1(name));
+    };
+    QCOMPARE(::mkfifo(at("fifo.vcf").constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(sock >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = at("socket.vcf");
+    QVERIFY(size_t(socketPath.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    QCOMPARE(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    QCOMPARE(::symlink("loop2.vcf", at("loop1.vcf").constData()), 0);
+    QCOMPARE(::symlink("loop1.vcf", at("loop2.vcf").constData()), 0);
+    QCOMPARE(::symlink("/dev/null", at("device.vcf").constData()), 0);
+    QCOMPARE(::symlink("missing", at("nowhere.vcf").constData()), 0);
+    const QMap<QString, QString> expected{
+        {QStringLiteral("device.vcf"), QStringLiteral("είναι συσκευή")},
+        {QStringLiteral("fifo.vcf"), QStringLiteral("είναι σωλήνωση (FIFO)")},
+        {QStringLiteral("loop1.vcf"), QStringLiteral("οδηγεί σε κύκλο")},
+        {QStringLiteral("loop2.vcf"), QStringLiteral("οδηγεί σε κύκλο")},
+        {QStringLiteral("nowhere.vcf"), QStringLiteral("σε αρχείο που δεν υπάρχει")},
+        {QStringLiteral("socket.vcf"), QStringLiteral("είναι υποδοχή (socket)")}};
+
+    const auto run = ContactSync::exportCards(MainMod::gConn(), root(), {});
+    ::close(sock);
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(run.value->unreadFiles.size(), expected.size());
+    for (const QString &line : run.value->unreadFiles) {
+        const QString name = line.section(QStringLiteral(": "), 0, 0);
+        QVERIFY2(line.contains(expected.value(name, QStringLiteral("-"))), qPrintable(line));
+    }
+    QVERIFY(ContactSync::notExported(*run.value) > 0);
+
+    // The window says it as a failure, with the count.
+    QVERIFY(m_data->exec(QStringLiteral("UPDATE Cards SET ονομα = 'νέο'")));
+    frmImport::bringForward();
+    auto *w = ChildWindow::find<frmImport>();
+    QVERIFY(w);
+    const qsizetype before = m_home->ui().messages().size();
+    m_home->ui().pushAnswer(MsgAnswer::Yes);
+    w->findChild<QToolButton *>(QStringLiteral("Command2"))->click();
+    QTRY_COMPARE(m_home->ui().messages().size(), before + 2);
+    const auto said = m_home->ui().lastMessage();
+    QVERIFY2(said.text.startsWith(QStringLiteral("Η εξαγωγή των επαφών στο MS Outlook δεν "
+                                                 "ολοκληρώθηκε· καρτέλες που δεν εξήχθησαν: 1.")),
+             qPrintable(said.text));
+    QVERIFY(!said.text.contains(QStringLiteral("επιτυχώς")));
+    QVERIFY(said.text.contains(QStringLiteral("Δεν διαβάστηκαν και έμειναν όπως ήταν 6 αρχεία")));
+    QCOMPARE(said.icon, MsgIcon::Exclamation);
+    QVERIFY(ChildWindow::find<frmImport>());
+    ChildWindow::close(w);
 }
 
 void tst_exportRecovery::contactSwappedForAFifoAfterTheListing_data()

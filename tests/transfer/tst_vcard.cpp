@@ -29,6 +29,7 @@ private slots:
     void byteOrderMarksAndCharsets_data();
     void byteOrderMarksAndCharsets();
     void continuationLinesAndNestedContactsOutliveARewrite();
+    void version21TakesNewLettersInQuotedPrintable();
 };
 
 namespace {
@@ -68,12 +69,11 @@ void tst_vcard::readsVersionThreeWithFoldsAndEscapes()
     QCOMPARE(c->email, QStringLiteral("a@example.gr"));
     QCOMPARE(c->birthday, QDate(1980, 2, 29));
     QCOMPARE(c->uid, QStringLiteral("abc-1"));
-    // What we do not map stays for the next write, in 4.0 form.
-    const QString written = unfolded(c->write());
-    QVERIFY(written.contains(QStringLiteral("\r\nNOTE:μια μεγάλη σημείωση που συνεχίζεται\r\n")));
-    QVERIFY(written.contains(QStringLiteral("\r\nTEL;TYPE=pager:123\r\n")));
-    QVERIFY(written.contains(
-        QStringLiteral("\r\nADR;TYPE=home:;;Οδός Αθηνάς 1;Αθήνα;Αττική;10551;Ελλάδα\r\n")));
+    // Written back as it came; a field it lacked is a line of its own at its end.
+    QCOMPARE(c->write(), v3);
+    VCard changed = *c;
+    changed.title = QStringLiteral("Λογιστής");
+    QCOMPARE(changed.write(), QByteArray(v3).replace("END:VCARD", "TITLE:Λογιστής\r\nEND:VCARD"));
 }
 
 void tst_vcard::readsWhatPhonesWrite_data()
@@ -82,8 +82,8 @@ void tst_vcard::readsWhatPhonesWrite_data()
     QTest::addColumn<QStringList>("surnames");
     QTest::addColumn<QString>("firstName");
     QTest::addColumn<QString>("mobile");
-    // Lines the 4.0 rewrite of the first contact must hold, unfolded.
-    QTest::addColumn<QStringList>("written");
+    // The first contact's mobile line once the mobile changes to 6999999999.
+    QTest::addColumn<QByteArray>("written");
     QTest::newRow("2.1 quoted-printable UTF-8 with a soft break, bare types, base64 photo")
         << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
                       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0=CE=B1=CF=80=CE=B1=CE=B4=CF="
@@ -94,27 +94,20 @@ void tst_vcard::readsWhatPhonesWrite_data()
                       "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQ\r\n"
                       "AAAQABAAD/2w==\r\n\r\nEND:VCARD\r\n")
         << QStringList{QStringLiteral("Παπαδόπουλος")} << QStringLiteral("Γιάννης")
-        << QStringLiteral("6944000000")
-        << QStringList{
-               QStringLiteral("TEL;TYPE=cell;PREF=1:6944000000"),
-               QStringLiteral("TEL;TYPE=home,voice:2101234567"), QStringLiteral("NOTE:a\\, b\\nc"),
-               QStringLiteral("PHOTO:data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2w==")};
+        << QStringLiteral("6944000000") << QByteArray("TEL;CELL;PREF:6999999999\r\n");
     QTest::newRow("2.1 Windows-1253, no UID, two contacts")
         << QByteArray("BEGIN:VCARD\nVERSION:2.1\n"
                       "N;CHARSET=WINDOWS-1253;ENCODING=QUOTED-PRINTABLE:=C6=E1=F7=E1=F1=DF=EF=F5;"
                       "=CD=DF=EA=EF=F2\nTEL;CELL:69\nEND:VCARD\n"
                       "BEGIN:VCARD\nVERSION:2.1\nN:Doe;John\nEND:VCARD\n")
         << QStringList{QStringLiteral("Ζαχαρίου"), QStringLiteral("Doe")} << QStringLiteral("Νίκος")
-        << QStringLiteral("69") << QStringList{QStringLiteral("TEL;TYPE=cell:69")};
+        << QStringLiteral("69") << QByteArray("TEL;CELL:6999999999\n");
     QTest::newRow("3.0 base64 photo and preferred type")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ιωάννου;Μαρία;Ελένη;;\r\n"
                       "TEL;TYPE=CELL,pref:1\r\nPHOTO;ENCODING=b;TYPE=JPEG:QUJD\r\n"
                       "X-OTHER;X-P=1:τιμή\r\nEND:VCARD\r\n")
         << QStringList{QStringLiteral("Ιωάννου")} << QStringLiteral("Μαρία") << QStringLiteral("1")
-        << QStringList{QStringLiteral("N:Ιωάννου;Μαρία;Ελένη;;"),
-                       QStringLiteral("TEL;TYPE=cell;PREF=1:1"),
-                       QStringLiteral("PHOTO:data:image/jpeg;base64,QUJD"),
-                       QStringLiteral("X-OTHER;X-P=1:τιμή")};
+        << QByteArray("TEL;TYPE=CELL,pref:6999999999\r\n");
 }
 
 void tst_vcard::readsWhatPhonesWrite()
@@ -123,7 +116,7 @@ void tst_vcard::readsWhatPhonesWrite()
     QFETCH(QStringList, surnames);
     QFETCH(QString, firstName);
     QFETCH(QString, mobile);
-    QFETCH(QStringList, written);
+    QFETCH(QByteArray, written);
     const QList<VCard> cards = VCard::parseAll(data);
     QStringList read;
     for (const VCard &c : cards)
@@ -131,18 +124,25 @@ void tst_vcard::readsWhatPhonesWrite()
     QCOMPARE(read, surnames);
     QCOMPARE(cards.first().firstName, firstName);
     QCOMPARE(cards.first().mobile, mobile);
+    // Unchanged, every contact gives its bytes back.
+    QByteArray whole;
     for (const VCard &c : cards) {
-        const QString out = unfolded(c.write());
-        QVERIFY(out.startsWith(QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\n")));
-        QVERIFY(!out.contains(QStringLiteral("ENCODING"), Qt::CaseInsensitive));
-        QVERIFY(!out.contains(QStringLiteral("CHARSET"), Qt::CaseInsensitive));
-        QVERIFY(out.contains(QStringLiteral("\r\nFN:")));
+        whole += c.write();
         QVERIFY(VCard::parse(c.write())->sameMapped(c));
     }
-    const QString first = unfolded(cards.first().write());
-    for (const QString &line : written)
-        QVERIFY2(first.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
-                 qPrintable(line + QStringLiteral(" in ") + first));
+    QCOMPARE(whole, data);
+    // A changed field writes its own line alone, in the contact's version.
+    VCard first = cards.first();
+    first.mobile = QStringLiteral("6999999999");
+    const QByteArray out = first.write();
+    const QByteArray eol = data.contains("\r\n") ? "\r\n" : "\n";
+    const qsizetype end = data.indexOf("END:VCARD") + 9 + eol.size();
+    const qsizetype at = data.indexOf(":" + mobile.toUtf8() + eol);
+    const qsizetype from = data.lastIndexOf(eol, at) + eol.size();
+    QCOMPARE(out, data.left(from) + written +
+                      data.mid(at + 1 + mobile.size() + eol.size(),
+                               end - (at + 1 + mobile.size() + eol.size())));
+    QCOMPARE(VCard::parse(out)->mobile, first.mobile);
 }
 
 void tst_vcard::readsWhatOtherProgramsWrite_data()
@@ -303,36 +303,35 @@ void tst_vcard::strayMarksKeepTheContactTogether_data()
 {
     QTest::addColumn<QByteArray>("lines");
     QTest::addColumn<QString>("homePhone");
-    // A line the rewrite must hold, unfolded.
-    QTest::addColumn<QString>("written");
-    // A quote counts only in the parameters; what a stray one let into a parameter's name is
-    // left out, so the line is written as it reads.
+    // A quote counts only in the parameters.
     QTest::newRow("quotes in a group and in a parameter's name")
         << QByteArray("it\"em1.TEL;TYPE=HOME:210\"\r\nTEL;X-\"A:B;C\"=1;TYPE=CELL:69\r\n")
-        << QStringLiteral("210\"") << QStringLiteral("TEL;TYPE=cell;X-ABC=1:69");
+        << QStringLiteral("210\"");
     QTest::newRow("a parameter named like an encoding starts no base64 block")
         << QByteArray("TEL;TYPE=HOME;BASE64X=1:210\r\nX-" + QByteArray(90, 'A') +
                       ":v\r\nTEL;TYPE=CELL:69\r\n")
-        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
+        << QStringLiteral("210");
     QTest::newRow("an END behind an empty group")
         << QByteArray(".END:VCARD\r\nTEL;TYPE=CELL:69\r\nTEL;TYPE=HOME:210\r\n")
-        << QStringLiteral("210") << QStringLiteral("TEL;TYPE=cell:69");
+        << QStringLiteral("210");
 }
 
 void tst_vcard::strayMarksKeepTheContactTogether()
 {
     QFETCH(QByteArray, lines);
     QFETCH(QString, homePhone);
-    QFETCH(QString, written);
-    const auto c =
-        VCard::parse("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n" + lines + "END:VCARD\r\n");
+    const QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ξ;;;;\r\n" + lines + "END:VCARD\r\n";
+    const auto c = VCard::parse(data);
     QVERIFY(c);
     QCOMPARE(c->homePhone, homePhone);
     QCOMPARE(c->mobile, QStringLiteral("69"));
-    const QByteArray bytes = c->write();
-    QVERIFY2(VCard::parse(bytes)->sameMapped(*c), bytes.constData());
-    QVERIFY2(unfolded(bytes).contains(QStringLiteral("\r\n") + written + QStringLiteral("\r\n")),
-             bytes.constData());
+    QCOMPARE(c->write(), data);
+    // The mobile changed: its line alone is written again, the stray ones stay as they were.
+    VCard changed = *c;
+    changed.mobile = QStringLiteral("70");
+    const QByteArray bytes = changed.write();
+    QVERIFY2(VCard::parse(bytes)->sameMapped(changed), bytes.constData());
+    QCOMPARE(bytes.size(), data.size());
 }
 
 void tst_vcard::roundTripKeepsEveryField()
@@ -553,13 +552,8 @@ void tst_vcard::continuationLinesAndNestedContactsOutliveARewrite()
     // A rewrite for another field keeps both lines of each address and the contact inside.
     VCard changed = c;
     changed.title = QStringLiteral("Νέος");
-    const QString written = unfolded(changed.write());
-    QVERIFY2(written.contains(QStringLiteral("ADR;TYPE=work:;;Οδός 1\\nΚτίριο Β\\, 3ος όροφος;"
-                                             "Αθήνα;;10551;Ελλάδα\r\n")),
-             qPrintable(written));
-    QVERIFY2(written.contains(QStringLiteral("Διαμ. 4;Βόλος")), qPrintable(written));
-    QVERIFY2(written.contains(QStringLiteral("N:Γραμματέας;Άννα")), qPrintable(written));
-    QVERIFY2(written.contains(QStringLiteral("TEL:2101111111")), qPrintable(written));
+    const QByteArray written = changed.write();
+    QCOMPARE(written.left(data.indexOf("TEL;CELL")), data.left(data.indexOf("TEL;CELL")));
     const QList<VCard> back = VCard::parseAll(changed.write());
     QCOMPARE(back.size(), 1);
     QVERIFY(back.first().sameMapped(changed));
@@ -572,6 +566,31 @@ void tst_vcard::continuationLinesAndNestedContactsOutliveARewrite()
     const QByteArray bytes = v4->write();
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QVERIFY(VCard::parse(bytes)->sameMapped(*v4));
+}
+
+// 2.1 stays 2.1: a value beyond ASCII is UTF-8 in quoted-printable, said on its line, with
+// soft breaks that keep every line within 76 octets; a value it had not is added at its end.
+void tst_vcard::version21TakesNewLettersInQuotedPrintable()
+{
+    const QByteArray v21 = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nTITLE:Clerk\r\n"
+                           "END:VCARD\r\n";
+    VCard c = *VCard::parse(v21);
+    c.title = QStringLiteral("Διευθυντής Πωλήσεων και Εξυπηρέτησης Πελατών");
+    c.workStreet = QStringLiteral("Οδός 1;2");
+    c.homeFax = QStringLiteral("210");
+    const QByteArray out = c.write();
+    QVERIFY2(out.startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\n"
+                            "TITLE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=94=CE=B9"),
+             out.constData());
+    QVERIFY(out.contains("\r\nADR;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;"));
+    QVERIFY(out.contains("\r\nTEL;HOME;FAX:210\r\nEND:VCARD\r\n"));
+    for (const QByteArray &line : out.split('\n'))
+        QVERIFY2(line.size() <= 77, line.constData());
+    const auto back = VCard::parse(out);
+    QCOMPARE(back->title, c.title);
+    QCOMPARE(back->workStreet, c.workStreet);
+    QCOMPARE(back->homeFax, c.homeFax);
+    QCOMPARE(back->write(), out);
 }
 
 QTEST_MAIN(tst_vcard)
