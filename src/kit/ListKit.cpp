@@ -133,6 +133,11 @@ void ListBase::toTop() const
     m_view->scrollToTop();
 }
 
+void ListBase::showNow() const
+{
+    m_view->doItemsLayout();
+}
+
 void ListBase::saveWidths() const
 {
     const QList<Header> &columns = m_model->columns();

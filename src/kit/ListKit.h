@@ -204,6 +204,9 @@ protected:
     // A new fill is read from its first row: the place scrolled to in the old rows means
     // nothing in the new ones (and would open the list partway down).
     void toTop() const;
+    // Lays the rows out at once rather than at the view's next turn, so they reach the screen
+    // in the same paint as what the window changed with them (a period list's totals).
+    void showNow() const;
 
 private:
     QString m_widthsSection;
@@ -271,6 +274,7 @@ public:
     {
         toTop();
         model()->replace(m_rows, std::move(arrived));
+        showNow();
     }
     // Empties the list, its place back at the top for the next rows.
     void release()

@@ -14,12 +14,51 @@
 #include "support/WindowFixture.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
+
+namespace {
+
+// The turn of the event loop in which each watched widget painted: two paints in one turn reach
+// the screen in the same frame.
+class PaintTurns : public QObject
+{
+public:
+    PaintTurns()
+    {
+        m_turns.setInterval(0);
+        connect(&m_turns, &QTimer::timeout, this, [this] { ++m_turn; });
+        m_turns.start();
+    }
+    void watch(QWidget *w, std::function<void()> painted)
+    {
+        w->installEventFilter(this);
+        m_painted.insert(w, std::move(painted));
+    }
+    [[nodiscard]] int turn() const { return m_turn; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_painted.contains(watched))
+            m_painted.value(watched)();
+        return false;
+    }
+
+private:
+    QTimer m_turns;
+    int m_turn = 0;
+    QHash<QObject *, std::function<void()>> m_painted;
+};
+
+} // namespace
 
 class tst_frmHmerologio : public QObject, public WindowFixture
 {
@@ -36,6 +75,7 @@ private slots:
     void printTitleIsThePeriodShown();
     void doubleClickOpensTheCard();
     void refillStartsAtTheFirstRow();
+    void totalsReachTheScreenWithTheirRows();
     void rowsAsStoredShowWhole();
     void columnWidthsAndPlaceAreKept();
 
@@ -322,6 +362,39 @@ void tst_frmHmerologio::refillStartsAtTheFirstRow()
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QCOMPARE(view->indexAt(QPoint(5, 5)).row(), 0);
     QCOMPARE(text(0, 0), QStringLiteral("01/03/2026"));
+}
+
+void tst_frmHmerologio::totalsReachTheScreenWithTheirRows()
+{
+    // A refill to another period: its totals are painted in the same turn as its rows, never
+    // over the rows of the period before.
+    auto *debit = Support::child<QLabel>(m_window, QStringLiteral("Label1_3"));
+    auto *view = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    QCOMPARE(reasons().constFirst(), QStringLiteral("Επίσκεψη"));
+    PaintTurns paints;
+    int totalsAt = -1;
+    QList<int> rowsAt;
+    paints.watch(debit, [&] {
+        if (totalsAt < 0 && debit->text().endsWith(u"7,00"))
+            totalsAt = paints.turn();
+    });
+    // The rows as the view draws them: its first row's reason where the paint lands.
+    paints.watch(view->viewport(), [&] {
+        if (view->indexAt(QPoint(5, 5)).siblingAtColumn(3).data().toString() ==
+            QStringLiteral("Πριν"))
+            rowsAt << paints.turn();
+    });
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))
+        ->setText(QStringLiteral("01/02/2026"));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))
+        ->setText(QStringLiteral("28/02/2026"));
+    refresh();
+    QTRY_VERIFY(totalsAt >= 0 && !rowsAt.isEmpty());
+    QVERIFY2(rowsAt.contains(totalsAt), qPrintable(QStringLiteral("totals painted at turn %1, "
+                                                                  "their rows at %2")
+                                                       .arg(totalsAt)
+                                                       .arg(rowsAt.constFirst())));
 }
 
 void tst_frmHmerologio::rowsAsStoredShowWhole()
