@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -83,10 +84,23 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
                                         : headerX);
     // A step that cannot count has no time left to tell: the strip moves instead.
     m_busy = maxValue <= 0;
+    // A new step (another total, or a count that went back) is measured anew; the first is
+    // measured from the window's start.
+    const QDateTime now = ui().now();
+    if (m_stepTotal < 0)
+        m_stepStart = m_start;
+    else if (maxValue != m_stepTotal || value < m_stepDone) {
+        m_stepStart = now;
+        m_estimated = false;
+        if (m_refusal.isEmpty() && !m_stopping)
+            m_time->setText(QStringLiteral("Processing ..."));
+    }
+    m_stepTotal = maxValue;
+    m_stepDone = value;
     if (m_busy) {
         m_percent = 0;
         m_perc->clear();
-        if (m_refusal.isEmpty())
+        if (m_refusal.isEmpty() && !m_stopping)
             m_time->clear();
         moveBusyStrip();
         return;
@@ -94,10 +108,14 @@ void frmPGB::Progress(qint64 value, qint64 maxValue, const QString &headerX, int
     const double exact = double(value) / double(maxValue) * 100.0;
     const int p = int(std::clamp(exact, 0.0, 100.0));
     m_percent = p;
-    if (p % 10 == 0 && m_refusal.isEmpty()) {
-        // Whole seconds since the window came up, so a pass over midnight still counts on.
-        const double elapsed = double(m_start.msecsTo(ui().now())) / 1000.0;
-        const double remaining = p == 0 ? 198 * elapsed : 2 * elapsed * 100 / p - 2 * elapsed;
+    // Whole seconds since the step started, so a pass over midnight still counts on.
+    const qint64 elapsedMs = m_stepStart.msecsTo(now);
+    const bool measured = value > 0 && (p >= MeasuredPercent || elapsedMs >= MeasuredMs);
+    if (measured && (p % 10 == 0 || !m_estimated) && m_refusal.isEmpty() && !m_stopping) {
+        m_estimated = true;
+        const double elapsed = double(elapsedMs) / 1000.0;
+        const double remaining =
+            p > 0 ? 2 * elapsed * 100 / p - 2 * elapsed : 2 * elapsed * (100.0 / exact - 1);
         const qint64 secs = std::max<qint64>(0, qint64(remaining + 0.5)) % 86400;
         m_time->setText(QStringLiteral("Time Remaining : %1:%2:%3")
                             .arg(secs / 3600, 2, 10, QLatin1Char('0'))
@@ -116,11 +134,21 @@ void frmPGB::setCancellable()
     auto *cancel = FormKit::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"),
                                    2175, 1560, 1455, 375);
     connect(cancel, &QPushButton::clicked, this, [this, cancel] {
+        // Greyed and said with the click: the job may take a moment to wind down.
         m_cancelled = true;
+        m_stopping = true;
         cancel->setEnabled(false);
+        m_time->setText(QStringLiteral("Η εργασία σταματά..."));
         emit cancelAsked();
     });
     cancel->show();
+}
+
+void frmPGB::cancel()
+{
+    auto *cancel = findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    if (cancel && cancel->isEnabled())
+        cancel->click();
 }
 
 void frmPGB::refuseCancel(const QString &reason)
@@ -138,9 +166,18 @@ void frmPGB::closeEvent(QCloseEvent *event)
     // Its owner deletes it when the work has ended; a close before then would leave the work
     // running unseen, so it answers as the button does.
     event->ignore();
-    auto *cancel = findChild<QPushButton *>(QStringLiteral("cmdCancel"));
-    if (cancel && cancel->isEnabled())
-        cancel->click();
+    cancel();
+}
+
+void frmPGB::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the Cancel, as in every other window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmPGB::moveBusyStrip()

@@ -23,25 +23,42 @@ private slots:
 
 void tst_frmPGB::progress_data()
 {
+    QTest::addColumn<qint64>("before"); // reported first, at the start; -1: nothing
+    QTest::addColumn<int>("seconds");   // then the clock goes on so far
     QTest::addColumn<qint64>("value");
     QTest::addColumn<qint64>("maximum");
     QTest::addColumn<QString>("percent");
-    QTest::addColumn<QString>("time"); // after 10 s
-    QTest::addColumn<int>("strip");    // per cent of the frame
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("strip"); // per cent of the frame
 
-    QTest::newRow("5 of 10") << qint64(5) << qint64(10) << QStringLiteral("50% Completed")
+    QTest::newRow("5 of 10") << qint64(-1) << 10 << qint64(5) << qint64(10)
+                             << QStringLiteral("50% Completed")
                              << QStringLiteral("Time Remaining : 00:00:20") << 50;
-    QTest::newRow("7 of 10") << qint64(7) << qint64(10) << QStringLiteral("70% Completed")
+    QTest::newRow("7 of 10") << qint64(-1) << 10 << qint64(7) << qint64(10)
+                             << QStringLiteral("70% Completed")
                              << QStringLiteral("Time Remaining : 00:00:09") << 70;
-    QTest::newRow("2 of 3 keeps the estimate")
-        << qint64(2) << qint64(3) << QStringLiteral("66% Completed")
-        << QStringLiteral("Processing ...") << 66;
-    QTest::newRow("11 of 10") << qint64(11) << qint64(10) << QStringLiteral("100% Completed")
+    QTest::newRow("20 of 30 keeps the estimate of 15 of 30")
+        << qint64(15) << 10 << qint64(20) << qint64(30) << QStringLiteral("66% Completed")
+        << QStringLiteral("Time Remaining : 00:00:00") << 66;
+    QTest::newRow("11 of 10") << qint64(-1) << 10 << qint64(11) << qint64(10)
+                              << QStringLiteral("100% Completed")
                               << QStringLiteral("Time Remaining : 00:00:00") << 100;
+    // Too little measured to tell: nothing is guessed.
+    QTest::newRow("0 of 10 after 10 s")
+        << qint64(-1) << 10 << qint64(0) << qint64(10) << QStringLiteral("0% Completed")
+        << QStringLiteral("Processing ...") << 0;
+    QTest::newRow("1 of 100 after 2 s")
+        << qint64(-1) << 2 << qint64(1) << qint64(100) << QStringLiteral("1% Completed")
+        << QStringLiteral("Processing ...") << 1;
+    QTest::newRow("1 of 100 after 3 s")
+        << qint64(-1) << 3 << qint64(1) << qint64(100) << QStringLiteral("1% Completed")
+        << QStringLiteral("Time Remaining : 00:09:54") << 1;
 }
 
 void tst_frmPGB::progress()
 {
+    QFETCH(qint64, before);
+    QFETCH(int, seconds);
     QFETCH(qint64, value);
     QFETCH(qint64, maximum);
     QFETCH(QString, percent);
@@ -51,7 +68,9 @@ void tst_frmPGB::progress()
     ScriptedUi &scripted = m_home->ui();
     frmPGB w;
     w.show();
-    scripted.advance(10);
+    if (before >= 0)
+        w.Progress(before, maximum, QStringLiteral("Δημιουργία HTML !!!"));
+    scripted.advance(seconds);
     const qint64 callersMaximum = maximum;
     w.Progress(value, callersMaximum, QStringLiteral("Δημιουργία HTML !!!"));
     QCOMPARE(callersMaximum, maximum);
