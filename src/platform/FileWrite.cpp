@@ -559,10 +559,12 @@ int sync(const QString &path)
     return error;
 }
 
-int move(const QString &from, const QString &to)
+int move(const QString &from, const QString &to, Staged::Flush flush)
 {
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         return errno;
+    if (flush == Staged::Flush::Later)
+        return 0;
     const QString toFolder = QFileInfo(to).absolutePath();
     const QString fromFolder = QFileInfo(from).absolutePath();
     if (const int error = syncFolder(toFolder); error != 0)

@@ -129,8 +129,9 @@ void removeLater(const QStringList &paths);
 [[nodiscard]] int narrowFolderLike(const QString &folder, const QString &like);
 // The finished file on the disk.
 [[nodiscard]] int sync(const QString &path);
-// Renamed, and both folders flushed, so the new name survives a power cut.
-[[nodiscard]] int move(const QString &from, const QString &to);
+// Renamed, and both folders flushed (unless Later), so the new name survives a power cut.
+[[nodiscard]] int move(const QString &from, const QString &to,
+                       Staged::Flush flush = Staged::Flush::Now);
 // Removes a file and flushes its folder (unless Later), so the removal survives a power cut; a
 // file that is not there is no failure. Empty text or the Greek reason.
 [[nodiscard]] QString remove(const QString &path, Staged::Flush flush = Staged::Flush::Now);

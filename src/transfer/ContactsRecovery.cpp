@@ -101,15 +101,18 @@ Store::Result<qint64> finish(const QSqlDatabase &db,
     QStringList failed;
     QSet<QString> folders;
     qint64 done = 0;
+    // As the export places its files: each folder flushed once, after its last step, before the
+    // record goes.
+    const auto later = FileWrite::Staged::Flush::Later;
     for (const Row &r : *rows.value) {
         const QString &target = r.step.target;
         folders << QFileInfo(target).absolutePath();
         QString error;
         if (r.step.temp.isEmpty()) {
-            error = FileWrite::remove(target);
+            error = FileWrite::remove(target, later);
         } else if (QFileInfo::exists(r.step.temp)) {
             // Moved already when only the record is left.
-            if (const int e = FileWrite::move(r.step.temp, target); e != 0)
+            if (const int e = FileWrite::move(r.step.temp, target, later); e != 0)
                 error = FileWrite::reason(e);
         }
         if (!error.isEmpty())
@@ -117,6 +120,9 @@ Store::Result<qint64> finish(const QSqlDatabase &db,
         if (told)
             told(++done, rows.value->size());
     }
+    for (const QString &folder : std::as_const(folders))
+        if (const int e = FileWrite::flushFolder(folder); e != 0)
+            failed << FileWrite::reason(e) + QStringLiteral(": ") + folder;
     if (!failed.isEmpty())
         return Store::failure<qint64>(
             QStringLiteral("Δεν ολοκληρώθηκε η εξαγωγή που είχε διακοπεί:\n") +
