@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QModelIndex>
+#include <QTimer>
+#include <utility>
 
 ListWindowBase::ListWindowBase()
     : m_fill(
@@ -13,6 +15,30 @@ qint64 ListWindowBase::rowCode(const QModelIndex &index)
 {
     return index.isValid() ? index.siblingAtColumn(0).data(ListKit::Model::CodeRole).toLongLong()
                            : 0;
+}
+
+void ListWindowBase::fill()
+{
+    m_fill.fill();
+    takeWaiting();
+}
+
+void ListWindowBase::whenFilled(std::function<void()> then)
+{
+    m_whenFilled = std::move(then);
+    takeWaiting();
+}
+
+void ListWindowBase::takeWaiting()
+{
+    // At a turn of its own, out of the fill's stack; a fill started by then takes it at its end.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_whenFilled || m_fill.guard().filling())
+            return;
+        const auto then = std::exchange(m_whenFilled, {});
+        if (isVisible())
+            then();
+    });
 }
 
 void ListWindowBase::sortBy(int column)

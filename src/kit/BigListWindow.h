@@ -26,7 +26,11 @@ public:
 
     // Fills under the guard: a fill asked for during a fill stops that one and follows it, a
     // close asked meanwhile closes the window once it has ended.
-    void fill() { m_fill.fill(); }
+    void fill();
+    // Runs `then` at the next turn of events, or once the fill under way (and a refill asked
+    // meanwhile) has ended: a print clicked while the list still fills prints the whole list,
+    // never the first rows nor nothing. Dropped when the window closes first.
+    void whenFilled(std::function<void()> then);
 
 protected:
     ListWindowBase();
@@ -45,8 +49,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void takeWaiting();
+
     const ListKit::ListBase *m_list = nullptr;
     ListKit::Fill m_fill;
+    std::function<void()> m_whenFilled;
 };
 
 // A window over a list that can hold more than a screen of rows. It keeps its rows as plain

@@ -63,7 +63,7 @@ LookupWindow::LookupWindow(const Layout &layout)
     const std::array<QToolButton *, 3> labels = FormKit::listCommands(this);
     connect(labels[0], &QToolButton::clicked, this, [this] { FillList(m_text1->text()); });
     connect(labels[1], &QToolButton::clicked, this,
-            [this] { frmPrint::PrintGrid(m_layout.printTitle, *view()); });
+            [this] { whenFilled([this] { frmPrint::PrintGrid(m_layout.printTitle, *view()); }); });
     connect(labels[2], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
     makeList(QStringLiteral("ListView1"), layout.listLeft, 1200, layout.listWidth, 4815,

@@ -82,8 +82,13 @@ frmList::frmList()
     }
     connect(labels[0], &QToolButton::clicked, this, &frmList::clearFilters);
     connect(labels[1], &QToolButton::clicked, this, &frmList::handOverToLabels);
-    connect(labels[2], &QToolButton::clicked, this,
-            [this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *view()); });
+    connect(labels[2], &QToolButton::clicked, this, [this] {
+        // Clicked while the list still fills: the whole list prints once read.
+        if (fillGuard().filling())
+            m_lblShow->setText(QStringLiteral(
+                " Η εκτύπωση θα ανοίξει μόλις διαβαστεί όλη η λίστα ... Παρακαλώ περιμένετε ..."));
+        whenFilled([this] { frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), *view()); });
+    });
     connect(labels[3], &QToolButton::clicked, this, [this] { ChildWindow::close(this); });
 
     makeList(QStringLiteral("ListView1"), 360, 1260, 10890, 5460,

@@ -72,7 +72,9 @@ frmList2::frmList2(const CardQuery &query)
                 handOverToLabels();
                 break;
             case 2:
-                frmPrint::PrintGrid(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας"), *view());
+                whenFilled([this] {
+                    frmPrint::PrintGrid(QStringLiteral("Κατάσταση Εγγραφών Καρτέλας"), *view());
+                });
                 break;
             case 3:
                 ChildWindow::close(this);

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTreeView>
 
 class tst_firstclick : public QObject, public WindowFixture
@@ -27,6 +29,7 @@ private slots:
     void cleanup();
     void firstClickOnEachToolbarButton_data();
     void firstClickOnEachToolbarButton();
+    void printClickedWhileTheContactsListFills();
 
 private:
     QPointer<MDIMain> m_main;
@@ -147,6 +150,59 @@ void tst_firstclick::firstClickOnEachToolbarButton()
                     !m_home->ui().unscripted().isEmpty() || !m_home->ui().messages().isEmpty() ||
                     newWindow());
     }
+}
+
+void tst_firstclick::printClickedWhileTheContactsListFills()
+{
+    // Enough cards that the list is still filling when the user clicks at its first rows.
+    QSqlDatabase db = m_data->main();
+    QVERIFY(db.transaction());
+    QSqlQuery q(db);
+    QVERIFY(
+        q.prepare(QStringLiteral("INSERT INTO Cards (επωνυμο, ονομα, category) VALUES (?, ?, 1)")));
+    for (int i = 0; i < 20000; ++i) {
+        q.addBindValue(QStringLiteral("Πολλοί %1").arg(i, 5, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Όνομα %1").arg(i % 97));
+        QVERIFY(q.exec());
+    }
+    QVERIFY(db.commit());
+    m_main = loadedMain();
+    QVERIFY(m_main);
+    QApplication::setActiveWindow(m_main);
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+
+    m_main->menuItem(QStringLiteral("mnuList"))->trigger();
+    QPointer<QWidget> w = m_main->findChild<QWidget *>(QStringLiteral("frmList"));
+    QVERIFY(w);
+    auto *view = w->findChild<QTreeView *>();
+    QVERIFY(view && view->model()->rowCount() == 0);
+    // The click comes as the user's would: an event taken while the fill runs, at its first rows.
+    bool clicked = false;
+    bool clickedWhileFilling = false;
+    int rowsAtClick = 0;
+    QObject watch;
+    connect(view->model(), &QAbstractItemModel::modelReset, &watch, [&] {
+        if (rowsAtClick > 0)
+            return;
+        rowsAtClick = view->model()->rowCount();
+        QTimer::singleShot(0, &watch, [&] {
+            clicked = true;
+            clickedWhileFilling = ThreadedFill::fillsRunning() > 0;
+            QTest::mouseClick(Support::child<QAbstractButton>(w, QStringLiteral("lblClick_2")),
+                              Qt::LeftButton);
+        });
+    });
+    QTRY_VERIFY(clicked);
+    QTRY_VERIFY(ThreadedFill::fillsRunning() == 0);
+    QVERIFY2(clickedWhileFilling, "the list filled before the click; more cards are needed");
+    QVERIFY(rowsAtClick < view->model()->rowCount());
+    // The print window opens, with the whole list (not the rows there were at the click).
+    QTRY_VERIFY(frmPrint::instance() && frmPrint::instance()->isVisible());
+    auto *preview = frmPrint::instance()->findChild<QTextBrowser *>(QStringLiteral("Browse"));
+    QVERIFY(preview);
+    const QString whole =
+        QLocale(QLocale::Greek, QLocale::Greece).toString(view->model()->rowCount());
+    QVERIFY2(preview->toPlainText().contains(whole), qPrintable(whole));
 }
 
 QTEST_MAIN(tst_firstclick)
