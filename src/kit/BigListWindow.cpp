@@ -20,13 +20,17 @@ qint64 ListWindowBase::rowCode(const QModelIndex &index)
 void ListWindowBase::fill()
 {
     m_fill.fill();
-    takeWaiting();
+    if (m_whenFilled)
+        takeWaiting();
 }
 
 void ListWindowBase::whenFilled(std::function<void()> then)
 {
+    if (!m_fill.guard().filling()) {
+        then();
+        return;
+    }
     m_whenFilled = std::move(then);
-    takeWaiting();
 }
 
 void ListWindowBase::takeWaiting()

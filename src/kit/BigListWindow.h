@@ -27,7 +27,7 @@ public:
     // Fills under the guard: a fill asked for during a fill stops that one and follows it, a
     // close asked meanwhile closes the window once it has ended.
     void fill();
-    // Runs `then` at the next turn of events, or once the fill under way (and a refill asked
+    // Runs `then` now, or at a turn of events after the fill under way (and a refill asked
     // meanwhile) has ended: a print clicked while the list still fills prints the whole list,
     // never the first rows nor nothing. Dropped when the window closes first.
     void whenFilled(std::function<void()> then);
