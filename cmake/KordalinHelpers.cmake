@@ -57,6 +57,9 @@ function(kordalin_add_library name)
   list(TRANSFORM ARG_QT_PRIVATE PREPEND Qt6::)
   target_link_libraries(kordalin_${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS} ${ARG_QT}
                         PRIVATE ${ARG_QT_PRIVATE})
+  # The house's checks read each library's objects and links (tests/platform).
+  set_property(GLOBAL APPEND PROPERTY KORDALIN_ROOMS ${name})
+  set_property(GLOBAL PROPERTY KORDALIN_ROOM_${name} kordalin_${name})
 endfunction()
 
 # kordalin_add_module(<name> SOURCES <file>... QT <module>... FOR <library>)
@@ -76,6 +79,8 @@ function(kordalin_add_module name)
   include(GNUInstallDirs)
   install(TARGETS ${_module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kordalin)
   add_dependencies(${ARG_FOR} ${_module})
+  # Its objects belong to the room of the library that loads it.
+  set_property(GLOBAL APPEND PROPERTY KORDALIN_MODULES_OF_${ARG_FOR} ${_module})
   string(TOUPPER ${name} _key)
   target_compile_definitions(${ARG_FOR} PRIVATE
     KORDALIN_${_key}_BUILT="$<TARGET_FILE:${_module}>"

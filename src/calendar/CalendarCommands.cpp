@@ -21,7 +21,7 @@ void registerCommands()
             frmCalend::instance()->watchEditor(false);
     });
     Hooks::command.set(QStringLiteral("mnuCalendar"), [](MDIMain &) { frmCalend::showFromMenu(); });
-    Hooks::showCalendar.set([] { frmCalend::Show(); });
+    Hooks::showCalendar.set(frmCalend::showForCard);
     // The calendar's pop-up menu acts on the row last right-clicked there.
     Hooks::command.set(QStringLiteral("mnuChangeDate"), [](MDIMain &) {
         if (frmCalend *w = frmCalend::instance())

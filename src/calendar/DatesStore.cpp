@@ -12,29 +12,36 @@ namespace DatesStore {
 
 namespace {
 
+// Every column a save writes, beside the value it binds.
+const Store::WrittenColumns<Dates::Record> &writtenList()
+{
+    using R = Dates::Record;
+    static const Store::WrittenColumns<R> columns{
+        Store::bound(Dates::Contact, &R::contact, SqlValue::text),
+        Store::bound(Dates::CodeCard, &R::codeCard),
+        Store::bound(Dates::Subject, &R::subject, SqlValue::text),
+        Store::bound(Dates::Location, &R::location, SqlValue::text),
+        Store::bound(Dates::Day, &R::day, SqlValue::date),
+        Store::bound(Dates::Start, &R::start, SqlValue::time),
+        Store::bound(Dates::End, &R::end, SqlValue::time),
+        Store::bound(Dates::Remind, &R::remind, SqlValue::time),
+        // Empty notes are stored as none, as a new appointment without notes always was.
+        {Dates::Notes,
+         [](const R &r) { return r.notes.isEmpty() ? QVariant() : QVariant(r.notes); }},
+        Store::bound(Dates::User, &R::user, SqlValue::text),
+        Store::bound(Dates::Entoleas, &R::entoleas, SqlValue::text)};
+    return columns;
+}
+
 const QStringList &writtenColumns()
 {
-    static const QStringList columns{Dates::Contact,  Dates::CodeCard, Dates::Subject,
-                                     Dates::Location, Dates::Day,      Dates::Start,
-                                     Dates::End,      Dates::Remind,   Dates::Notes,
-                                     Dates::User,     Dates::Entoleas};
-    return columns;
+    static const QStringList names = Store::writtenNames(writtenList());
+    return names;
 }
 
 QVariantList written(const Dates::Record &r)
 {
-    // Empty notes are stored as none, as a new appointment without notes always was.
-    return {SqlValue::text(r.contact),
-            r.codeCard,
-            SqlValue::text(r.subject),
-            SqlValue::text(r.location),
-            SqlValue::date(r.day),
-            SqlValue::time(r.start),
-            SqlValue::time(r.end),
-            SqlValue::time(r.remind),
-            r.notes.isEmpty() ? QVariant() : QVariant(r.notes),
-            SqlValue::text(r.user),
-            SqlValue::text(r.entoleas)};
+    return Store::writtenValues(writtenList(), r);
 }
 
 // " AND "User" = ?" for a restricted user.
@@ -135,6 +142,13 @@ Store::Result<QStringList> userNames(const QSqlDatabase &usersDb)
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
                             .arg(Database::quoted(Users::UserName), Users::Table);
     return Store::rows<QString>(usersDb, sql, {}, Store::oneColumn(SqlValue::toText));
+}
+
+const EditStore<Dates::Record> &editing()
+{
+    static const EditStore<Dates::Record> store{appointment, add,    savedColumns,   savedValues,
+                                                merge,       remove, Dates::Entoleas};
+    return store;
 }
 
 } // namespace DatesStore

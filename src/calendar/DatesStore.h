@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/EditStore.h"
 #include "data/Dates.h"
 #include "data/RowMerge.h"
 #include "data/Store.h"
@@ -39,5 +40,8 @@ using Owner = std::optional<QString>;
                                            const QTime &start, const QTime &end, qint64 except);
 // User names in name order, from the users file (never the password column).
 [[nodiscard]] Store::Result<QStringList> userNames(const QSqlDatabase &usersDb);
+
+// All an editor's load and save cycle needs of this store (EditCycle).
+[[nodiscard]] const EditStore<Dates::Record> &editing();
 
 } // namespace DatesStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/EditStore.h"
 #include "data/RowMerge.h"
 #include "data/Store.h"
 #include "kit/SaveConflict.h"
@@ -25,29 +26,16 @@ public:
     // The restricted user's own name: with it, only that user's rows are found or changed.
     using Owner = std::optional<QString>;
 
-    // The editor's store and how a conflict names its row and fields.
-    struct Rows
-    {
-        Store::Result<Record> (*read)(const QSqlDatabase &, qint64, const Owner &);
-        Store::Result<qint64> (*add)(const QSqlDatabase &, const Record &);
-        const QStringList &(*columns)();
-        QVariantList (*values)(const Record &);
-        RowMerge::Outcome (*merge)(const QSqlDatabase &, qint64, QVariantList, const QVariantList &,
-                                   const QList<bool> &, const Owner &);
-        Store::Result<qint64> (*remove)(const QSqlDatabase &, qint64, const Owner &);
-        // Written at every save: who stored the row last.
-        QString savedBy;
-        // Names the row in the conflict's question ("τη συνάντηση").
-        QString what;
-        QHash<QString, QString> captions;
-    };
-
-    enum class Saved { Done, Gone, Failed };
-
-    explicit EditCycle(Rows rows)
-        : m_rows(std::move(rows))
+    // The editor's store; `what` names the row in a conflict's question ("τη συνάντηση"),
+    // `captions` its fields by column.
+    EditCycle(const EditStore<Record> &rows, QString what, QHash<QString, QString> captions)
+        : m_rows(rows)
+        , m_what(std::move(what))
+        , m_captions(std::move(captions))
     {
     }
+
+    enum class Saved { Done, Gone, Failed };
 
     [[nodiscard]] static Owner owner()
     {
@@ -105,8 +93,8 @@ public:
         QList<bool> changed = RowMerge::changedColumns(before, values);
         changed[columns.indexOf(m_rows.savedBy)] = true;
         const auto written = SaveConflict::save(
-            m_rows.what, [this](const QString &c) { return m_rows.captions.value(c, c); }, columns,
-            before, changed,
+            m_what, [this](const QString &c) { return m_captions.value(c, c); }, columns, before,
+            changed,
             [&](const QVariantList &shown, const QList<bool> &toWrite) {
                 return m_rows.merge(MainMod::gConn(), aa, shown, values, toWrite, owner());
             });
@@ -140,7 +128,9 @@ private:
         return QStringLiteral("Η συγκεκριμένη συνάντηση έχει ακυρωθεί !");
     }
 
-    Rows m_rows;
+    EditStore<Record> m_rows;
+    QString m_what;
+    QHash<QString, QString> m_captions;
     Record m_shown;
     // The stored notes as the box shows them.
     QString m_notesAsShown;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,18 +18,28 @@ QString q(const QString &identifier)
     return Database::quoted(identifier);
 }
 
+// Every column a save writes, beside the value it binds.
+const Store::WrittenColumns<Record> &writtenList()
+{
+    static const Store::WrittenColumns<Record> columns{
+        Store::bound(ThinksToDo::Subject, &Record::subject, SqlValue::text),
+        Store::bound(ThinksToDo::Priority, &Record::priority, SqlValue::text),
+        {ThinksToDo::Notes,
+         [](const Record &r) { return r.notes.isEmpty() ? QVariant() : QVariant(r.notes); }},
+        Store::bound(ThinksToDo::User, &Record::user, SqlValue::text),
+        Store::bound(ThinksToDo::Entoleas, &Record::entoleas, SqlValue::text)};
+    return columns;
+}
+
 const QStringList &writtenColumns()
 {
-    static const QStringList columns{ThinksToDo::Subject, ThinksToDo::Priority, ThinksToDo::Notes,
-                                     ThinksToDo::User, ThinksToDo::Entoleas};
-    return columns;
+    static const QStringList names = Store::writtenNames(writtenList());
+    return names;
 }
 
 QVariantList written(const Record &r)
 {
-    return {SqlValue::text(r.subject), SqlValue::text(r.priority),
-            r.notes.isEmpty() ? QVariant() : QVariant(r.notes), SqlValue::text(r.user),
-            SqlValue::text(r.entoleas)};
+    return Store::writtenValues(writtenList(), r);
 }
 
 // `where` (" WHERE ..." or empty) narrowed to the owner's rows.
@@ -146,6 +157,13 @@ Store::Result<QList<Record>> pending(const QSqlDatabase &db, const Owner &owner)
     const QString sql = selectAll() + narrowed(QString(), owner, values) +
                         QStringLiteral(" ORDER BY %1").arg(q(ThinksToDo::Priority));
     return records(db, sql, values);
+}
+
+const EditStore<ThinksToDo::Record> &editing()
+{
+    static const EditStore<ThinksToDo::Record> store{
+        toDo, add, savedColumns, savedValues, merge, remove, ThinksToDo::Entoleas};
+    return store;
 }
 
 } // namespace ThinksStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/EditStore.h"
 #include "data/RowMerge.h"
 #include "data/Store.h"
 #include "data/ThinksToDo.h"
@@ -42,5 +43,8 @@ list(const QSqlDatabase &db, const QString &recipient, const Owner &owner = {});
 // Every pending to-do by priority, "1" first; the owner's only when there is one.
 [[nodiscard]] Store::Result<QList<ThinksToDo::Record>> pending(const QSqlDatabase &db,
                                                                const Owner &owner = {});
+
+// All an editor's load and save cycle needs of this store (EditCycle).
+[[nodiscard]] const EditStore<ThinksToDo::Record> &editing();
 
 } // namespace ThinksStore

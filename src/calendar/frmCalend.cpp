@@ -167,19 +167,26 @@ void frmCalend::appointmentSaved()
         ChildWindow::close(w);
         return;
     }
-    forgetCard();
+    w->forgetCard();
 }
 
 void frmCalend::showFromMenu()
 {
-    forgetCard();
-    Show();
+    showForCard(0, QString());
+}
+
+void frmCalend::showForCard(qint64 code, const QString &contact)
+{
+    if (frmCalend *w = Show()) {
+        w->m_cardCode = code;
+        w->m_contact = contact;
+    }
 }
 
 void frmCalend::forgetCard()
 {
-    MainMod::gDateCardCode = 0;
-    MainMod::gDateContact.clear();
+    m_cardCode = 0;
+    m_contact.clear();
 }
 
 frmCalend *frmCalend::instance()
@@ -308,8 +315,7 @@ void frmCalend::newAtSlot(int slot)
         return;
     if (slot < 0 || slot >= DayView::Slots)
         return;
-    if (!frmDate::openNew(MainMod::gDateCardCode, MainMod::gDateContact, TheDate,
-                          DayView::slotTime(slot)))
+    if (!frmDate::openNew(m_cardCode, m_contact, TheDate, DayView::slotTime(slot)))
         return;
     watchEditor(true);
 }

@@ -60,18 +60,24 @@ public:
     static void appointmentSaved();
     // Brought up from the menu: new appointments carry no card unless one is picked.
     static void showFromMenu();
+    // Brought up for a card's new appointment: its appointments carry that card (code, the
+    // contact's name) until one is saved or the window closes.
+    static void showForCard(qint64 code, const QString &contact);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static void forgetCard();
+    void forgetCard();
     void DrawMonth(int month, int year);
     void rightClick(const QPoint &pos);
     [[nodiscard]] QMenu *popupMenu();
     void editorClosed();
 
+    // The card new appointments carry (0 for none), as the window was handed it.
+    qint64 m_cardCode = 0;
+    QString m_contact;
     QLabel *m_lblDate = nullptr;
     QComboBox *m_users = nullptr;
     QGroupBox *m_frame1 = nullptr;

@@ -60,24 +60,17 @@ QComboBox *timeList(QWidget *parent, const QString &name, int left, int top)
 
 frmDate::frmDate(QWidget *parent)
     : QWidget(parent)
-    , m_cycle({DatesStore::appointment,
-               DatesStore::add,
-               DatesStore::savedColumns,
-               DatesStore::savedValues,
-               DatesStore::merge,
-               DatesStore::remove,
-               Dates::Entoleas,
-               QStringLiteral("τη συνάντηση"),
-               {{Dates::Contact, QStringLiteral("Επαφή")},
-                {Dates::CodeCard, QStringLiteral("Καρτέλα")},
-                {Dates::Subject, QStringLiteral("Θέμα")},
-                {Dates::Location, QStringLiteral("Τόπος")},
-                {Dates::Day, QStringLiteral("Ημερομηνία")},
-                {Dates::Start, QStringLiteral("Έναρξη")},
-                {Dates::End, QStringLiteral("Τέλος")},
-                {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
-                {Dates::Notes, QStringLiteral("Σημειώσεις")},
-                {Dates::User, QStringLiteral("Αποδέκτης")}}})
+    , m_cycle(DatesStore::editing(), QStringLiteral("τη συνάντηση"),
+              {{Dates::Contact, QStringLiteral("Επαφή")},
+               {Dates::CodeCard, QStringLiteral("Καρτέλα")},
+               {Dates::Subject, QStringLiteral("Θέμα")},
+               {Dates::Location, QStringLiteral("Τόπος")},
+               {Dates::Day, QStringLiteral("Ημερομηνία")},
+               {Dates::Start, QStringLiteral("Έναρξη")},
+               {Dates::End, QStringLiteral("Τέλος")},
+               {Dates::Remind, QStringLiteral("Ωρα Υπενθύμισης")},
+               {Dates::Notes, QStringLiteral("Σημειώσεις")},
+               {Dates::User, QStringLiteral("Αποδέκτης")}})
 {
     setObjectName(QStringLiteral("frmDate"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -24,18 +24,11 @@ using namespace FormKit;
 
 frmThink::frmThink(QWidget *parent)
     : QWidget(parent)
-    , m_cycle({ThinksStore::toDo,
-               ThinksStore::add,
-               ThinksStore::savedColumns,
-               ThinksStore::savedValues,
-               ThinksStore::merge,
-               ThinksStore::remove,
-               ThinksToDo::Entoleas,
-               QStringLiteral("την εργασία"),
-               {{ThinksToDo::Subject, QStringLiteral("Θέμα")},
-                {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
-                {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
-                {ThinksToDo::User, QStringLiteral("Αποδέκτης")}}})
+    , m_cycle(ThinksStore::editing(), QStringLiteral("την εργασία"),
+              {{ThinksToDo::Subject, QStringLiteral("Θέμα")},
+               {ThinksToDo::Priority, QStringLiteral("Προτεραιότητα")},
+               {ThinksToDo::Notes, QStringLiteral("Σημειώσεις")},
+               {ThinksToDo::User, QStringLiteral("Αποδέκτης")}})
 {
     setObjectName(QStringLiteral("frmThink"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -97,13 +97,13 @@ void CardAppointmentsPage::newAppointment()
 {
     if (MainMod::refusedReadOnly())
         return;
-    MainMod::gDateCardCode = m_nowCode();
-    MainMod::gDateContact =
+    const qint64 code = m_nowCode();
+    const QString contact =
         m_main->shownText(Cards::Surname) + QLatin1Char(' ') + m_main->shownText(Cards::FirstName);
     if (Hooks::showCalendar.isSet())
-        Hooks::showCalendar();
+        Hooks::showCalendar(code, contact);
     else
-        Hooks::newAppointment(MainMod::gDateCardCode, MainMod::gDateContact);
+        Hooks::newAppointment(code, contact);
 }
 
 void CardAppointmentsPage::editAppointment()

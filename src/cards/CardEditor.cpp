@@ -168,19 +168,30 @@ QString *Form::typed(const QString &column)
     return nullptr;
 }
 
+namespace {
+
+// Every column a save writes, beside the value it binds: the card field table's.
+Store::WrittenColumns<Cards::Record> written(bool withNameDay)
+{
+    Store::WrittenColumns<Cards::Record> columns;
+    for (const CardFields::Field &f : CardFields::all()) {
+        if (f.savedWith(withNameDay))
+            columns.append(
+                {f.column, [field = &f](const Cards::Record &r) { return field->value(r); }});
+    }
+    return columns;
+}
+
+} // namespace
+
 QStringList savedColumns(bool withNameDay)
 {
-    return CardFields::savedColumns(withNameDay);
+    return Store::writtenNames(written(withNameDay));
 }
 
 QVariantList savedValues(const Cards::Record &r, bool withNameDay)
 {
-    QVariantList v;
-    for (const CardFields::Field &f : CardFields::all()) {
-        if (f.savedWith(withNameDay))
-            v << f.value(r);
-    }
-    return v;
+    return Store::writtenValues(written(withNameDay), r);
 }
 
 Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &description)

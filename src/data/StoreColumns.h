@@ -94,6 +94,48 @@ template<typename Row> [[nodiscard]] Column<Row> variant(QString source, QVarian
     return {std::move(source), [member](Row &r, const QVariant &v) { r.*member = v; }};
 }
 
+// A write described once: each column a save writes beside the value it binds from the record,
+// so the INSERT or UPDATE (Database::insertSql, updateSql over writtenNames) and the values
+// bound (writtenValues) are made from one list and cannot drift apart. Example:
+// HistoryStore::written (src/history/HistoryStore.cpp).
+template<typename Row> struct Written
+{
+    QString column;
+    std::function<QVariant(const Row &)> value;
+};
+
+template<typename Row> using WrittenColumns = QList<Written<Row>>;
+
+// A column bound as `bind` makes the member's value (SqlValue::text, date, time).
+template<typename Row, typename T, typename Bind>
+[[nodiscard]] Written<Row> bound(QString column, T Row::*member, Bind bind)
+{
+    return {std::move(column), [member, bind](const Row &r) { return QVariant(bind(r.*member)); }};
+}
+
+// A column bound as the member is (a number, a key).
+template<typename Row, typename T> [[nodiscard]] Written<Row> bound(QString column, T Row::*member)
+{
+    return {std::move(column), [member](const Row &r) { return QVariant::fromValue(r.*member); }};
+}
+
+template<typename Row> [[nodiscard]] QStringList writtenNames(const WrittenColumns<Row> &columns)
+{
+    QStringList names;
+    for (const Written<Row> &c : columns)
+        names << c.column;
+    return names;
+}
+
+template<typename Row>
+[[nodiscard]] QVariantList writtenValues(const WrittenColumns<Row> &columns, const Row &row)
+{
+    QVariantList values;
+    for (const Written<Row> &c : columns)
+        values << c.value(row);
+    return values;
+}
+
 // The reader of a statement that selects one column (a list of names, a count): its value
 // made by convert, e.g. Store::rows<QString>(db, sql, values, Store::oneColumn(SqlValue::toText)).
 template<typename Convert> [[nodiscard]] auto oneColumn(Convert convert)

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,21 +11,42 @@
 
 namespace HistoryStore {
 
-// Every column a save writes, in the order of savedValues().
+namespace {
+
+// Every column a save writes, beside the value it binds.
+const Store::WrittenColumns<History::Record> &written()
+{
+    using R = History::Record;
+    const auto n = [](std::size_t i) { return [i](const R &m) { return QVariant(m.n[i]); }; };
+    static const Store::WrittenColumns<R> columns{
+        Store::bound(History::Reason, &R::reason, SqlValue::text),
+        Store::bound(History::S1, &R::s1, SqlValue::text),
+        Store::bound(History::S2, &R::s2, SqlValue::text),
+        {History::N1, n(0)},
+        {History::N2, n(1)},
+        {History::N3, n(2)},
+        {History::N4, n(3)},
+        Store::bound(History::Notes, &R::notes, SqlValue::text),
+        Store::bound(History::Date, &R::date, SqlValue::date),
+        Store::bound(History::CodeCards, &R::codeCards),
+        Store::bound(History::Debit, &R::debit),
+        Store::bound(History::Credit, &R::credit),
+        // An empty picture is stored as empty, never as Null.
+        {History::Photo,
+         [](const R &m) { return QVariant(m.photo.isNull() ? QByteArray("") : m.photo); }}};
+    return columns;
+}
+
+} // namespace
+
 QStringList savedColumns()
 {
-    return {History::Reason, History::S1,     History::S2,    History::N1,   History::N2,
-            History::N3,     History::N4,     History::Notes, History::Date, History::CodeCards,
-            History::Debit,  History::Credit, History::Photo};
+    return Store::writtenNames(written());
 }
 
 QVariantList savedValues(const History::Record &m)
 {
-    return {SqlValue::text(m.reason), SqlValue::text(m.s1), SqlValue::text(m.s2), m.n[0], m.n[1],
-            m.n[2], m.n[3], SqlValue::text(m.notes), SqlValue::date(m.date), m.codeCards, m.debit,
-            m.credit,
-            // An empty picture is stored as empty, never as Null.
-            m.photo.isNull() ? QByteArray("") : m.photo};
+    return Store::writtenValues(written(), m);
 }
 
 Store::Result<History::Record> movement(const QSqlDatabase &db, qint64 aa)

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -424,16 +425,21 @@ Store::Result<qint64> frmHistory::writeEdit(const QVariantList &mine)
 
 QString frmHistory::fieldCaption(const QString &column) const
 {
-    const QStringList columns = HistoryStore::savedColumns();
-    // In savedColumns() order; the movement's own fields carry the captions the user gave them.
-    const QStringList fixed = {QStringLiteral("Αιτιολογία"),      FormKit::captionText(m_label1[1]),
-                               FormKit::captionText(m_label1[2]), FormKit::captionText(m_label1[3]),
-                               FormKit::captionText(m_label1[4]), FormKit::captionText(m_label1[5]),
-                               FormKit::captionText(m_label1[6]), QStringLiteral("Σημειώσεις"),
-                               QStringLiteral("Ημ. Κίνησης"),     QStringLiteral("Καρτέλα"),
-                               QStringLiteral("ΧΡΕΩΣΗ"),          QStringLiteral("ΠΙΣΤΩΣΗ"),
-                               QStringLiteral("Φωτογραφία")};
-    const QString caption = fixed.value(columns.indexOf(column));
+    // The movement's own fields carry the captions the user gave them.
+    const QHash<QString, QString> captions{{History::Reason, QStringLiteral("Αιτιολογία")},
+                                           {History::S1, FormKit::captionText(m_label1[1])},
+                                           {History::S2, FormKit::captionText(m_label1[2])},
+                                           {History::N1, FormKit::captionText(m_label1[3])},
+                                           {History::N2, FormKit::captionText(m_label1[4])},
+                                           {History::N3, FormKit::captionText(m_label1[5])},
+                                           {History::N4, FormKit::captionText(m_label1[6])},
+                                           {History::Notes, QStringLiteral("Σημειώσεις")},
+                                           {History::Date, QStringLiteral("Ημ. Κίνησης")},
+                                           {History::CodeCards, QStringLiteral("Καρτέλα")},
+                                           {History::Debit, QStringLiteral("ΧΡΕΩΣΗ")},
+                                           {History::Credit, QStringLiteral("ΠΙΣΤΩΣΗ")},
+                                           {History::Photo, QStringLiteral("Φωτογραφία")}};
+    const QString caption = captions.value(column);
     return caption.isEmpty() ? column : caption;
 }
 

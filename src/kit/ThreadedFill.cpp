@@ -19,22 +19,17 @@
 namespace ThreadedFill {
 
 OwnConnection::OwnConnection(const QString &file)
+    : ::OwnConnection(
+          QStringLiteral("ThreadedFill"),
+          [&file](const QString &name) {
+              QString error;
+              if (!Database::open(name, file, Database::OpenMode::Existing, &error) &&
+                  error.isEmpty())
+                  error = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+              return error;
+          },
+          Database::close)
 {
-    // Two windows may fill at once: each reader under a name of its own.
-    static std::atomic<int> next = 0;
-    m_name = QStringLiteral("ThreadedFill%1").arg(++next);
-    if (!Database::open(m_name, file, Database::OpenMode::Existing, &m_error) && m_error.isEmpty())
-        m_error = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
-}
-
-OwnConnection::~OwnConnection()
-{
-    Database::close(m_name);
-}
-
-QSqlDatabase OwnConnection::db() const
-{
-    return QSqlDatabase::database(m_name, false);
 }
 
 namespace {

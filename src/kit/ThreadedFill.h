@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/OwnConnection.h"
 #include "data/Store.h"
 #include "kit/FillGuard.h"
 
@@ -42,21 +43,10 @@ inline constexpr int MsPerYield = 40;
 enum class Outcome { Complete, Stopped, Failed };
 
 // A connection of its own to a file, for the thread that makes it; closed when it goes.
-class OwnConnection
+class OwnConnection : public ::OwnConnection
 {
 public:
     explicit OwnConnection(const QString &file);
-    ~OwnConnection();
-    OwnConnection(const OwnConnection &) = delete;
-    OwnConnection &operator=(const OwnConnection &) = delete;
-
-    [[nodiscard]] QSqlDatabase db() const;
-    // Why it could not open; empty when open.
-    [[nodiscard]] const QString &error() const { return m_error; }
-
-private:
-    QString m_name;
-    QString m_error;
 };
 
 // A reading thread with a connection of its own to one file, kept between fills: its map of the

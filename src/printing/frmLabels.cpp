@@ -128,7 +128,14 @@ frmLabels::frmLabels()
 frmLabels *frmLabels::bringForward(Mode mode)
 {
     frmLabels *w = ChildWindow::open<frmLabels>([] { return new frmLabels; });
-    w->takeOver(mode);
+    w->takeOver(mode, {});
+    return w;
+}
+
+frmLabels *frmLabels::bringForwardForList(const ContactsStore::Filter &filter)
+{
+    frmLabels *w = ChildWindow::open<frmLabels>([] { return new frmLabels; });
+    w->takeOver(Mode::ContactsList, filter);
     return w;
 }
 
@@ -139,17 +146,14 @@ frmLabels *frmLabels::bringForwardForQuery(const LabelsStore::Condition &conditi
     return w;
 }
 
-void frmLabels::takeOver(Mode mode)
+void frmLabels::takeOver(Mode mode, const ContactsStore::Filter &filter)
 {
     // Each opening takes the mode and the filter anew: never the labels of an older filter.
     m_mode = mode;
     m_cmdPrint->setText(mode == Mode::Setup ? QStringLiteral("Ενημέρωση")
                                             : QStringLiteral("Εκτύπωση Ετικετών"));
-    const QString s = QStringLiteral("PrintList");
-    m_handOver.category =
-        ContactsStore::checkedCategory(Settings::get(s, QStringLiteral("SqlWhr1"), {}));
-    m_handOver.city = Settings::get(s, QStringLiteral("SqlWhr3"), {});
-    m_handOver.area = Settings::get(s, QStringLiteral("SqlWhr4"), {});
+    m_handOver = filter;
+    m_handOver.category = ContactsStore::checkedCategory(filter.category);
 }
 
 void frmLabels::loadLayout()

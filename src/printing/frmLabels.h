@@ -22,9 +22,10 @@ public:
 
     frmLabels();
 
-    // Loads the window when it is not open, puts it in front, and takes the mode and the
-    // contacts list's hand-over afresh.
+    // Loads the window when it is not open, puts it in front, and takes the mode afresh.
     static frmLabels *bringForward(Mode mode);
+    // The same for the labels of the contacts list's cards: the list's filter.
+    static frmLabels *bringForwardForList(const ContactsStore::Filter &filter);
     // The same for the labels of a query's cards: the query's condition and its values.
     static frmLabels *bringForwardForQuery(const LabelsStore::Condition &condition);
 
@@ -32,7 +33,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void takeOver(Mode mode);
+    void takeOver(Mode mode, const ContactsStore::Filter &filter);
     void loadLayout();
     void saveLayout();
     [[nodiscard]] LabelLayout::Layout layout() const;

@@ -246,7 +246,9 @@ void frmList::handOverToLabels()
     Settings::set(HandOver, QStringLiteral("SqlWhr3"), m_filter.city);
     Settings::set(HandOver, QStringLiteral("SqlWhr4"), m_filter.area);
     Settings::set(HandOver, QStringLiteral("SqlOrdr"), m_filter.order);
-    frmLabels::bringForward(frmLabels::Mode::ContactsList);
+    // Kept in the settings as the list's last hand-over; the window is handed the filter itself,
+    // so another copy's list on the same settings file never changes what it prints.
+    frmLabels::bringForwardForList(m_filter);
     ChildWindow::close(this);
 }
 

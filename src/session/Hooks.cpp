@@ -10,7 +10,7 @@ Hook<bool()> cardWorkPending;
 Hook<void(const QString &)> pickerTicket;
 Hook<void()> checkPickerIndexes;
 Hook<void()> warmUp;
-Hook<void()> showCalendar;
+Hook<void(qint64, const QString &)> showCalendar;
 Hook<void(qint64)> editAppointment;
 Hook<void(qint64, const QString &)> newAppointment;
 Hook<void()> refillCardAppointments;

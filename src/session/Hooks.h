@@ -57,8 +57,8 @@ extern Hook<void()> checkPickerIndexes;
 extern Hook<void()> warmUp;
 
 // ---- the calendar ----
-// Shows the calendar for a new appointment of the card in MainMod::gDateCardCode.
-extern Hook<void()> showCalendar;
+// Shows the calendar for a new appointment of that card (its code and the contact's name).
+extern Hook<void(qint64 code, const QString &contact)> showCalendar;
 // Brings the appointment editor forward on the appointment with that key.
 extern Hook<void(qint64 aa)> editAppointment;
 // A new appointment of that card (0 for none) in the editor, where no calendar picks the day.

@@ -40,8 +40,6 @@ bool gPizzaOn = false;
 QString gFindText;
 bool gCardOpen = false;
 bool gNotAgreed = false;
-qint64 gDateCardCode = 0;
-QString gDateContact;
 bool gEnded = false;
 QString gReadOnly;
 

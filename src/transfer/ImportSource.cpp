@@ -4,7 +4,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <atomic>
 
 namespace ImportSource {
 
@@ -38,21 +37,14 @@ Store::Result<QSqlDatabase> connect()
 }
 
 OwnConnection::OwnConnection()
+    : ::OwnConnection(
+          ConnectionName,
+          [](const QString &name) {
+              const auto opened = open(name);
+              return opened.ok() ? QString() : opened.error;
+          },
+          [](const QString &name) { close(name); })
 {
-    static std::atomic<int> next = 0;
-    m_name = ConnectionName + QString::number(++next);
-    if (const auto opened = open(m_name); !opened.ok())
-        m_error = opened.error;
-}
-
-OwnConnection::~OwnConnection()
-{
-    close(m_name);
-}
-
-QSqlDatabase OwnConnection::db() const
-{
-    return QSqlDatabase::database(m_name, false);
 }
 
 QSqlDatabase connection()

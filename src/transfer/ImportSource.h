@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/OwnConnection.h"
 #include "data/Store.h"
 
 #include <QSqlDatabase>
@@ -22,21 +23,10 @@ inline const QString ConnectionName = QStringLiteral("gDbfConn");
 
 // A connection of its own to the data source, for the thread that makes it: a driver's
 // connection serves the thread that opened it. Closed when it goes.
-class OwnConnection
+class OwnConnection : public ::OwnConnection
 {
 public:
     OwnConnection();
-    ~OwnConnection();
-    OwnConnection(const OwnConnection &) = delete;
-    OwnConnection &operator=(const OwnConnection &) = delete;
-
-    [[nodiscard]] QSqlDatabase db() const;
-    // The driver's text when it could not open; empty when open.
-    [[nodiscard]] const QString &error() const { return m_error; }
-
-private:
-    QString m_name;
-    QString m_error;
 };
 
 // The source's tables as its catalogue lists them: no views, no system tables, none of

@@ -363,9 +363,7 @@ void tst_frmcalend::slotPrefill()
     QFETCH(QString, remind);
     QFETCH(QString, end);
     // Brought up by a card's "Νέα Συνάντηση".
-    MainMod::gDateCardCode = 12;
-    MainMod::gDateContact = QStringLiteral("Παπαδόπουλος Γιώργος");
-    Hooks::showCalendar();
+    Hooks::showCalendar(12, QStringLiteral("Παπαδόπουλος Γιώργος"));
     frmCalend *w = frmCalend::instance();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -555,23 +553,19 @@ void tst_frmcalend::openersAndClosing()
     DatesFixture::addAppointment(*m_data, QStringLiteral("2026-03-15"), QStringLiteral("09:00"),
                                  QStringLiteral("10:00"));
     QVERIFY(Hooks::command.isSet(QStringLiteral("mnuCalendar")));
-    MainMod::gDateCardCode = 12;
-    MainMod::gDateContact = QStringLiteral("Παπαδόπουλος Γιώργος");
-    Hooks::showCalendar();
+    Hooks::showCalendar(12, QStringLiteral("Παπαδόπουλος Γιώργος"));
     frmCalend *w = frmCalend::instance();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     clickDay(w, 20);
     // Brought forward again, it keeps the day it shows.
-    Hooks::showCalendar();
+    Hooks::showCalendar(12, QStringLiteral("Παπαδόπουλος Γιώργος"));
     QCOMPARE(frmCalend::instance(), w);
     QCOMPARE(w->TheDate, QDate(2026, 3, 20));
 
     // Closed, it forgets the card and keeps its place.
     ChildWindow::frame(w)->move(Twips::toPx(600), Twips::toPx(300));
     QVERIFY(ChildWindow::close(w));
-    QCOMPARE(MainMod::gDateCardCode, qint64(0));
-    QVERIFY(MainMod::gDateContact.isEmpty());
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("CalnLeft"), -1), 600);
     QCOMPARE(Settings::getInt(QStringLiteral("Settings"), QStringLiteral("CalnTop"), -1), 300);
     deferredDeletes();
@@ -655,8 +649,6 @@ void tst_frmcalend::cardPresetGoesAfterSave()
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT codecard FROM Dates")).toLongLong(), card);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT contact FROM Dates")).toString(),
              QStringLiteral("Παπαδόπουλος Νίκος"));
-    QCOMPARE(MainMod::gDateCardCode, qint64(0));
-    QVERIFY(MainMod::gDateContact.isEmpty());
     if (cardWindowStays) {
         // Back to the card, whose list has the appointment.
         QVERIFY(!frmCalend::instance());

@@ -322,8 +322,14 @@ void tst_cardPages::appointmentCommandsWaitForTheCalendar()
 void tst_cardPages::appointmentCommandsHandOverToTheCalendar()
 {
     int calendarShown = 0;
+    qint64 handedCode = 0;
+    QString handedContact;
     QList<qint64> edited;
-    Hooks::showCalendar.set([&] { ++calendarShown; });
+    Hooks::showCalendar.set([&](qint64 code, const QString &contact) {
+        ++calendarShown;
+        handedCode = code;
+        handedContact = contact;
+    });
     Hooks::editAppointment.set([&](qint64 aa) { edited << aa; });
     const qint64 aa = addAppointment(m_card, QStringLiteral("Πρώτη"), QStringLiteral("2026-03-16"));
     frmAddress *w = open();
@@ -335,8 +341,8 @@ void tst_cardPages::appointmentCommandsHandOverToTheCalendar()
 
     QTest::mouseClick(newButton, Qt::LeftButton);
     QCOMPARE(calendarShown, 1);
-    QCOMPARE(MainMod::gDateCardCode, m_card);
-    QCOMPARE(MainMod::gDateContact, QStringLiteral("Παπαδόπουλος Νίκος"));
+    QCOMPARE(handedCode, m_card);
+    QCOMPARE(handedContact, QStringLiteral("Παπαδόπουλος Νίκος"));
 
     auto *dates = child<QTreeWidget>(w, "ListView3");
     QTest::mouseClick(editButton, Qt::LeftButton); // nothing picked yet

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -35,6 +36,7 @@ private slots:
     void refusedSaves();
     void amountsAndNumbers_data();
     void amountsAndNumbers();
+    void everyColumnRoundTripsWithItsOwnValue();
     void onlyDigitsAndCommaReachTheNumberBoxes();
     void editKeepsTheCardAndShowsTheRow();
     void clearingInEditModeRewritesTheSameMovement();
@@ -266,6 +268,45 @@ void tst_frmHistory::amountsAndNumbers()
     QCOMPARE(box(again.get(), "txtXreosh")->text(), shownDebit);
     QCOMPARE(box(again.get(), "txtPistosi")->text(), shownDebit);
     QCOMPARE(box(again.get(), "Text7_3")->text(), shownNumber);
+}
+
+// Each box a value of its own, so a column written or read in another's place shows.
+void tst_frmHistory::everyColumnRoundTripsWithItsOwnValue()
+{
+    auto w = open(false, 7);
+    const QMap<QString, QString> typed{{QStringLiteral("Text7_0"), QStringLiteral("Αιτία")},
+                                       {QStringLiteral("Text7_1"), QStringLiteral("Πρώτο")},
+                                       {QStringLiteral("Text7_2"), QStringLiteral("Δεύτερο")},
+                                       {QStringLiteral("Text7_3"), QStringLiteral("1,5")},
+                                       {QStringLiteral("Text7_4"), QStringLiteral("2,25")},
+                                       {QStringLiteral("Text7_5"), QStringLiteral("3")},
+                                       {QStringLiteral("Text7_6"), QStringLiteral("4,75")},
+                                       {QStringLiteral("txtXreosh"), QStringLiteral("10,50")},
+                                       {QStringLiteral("txtPistosi"), QStringLiteral("20,25")},
+                                       {QStringLiteral("txtDate"), QStringLiteral("02/01/2026")}};
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        box(w.get(), it.key())->setText(it.value());
+    Support::child<QPlainTextEdit>(w.get(), QStringLiteral("Text1"))
+        ->setPlainText(QStringLiteral("Σημείωση"));
+    save(w.get());
+
+    QCOMPARE(rows(), 1);
+    const History::Record m = only();
+    QCOMPARE(m.reason, QStringLiteral("Αιτία"));
+    QCOMPARE(m.s1, QStringLiteral("Πρώτο"));
+    QCOMPARE(m.s2, QStringLiteral("Δεύτερο"));
+    QCOMPARE(m.n, (std::array<double, 4>{1.5, 2.25, 3, 4.75}));
+    QCOMPARE(m.debit, 10.5);
+    QCOMPARE(m.credit, 20.25);
+    QCOMPARE(m.date, QDate(2026, 1, 2));
+    QCOMPARE(m.codeCards, 7);
+    QCOMPARE(m.notes, QStringLiteral("Σημείωση"));
+
+    auto again = open(true, m.aa);
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        QCOMPARE(box(again.get(), it.key())->text(), it.value());
+    QCOMPARE(Support::child<QPlainTextEdit>(again.get(), QStringLiteral("Text1"))->toPlainText(),
+             QStringLiteral("Σημείωση"));
 }
 
 void tst_frmHistory::onlyDigitsAndCommaReachTheNumberBoxes()

@@ -1,8 +1,11 @@
+#include "BuiltObjects.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -16,11 +19,8 @@ class tst_boundaries : public QObject
     Q_OBJECT
 
 private slots:
-    void onlyThePlatformTouchesTheDesktop();
     void sqlFinderSeesAStatement();
     void windowsHoldNoSql();
-    void waitFinderSeesAWait();
-    void windowsNeitherWaitNorTurnEvents();
     void listFinderSeesAColumnTable();
     void bigListsAreDescribedThroughTheKit();
     void includesFollowTheLibraryOrder();
@@ -30,11 +30,24 @@ private slots:
     void cycleFinderSeesACycle();
     void findersSeeWhatTheyLookFor_data();
     void findersSeeWhatTheyLookFor();
-    void onlyThePlatformWritesFiles();
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
     void windowsKeepNoInstanceOfTheirOwn();
     void readsAreDescribedOnce();
+    void roomsLinkOnlyDownward();
+    void linkFinderSeesAnUpwardLink_data();
+    void linkFinderSeesAnUpwardLink();
+    void librariesTakeSymbolsOnlyFromBelow();
+    void floorFinderSeesASymbolFromAbove_data();
+    void floorFinderSeesASymbolFromAbove();
+    void symbolsStayInTheirRooms_data();
+    void symbolsStayInTheirRooms();
+    void symbolFinderSeesEveryForm_data();
+    void symbolFinderSeesEveryForm();
+    void helperFinderFollowsACall_data();
+    void helperFinderFollowsACall();
+    void windowsCallNoSql();
+    void filesOpenedOutsideThePlatformAreRead();
 };
 
 namespace {
@@ -63,17 +76,22 @@ QString withoutComments(QString text)
 QStringList sqlIn(const QString &code)
 {
     static const QRegularExpression classes(QStringLiteral("\\bQSql(?!Database\\b)\\w+"));
-    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    static const QRegularExpression literal(
+        QStringLiteral("\\bR\"([^(\\s]*)\\(([\\s\\S]*?)\\)\\1\"|\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     static const QRegularExpression statement(
         QStringLiteral("\\b(SELECT\\b[\\s\\S]*\\bFROM|INSERT\\s+INTO|UPDATE\\s+\\S+\\s+SET|"
-                       "DELETE\\s+FROM|REPLACE\\s+INTO)\\b"),
+                       "DELETE\\s+FROM|REPLACE\\s+INTO|PRAGMA\\s+\\w+|"
+                       "(?:DROP|CREATE|ALTER)\\s+(?:TEMP\\w*\\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)|"
+                       "VACUUM|ATTACH\\s+DATABASE|BEGIN(?:\\s+\\w+)?\\s+TRANSACTION)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (auto it = classes.globalMatch(code); it.hasNext();)
         found << it.next().captured(0);
     QString text;
-    for (auto it = literal.globalMatch(code); it.hasNext();)
-        text += it.next().captured(1) + QLatin1Char(' ');
+    for (auto it = literal.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3)) + QLatin1Char(' ');
+    }
     for (auto it = statement.globalMatch(text); it.hasNext();)
         found << it.next().captured(0).left(40);
     return found;
@@ -132,7 +150,11 @@ bool isQtWidget(const QString &name)
         "^Q(Widget|Dialog|MainWindow|Frame|AbstractScrollArea|ScrollArea|TreeWidget|TreeView|"
         "TableWidget|TableView|ListWidget|ListView|AbstractItemView|TextEdit|PlainTextEdit|"
         "TextBrowser|GroupBox|TabWidget|StackedWidget|Splitter|MdiSubWindow|Wizard|WizardPage|"
-        "DockWidget)$"));
+        "DockWidget|ComboBox|LineEdit|Label|AbstractButton|PushButton|ToolButton|CheckBox|"
+        "RadioButton|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|"
+        "CalendarWidget|ProgressBar|Slider|AbstractSlider|ScrollBar|Menu|MenuBar|ToolBar|"
+        "StatusBar|HeaderView|ColumnView|Dial|LCDNumber|KeySequenceEdit|FontComboBox|"
+        "TabBar|ToolBox|SplashScreen|RubberBand|SizeGrip|FocusFrame|OpenGLWidget)$"));
     return widgets.match(name).hasMatch();
 }
 
@@ -228,37 +250,16 @@ QStringList inWindows(Finder finder)
     return found;
 }
 
-// What keeps the user or a thread waiting: a wait cursor, the events turned by hand (a nested
-// event loop, processEvents, the sliced form's betweenSlices, a wait box that turns them), a
-// sleep, or a blocking wait for a process or a device.
-QStringList waitsIn(const QString &code)
-{
-    static const QRegularExpression waits(QStringLiteral(
-        "\\b(WaitCursor|setOverrideCursor|processEvents|QEventLoop|betweenSlices|"
-        "(?:QThread::)?u?msleep|QThread::u?sleep|sleep_for|sleep_until|u?sleep(?=\\s*\\()|"
-        "nanosleep|waitFor(?:Finished|Started|ReadyRead|BytesWritten|Connected|Disconnected|"
-        "NewConnection|Encrypted)|QueryWait::stopAsked|QueryWait\\s+\\w+(?=\\s*[({]))\\b"));
-    QStringList found;
-    for (auto it = waits.globalMatch(code); it.hasNext();)
-        found << it.next().captured(1).simplified();
-    return found;
-}
-
-// What writes, renames or changes the rights of a file past FileWrite (src/platform/FileWrite.h),
-// which keeps the old file whole when a write fails. A buffer in memory is no file.
-QStringList fileWritesIn(const QString &code)
+// A file opened to write: the one use of a file that its symbol cannot tell from a read
+// (QFile::open takes the mode as a value), so the rooms that may open a file to read are held
+// to reading by their text: the mode written in the call or held in a variable it names. A
+// buffer in memory is no file.
+QStringList writeModesIn(const QString &code)
 {
     static const QRegularExpression opens(
         QStringLiteral("\\b(\\w+)\\s*(?:\\.|->)\\s*open\\s*\\(([^;]*?)\\)\\s*[;)|&]"));
     static const QRegularExpression writeMode(
         QStringLiteral("\\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\\b"));
-    static const QRegularExpression others(QStringLiteral(
-        "\\bQSaveFile\\b|\\b(?:QFile|QDir|filesystem)::(?:rename|copy\\w*|link|permissions)\\b|"
-        "\\bstd::rename\\b|"
-        "(?<![\\w:])::rename\\s*\\(|\\b\\w+\\s*(?:\\.|->)\\s*rename\\s*\\(|"
-        "\\bsetPermissions\\b|\\bf?chmod\\s*\\(|\\b(?:std::)?o?fstream\\b|"
-        "\\bfopen\\s*\\([^;\"]*\"[^\"]*[wa+][^\"]*\"|"
-        "(?<![\\w.>])(?:::)?open\\s*\\([^;]*\\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\\b"));
     QStringList found;
     for (auto it = opens.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -278,38 +279,6 @@ QStringList fileWritesIn(const QString &code)
              held.match(code).hasMatch()))
             found << m.captured(0).simplified().left(60);
     }
-    // A temporary file, a PDF or a picture written to a path: files all the same.
-    static const QRegularExpression writers(
-        QStringLiteral("\\b(?:QTemporaryFile|QPdfWriter|QImageWriter)\\b"));
-    for (auto it = writers.globalMatch(code); it.hasNext();)
-        found << it.next().captured(0);
-    static const QRegularExpression pictures(
-        QStringLiteral("\\b(?:QImage|QPixmap|QPicture|QBitmap)\\s*\\*?\\s*(\\w+)\\s*[;=({]"));
-    QStringList pictureNames;
-    for (auto it = pictures.globalMatch(code); it.hasNext();)
-        pictureNames << QRegularExpression::escape(it.next().captured(1));
-    const QString savers =
-        QStringLiteral(
-            "(?:\\b(?:grab|toImage|toPixmap|scaled\\w*|copy|convertTo\\w*)\\s*\\([^;]*?\\)|"
-            "\\bQ(?:Image|Pixmap)\\s*\\([^;]*?\\)") +
-        (pictureNames.isEmpty()
-             ? QString()
-             : QStringLiteral("|\\b(?:") + pictureNames.join(u'|') + QStringLiteral(")\\b")) +
-        QStringLiteral(")\\s*(?:\\.|->)\\s*save\\s*\\(");
-    for (auto it = QRegularExpression(savers).globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        // A picture saved into a buffer in memory.
-        static const QRegularExpression into(QStringLiteral("^\\s*&\\s*(\\w+)"));
-        const auto target = into.match(code.mid(m.capturedEnd()));
-        if (target.hasMatch() &&
-            QRegularExpression(QStringLiteral("\\bQBuffer\\s+%1\\b").arg(target.captured(1)))
-                .match(code)
-                .hasMatch())
-            continue;
-        found << m.captured(0).simplified().left(60);
-    }
-    for (auto it = others.globalMatch(code); it.hasNext();)
-        found << it.next().captured(0).simplified().left(60);
     return found;
 }
 
@@ -410,22 +379,6 @@ QStringList handReadsIn(const QString &code)
     return found;
 }
 
-// What reaches the desktop past ui() (src/platform/UiServices.h): dialogs, messages, the
-// bell, processes, sounds, the clock.
-QStringList desktopIn(const QString &code)
-{
-    static const QRegularExpression banned(QStringLiteral(
-        "\\b(QMessageBox|QErrorMessage|QFileDialog|QInputDialog|QFontDialog|QColorDialog|"
-        "QPrintDialog|QPageSetupDialog|QPrintPreviewDialog|QPrintPreviewWidget|QProgressDialog|"
-        "QDesktopServices|QProcess|QSoundEffect|QMediaPlayer|QSystemTrayIcon|"
-        "Q(?:Gui|Core)?Application::beep|qApp\\s*->\\s*beep|"
-        "QDateTime::currentDateTime\\w*|QDate::currentDate|QTime::currentTime)\\b"));
-    QStringList found;
-    for (auto it = banned.globalMatch(code); it.hasNext();)
-        found << it.next().captured(1);
-    return found;
-}
-
 // What describes or fills a big list beside the list kit (src/kit/ListKit.h, BigListWindow.h):
 // a column table of its own, a model of its own, or a fill run by hand.
 QStringList listsIn(const QString &code)
@@ -507,6 +460,13 @@ QStringList includedRooms(const QString &file, const QString &code, const QSet<Q
         if (!to.isEmpty() && !found.contains(roomOf(to)))
             found << roomOf(to);
     }
+    // An include whose header only the preprocessor knows (a macro) cannot be held to the
+    // order: "?" and what it names.
+    static const QRegularExpression unread(
+        QStringLiteral("^\\s*#\\s*include\\s*([^\\s<\"][^\\n]*)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = unread.globalMatch(code); it.hasNext();)
+        found << QStringLiteral("?") + it.next().captured(1).trimmed();
     return found;
 }
 
@@ -543,19 +503,543 @@ QStringList cycleIn(const QMap<QString, QSet<QString>> &graph)
     return {};
 }
 
+// ---- What the compiler made ----
+
+// What a rule of rooms holds: the symbols (demangled, as nm -C prints them) that only its rooms
+// may use. A room is a path under src ("kit/", "platform/FileLock."): its objects, and the
+// functions of the classes and namespaces declared there, wherever a template or an inline
+// function of theirs is instantiated. `offered` names the functions of the rooms that use such
+// a symbol and that others may still call, with the reason; any other function of the rooms
+// that does is held to the rooms too (a helper in the kit that waits is a wait). `exempt` names
+// the functions elsewhere that may, with the reason.
+struct SymbolRule
+{
+    QString key;
+    QString what;
+    QRegularExpression symbols;
+    QStringList rooms;
+    QMap<QString, QString> offered;
+    QMap<QString, QString> exempt;
+    // Whether a helper of the rooms that uses the symbols is held to them too (waits): a store
+    // that runs a statement is the rooms' to offer, a helper in the kit that waits is a wait.
+    bool helpersToo = false;
+};
+
+bool startsWithAny(const QString &name, const QStringList &prefixes)
+{
+    for (const QString &p : prefixes)
+        if (name.startsWith(p))
+            return true;
+    return false;
+}
+
+// The names the program's sources declare (classes, structs, namespaces), each with the files
+// that declare it.
+const QMap<QString, QStringList> &declaredNames()
+{
+    static const QMap<QString, QStringList> names = [] {
+        static const QRegularExpression declared(
+            QStringLiteral("\\b(?:class|struct|namespace|enum\\s+class|enum)\\s+(\\w+)\\s*[:{]"));
+        QMap<QString, QStringList> out;
+        const QMap<QString, QString> &files = sourceFiles();
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            for (auto m = declared.globalMatch(it.value()); m.hasNext();) {
+                QStringList &paths = out[m.next().captured(1)];
+                if (!paths.contains(it.key()))
+                    paths << it.key();
+            }
+        return out;
+    }();
+    return names;
+}
+
+QSet<QString> ownNames()
+{
+    const QStringList names = declaredNames().keys();
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// The first name of a function ("OffThread" of "OffThread::withProgress<...>(...)").
+QString firstName(const QString &function)
+{
+    static const QRegularExpression first(QStringLiteral("^(\\w+)"));
+    const auto m = first.match(Built::qualifiedName(function));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// What the rule finds in the objects: each object outside its rooms that uses one of its
+// symbols, by the function of the program that does, and the symbol. `declaredIn` gives the
+// files that declare a function's first name.
+QStringList symbolsOutOfRoom(const SymbolRule &rule, QList<Built::Object> &objects,
+                             const std::function<QList<Built::Use>(Built::Object &)> &usesOf,
+                             const std::function<QStringList(const QString &)> &declaredIn,
+                             const QSet<QString> &own)
+{
+    const auto inRooms = [&](const QString &function) {
+        const QStringList paths = declaredIn(firstName(function));
+        if (paths.isEmpty())
+            return false;
+        for (const QString &p : paths)
+            if (!startsWithAny(p, rule.rooms))
+                return false;
+        return true;
+    };
+    const auto offered = [&](const QString &f) {
+        return startsWithAny(Built::qualifiedName(f), rule.offered.keys());
+    };
+    QHash<QString, bool> matched;
+    const auto matches = [&](const QString &s) {
+        auto it = matched.constFind(s);
+        if (it == matched.cend())
+            it = matched.insert(s, rule.symbols.match(s).hasMatch());
+        return *it;
+    };
+    // The functions of the rooms that use the rule's symbols and are not offered to others,
+    // and those of the rooms that call one (a helper of a helper), until none is added.
+    QSet<QString> helpers;
+    const auto library = [&](const QString &f) { return Built::isLibrarys(f, own); };
+    const auto direct = [&](const QString &s) { return matches(s) || helpers.contains(s); };
+    for (bool grew = rule.helpersToo; grew;) {
+        grew = false;
+        for (Built::Object &o : objects) {
+            if (!startsWithAny(o.source, rule.rooms))
+                continue;
+            for (const Built::Use &u : Built::ownUses(usesOf(o), direct, library))
+                if (!offered(u.function) && !library(u.function) && !helpers.contains(u.function)) {
+                    helpers.insert(u.function);
+                    grew = true;
+                }
+        }
+    }
+    const auto wanted = [&](const QString &s) { return matches(s) || helpers.contains(s); };
+    QStringList found;
+    for (Built::Object &o : objects) {
+        if (startsWithAny(o.source, rule.rooms))
+            continue;
+        bool any = false;
+        for (const QString &s : o.undefined + o.weak)
+            any = any || wanted(s);
+        if (!any)
+            continue;
+        const auto through = [&](const QString &f) {
+            return Built::isLibrarys(f, own) || (rule.helpersToo && inRooms(f) && !offered(f));
+        };
+        for (const Built::Use &u : Built::ownUses(usesOf(o), wanted, through)) {
+            if (inRooms(u.function) ||
+                startsWithAny(Built::qualifiedName(u.function), rule.exempt.keys()))
+                continue;
+            found << o.source + QStringLiteral(": ") + u.function + QStringLiteral(" uses ") +
+                         u.symbol;
+        }
+    }
+    return found;
+}
+
+// The rooms' rules, by what they hold. The desktop (dialogs, messages, the bell, sounds,
+// processes, the clock) is reached through ui() (src/platform/UiServices.h), files are written
+// through FileWrite (src/platform/FileWrite.h), and waits live in the kit.
+QList<SymbolRule> symbolRules()
+{
+    const auto rx = [](const char *pattern) {
+        return QRegularExpression(QString::fromUtf8(pattern));
+    };
+    const QStringList platform{QStringLiteral("platform/")};
+    QList<SymbolRule> rules;
+    rules.append(
+        {QStringLiteral("writes"),
+         QStringLiteral("file writes (FileWrite)"),
+         rx("^(?:fopen|fopen64|freopen|freopen64|creat|creat64|open|open64|openat|openat64|"
+            "rename|renameat|renameat2|link|linkat|symlink|symlinkat|chmod|fchmod|fchmodat|"
+            "chown|fchown|lchown|truncate|truncate64|ftruncate|ftruncate64|mkstemp\\w*|"
+            "mkostemp\\w*|tmpfile|tmpfile64)$|"
+            "^Q(?:Save|Temporary)File::|^QPdfWriter::QPdfWriter|^QImageWriter::|"
+            "^QPrinter::setOutputFileName|^QTextDocumentWriter::|"
+            "^QFile::(?:copy|rename|resize|moveToTrash|link|setPermissions)\\(|"
+            "^QFileDevice::(?:resize|setPermissions)\\(|^QDir::rename\\(|"
+            "^Q(?:Image|Pixmap|Picture|Bitmap)::save\\(QString|"
+            "^QSettings::(?:setValue|remove|sync|clear|beginWriteArray|setArrayIndex)\\(|"
+            "^std::filesystem::(?:__cxx11::)?(?:rename|copy\\w*|permissions|resize_file|"
+            "create_\\w*link)\\(|^std::basic_o?fstream<|^std::basic_filebuf<[^>]*>::open\\("),
+         platform,
+         {},
+         {// Not files: a printer's device and a serial port take bytes as they come.
+          {QStringLiteral("OrderTicket::"), QStringLiteral("a ticket printer's device")},
+          {QStringLiteral("QtSerialPort::"), QStringLiteral("a serial port")}}});
+    rules.append(
+        {QStringLiteral("opens"),
+         QStringLiteral("files opened (to read; a write mode is found by its text)"),
+         rx("^QFile::open\\(|^QFileDevice::open\\(|^std::basic_ifstream<"),
+         platform,
+         {},
+         {{QStringLiteral("OrderTicket::SendPizzaFile"),
+           QStringLiteral("a ticket printer's device")},
+          {QStringLiteral("Database::seedFolder"), QStringLiteral("reads a template data file")},
+          {QStringLiteral("writeOne"), QStringLiteral("reads a template data file")},
+          {QStringLiteral("HelpManual::file"), QStringLiteral("reads the manual")},
+          {QStringLiteral("Maintenance::emptyAll"),
+           QStringLiteral("reads the seed in the resources")},
+          {QStringLiteral("frmAgreement::frmAgreement"), QStringLiteral("reads the agreement")}}});
+    rules.append(
+        {QStringLiteral("waits"),
+         QStringLiteral("waits (the kit: a job, a fill)"),
+         rx("^QThreadPool::waitForDone|^QThread::(?:wait|sleep|msleep|usleep)\\(|"
+            "^QFutureInterfaceBase::(?:waitFor\\w+|suspendIfRequested)\\(|"
+            "^QFuture<.*>::(?:result|results|takeResult|waitForFinished)\\(|"
+            "^std::future<.*>::get\\(|^std::shared_future<.*>::get\\(|"
+            "^std::__basic_future<.*>::(?:wait|_M_get_result)|"
+            "^std::__future_base::_State_baseV2::wait|^std::thread::join\\(|"
+            "^std::this_thread::(?:__)?sleep_(?:for|until)|"
+            "^Q(?:Core|Gui)?Application::(?:processEvents|sendPostedEvents)\\(|"
+            "^QEventLoop::(?:exec|processEvents)\\(|^QSemaphore::acquire\\(|"
+            "^QWaitCondition::wait\\(|^Q\\w+::waitFor\\w+\\(|"
+            "^Q(?:Gui)?Application::setOverrideCursor\\(|^WaitCursor::WaitCursor\\(|"
+            "^OffThread::betweenSlices\\(|^QueryWait::(?:QueryWait|stopAsked)\\(|"
+            "^(?:sleep|usleep|nanosleep|clock_nanosleep|pause)$"),
+         {QStringLiteral("kit/")},
+         {// A fill waits for its first screenful in the event loop, so the window paints.
+          {QStringLiteral("ThreadedFill::run"), QStringLiteral("a fill's first screenful")},
+          // A reader's thread is joined only once idle, waiting for work: the join returns at
+          // once.
+          {QStringLiteral("ThreadedFill::Reader::~Reader"), QStringLiteral("an idle reader")},
+          {QStringLiteral("ThreadedFill::takeReader"), QStringLiteral("an idle reader")},
+          {QStringLiteral("ThreadedFill::giveBack"), QStringLiteral("an idle reader")},
+          {QStringLiteral("ThreadedFill::closeIdle"), QStringLiteral("an idle reader")}},
+         {// A few 20 ms tries for a shared lock on the folder while a compaction elsewhere ends,
+          // at the start and before the compaction.
+          {QStringLiteral("FileLock::"), QStringLiteral("a lock's short tries")},
+          // The print queue's watcher ends within its next thirtieth of a second.
+          {QStringLiteral("QueueWatch::~QueueWatch"), QStringLiteral("the queue's watcher")},
+          // The sheets under way are finished before the report they read goes.
+          {QStringLiteral("ReportPages::~ReportPages"), QStringLiteral("the preview's sheets")},
+          // The closed windows are deleted before the maintenance takes the file.
+          {QStringLiteral("Maintenance::closeWindows"), QStringLiteral("the windows gone first")},
+          // A ticket printer's device takes its bytes while the cursor waits.
+          {QStringLiteral("OrderTicket::PrintPizza"), QStringLiteral("a ticket printer")},
+          // The letters of a mail merge draw on the window's thread between turns of the
+          // events, and a short list printout shows the wait cursor.
+          {QStringLiteral("PrintGrid::JobProgress::"), QStringLiteral("a merge's letters")},
+          {QStringLiteral("PrintGrid::runOn"), QStringLiteral("a short printout")},
+          // The status line shows before the contacts list's read starts.
+          {QStringLiteral("frmList::reader"), QStringLiteral("the status line first")},
+          // A hand-written query's wait box shows on a timer while the read runs; its "Άκυρο"
+          // stops the read.
+          {QStringLiteral("frmList2::reader"), QStringLiteral("a query's wait box")}},
+         true});
+    rules.append({QStringLiteral("clock"),
+                  QStringLiteral("the clock (ui().now())"),
+                  rx("^QDateTime::current\\w*\\(|^QDate::currentDate\\(|^QTime::currentTime\\(|"
+                     "^std::chrono::(?:_V2::)?system_clock::now\\(|"
+                     "^(?:time|gettimeofday|ftime|clock_gettime)$"),
+                  platform,
+                  {},
+                  {}});
+    rules.append({QStringLiteral("processes"),
+                  QStringLiteral("processes (ui())"),
+                  rx("^(?:system|popen|fork|vfork|execl|execle|execlp|execv|execve|execvp|"
+                     "execvpe|posix_spawn|posix_spawnp)$|^QProcess::|^QDesktopServices::"),
+                  platform,
+                  {},
+                  {}});
+    rules.append(
+        {QStringLiteral("desktop"),
+         QStringLiteral("the desktop: dialogs, messages, the bell, sounds (ui())"),
+         rx("^QSoundEffect::|^QAudioSink::|^QAudioOutput::|^QMediaPlayer::|"
+            "^Q(?:Gui)?Application::(?:alert|beep)\\(|^QMessageBox::|^QErrorMessage::|"
+            "^QFileDialog::|^QInputDialog::|^QFontDialog::|^QColorDialog::|^QPrintDialog::|"
+            "^QPageSetupDialog::|^QPrintPreview(?:Dialog|Widget)::|^QProgressDialog::|"
+            "^QSystemTrayIcon::"),
+         platform,
+         {},
+         {}});
+    return rules;
+}
+
+// A room as the build made it: its target, the targets CMake links it with, its object files.
+struct BuiltRoom
+{
+    QString name;
+    QString target;
+    QStringList links;
+    QStringList objects;
+};
+
+const QList<BuiltRoom> &builtRooms()
+{
+    static const QList<BuiltRoom> rooms = [] {
+        QList<BuiltRoom> out;
+        const QString text = readAll(QStringLiteral(KORDALIN_BUILT_ROOMS));
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const QString key = line.section(QLatin1Char(' '), 0, 0);
+            const QStringList values =
+                line.section(QLatin1Char(' '), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            if (key == QStringLiteral("room"))
+                out.append({values.value(0), {}, {}, {}});
+            else if (out.isEmpty())
+                continue;
+            else if (key == QStringLiteral("target"))
+                out.last().target = values.value(0);
+            else if (key == QStringLiteral("links"))
+                out.last().links << values;
+            else if (key == QStringLiteral("objects"))
+                out.last().objects << values;
+        }
+        return out;
+    }();
+    return rooms;
+}
+
+// Each room and the rooms CMake links it with.
+QMap<QString, QSet<QString>> linkGraph()
+{
+    QMap<QString, QString> roomOfTarget;
+    for (const BuiltRoom &r : builtRooms())
+        roomOfTarget.insert(r.target, r.name);
+    QMap<QString, QSet<QString>> graph;
+    for (const BuiltRoom &r : builtRooms()) {
+        QSet<QString> &to = graph[r.name];
+        for (const QString &l : r.links)
+            if (roomOfTarget.contains(l))
+                to.insert(roomOfTarget.value(l));
+    }
+    return graph;
+}
+
+// What each room reaches through its links, itself left out.
+QMap<QString, QSet<QString>> reachOf(const QMap<QString, QSet<QString>> &graph)
+{
+    QMap<QString, QSet<QString>> below;
+    for (auto it = graph.cbegin(); it != graph.cend(); ++it) {
+        QSet<QString> reach;
+        QStringList todo(it.value().cbegin(), it.value().cend());
+        while (!todo.isEmpty()) {
+            const QString d = todo.takeLast();
+            if (reach.contains(d))
+                continue;
+            reach.insert(d);
+            const QSet<QString> next = graph.value(d);
+            todo.append(QStringList(next.cbegin(), next.cend()));
+        }
+        reach.remove(it.key());
+        below.insert(it.key(), reach);
+    }
+    return below;
+}
+
+// What breaks the floors in a graph of rooms: a cycle, or one of the rooms under the features
+// (lowest first: platform, data, kit, session) reaching a room that is not below it.
+QStringList floorsBrokenIn(const QMap<QString, QSet<QString>> &graph)
+{
+    QStringList found;
+    const QStringList cycle = cycleIn(graph);
+    if (!cycle.isEmpty())
+        found << QStringLiteral("rooms that reach each other: ") +
+                     cycle.join(QStringLiteral(" -> "));
+    const QMap<QString, QSet<QString>> below = reachOf(graph);
+    const QStringList rooms = {QStringLiteral("platform"), QStringLiteral("data"),
+                               QStringLiteral("kit"), QStringLiteral("session")};
+    for (qsizetype i = 0; i < rooms.size(); ++i) {
+        const QSet<QString> lower(rooms.cbegin(), rooms.cbegin() + i);
+        QSet<QString> reached = below.value(rooms[i]);
+        reached.subtract(lower);
+        QStringList up(reached.cbegin(), reached.cend());
+        up.sort();
+        if (!up.isEmpty())
+            found << rooms[i] + QStringLiteral(" reaches up to ") + up.join(u' ');
+    }
+    // The program is the top floor: nothing reaches it.
+    for (auto it = below.cbegin(); it != below.cend(); ++it)
+        if (it.value().contains(QStringLiteral("app")))
+            found << it.key() + QStringLiteral(" reaches up to app");
+    return found;
+}
+
+// The symbols an object takes from a room that is not below its own: an upward call, however
+// it is declared (a header of a higher room, or a bare declaration of its own).
+QStringList symbolsFromAbove(const QList<Built::Object> &objects,
+                             const QMap<QString, QSet<QString>> &below)
+{
+    QHash<QString, QSet<QString>> definedBy;
+    for (const Built::Object &o : objects)
+        for (const QString &s : o.defined)
+            definedBy[s].insert(o.room);
+    QStringList found;
+    for (const Built::Object &o : objects)
+        for (const QString &s : o.undefined) {
+            const QSet<QString> rooms = definedBy.value(s);
+            if (rooms.isEmpty() || rooms.contains(o.room) || rooms.intersects(below.value(o.room)))
+                continue;
+            QStringList from(rooms.cbegin(), rooms.cend());
+            from.sort();
+            found << o.source + QStringLiteral(": ") + s + QStringLiteral(" from ") +
+                         from.join(u' ');
+        }
+    return found;
+}
+
+// Every object of the build, read once.
+QList<Built::Object> &builtObjects()
+{
+    static QList<Built::Object> objects = [] {
+        QList<Built::Object> out;
+        for (const BuiltRoom &r : builtRooms())
+            out << Built::read(r.name, r.objects);
+        return out;
+    }();
+    return objects;
+}
+
+// The uses of an object of the build, read when a rule first asks.
+QList<Built::Use> usesInBuild(Built::Object &o)
+{
+    static QHash<QString, QList<Built::Use>> read;
+    if (!read.contains(o.file))
+        read.insert(o.file, Built::uses(o.file));
+    return read.value(o.file);
+}
+
+QStringList declaredInSources(const QString &name)
+{
+    return declaredNames().value(name);
+}
+
+// The forms a rule must catch and the ones it must let pass, compiled as the program is: one
+// function a form, `planted_<row>`, outside every room.
+struct PlantedForm
+{
+    const char *name;
+    const char *rule;
+    const char *body;
+    bool caught;
+};
+
+const QList<PlantedForm> &plantedForms()
+{
+    static const QList<PlantedForm> forms = {
+        // Files written past FileWrite.
+        {"fopen with a mode held", "writes", "const char *m = \"w\"; fclose(fopen(\"x\", m));",
+         true},
+        {"creat", "writes", "close(creat(\"x\", 0600));", true},
+        {"open with flags held", "writes", "int f = O_WRONLY; close(open(\"x\", f));", true},
+        {"rename", "writes", "std::rename(\"a\", \"b\");", true},
+        {"output stream", "writes", "std::ofstream out(\"x\");", true},
+        {"filesystem copy", "writes", "std::filesystem::copy_file(\"a\", \"b\");", true},
+        {"QSaveFile", "writes", "QSaveFile f(QString{}); f.commit();", true},
+        {"QTemporaryFile", "writes", "QTemporaryFile t; (void)t.open();", true},
+        {"QPrinter's output file", "writes", "QPrinter p; p.setOutputFileName(QString{});", true},
+        {"QTextDocumentWriter", "writes",
+         "QTextDocumentWriter w(QString{}); (void)w.write(static_cast<QTextDocument *>(nullptr));",
+         true},
+        {"QPdfWriter", "writes", "QPdfWriter w(QString{});", true},
+        {"QImageWriter", "writes", "QImageWriter w(QString{}); (void)w.write(QImage{});", true},
+        {"QFile::copy", "writes", "QFile::copy(QString{}, QString{});", true},
+        {"QFile::rename", "writes", "QFile f; (void)f.rename(QString{});", true},
+        {"QFile::resize", "writes", "QFile f; (void)f.resize(0);", true},
+        {"QFile::moveToTrash", "writes", "QFile::moveToTrash(QString{});", true},
+        {"rights", "writes", "QFile::setPermissions(QString{}, QFileDevice::ReadOwner);", true},
+        {"QImage::save on a reference", "writes",
+         "const QImage i; const QImage &r = i; (void)r.save(QString{});", true},
+        {"QPixmap::save", "writes", "QPixmap p; (void)p.save(QString{});", true},
+        {"QSettings written", "writes", "QSettings s; s.setValue(QString{}, 1);", true},
+        {"a picture into a buffer", "writes", "QBuffer b; (void)QImage{}.save(&b, \"PNG\");",
+         false},
+        {"QSettings read", "writes", "QSettings s; (void)s.value(QString{});", false},
+        {"QFile::open", "opens", "QFile f; (void)f.open(QIODevice::ReadOnly);", true},
+        {"a buffer opened", "opens", "QBuffer b; (void)b.open(QIODevice::WriteOnly);", false},
+        // Waits past the kit.
+        {"QThreadPool::waitForDone", "waits", "QThreadPool::globalInstance()->waitForDone();",
+         true},
+        {"QThread::wait", "waits", "QThread::currentThread()->wait();", true},
+        {"QFuture::result", "waits", "QFuture<int> f; (void)f.result();", true},
+        {"QFuture::waitForFinished", "waits", "QFuture<void> f; f.waitForFinished();", true},
+        {"std::future::get", "waits", "std::promise<int> p; (void)p.get_future().get();", true},
+        {"sendPostedEvents", "waits", "QCoreApplication::sendPostedEvents();", true},
+        {"processEvents", "waits", "QCoreApplication::processEvents();", true},
+        {"QSemaphore::acquire", "waits", "QSemaphore s; s.acquire();", true},
+        {"a nested event loop", "waits", "QEventLoop l; (void)l.exec();", true},
+        {"QThread::msleep", "waits", "QThread::msleep(1);", true},
+        {"sleep_for", "waits", "std::this_thread::sleep_for(std::chrono::milliseconds(1));", true},
+        {"usleep", "waits", "usleep(1);", true},
+        {"a process waited on", "waits", "QProcess p; (void)p.waitForFinished();", true},
+        {"a thread joined", "waits", "std::thread t([] {}); t.join();", true},
+        {"a wait cursor", "waits", "QApplication::setOverrideCursor(Qt::WaitCursor);", true},
+        {"a wait in a lambda", "waits", "auto f = [] { QThread::msleep(1); }; f();", true},
+        {"a timer", "waits", "QTimer::singleShot(0, [] {});", false},
+        {"a watcher told", "waits", "QFutureWatcher<int> w; (void)w.isFinished();", false},
+        // The clock, processes, the desktop past ui().
+        {"currentDateTime", "clock", "(void)QDateTime::currentDateTime();", true},
+        {"currentMSecsSinceEpoch", "clock", "(void)QDateTime::currentMSecsSinceEpoch();", true},
+        {"currentDate", "clock", "(void)QDate::currentDate();", true},
+        {"system_clock", "clock", "(void)std::chrono::system_clock::now();", true},
+        {"::time", "clock", "(void)::time(nullptr);", true},
+        {"steady clock", "clock",
+         "(void)std::chrono::steady_clock::now(); QElapsedTimer t; t.start();", false},
+        {"a date from a number", "clock", "(void)QDateTime::fromMSecsSinceEpoch(0);", false},
+        {"std::system", "processes", "(void)std::system(\"true\");", true},
+        {"popen", "processes", "pclose(popen(\"true\", \"r\"));", true},
+        {"QProcess", "processes", "QProcess p; p.start(QString{});", true},
+        {"QDesktopServices", "processes", "QDesktopServices::openUrl(QUrl{});", true},
+        {"QAudioSink", "desktop", "QAudioSink s{QAudioFormat{}};", true},
+        {"QSoundEffect", "desktop", "QSoundEffect e; e.play();", true},
+        {"QApplication::alert", "desktop", "QApplication::alert(nullptr);", true},
+        {"QApplication::beep", "desktop", "QApplication::beep();", true},
+        {"a message box", "desktop", "QMessageBox::warning(nullptr, QString{}, QString{});", true},
+        {"a file dialog", "desktop", "(void)QFileDialog::getOpenFileName();", true},
+        {"a print preview", "desktop", "QPrintPreviewDialog d;", true},
+        {"a label", "desktop", "QLabel l;", false},
+    };
+    return forms;
+}
+
+// The planted forms compiled into one object; empty, with the compiler's words in `why`, when
+// they do not compile.
+QString plantedObject(QString *why)
+{
+    static QString object;
+    static QString error;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        static QTemporaryDir dir;
+        QString code = QStringLiteral(
+            "#include <QtCore/QtCore>\n#include <QtGui/QtGui>\n#include <QtWidgets/QtWidgets>\n"
+            "#include <QtPrintSupport/QtPrintSupport>\n#include <QtMultimedia/QAudioSink>\n"
+            "#include <QtMultimedia/QSoundEffect>\n#include <chrono>\n#include <cstdio>\n"
+            "#include <cstdlib>\n#include <ctime>\n#include <fcntl.h>\n#include <filesystem>\n"
+            "#include <fstream>\n#include <future>\n#include <thread>\n#include <unistd.h>\n");
+        for (qsizetype i = 0; i < plantedForms().size(); ++i)
+            code += QStringLiteral("void planted_%1() { %2 }\n")
+                        .arg(i)
+                        .arg(QString::fromUtf8(plantedForms().at(i).body));
+        QFile source(dir.filePath(QStringLiteral("planted.cpp")));
+        if (!source.open(QIODevice::WriteOnly) || source.write(code.toUtf8()) < 0)
+            error = source.errorString();
+        source.close();
+        QStringList args{QStringLiteral("-std=c++20"),
+                         QStringLiteral("-fPIC"),
+                         QStringLiteral("-O0"),
+                         QStringLiteral("-c"),
+                         source.fileName(),
+                         QStringLiteral("-o"),
+                         dir.filePath(QStringLiteral("planted.o"))};
+        for (const QString &include :
+             QStringLiteral(KORDALIN_QT_INCLUDES).split(u':', Qt::SkipEmptyParts))
+            args << QStringLiteral("-I") + include;
+        QProcess cxx;
+        cxx.setProcessChannelMode(QProcess::MergedChannels);
+        cxx.start(QStringLiteral(KORDALIN_CXX), args);
+        if (error.isEmpty() && (!cxx.waitForFinished(240000) || cxx.exitCode() != 0))
+            error = QString::fromUtf8(cxx.readAll()).left(4000);
+        else if (error.isEmpty())
+            object = dir.filePath(QStringLiteral("planted.o"));
+    }
+    if (why)
+        *why = error;
+    return object;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Finder)
-
-void tst_boundaries::onlyThePlatformTouchesTheDesktop()
-{
-    QVERIFY(QFileInfo(sourceRoot() + QStringLiteral("/platform")).isDir());
-    const QStringList found = inSources(desktopIn, [](const QString &name) {
-        return name.startsWith(QStringLiteral("platform/"));
-    });
-    QVERIFY2(found.isEmpty(),
-             qPrintable(QStringLiteral("use ui() instead:\n") + found.join(QLatin1Char('\n'))));
-}
 
 void tst_boundaries::sqlFinderSeesAStatement()
 {
@@ -576,42 +1060,6 @@ void tst_boundaries::windowsHoldNoSql()
     const QStringList found = inWindows(sqlIn);
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("SQL belongs in a store:\n") +
                                          found.join(QLatin1Char('\n'))));
-}
-
-void tst_boundaries::waitFinderSeesAWait()
-{
-    QCOMPARE(waitsIn(QStringLiteral("QApplication::setOverrideCursor(Qt::WaitCursor);")),
-             (QStringList{QStringLiteral("setOverrideCursor"), QStringLiteral("WaitCursor")}));
-    QCOMPARE(waitsIn(QStringLiteral("{ const WaitCursor wait; read(); }")).size(), 1);
-    QCOMPARE(waitsIn(QStringLiteral("while (busy) QCoreApplication::processEvents();")).size(), 1);
-    QVERIFY(waitsIn(QStringLiteral("OffThread::withProgress(shown, work);")).isEmpty());
-}
-
-// Long work runs as a job with the progress window (OffThread::withProgress), so the window
-// stays live; short work shows nothing.
-void tst_boundaries::windowsNeitherWaitNorTurnEvents()
-{
-    // Nested event loops, sleeps and blocking waits live in the kit; the few others say why.
-    const QStringList found = inSources(waitsIn, [](const QString &name) {
-        static const QSet<QString> allowed{
-            // The cursor itself.
-            QStringLiteral("platform/WaitCursor.h"),
-            // A few 20 ms tries for a shared lock on the folder while a compaction elsewhere ends,
-            // at the start and before the compaction.
-            QStringLiteral("platform/FileLock.cpp"),
-            // The letters of a mail merge draw on the window's thread between turns of the
-            // events (PrintGrid::JobProgress), and a short list printout shows the wait cursor.
-            QStringLiteral("printing/PrintGrid.cpp"),
-            // The status line shows before the contacts list's read starts.
-            QStringLiteral("printing/frmList.cpp"),
-            // A ticket printer's device takes its bytes while the cursor waits.
-            QStringLiteral("callerid/OrderTicket.cpp")};
-        return name.startsWith(QStringLiteral("kit/")) || allowed.contains(name);
-    });
-    QVERIFY2(found.isEmpty(),
-             qPrintable(QStringLiteral("long work runs as a job (OffThread::withProgress), short "
-                                       "work needs no wait cursor:\n") +
-                        found.join(QLatin1Char('\n'))));
 }
 
 void tst_boundaries::listFinderSeesAColumnTable()
@@ -642,67 +1090,11 @@ void tst_boundaries::bigListsAreDescribedThroughTheKit()
 
 void tst_boundaries::includesFollowTheLibraryOrder()
 {
-    const QString src = sourceRoot();
-    // Each library and the libraries it names after DEPS in its CMakeLists.txt.
-    static const QRegularExpression call(
-        QStringLiteral("kordalin_add_library\\(\\s*(\\w+)([^)]*)\\)"));
-    static const QRegularExpression word(QStringLiteral("\\S+"));
-    static const QRegularExpression cmakeComment(QStringLiteral("#[^\\n]*"));
-    QMap<QString, QSet<QString>> deps;
-    for (const QFileInfo &dir : QDir(src).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const auto m =
-            call.match(readAll(dir.absoluteFilePath() + QStringLiteral("/CMakeLists.txt"))
-                           .remove(cmakeComment));
-        if (!m.hasMatch())
-            continue;
-        QSet<QString> named;
-        bool inDeps = false;
-        for (auto w = word.globalMatch(m.captured(2)); w.hasNext();) {
-            const QString token = w.next().captured(0);
-            if (token == token.toUpper() && token.front().isLetter())
-                inDeps = token == QStringLiteral("DEPS");
-            else if (inDeps)
-                named.insert(token);
-        }
-        deps.insert(m.captured(1), named);
-    }
+    // Each room and the rooms below it, as CMake links them (the program's room on top).
+    const QMap<QString, QSet<QString>> deps = linkGraph();
     QVERIFY(deps.contains(QStringLiteral("platform")));
     QVERIFY(deps.value(QStringLiteral("cards")).contains(QStringLiteral("kit")));
-
-    // What a library may include: its own headers and those of everything below it.
-    QMap<QString, QSet<QString>> below;
-    for (auto it = deps.cbegin(); it != deps.cend(); ++it) {
-        QSet<QString> reach;
-        QStringList todo(it.value().cbegin(), it.value().cend());
-        while (!todo.isEmpty()) {
-            const QString d = todo.takeLast();
-            if (reach.contains(d))
-                continue;
-            reach.insert(d);
-            const QSet<QString> next = deps.value(d);
-            todo.append(QStringList(next.cbegin(), next.cend()));
-        }
-        below.insert(it.key(), reach);
-    }
-
-    // The rooms under the features, lowest first: each reaches only the rooms before it, so the
-    // kits stay below every feature and the session (start-up, main window, users, maintenance)
-    // between the kits and the features.
-    const QStringList rooms = {QStringLiteral("platform"), QStringLiteral("data"),
-                               QStringLiteral("kit"), QStringLiteral("session")};
-    for (qsizetype i = 0; i < rooms.size(); ++i) {
-        QVERIFY2(deps.contains(rooms[i]), qPrintable(rooms[i]));
-        const QSet<QString> lower(rooms.cbegin(), rooms.cbegin() + i);
-        QSet<QString> reached = below.value(rooms[i]);
-        reached.subtract(lower);
-        QVERIFY2(reached.isEmpty(),
-                 qPrintable(rooms[i] + QStringLiteral(" reaches up to ") +
-                            QStringList(reached.cbegin(), reached.cend()).join(u' ')));
-    }
-
-    QVERIFY2(cycleIn(deps).isEmpty(),
-             qPrintable(QStringLiteral("libraries that reach each other: ") +
-                        cycleIn(deps).join(QStringLiteral(" -> "))));
+    const QMap<QString, QSet<QString>> below = reachOf(deps);
 
     // Every file of a room, in its subfolders too, includes only its room and the rooms below;
     // and no two rooms include each other, even through others.
@@ -716,6 +1108,10 @@ void tst_boundaries::includesFollowTheLibraryOrder()
         if (!deps.contains(lib))
             continue;
         for (const QString &to : includedRooms(it.key(), it.value(), tree)) {
+            if (to.startsWith(u'?')) {
+                found << it.key() + QStringLiteral(" includes a macro: ") + to.mid(1);
+                continue;
+            }
             if (to == lib || !deps.contains(to))
                 continue;
             included[lib].insert(to);
@@ -753,6 +1149,10 @@ void tst_boundaries::includeFinderReadsEveryForm_data()
     row("a name alone from another folder", "kit/FormKit.cpp", "#include \"CardStore.h\"", {cards});
     row("a header not yet written", "kit/FormKit.cpp", "#include \"cards/Planned.h\"", {cards});
     row("its own room", "kit/FormKit.cpp", "#include \"kit/FormKit.h\"", {kit});
+    row("through a macro", "kit/FormKit.cpp", "#define H \"cards/CardStore.h\"\n#include H",
+        {QStringLiteral("?H")});
+    row("the program's room", "cards/CardWindow.cpp", "#include \"app/Startup.h\"",
+        {QStringLiteral("app")});
     row("Qt and the standard library", "kit/FormKit.cpp",
         "#include <QWidget>\n#include <vector>\n#include <sqlite3.h>", {});
 }
@@ -764,7 +1164,8 @@ void tst_boundaries::includeFinderReadsEveryForm()
     QFETCH(QStringList, rooms);
     const QSet<QString> tree{QStringLiteral("cards/CardStore.h"), QStringLiteral("kit/FormKit.h"),
                              QStringLiteral("kit/deep/Thing.cpp"),
-                             QStringLiteral("queries/QueryStore.h")};
+                             QStringLiteral("queries/QueryStore.h"),
+                             QStringLiteral("app/Startup.h")};
     QCOMPARE(includedRooms(file, code, tree), rooms);
 }
 
@@ -804,20 +1205,11 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
     const auto row = [](const char *name, Finder finder, const char *code, int found) {
         QTest::newRow(name) << finder << QString::fromUtf8(code) << found;
     };
-    row("file opened to write", fileWritesIn,
+    row("file opened to write", writeModesIn,
         "QFile f(path);\nif (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;", 1);
-    row("file opened to read", fileWritesIn, "QFile f(path); if (!f.open(QIODevice::ReadOnly))", 0);
-    row("buffer in memory", fileWritesIn,
+    row("file opened to read", writeModesIn, "QFile f(path); if (!f.open(QIODevice::ReadOnly))", 0);
+    row("buffer in memory", writeModesIn,
         "QBuffer buffer(&bytes); buffer.open(QIODevice::WriteOnly);", 0);
-    row("picture into a buffer in memory", fileWritesIn,
-        "QBuffer buffer(&bytes); QImage image(p); image.save(&buffer, \"PNG\");", 0);
-    row("rename and rights", fileWritesIn,
-        "QFile::rename(a, b); dir.rename(a, b); f.setPermissions(p); ::chmod(c, 0600);", 4);
-    row("streams and stdio", fileWritesIn,
-        "std::ofstream out(p); FILE *f = fopen(p, \"wb\"); FILE *g = fopen(p, \"rb\");", 2);
-    row("posix open and copy", fileWritesIn,
-        "int fd = ::open(p, O_WRONLY | O_CREAT, 0600); QFile::copy(a, b);", 2);
-    row("a store's rename", fileWritesIn, "ListStore::rename(db, table, code, text);", 0);
     row("length typed", typedLengthsIn,
         "box->setMaxLength(25); FormKit::textBox(f, FormKit::arrayName(\"T\", 1), 50, 1, 2, 3);",
         2);
@@ -825,46 +1217,15 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
         "FormKit::textBox(f, QStringLiteral(\"T\"), Dates::SubjectLength, 1080, 960, 5175);"
         "textBox(f, name, 0, 1, 2, 3);",
         0);
-    row("temporary file", fileWritesIn, "QTemporaryFile tmp(dir + \"/x\"); tmp.open();", 1);
-    row("picture saved", fileWritesIn,
-        "QImage img(16, 16, QImage::Format_RGB32); img.save(path); QPixmap *p = nullptr; "
-        "p->save(path, \"PNG\");",
-        2);
-    row("picture made and saved at once", fileWritesIn,
-        "widget->grab().save(path); QImage(path).scaled(8, 8).save(out);", 2);
-    row("pdf and image writers", fileWritesIn,
-        "QPdfWriter pdf(path); QImageWriter w(path); w.write(img);", 2);
-    row("write mode in a variable", fileWritesIn,
+    row("write mode in a variable", writeModesIn,
         "const auto mode = QIODevice::WriteOnly | QIODevice::Truncate;\nQFile f(p); f.open(mode);",
         1);
-    row("read mode in a variable", fileWritesIn,
+    row("read mode in a variable", writeModesIn,
         "const auto mode = QIODevice::ReadOnly; QFile f(p); f.open(mode);", 0);
-    row("a store's save", fileWritesIn,
-        "CardStore::save(db, card); SaveConflict::save(this, edit); m_settings.save();", 0);
-    row("message box", desktopIn, "QMessageBox::warning(this, t, m);", 1);
-    row("bell", desktopIn, "QApplication::beep(); qApp->beep(); QGuiApplication::beep();", 3);
-    row("error message", desktopIn, "auto *e = new QErrorMessage(this); e->showMessage(t);", 1);
-    row("print preview", desktopIn,
-        "QPrintPreviewDialog preview(&printer); QPrintPreviewWidget w(&printer);", 2);
-    row("clock", desktopIn, "QDateTime::currentDateTime(); QDate::currentDate();", 2);
-    row("through ui()", desktopIn, "ui().beep(); Ui::msg(t, MsgButtons::Ok); ui().now();", 0);
-    row("wait cursor", waitsIn, "QApplication::setOverrideCursor(Qt::WaitCursor);", 2);
-    row("wait cursor object", waitsIn, "{ const WaitCursor wait; read(); }", 1);
-    row("events by hand", waitsIn, "while (busy) QCoreApplication::processEvents();", 1);
-    row("nested event loop", waitsIn,
-        "QEventLoop loop; connect(r, &R::done, &loop, &QEventLoop::quit); loop.exec();", 2);
-    row("sleeps", waitsIn,
-        "QThread::msleep(20); QThread::sleep(1); usleep(5); "
-        "std::this_thread::sleep_for(std::chrono::milliseconds(5));",
-        4);
-    row("blocking waits", waitsIn,
-        "proc.waitForFinished(); sock->waitForReadyRead(100); watcher.waitForFinished();", 3);
-    row("sliced form", waitsIn, "OffThread::betweenSlices();", 1);
-    row("a wait box that turns the events", waitsIn,
-        "QueryWait wait(this); read([&wait] { return wait.stopAsked(); });", 1);
-    row("a job", waitsIn, "OffThread::withProgress(shown, work); job.stopAsked();", 0);
     row("window by base", windowMarksIn, "class MergePanel : public QWidget\n{", 1);
     row("dialog by base", windowMarksIn, "class Picker final : public QDialog {", 1);
+    row("window over a combo box", windowMarksIn, "class CityBox : public QComboBox {", 1);
+    row("window over a line edit", windowMarksIn, "class CodeBox : public QLineEdit {", 1);
     row("window over a window of ours", windowMarksIn,
         "class frmX : public PeriodListWindow<Row>, private Other {", 1);
     row("window's file by its members", windowMarksIn,
@@ -876,6 +1237,10 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
         0);
     row("sql in a literal", sqlIn, "auto s = QStringLiteral(\"SELECT a \"\n \"FROM b\");", 1);
     row("sql object", sqlIn, "QSqlQuery q(db); q.exec();", 1);
+    row("sql in a raw string", sqlIn, "auto s = R\"(SELECT a\n FROM b)\";", 1);
+    row("sql with a delimiter", sqlIn, "auto s = QStringLiteral(R\"x(DELETE FROM b)x\");", 1);
+    row("a pragma and a drop", sqlIn,
+        "db.exec(QStringLiteral(\"PRAGMA user_version\")); db.exec(u\"DROP TABLE x\"_s);", 2);
     row("database alone", sqlIn, "QSqlDatabase db; auto t = QStringLiteral(\"Επιλογή από\");", 0);
     row("window kept at file scope", ownInstancesIn,
         "namespace {\nQPointer<frmAlarm> g_instance;\nfrmCalend *g_open = nullptr;\n}", 2);
@@ -911,19 +1276,6 @@ void tst_boundaries::findersSeeWhatTheyLookFor()
     QFETCH(int, found);
     const QStringList what = finder(code);
     QVERIFY2(what.size() == found, qPrintable(what.join(QLatin1Char('\n'))));
-}
-
-void tst_boundaries::onlyThePlatformWritesFiles()
-{
-    const QStringList found = inSources(fileWritesIn, [](const QString &name) {
-        // Not files: a printer's device and a serial port take bytes as they come.
-        static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
-                                          QStringLiteral("callerid/QtSerialPort.cpp"),
-                                          QStringLiteral("callerid/serial/SerialModule.cpp")};
-        return name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
-    });
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("write files through FileWrite:\n") +
-                                         found.join(QLatin1Char('\n'))));
 }
 
 void tst_boundaries::windowsTypeNoLengthOfTheirOwn()
@@ -976,6 +1328,242 @@ void tst_boundaries::readsAreDescribedOnce()
              qPrintable(QStringLiteral("describe a read once, as a Store::Columns list, and step "
                                        "through its rows with Store::rows or each:\n") +
                         found.join(QLatin1Char('\n'))));
+}
+
+// ---- What the compiler made ----
+
+void tst_boundaries::roomsLinkOnlyDownward()
+{
+    const QMap<QString, QSet<QString>> graph = linkGraph();
+    QVERIFY2(graph.size() >= 10, qPrintable(QStringLiteral(KORDALIN_BUILT_ROOMS)));
+    QVERIFY(graph.value(QStringLiteral("cards")).contains(QStringLiteral("kit")));
+    QVERIFY(graph.value(QStringLiteral("app")).contains(QStringLiteral("cards")));
+    const QStringList found = floorsBrokenIn(graph);
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("CMake links a room upward:\n") +
+                                         found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::linkFinderSeesAnUpwardLink_data()
+{
+    QTest::addColumn<QStringList>("edges");
+    QTest::addColumn<bool>("broken");
+    const auto row = [](const char *name, const char *edges, bool broken) {
+        QTest::newRow(name) << QString::fromUtf8(edges).split(u' ') << broken;
+    };
+    row("a library linked upward", "kit>platform cards>kit kit>cards", true);
+    row("the kit over the session", "session>kit kit>session", true);
+    row("the platform on a feature alone", "platform>history history>kit", true);
+    row("a library linked to the program", "app>cards cards>app", true);
+    row("the floors as they are", "app>cards cards>kit kit>data data>platform session>kit", false);
+    row("features side by side", "cards>kit history>kit history>cards kit>platform", false);
+}
+
+void tst_boundaries::linkFinderSeesAnUpwardLink()
+{
+    QFETCH(QStringList, edges);
+    QFETCH(bool, broken);
+    QMap<QString, QSet<QString>> graph;
+    for (const QString &e : edges)
+        graph[e.section(u'>', 0, 0)].insert(e.section(u'>', 1, 1));
+    QCOMPARE(!floorsBrokenIn(graph).isEmpty(), broken);
+}
+
+void tst_boundaries::librariesTakeSymbolsOnlyFromBelow()
+{
+    const QList<Built::Object> &objects = builtObjects();
+    QVERIFY(objects.size() > 100);
+    const QStringList found = symbolsFromAbove(objects, reachOf(linkGraph()));
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("a room calls a room that is not below it (a hook in "
+                                       "session/Hooks.h reaches up):\n") +
+                        found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::floorFinderSeesASymbolFromAbove_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("the kit calls a window") << "kit"
+                                            << "frmAddress::show()" << true;
+    QTest::newRow("through a bare declaration") << "data"
+                                                << "CardStore::load(long long)" << true;
+    QTest::newRow("a window calls the kit") << "cards"
+                                            << "OffThread::step()" << false;
+    QTest::newRow("its own room") << "kit"
+                                  << "OffThread::step()" << false;
+    QTest::newRow("Qt") << "kit"
+                        << "QWidget::show()" << false;
+}
+
+void tst_boundaries::floorFinderSeesASymbolFromAbove()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, symbol);
+    QFETCH(bool, found);
+    const auto object = [](const char *room, const char *source, QSet<QString> defined) {
+        return Built::Object{
+            QString::fromUtf8(room), QString::fromUtf8(source), {}, {}, defined, {}};
+    };
+    QList<Built::Object> objects{
+        object(
+            "cards", "cards/frmAddress.cpp",
+            {QStringLiteral("frmAddress::show()"), QStringLiteral("CardStore::load(long long)")}),
+        object("kit", "kit/OffThread.cpp", {QStringLiteral("OffThread::step()")})};
+    Built::Object user = object(room.toUtf8().constData(), "x/User.cpp", {});
+    user.undefined.insert(symbol);
+    objects << user;
+    QMap<QString, QSet<QString>> graph;
+    graph[QStringLiteral("cards")] = {QStringLiteral("kit"), QStringLiteral("data")};
+    graph[QStringLiteral("kit")] = {QStringLiteral("data")};
+    QCOMPARE(!symbolsFromAbove(objects, reachOf(graph)).isEmpty(), found);
+}
+
+void tst_boundaries::symbolsStayInTheirRooms_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const SymbolRule &r : symbolRules())
+        QTest::newRow(r.key.toUtf8().constData()) << r.key;
+}
+
+void tst_boundaries::symbolsStayInTheirRooms()
+{
+    QFETCH(QString, key);
+    SymbolRule rule;
+    for (const SymbolRule &r : symbolRules())
+        if (r.key == key)
+            rule = r;
+    QVERIFY(builtObjects().size() > 100);
+    const QStringList found =
+        symbolsOutOfRoom(rule, builtObjects(), usesInBuild, declaredInSources, ownNames());
+    for (const QString &f : found)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(found.isEmpty(), qPrintable(rule.what + QStringLiteral(" outside ") +
+                                         rule.rooms.join(QStringLiteral(", ")) +
+                                         QStringLiteral(":\n") + found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::symbolFinderSeesEveryForm_data()
+{
+    QTest::addColumn<int>("form");
+    for (qsizetype i = 0; i < plantedForms().size(); ++i)
+        QTest::newRow(plantedForms().at(i).name) << int(i);
+}
+
+void tst_boundaries::symbolFinderSeesEveryForm()
+{
+    QFETCH(int, form);
+    QString why;
+    const QString file = plantedObject(&why);
+    QVERIFY2(!file.isEmpty(), qPrintable(why));
+    static QList<Built::Object> planted;
+    if (planted.isEmpty()) {
+        planted = Built::read(QStringLiteral("planted"), {file});
+        planted.first().source = QStringLiteral("planted/Planted.cpp");
+    }
+    const PlantedForm &f = plantedForms().at(form);
+    SymbolRule rule;
+    for (const SymbolRule &r : symbolRules())
+        if (r.key == QString::fromUtf8(f.rule))
+            rule = r;
+    QVERIFY(!rule.key.isEmpty());
+    const QString mine = QStringLiteral("planted/Planted.cpp: planted_%1()").arg(form);
+    const QStringList found =
+        symbolsOutOfRoom(rule, planted, usesInBuild, declaredInSources, ownNames())
+            .filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(mine) +
+                                       QStringLiteral("(?:::|\\s)")));
+    QVERIFY2(found.isEmpty() != f.caught, qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+// A helper of the rooms that uses a symbol of theirs is held to the rooms too; what the rooms
+// offer others (a job) is not.
+void tst_boundaries::helperFinderFollowsACall_data()
+{
+    QTest::addColumn<QString>("called");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a helper of the kit that waits") << "Kit::pause()" << true;
+    QTest::newRow("an inline helper of the kit that waits") << "Kit::pauseInline()" << true;
+    QTest::newRow("what the kit offers") << "Kit::job()" << false;
+    QTest::newRow("a helper that does not wait") << "Kit::count()" << false;
+}
+
+void tst_boundaries::helperFinderFollowsACall()
+{
+    QFETCH(QString, called);
+    QFETCH(bool, found);
+    SymbolRule rule{QStringLiteral("waits"),
+                    QStringLiteral("waits"),
+                    QRegularExpression(QStringLiteral("^QThread::msleep\\(")),
+                    {QStringLiteral("kit/")},
+                    {{QStringLiteral("Kit::job"), QStringLiteral("the job's window")}},
+                    {},
+                    true};
+    QList<Built::Object> objects{{QStringLiteral("kit"),
+                                  QStringLiteral("kit/Kit.cpp"),
+                                  QStringLiteral("kit.o"),
+                                  {QStringLiteral("QThread::msleep(unsigned long)")},
+                                  {QStringLiteral("Kit::pause()"), QStringLiteral("Kit::job()"),
+                                   QStringLiteral("Kit::count()")},
+                                  {}},
+                                 {QStringLiteral("cards"),
+                                  QStringLiteral("cards/frmX.cpp"),
+                                  QStringLiteral("window.o"),
+                                  {called, QStringLiteral("QThread::msleep(unsigned long)")},
+                                  {QStringLiteral("Kit::pauseInline()")},
+                                  {QStringLiteral("Kit::pauseInline()")}}};
+    const auto uses = [&](Built::Object &o) -> QList<Built::Use> {
+        const QString wait = QStringLiteral("QThread::msleep(unsigned long)");
+        if (o.file == QStringLiteral("kit.o"))
+            return {{QStringLiteral("Kit::pause()"), wait}, {QStringLiteral("Kit::job()"), wait}};
+        return {{QStringLiteral("frmX::f()"), called},
+                {QStringLiteral("Kit::pauseInline()"), wait}};
+    };
+    const auto declaredIn = [](const QString &name) {
+        return name == QStringLiteral("Kit") ? QStringList{QStringLiteral("kit/Kit.h")}
+                                             : QStringList{QStringLiteral("cards/frmX.h")};
+    };
+    const QStringList what = symbolsOutOfRoom(rule, objects, uses, declaredIn, {});
+    QVERIFY2(what.filter(QStringLiteral("frmX::f()")).isEmpty() != found,
+             qPrintable(what.join(u'\n')));
+}
+
+// What a window's object calls of Qt's SQL module: a statement, a model or a transaction of its
+// own (a window holds a connection only to hand it to its stores).
+void tst_boundaries::windowsCallNoSql()
+{
+    QStringList others;
+    const QMap<QString, QString> windows = windowFiles();
+    for (const QString &path : sourceFiles().keys())
+        if (!windows.contains(path))
+            others << path.section(u'.', 0, -2) + QLatin1Char('.');
+    const SymbolRule rule{
+        QStringLiteral("sql"),
+        QStringLiteral("SQL"),
+        QRegularExpression(QStringLiteral(
+            "^QSql(?:Query|QueryModel|TableModel|RelationalTableModel|Driver|Result|Record)\\w*::|"
+            "^QSqlDatabase::(?:exec|transaction|commit|rollback|tables|record|primaryIndex)\\(")),
+        others,
+        {},
+        {}};
+    const QStringList found =
+        symbolsOutOfRoom(rule, builtObjects(), usesInBuild, declaredInSources, ownNames());
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("SQL belongs in a store:\n") +
+                                         found.join(QLatin1Char('\n'))));
+}
+
+// The rooms that may open a file (symbolsStayInTheirRooms, "opens") open it to read: a mode
+// is a value, so its text is read.
+void tst_boundaries::filesOpenedOutsideThePlatformAreRead()
+{
+    const QStringList found = inSources(writeModesIn, [](const QString &name) {
+        // Not files: a printer's device and a serial port take bytes as they come.
+        static const QSet<QString> exempt{QStringLiteral("callerid/OrderTicket.cpp"),
+                                          QStringLiteral("callerid/QtSerialPort.cpp"),
+                                          QStringLiteral("callerid/serial/SerialModule.cpp")};
+        return name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
+    });
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("write files through FileWrite:\n") +
+                                         found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_boundaries)

@@ -92,9 +92,12 @@ frmLabels *tst_frmLabels::window() const
 
 void tst_frmLabels::print(const QString &city)
 {
-    // The contacts list's hand-over, as its labels button writes it.
-    Settings::set(QStringLiteral("PrintList"), QStringLiteral("SqlWhr3"), city);
-    frmLabels::bringForward(frmLabels::Mode::ContactsList);
+    // The contacts list's hand-over, as its labels button makes it; another copy's hand-over
+    // in the shared settings file plays no part.
+    Settings::set(QStringLiteral("PrintList"), QStringLiteral("SqlWhr3"), QStringLiteral("Βόλος"));
+    ContactsStore::Filter filter;
+    filter.city = city;
+    frmLabels::bringForwardForList(filter);
     QVERIFY(window());
     QTest::mouseClick(Support::child<QPushButton>(window(), QStringLiteral("cmdPrint")),
                       Qt::LeftButton);
@@ -328,8 +331,9 @@ void tst_frmLabels::eachOpeningTakesTheFilterAnew()
     card(2, QStringLiteral("Βήτα"), QStringLiteral("2"), QStringLiteral("Πάτρα"));
     recordJobs();
     // Opened for one city, then brought forward for another before printing.
-    Settings::set(QStringLiteral("PrintList"), QStringLiteral("SqlWhr3"), QStringLiteral("Αθήνα"));
-    frmLabels::bringForward(frmLabels::Mode::Setup);
+    ContactsStore::Filter athens;
+    athens.city = QStringLiteral("Αθήνα");
+    frmLabels::bringForwardForList(athens);
     print(QStringLiteral("Πάτρα"));
     QCOMPARE(m_jobs.size(), 1);
     QVERIFY(m_jobs.at(0)->find(QStringLiteral("Βήτα Όνομα")));

@@ -182,6 +182,23 @@ private slots:
         QCOMPARE(count(QStringLiteral("Dates")), 4);
     }
 
+    // A purge stopped between its statements (here its second, on the calls, breaks off as a
+    // Cancel would break it) leaves the appointments too: both go, or neither.
+    void purgeStoppedBetweenItsStatementsLeavesBoth()
+    {
+        addDatedRows();
+        QVERIFY(m_data->exec(QStringLiteral("CREATE TRIGGER stopped BEFORE DELETE ON Calls BEGIN "
+                                            "SELECT RAISE(ABORT, 'interrupted'); END")));
+        const Store::Result<Store::Done> purged = Maintenance::purgeUpTo(m_data->main(), today());
+        QVERIFY(!purged.ok());
+        QCOMPARE(count(QStringLiteral("Calls")), 4);
+        QCOMPARE(count(QStringLiteral("Dates")), 4);
+        QVERIFY(m_data->exec(QStringLiteral("DROP TRIGGER stopped")));
+        QVERIFY(Maintenance::purgeUpTo(m_data->main(), today()).ok());
+        QCOMPARE(count(QStringLiteral("Dates")), 0);
+        QCOMPARE(count(QStringLiteral("Calls")), 0);
+    }
+
     void emptyingLeavesTheResetRows()
     {
         QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));

@@ -31,8 +31,6 @@ void WindowFixture::resetSharedState()
     MainMod::gFindText.clear();
     MainMod::gCardOpen = false;
     MainMod::gNotAgreed = false;
-    MainMod::gDateCardCode = 0;
-    MainMod::gDateContact.clear();
     MainMod::gEnded = false;
 
     Hooks::reset();
