@@ -417,7 +417,7 @@ void frmDate::cmdPrint_Click()
     sheet.end = m_end->currentText();
     sheet.notes = m_notes->toPlainText();
     if (AppointmentPrintout::print(sheet))
-        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
 }
 
 void frmDate::changeDay()

@@ -170,6 +170,7 @@ void frmThinksToDoShow::FillList()
         m_new->setEnabled(true);
         m_edit->setEnabled(false);
         m_delete->setEnabled(false);
+        MainMod::keepWritesOff({m_new});
         return;
     }
     QList<QTreeWidgetItem *> items;
@@ -188,10 +189,13 @@ void frmThinksToDoShow::FillList()
     m_new->setEnabled(true);
     m_edit->setEnabled(any);
     m_delete->setEnabled(any);
+    MainMod::keepWritesOff({m_new, m_edit, m_delete});
 }
 
 void frmThinksToDoShow::newToDo()
 {
+    if (MainMod::refusedReadOnly())
+        return;
     frmThink::openNew();
     waitForEditor();
 }
@@ -204,6 +208,9 @@ void frmThinksToDoShow::waitForEditor()
 
 void frmThinksToDoShow::editToDo()
 {
+    // Refused before any typing starts, so nothing typed is lost at the save.
+    if (MainMod::refusedReadOnly())
+        return;
     QTreeWidgetItem *item = FormKit::chosenRow(m_list);
     if (!item)
         return;
@@ -217,6 +224,8 @@ void frmThinksToDoShow::editToDo()
 
 void frmThinksToDoShow::deleteToDo()
 {
+    if (MainMod::refusedReadOnly())
+        return;
     QTreeWidgetItem *item = FormKit::chosenRow(m_list);
     if (!item)
         return;

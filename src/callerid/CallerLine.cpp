@@ -123,8 +123,10 @@ void CallerLine::switchOn()
                                "Κλήσεων %2 δεν ενεργοποιήθηκε.")
                         .arg(device)
                         .arg(m_line) +
-                    (reason.isEmpty() ? QString()
-                                      : QStringLiteral("\n") + SystemMessage::greek(reason)),
+                    (reason.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\n") +
+                               SystemMessage::greek(reason, SystemMessage::Area::Devices)),
                 MsgButtons::Ok, MsgIcon::Critical);
         return;
     }

@@ -39,9 +39,11 @@ void ModemDial::start(const QString &device, const QString &number)
     }
     if (!m_port.open(device)) {
         const QString reason = m_port.errorString();
-        emit failed(
-            QStringLiteral("Η θύρα του Modem (%1) δεν ανοίγει.").arg(device) +
-            (reason.isEmpty() ? QString() : QStringLiteral("\n") + SystemMessage::greek(reason)));
+        emit failed(QStringLiteral("Η θύρα του Modem (%1) δεν ανοίγει.").arg(device) +
+                    (reason.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\n") +
+                               SystemMessage::greek(reason, SystemMessage::Area::Devices)));
         return;
     }
     m_state = State::Answer;

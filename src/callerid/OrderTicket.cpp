@@ -3,6 +3,7 @@
 #include "callerid/ToDosGreek.h"
 #include "platform/PrintSurface.h"
 #include "platform/Settings.h"
+#include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
 
 #include "platform/WaitCursor.h"
@@ -140,7 +141,7 @@ bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
         if (!port.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) ||
             port.write(bytes) != bytes.size() || !port.flush()) {
             failed(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση στη θύρα %1.").arg(device),
-                   port.errorString());
+                   SystemMessage::greek(port.errorString(), SystemMessage::Area::Devices));
             return false;
         }
         port.close();
@@ -158,10 +159,12 @@ bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
             surface->print(line);
         surface->endDocument();
         if (!surface->pdfInstead().isEmpty())
-            Ui::msg(PrintJobs::pdfInsteadNote(surface->pdfInstead()), MsgButtons::Ok,
-                    MsgIcon::Information);
+            Ui::msg(PrintJobs::pdfInsteadNote(*surface), MsgButtons::Ok, MsgIcon::Information);
         else if (!surface->waiting().isEmpty())
             Ui::msg(surface->waiting(), MsgButtons::Ok, MsgIcon::Exclamation);
+    } catch (const PrintCancelled &) {
+        // No PDF wanted with the print system not answering, which was said.
+        return false;
     } catch (const PrintError &e) {
         if (surface)
             surface->abort();

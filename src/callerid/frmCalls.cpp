@@ -458,7 +458,7 @@ void frmCalls::cmdPrint_Click()
 {
     if (PrintGrid::gPrintListViewPlain(*m_log.view(),
                                        QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")))
-        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
 }
 
 std::optional<QString> frmCalls::selectedNumber() const

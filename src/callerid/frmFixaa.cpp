@@ -49,7 +49,8 @@ frmFixaa::frmFixaa()
     if (const Store::Result<qint64> aa = TicketData::nextNumber(); aa.ok())
         m_number->setText(QString::number(*aa.value));
     else
-        Ui::msg(SystemMessage::greek(aa.error), MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(aa.error, SystemMessage::Area::Data), MsgButtons::Ok,
+                MsgIcon::Critical);
 }
 
 frmFixaa *frmFixaa::showWindow()
@@ -84,7 +85,8 @@ void frmFixaa::Command1_Click()
         return;
     }
     if (const auto set = TicketData::setNextNumber(aa); !set.ok()) {
-        Ui::msg(SystemMessage::greek(set.error), MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(set.error, SystemMessage::Area::Data), MsgButtons::Ok,
+                MsgIcon::Critical);
         return;
     }
     Ui::msg(QStringLiteral("Η Ενημέρωση έγινε!"), MsgButtons::Ok, MsgIcon::Information);

@@ -287,7 +287,7 @@ void CardHistoryPage::print()
             *m_list, CardLedger::printTitle(from, to), m_main->shownText(Cards::Surname),
             m_main->shownText(Cards::FirstName), m_main->shownText(Cards::Phone1),
             m_main->shownText(Cards::Mobile)))
-        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
 }
 
 QList<QWidget *> CardHistoryPage::tabOrder() const

@@ -558,7 +558,7 @@ bool frmAddress::gPrintKartela(const QString &heading)
 void frmAddress::lblPrint_Click()
 {
     if (gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ")))
-        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !")));
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !"));
 }
 
 void frmAddress::RunCommand(int command)

@@ -168,7 +168,8 @@ void frmFind::FindCards()
     // scrolled.
     QString error;
     if (!m_found->search(MainMod::gConn(), MainMod::gFindText, &error)) {
-        Ui::msg(SystemMessage::greek(error), MsgButtons::Ok, MsgIcon::Critical);
+        Ui::msg(SystemMessage::greek(error, SystemMessage::Area::Data), MsgButtons::Ok,
+                MsgIcon::Critical);
         return;
     }
     const bool none = m_found->rowCount() == 0;

@@ -388,7 +388,7 @@ bool seedFolder(const QString &folder, QString *error)
         QFile in(source);
         QString failure;
         if (!in.open(QIODevice::ReadOnly)) {
-            failure = SystemMessage::greek(in.errorString());
+            failure = SystemMessage::greek(in.errorString(), SystemMessage::Area::Data);
         } else {
             copies.push_back(std::make_unique<FileWrite::Staged>(target));
             failure = copies.back()->write(in.readAll());

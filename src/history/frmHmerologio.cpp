@@ -186,5 +186,5 @@ void frmHmerologio::print()
     const QString title =
         QStringLiteral("Ημερολόγιο από ") + m_shownFrom + QStringLiteral(" έως ") + m_shownTo;
     if (PrintGrid::gPrintListViewWithLetterhead(*view(), title))
-        Ui::msg(PrintGrid::doneMessage(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")));
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
 }

@@ -363,8 +363,8 @@ bool withConnection(const Shown &shown, const QString &file,
     if (const auto &box = openFailureBox())
         box(openError);
     else
-        Ui::msg(SystemMessage::greek(openError), MsgButtons::Ok, MsgIcon::Critical,
-                QStringLiteral("Μήνυμα λάθους"));
+        Ui::msg(SystemMessage::greek(openError, SystemMessage::Area::Data), MsgButtons::Ok,
+                MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
     return false;
 }
 

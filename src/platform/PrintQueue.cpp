@@ -29,6 +29,7 @@ struct Cups
     decltype(&::ippDelete) deleteIpp = nullptr;
     decltype(&::httpAssembleURIf) assembleUri = nullptr;
     decltype(&::ippPort) port = nullptr;
+    decltype(&::cupsServer) server = nullptr;
     QString error;
 
     Cups()
@@ -48,6 +49,7 @@ struct Cups
         cups.load(deleteIpp, "ippDelete");
         cups.load(assembleUri, "httpAssembleURIf");
         cups.load(port, "ippPort");
+        cups.load(server, "cupsServer");
         error = cups.error();
     }
 };
@@ -78,6 +80,12 @@ QString adminReason(const char *message)
 QString withReason(const QString &sentence, const QString &reason, const QString &after)
 {
     return reason.isEmpty() ? sentence + after : sentence + QStringLiteral(": ") + reason + after;
+}
+
+QString gone(const QString &printer)
+{
+    return QStringLiteral("Ο εκτυπωτής %1 δεν υπάρχει πια στο σύστημα εκτύπωσης.")
+        .arg(named(printer));
 }
 
 QString unreachable(const QString &printer)
@@ -130,7 +138,9 @@ Status status(const QString &printer)
     if (!response && answered != IPP_STATUS_ERROR_NOT_FOUND)
         return {State::Unreachable, unreachable(printer)};
     Status s;
-    if (answered < IPP_STATUS_ERROR_BAD_REQUEST) {
+    if (answered == IPP_STATUS_ERROR_NOT_FOUND) {
+        s = {State::Gone, gone(printer)};
+    } else if (answered < IPP_STATUS_ERROR_BAD_REQUEST) {
         ipp_attribute_t *accepting =
             lib().findAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
         ipp_attribute_t *state = lib().findAttribute(response, "printer-state", IPP_TAG_ENUM);
@@ -155,7 +165,26 @@ Status status(const QString &printer)
 QString refusal(const QString &printer)
 {
     const Status s = status(printer);
-    return s.state == State::Takes || s.state == State::Stopped ? QString() : s.said;
+    return s.state == State::Refuses || s.state == State::Unreachable ? s.said : QString();
+}
+
+QString notAnswering()
+{
+    if (!lib().error.isEmpty())
+        return {};
+    // Without a server named (CUPS_SERVER, client.conf) or a socket of its own, the library
+    // falls back on "localhost": a machine with no print system set up.
+    const char *server = lib().server();
+    if (!server || QByteArrayView(server) == "localhost")
+        return {};
+    ipp_t *response =
+        lib().doRequest(CUPS_HTTP_DEFAULT, lib().newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const ipp_status_t answered = lib().lastError();
+    lib().deleteIpp(response);
+    if (response || answered == IPP_STATUS_ERROR_NOT_FOUND)
+        return {};
+    return QStringLiteral("Το σύστημα εκτύπωσης δεν απαντά: δεν τυπώνεται τίποτα. Ελέγξτε ότι η "
+                          "υπηρεσία εκτύπωσης (CUPS) λειτουργεί.");
 }
 
 int lastJob(const QString &printer)
@@ -184,6 +213,8 @@ Handed handedOver(const QString &printer, const QString &title, int before)
     });
     const Status now = status(printer);
     if (!found) {
+        if (now.state == State::Gone)
+            return {now.said, {}};
         if (!asked || now.state == State::Unreachable)
             return {unreachable(printer), {}};
         if (now.state == State::Refuses) {

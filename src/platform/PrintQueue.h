@@ -13,6 +13,7 @@ enum class State {
     Stopped,     // takes jobs, but they wait until the printer is started again
     Refuses,     // takes no jobs
     Unreachable, // the print system does not answer (or is not installed)
+    Gone,        // the print system answers but has no such queue (removed, or not made yet)
 };
 
 struct Status
@@ -25,8 +26,12 @@ struct Status
 // One question to the queue: a moment on the machine's own print system.
 [[nodiscard]] Status status(const QString &printer);
 // Empty while the named queue takes jobs (a stopped printer keeps them); otherwise why not,
-// in Greek.
+// in Greek. A queue the print system does not know is no refusal here: a printer found on the
+// network gets its queue only with its first job.
 [[nodiscard]] QString refusal(const QString &printer);
+// Why the machine's print system, set up here, does not answer, in Greek; empty when it
+// answers or when the machine has none (no library, no server named and no socket of its own).
+[[nodiscard]] QString notAnswering();
 // The newest job of this user on the queue; 0 when none (or the queue cannot be asked).
 [[nodiscard]] int lastJob(const QString &printer);
 

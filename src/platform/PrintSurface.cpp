@@ -24,10 +24,16 @@ PrintError::PrintError(int number, const QString &description)
 {
 }
 
+PrintError PrintError::printerFailed()
+{
+    return {PrinterFailure, QStringLiteral("Ο εκτυπωτής δεν δέχτηκε τη σελίδα ή το έγγραφο.")};
+}
+
 void PrintSurface::checkOpen() const
 {
     if (m_finished)
-        throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        throw PrintError(PrintError::PrinterFailure,
+                         QStringLiteral("Η εκτύπωση έχει ήδη τελειώσει: δεν παίρνει άλλη σελίδα."));
 }
 
 void PrintSurface::breakPageIfFull()

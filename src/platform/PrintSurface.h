@@ -22,6 +22,8 @@ public:
     static constexpr int Overflow = 6;
     static constexpr int DivisionByZero = 11;
     static constexpr int PrinterFailure = 482;
+    // The printer engine failed and says no more than that.
+    [[nodiscard]] static PrintError printerFailed();
 
 private:
     int m_number;
@@ -99,9 +101,15 @@ public:
     // Drops the document (nothing reaches the printer); safe to call at any time.
     void abort();
     [[nodiscard]] bool finished() const { return m_finished; }
-    // The PDF file the job becomes when the machine has no printer; empty on a printer.
+    // The PDF file the job becomes when the machine has no printer, or when the user chose it
+    // with the print system not answering; empty on a printer.
     [[nodiscard]] const QString &pdfInstead() const { return m_pdfInstead; }
-    void setPdfInstead(const QString &file) { m_pdfInstead = file; }
+    [[nodiscard]] bool pdfChosen() const { return m_pdfChosen; }
+    void setPdfInstead(const QString &file, bool chosen = false)
+    {
+        m_pdfInstead = file;
+        m_pdfChosen = chosen;
+    }
     // The ended document waits at the queue of a stopped printer: what the user is told in
     // place of "printed" (the printer and the administrator's reason); empty otherwise.
     [[nodiscard]] const QString &waiting() const { return m_waiting; }
@@ -146,6 +154,7 @@ private:
     bool m_finished = false;
     bool m_autoPageBreak = true;
     QString m_pdfInstead;
+    bool m_pdfChosen = false;
     QString m_waiting;
     PageProgress m_pageProgress;
 };
@@ -172,10 +181,15 @@ namespace PrintJobs {
 
 // Opens a job on the default printer, without a dialog. When the machine has no printer the
 // job becomes a PDF in the user's documents folder, opened with the desktop once it is ended.
-// Throws PrintError when nothing can be opened.
+// When its print system does not answer, the user is told so and asked whether to have the
+// PDF; no is PrintCancelled. Throws PrintError when nothing can be opened. On the window's
+// thread.
 [[nodiscard]] std::unique_ptr<PrintSurface> openDefault(const QString &jobName);
-// What the user is told when a job went to a PDF file because the machine has no printer.
-[[nodiscard]] QString pdfInsteadNote(const QString &file);
+// What the user is told when a job went to a PDF file in place of a printer: because the
+// machine has none, or (chosen) because its print system did not answer, which was said.
+[[nodiscard]] QString pdfInsteadNote(const QString &file, bool chosen = false);
+// The same for the job of a surface; empty when it went to a printer.
+[[nodiscard]] QString pdfInsteadNote(const PrintSurface &surface);
 // The file a print dialog offers for printing the document to PDF: its name in the user's
 // documents folder, never the document's own path joined to another folder.
 void suggestPdf(QPrinter &printer, const QString &document);

@@ -46,12 +46,16 @@ QFont qtFont(const PrintFont &f, QPaintDevice *device)
 }
 
 // Asks a print queue, some thirty times a second on a thread of its own, whether it still takes
-// jobs, until the first refusal (kept) or its end.
+// jobs, until the first refusal (kept) or its end. A queue removed meanwhile is a refusal too;
+// one the print system did not know from the start may be a printer found on the network, whose
+// queue its first job makes.
 class QueueWatch
 {
 public:
-    explicit QueueWatch(QString printer)
+    // `known`: the queue was there when the job opened.
+    QueueWatch(QString printer, bool known)
         : m_printer(std::move(printer))
+        , m_known(known)
         , m_thread([this] { watch(); })
     {
     }
@@ -77,20 +81,25 @@ public:
 private:
     void watch()
     {
+        bool known = m_known;
         std::unique_lock<std::mutex> held(m_lock);
         while (!m_stop) {
             held.unlock();
-            const QString refused = PrintQueue::refusal(m_printer);
+            const PrintQueue::Status now = PrintQueue::status(m_printer);
             held.lock();
-            if (!refused.isEmpty()) {
-                m_refused = refused;
+            const bool gone = now.state == PrintQueue::State::Gone;
+            if (now.state == PrintQueue::State::Refuses ||
+                now.state == PrintQueue::State::Unreachable || (gone && known)) {
+                m_refused = now.said;
                 return;
             }
+            known = known || !gone;
             m_wake.wait_for(held, std::chrono::milliseconds(25), [this] { return m_stop; });
         }
     }
 
     const QString m_printer;
+    const bool m_known;
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_stop = false;
@@ -106,14 +115,15 @@ private:
 class QtPrintSurface final : public PrintSurface
 {
 public:
-    QtPrintSurface(std::unique_ptr<QPrinter> printer, bool openWhenDone)
-        : QtPrintSurface(printer.get(), openWhenDone)
+    // `asksQueue` off: pictures of the pages, which no queue ever sees.
+    QtPrintSurface(std::unique_ptr<QPrinter> printer, bool openWhenDone, bool asksQueue = true)
+        : QtPrintSurface(printer.get(), openWhenDone, asksQueue)
     {
         m_owned = std::move(printer);
     }
 
     // Draws on a printer somebody else keeps (a preview's).
-    QtPrintSurface(QPrinter *printer, bool openWhenDone)
+    QtPrintSurface(QPrinter *printer, bool openWhenDone, bool asksQueue = true)
         : m_printer(printer)
         , m_openWhenDone(openWhenDone)
     {
@@ -127,12 +137,15 @@ public:
         m_dpiX = m_printer->logicalDpiX();
         m_dpiY = m_printer->logicalDpiY();
         if (m_dpiX <= 0 || m_dpiY <= 0 || m_width <= 0 || m_height <= 0)
-            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+            throw PrintError::printerFailed();
         // A queue that refuses jobs is said before a page is drawn.
-        if (toQueue())
-            if (const QString refused = PrintQueue::refusal(m_printer->printerName());
-                !refused.isEmpty())
-                throw PrintError(PrintError::PrinterFailure, refused);
+        if (asksQueue && toQueue()) {
+            const PrintQueue::Status now = PrintQueue::status(m_printer->printerName());
+            if (now.state == PrintQueue::State::Refuses ||
+                now.state == PrintQueue::State::Unreachable)
+                throw PrintError(PrintError::PrinterFailure, now.said);
+            m_queueKnown = now.state != PrintQueue::State::Gone;
+        }
     }
 
     int pageWidth() const override { return m_width; }
@@ -233,7 +246,7 @@ protected:
         if (!toQueue())
             return;
         if (!m_watch)
-            m_watch = std::make_unique<QueueWatch>(m_printer->printerName());
+            m_watch = std::make_unique<QueueWatch>(m_printer->printerName(), m_queueKnown);
         if (const QString refused = m_watch->refused(); !refused.isEmpty())
             throw PrintError(PrintError::PrinterFailure, refused);
     }
@@ -242,13 +255,13 @@ protected:
     {
         QPainter painter;
         if (!painter.begin(m_printer))
-            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+            throw PrintError::printerFailed();
         painter.setRenderHint(QPainter::Antialiasing, false);
         m_replayFont.reset();
         spoolPage();
         if (!m_spool->seek(0)) {
             painter.end();
-            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+            throw PrintError::printerFailed();
         }
         QDataStream in(m_spool.get());
         QHash<qint64, QImage> images;
@@ -265,14 +278,14 @@ protected:
             if ((page > 1 && !m_printer->newPage()) || !readPage(in, images, steps)) {
                 m_printer->abort();
                 painter.end();
-                throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+                throw PrintError::printerFailed();
             }
             paintSteps(painter, steps);
         }
         m_paintedPages = m_spooledPages;
         discard();
         if (!painter.end() || m_printer->printerState() == QPrinter::Error)
-            throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+            throw PrintError::printerFailed();
     }
 
     void discard() override
@@ -519,6 +532,7 @@ private:
     QDataStream m_out;
     int m_spooledPages = 0;
     std::unique_ptr<QueueWatch> m_watch;
+    bool m_queueKnown = false;
     int m_paintedPages = 0;
     QSet<qint64> m_images;
     mutable PrintFont m_metricsFont;
@@ -582,10 +596,18 @@ QString documentsPdf(const QString &jobName)
 
 namespace PrintJobs {
 
-QString pdfInsteadNote(const QString &file)
+QString pdfInsteadNote(const QString &file, bool chosen)
 {
-    return QStringLiteral("Δεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n") +
+    return (chosen ? QStringLiteral("Δεν τυπώθηκε τίποτα: το έγγραφο γράφτηκε στο αρχείο\r\n")
+                   : QStringLiteral("Δεν υπάρχει εκτυπωτής: το έγγραφο γράφτηκε στο αρχείο\r\n")) +
            QDir::toNativeSeparators(file);
+}
+
+QString pdfInsteadNote(const PrintSurface &surface)
+{
+    return surface.pdfInstead().isEmpty()
+               ? QString()
+               : pdfInsteadNote(surface.pdfInstead(), surface.pdfChosen());
 }
 
 void suggestPdf(QPrinter &printer, const QString &document)
@@ -606,9 +628,17 @@ std::unique_ptr<PrintSurface> openDefault(const QString &jobName)
         return installedFactory()(jobName);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
+        // A print system that is down lists no printer either: that is said, never taken for
+        // a machine without one, and the PDF is the user's choice.
+        const QString down = PrintQueue::notAnswering();
+        if (!down.isEmpty() &&
+            ui().message(down + QStringLiteral("\r\n\r\nΝα γραφτεί το έγγραφο σε αρχείο PDF, "
+                                               "στον φάκελο των εγγράφων σας;"),
+                         MsgButtons::YesNo, MsgIcon::Exclamation, QString()) != MsgAnswer::Yes)
+            throw PrintCancelled();
         const QString file = documentsPdf(jobName);
         auto surface = std::make_unique<QtPrintSurface>(pdfPrinter(file, jobName), true);
-        surface->setPdfInstead(file);
+        surface->setPdfInstead(file, !down.isEmpty());
         return surface;
     }
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -674,7 +704,8 @@ std::unique_ptr<PrintSurface> openPdf(const QString &fileName)
 
 std::unique_ptr<PrintSurface> openPictures(double dpi, std::function<void(const QImage &)> page)
 {
-    auto surface = std::make_unique<QtPrintSurface>(pdfPrinter(QString(), QString()), false);
+    // A PDF printer without a file is the default printer again: its queue is not asked.
+    auto surface = std::make_unique<QtPrintSurface>(pdfPrinter(QString(), QString()), false, false);
     surface->drawPictures(dpi, std::move(page));
     return surface;
 }

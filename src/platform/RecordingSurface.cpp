@@ -53,7 +53,7 @@ double RecordingSurface::lineHeight(const PrintFont &font) const
 void RecordingSurface::step()
 {
     if (++m_steps == m_failAt)
-        throw PrintError(PrintError::PrinterFailure, QStringLiteral("Printer error"));
+        throw PrintError::printerFailed();
 }
 
 void RecordingSurface::add(Op::Kind kind, const QRectF &rect, const QString &text,

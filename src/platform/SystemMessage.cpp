@@ -1,5 +1,6 @@
 #include "platform/SystemMessage.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <array>
@@ -8,6 +9,29 @@
 namespace SystemMessage {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "kordalin.files")
+Q_LOGGING_CATEGORY(lcData, "kordalin.data")
+Q_LOGGING_CATEGORY(lcPrinting, "kordalin.printing")
+Q_LOGGING_CATEGORY(lcDevices, "kordalin.devices")
+Q_LOGGING_CATEGORY(lcMail, "kordalin.mail")
+
+const QLoggingCategory &category(Area area)
+{
+    switch (area) {
+    case Area::Data:
+        return lcData();
+    case Area::Printing:
+        return lcPrinting();
+    case Area::Devices:
+        return lcDevices();
+    case Area::Mail:
+        return lcMail();
+    case Area::Files:
+        break;
+    }
+    return lcFiles();
+}
 
 // The primary result codes of SQLite (the low byte of an extended code).
 enum SqliteCode {
@@ -52,7 +76,7 @@ Failure fromCode(int code)
 // "(SMTP n)"). The first match wins, so the more particular texts come first.
 const auto &patterns()
 {
-    static const std::array<std::pair<const char *, Failure>, 46> list{{
+    static const std::array<std::pair<const char *, Failure>, 53> list{{
         {"ssl certificate problem", Failure::Certificate},
         {"ssl peer certificate", Failure::Certificate},
         {"no alternative certificate subject name", Failure::Certificate},
@@ -91,7 +115,15 @@ const auto &patterns()
         {"database table is locked", Failure::Busy},
         {"database is busy", Failure::Busy},
         {"device or resource busy", Failure::Device},
+        // ENXIO: a device file with nothing behind it, or a socket opened as a file.
+        {"no such device or address", Failure::NoDeviceHere},
         {"no such device", Failure::Device},
+        {"socket operation on non-socket", Failure::Socket},
+        {"operation not supported on socket", Failure::Socket},
+        {"too many levels of symbolic links", Failure::LinkLoop},
+        {"symbolic link loop", Failure::LinkLoop},
+        {"is a directory", Failure::Directory},
+        {"file name too long", Failure::NameTooLong},
         {"permission denied", Failure::NoPermission},
         {"operation not permitted", Failure::NoPermission},
         {"access permission denied", Failure::NoPermission},
@@ -104,11 +136,16 @@ const auto &patterns()
     return list;
 }
 
-constexpr std::array kAll{Failure::Missing,        Failure::NoPermission, Failure::DiskFull,
-                          Failure::ReadOnly,       Failure::Busy,         Failure::Damaged,
-                          Failure::NotADatabase,   Failure::Device,       Failure::NoDriver,
-                          Failure::Certificate,    Failure::HostNotFound, Failure::Refused,
-                          Failure::Authentication, Failure::TlsRequired,  Failure::TimedOut};
+// A text with a Greek letter in it is the program's own (a sentence of its own, or one this
+// namespace made), not the system's.
+bool alreadyGreek(const QString &text)
+{
+    for (const QChar c : text)
+        if ((c.unicode() >= 0x0370 && c.unicode() <= 0x03ff) ||
+            (c.unicode() >= 0x1f00 && c.unicode() <= 0x1fff))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -143,6 +180,18 @@ QString sentence(Failure failure)
         return QStringLiteral("Το αρχείο δεν είναι αρχείο δεδομένων.");
     case Failure::Device:
         return QStringLiteral("Η συσκευή δεν βρέθηκε ή τη χρησιμοποιεί άλλο πρόγραμμα.");
+    case Failure::NoDeviceHere:
+        return QStringLiteral("Καμία συσκευή δεν απαντά σε αυτή τη διαδρομή: η συσκευή λείπει ή "
+                              "η διαδρομή είναι υποδοχή επικοινωνίας, όχι αρχείο.");
+    case Failure::Socket:
+        return QStringLiteral("Η διαδρομή είναι υποδοχή επικοινωνίας, όχι αρχείο.");
+    case Failure::LinkLoop:
+        return QStringLiteral("Η διαδρομή περνά από συντομεύσεις που δείχνουν η μία την άλλη "
+                              "σε κύκλο: δεν φτάνει ποτέ σε αρχείο.");
+    case Failure::Directory:
+        return QStringLiteral("Η διαδρομή είναι φάκελος, όχι αρχείο.");
+    case Failure::NameTooLong:
+        return QStringLiteral("Το όνομα του αρχείου ή του φακέλου είναι πολύ μεγάλο.");
     case Failure::NoDriver:
         return QStringLiteral("Λείπει το πρόγραμμα οδήγησης της βάσης δεδομένων (SQLite).");
     case Failure::Certificate:
@@ -164,20 +213,26 @@ QString sentence(Failure failure)
     case Failure::Unknown:
         break;
     }
-    return QString();
+    return QStringLiteral("Το σύστημα έδωσε μια αιτία που το πρόγραμμα δεν γνωρίζει· "
+                          "γράφτηκε στο αρχείο καταγραφής του συστήματος.");
 }
 
-QString greek(const QString &original, int sqliteCode)
+QString greek(const QString &original, int sqliteCode, Area area)
 {
-    for (Failure f : kAll) {
-        if (original.contains(sentence(f)))
-            return original;
-    }
-    const QString said = sentence(classify(original, sqliteCode));
-    if (said.isEmpty())
-        return original;
     const QString reason = original.trimmed();
-    return reason.isEmpty() ? said : said + QStringLiteral("\n(") + reason + QStringLiteral(")");
+    if (reason.isEmpty() || alreadyGreek(reason))
+        return reason;
+    const Failure failure = classify(reason, sqliteCode);
+    if (failure == Failure::Unknown)
+        qCWarning(category(area)).noquote() << reason;
+    else
+        qCInfo(category(area)).noquote() << reason;
+    return sentence(failure);
+}
+
+QString greek(const QString &original, Area area)
+{
+    return greek(original, 0, area);
 }
 
 } // namespace SystemMessage

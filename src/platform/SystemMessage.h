@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Failures reported by the system or the database, said in Greek. The original text follows
-// the Greek sentence so that support can still read what the system said.
+// Failures reported by the system or the database, said in Greek. What the system said in its
+// own words goes to the system log (a category for each area of the program), never to the user.
 namespace SystemMessage {
 
 enum class Failure {
@@ -16,6 +16,11 @@ enum class Failure {
     Damaged,
     NotADatabase,
     Device,
+    NoDeviceHere,
+    Socket,
+    LinkLoop,
+    Directory,
+    NameTooLong,
     NoDriver,
     // The mail server, as libcurl reports it.
     Certificate,
@@ -29,10 +34,15 @@ enum class Failure {
 // What went wrong, from SQLite's result code when known (0 when not) and the text (SQLite's,
 // the C library's, Qt's or libcurl's).
 [[nodiscard]] Failure classify(const QString &text, int sqliteCode = 0);
-// The Greek sentence for a failure; empty for Unknown.
+// The Greek sentence for a failure; for Unknown, that the system gave a reason of its own.
 [[nodiscard]] QString sentence(Failure failure);
-// "<Greek sentence>\n(<original>)"; an unrecognised text is returned as it is, and a text
-// already said in Greek is not said twice.
-[[nodiscard]] QString greek(const QString &original, int sqliteCode = 0);
+
+// Where the reason came from: its category in the system log ("kordalin.files", ...).
+enum class Area { Files, Data, Printing, Devices, Mail };
+
+// The Greek sentence for what the system said; the original goes to the system log under the
+// area's category. A text of the program's own, already in Greek, is returned as it is.
+[[nodiscard]] QString greek(const QString &original, int sqliteCode = 0, Area area = Area::Files);
+[[nodiscard]] QString greek(const QString &original, Area area);
 
 } // namespace SystemMessage

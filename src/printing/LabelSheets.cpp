@@ -81,12 +81,14 @@ Outcome print(const LabelLayout::Layout &layout, const Options &options,
 {
     Outcome out;
     out.printed = PrintGrid::runPaged(
-        QStringLiteral("Ετικέτες"), [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+        QStringLiteral("Ετικέτες"),
+        [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
             // Checked on the printer that takes the job, before anything is drawn.
             if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
                 throw PrintCancelled();
             drawAll(s, layout, options, cards, progress);
-        });
+        },
+        PrintGrid::FailureBox::Said);
     return out;
 }
 

@@ -230,7 +230,8 @@ int whole(double value)
     const double r = std::nearbyint(value);
     if (!std::isfinite(r) || r < std::numeric_limits<int>::min() ||
         r > std::numeric_limits<int>::max())
-        throw PrintError(PrintError::Overflow, QStringLiteral("Overflow"));
+        throw PrintError(PrintError::Overflow,
+                         QStringLiteral("Ένας αριθμός της σελίδας βγήκε έξω από τα όριά του."));
     return int(r);
 }
 
@@ -300,7 +301,9 @@ void printList(PrintSurface &p, const QVector<Column> &columns, const Rows &rows
     for (const Column &col : columns)
         S = whole(S + col.width);
     if (S == 0)
-        throw PrintError(PrintError::DivisionByZero, QStringLiteral("Division by zero"));
+        throw PrintError(
+            PrintError::DivisionByZero,
+            QStringLiteral("Διαίρεση με το μηδέν: οι στήλες της λίστας δεν έχουν πλάτος."));
     const int W = p.pageWidth();
     const int H = p.pageHeight();
     const double k = W * 0.9 / S;
@@ -389,17 +392,27 @@ void showFailure(int number, const QString &description)
 }
 
 namespace {
-QString g_lastPdf;     // the last job's PDF in place of a printer
-QString g_lastWaiting; // the last job waits at a stopped printer
+QString g_lastPdf;         // what is said of the last job's PDF in place of a printer
+bool g_lastChosen = false; // that PDF was chosen with the print system not answering
+QString g_lastWaiting;     // the last job waits at a stopped printer
 } // namespace
 
 QString doneMessage(const QString &text)
 {
     if (!g_lastWaiting.isEmpty())
         return g_lastWaiting;
-    if (g_lastPdf.isEmpty())
-        return text;
-    return text + QStringLiteral("\r\n\r\n") + PrintJobs::pdfInsteadNote(g_lastPdf);
+    // Nothing was printed when the print system did not answer: the PDF alone is named.
+    if (g_lastPdf.isEmpty() || g_lastChosen || text.isEmpty())
+        return g_lastPdf.isEmpty() ? text : g_lastPdf;
+    return text + QStringLiteral("\r\n\r\n") + g_lastPdf;
+}
+
+void tellDone(const QString &printed, OnPaper onPaper)
+{
+    if (!g_lastWaiting.isEmpty())
+        Ui::msg(g_lastWaiting, MsgButtons::Ok, MsgIcon::Exclamation);
+    else if (!g_lastPdf.isEmpty() || onPaper == OnPaper::Said)
+        Ui::msg(doneMessage(printed));
 }
 
 QString fitted(const PrintSurface &p, const QString &text, double room)
@@ -420,6 +433,7 @@ std::unique_ptr<PrintSurface> opened(const std::function<std::unique_ptr<PrintSu
 {
     try {
         return open();
+    } catch (const PrintCancelled &) {
     } catch (const PrintError &e) {
         failure = {e.number(), e.description()};
     } catch (const std::exception &e) {
@@ -447,13 +461,18 @@ bool finishOn(PrintSurface &surface, const std::function<void(PrintSurface &)> &
     return false;
 }
 
-bool outcome(bool done, const std::unique_ptr<PrintSurface> &surface, const Failure &failure)
+bool outcome(bool done, const std::unique_ptr<PrintSurface> &surface, const Failure &failure,
+             FailureBox box)
 {
     if (done) {
-        g_lastPdf = surface->pdfInstead();
+        g_lastPdf = PrintJobs::pdfInsteadNote(*surface);
+        g_lastChosen = surface->pdfChosen();
         g_lastWaiting = surface->waiting();
-    } else if (failure.number != 0)
+    } else if (failure.number != 0 && box == FailureBox::Numbered) {
         showFailure(failure.number, failure.description);
+    } else if (failure.number != 0) {
+        Ui::msg(failure.description, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
     return done;
 }
 
@@ -461,6 +480,7 @@ bool runOn(const std::function<std::unique_ptr<PrintSurface>()> &open,
            const std::function<void(PrintSurface &)> &draw)
 {
     g_lastPdf.clear();
+    g_lastChosen = false;
     g_lastWaiting.clear();
     Failure failure;
     std::unique_ptr<PrintSurface> surface;
@@ -470,7 +490,7 @@ bool runOn(const std::function<std::unique_ptr<PrintSurface>()> &open,
         surface = opened(open, failure);
         done = surface && finishOn(*surface, draw, failure);
     }
-    return outcome(done, surface, failure);
+    return outcome(done, surface, failure, FailureBox::Numbered);
 }
 
 } // namespace
@@ -485,9 +505,10 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 }
 
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw)
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
 {
     g_lastPdf.clear();
+    g_lastChosen = false;
     g_lastWaiting.clear();
     Failure failure;
     std::unique_ptr<PrintSurface> surface = opened(open, failure);
@@ -509,7 +530,7 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
                 *surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
             surface->setPageProgress({});
         });
-    return outcome(done, surface, failure);
+    return outcome(done, surface, failure, box);
 }
 
 JobProgress::JobProgress()
@@ -536,13 +557,13 @@ bool JobProgress::told(int done, int total, const QString &text)
 }
 
 bool runPaged(const QString &jobName,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw)
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
 {
     return runPaged(
         [&] {
             return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
         },
-        draw);
+        draw, box);
 }
 
 namespace {

@@ -118,12 +118,15 @@ using PageProgress = std::function<bool(int page, int pages)>;
 // without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
 // rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
 // Rows. The progress window is application-modal, so nothing else is started meanwhile.
-// Failures as runJob.
+// Failures as runJob, or said alone (`FailureBox::Said`) where the window's box has no heading.
+enum class FailureBox { Numbered, Said };
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw);
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw,
+              FailureBox box = FailureBox::Numbered);
 // The same on the default printer (a PDF where there is none).
 bool runPaged(const QString &jobName,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw);
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw,
+              FailureBox box = FailureBox::Numbered);
 // The progress window of a printout drawn on the window's thread (letters): application-modal,
 // so nothing else is started meanwhile, with "Ακύρωση". `told` shows how far the job has come and
 // turns the events, so the program stays painted; false once the user has stopped the job.
@@ -143,6 +146,12 @@ private:
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer; in place of the text, the stopped printer the job waits at.
 [[nodiscard]] QString doneMessage(const QString &text);
+// Tells how the last job that reached its end went, as every printout does: waiting at a
+// stopped printer (with its reason); a PDF in place of a printer (named; never "printed" when
+// the print system did not answer); printed (`printed`, unless the window leaves paper to
+// speak for itself).
+enum class OnPaper { Said, SpeaksForItself };
+void tellDone(const QString &printed, OnPaper onPaper = OnPaper::Said);
 // The box every printout shows when it fails.
 void showFailure(int number, const QString &description);
 

@@ -274,7 +274,7 @@ bool ReportPreview::print()
         return false;
     const bool done = BandedReport::toPrinter(m_report, &printer);
     // A printed report speaks for itself; one waiting at a stopped printer is said.
-    if (const QString waits = PrintGrid::doneMessage({}); done && !waits.isEmpty())
-        Ui::msg(waits, MsgButtons::Ok, MsgIcon::Exclamation);
+    if (done)
+        PrintGrid::tellDone({}, PrintGrid::OnPaper::SpeaksForItself);
     return done;
 }

@@ -349,9 +349,8 @@ void frmLabels::cmdPrint_Click()
         if (!out.printed)
             return;
         // On paper the labels speak for themselves; a PDF in place of a printer is named.
-        const QString done = QStringLiteral("Η εκτύπωση ολοκληρώθηκε");
-        if (PrintGrid::doneMessage(done) != done)
-            ui().message(PrintGrid::doneMessage(done), MsgButtons::Ok, MsgIcon::None, QString());
+        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
+                            PrintGrid::OnPaper::SpeaksForItself);
     }
     ChildWindow::close(this);
 }

@@ -215,7 +215,9 @@ void frmPrint::cmdPrint_Click()
     printer.setDocName(m_title);
     if (!ui().printDialog(printer))
         return;
-    printList([&printer] { return PrintJobs::openOn(&printer); });
+    // The page on paper speaks for itself; a job left waiting at a stopped printer is said.
+    if (printList([&printer] { return PrintJobs::openOn(&printer); }))
+        ::PrintGrid::tellDone({}, ::PrintGrid::OnPaper::SpeaksForItself);
 }
 
 void frmPrint::cmdPrintToFile_Click()

@@ -53,7 +53,8 @@ QString situation()
 bool goOnAfter(const QString &error)
 {
     return Ui::msg(situation() + QStringLiteral("\n") + MainMod::gDataPath +
-                       QStringLiteral(" Error: ") + SystemMessage::greek(error) +
+                       QStringLiteral(" Error: ") +
+                       SystemMessage::greek(error, SystemMessage::Area::Printing) +
                        QStringLiteral("\n\nΝα συνεχιστεί η εκτύπωση των υπόλοιπων επιστολών;"),
                    MsgButtons::YesNo, MsgIcon::Critical,
                    QStringLiteral("Μήνυμα λάθους")) == MsgAnswer::Yes;
@@ -190,6 +191,10 @@ Outcome run(const QList<qint64> &codes, const QString &body)
                         throw;
                     }
                 }
+            } catch (const PrintCancelled &) {
+                // No PDF wanted with the print system not answering.
+                out.cancelled = true;
+                break;
             } catch (const PrintError &e) {
                 error = e.description();
             } catch (const std::exception &e) {
@@ -225,6 +230,7 @@ Outcome run(const QList<qint64> &codes, const QString &body)
             shared->endDocument();
             out.printed += onShared;
             out.pdf = shared->pdfInstead();
+            out.pdfChosen = shared->pdfChosen();
         } catch (const PrintCancelled &) {
             shared->abort();
             out.cancelled = true;
@@ -246,16 +252,22 @@ QString closingText(const Outcome &outcome)
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας τελείωσε με λάθη!");
     else if (!outcome.waiting.isEmpty())
         text = outcome.waiting;
+    else if (outcome.pdfChosen)
+        text = QStringLiteral("Το σύστημα εκτύπωσης δεν απάντησε: δεν τυπώθηκε καμία επιστολή.");
     else
         text = QStringLiteral("Η εκτύπωση της συγχώνευσης αλληλογραφίας ολοκληρώθηκε!!! ");
-    // Letters at a stopped printer are not printed yet: they are counted as waiting.
-    text += (outcome.waiting.isEmpty() ? QStringLiteral("\r\nΕπιστολές που εκτυπώθηκαν: %1")
-                                       : QStringLiteral("\r\nΕπιστολές που περιμένουν: %1"))
+    // Letters at a stopped printer are not printed yet: they are counted as waiting; those of a
+    // PDF chosen in place of a print system that did not answer, as in the file.
+    text += (!outcome.waiting.isEmpty() ? QStringLiteral("\r\nΕπιστολές που περιμένουν: %1")
+             : outcome.pdfChosen ? QStringLiteral("\r\nΕπιστολές στο αρχείο: %1")
+                                 : QStringLiteral("\r\nΕπιστολές που εκτυπώθηκαν: %1"))
                 .arg(outcome.printed) +
             QStringLiteral("\r\nΕπιστολές που απέτυχαν: %1").arg(outcome.failed);
     if (!outcome.pdf.isEmpty())
-        text += QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: οι επιστολές γράφτηκαν στο "
-                               "αρχείο\r\n") +
+        text += (outcome.pdfChosen
+                     ? QStringLiteral("\r\n\r\nΟι επιστολές γράφτηκαν στο αρχείο\r\n")
+                     : QStringLiteral("\r\n\r\nΔεν υπάρχει εκτυπωτής: οι επιστολές γράφτηκαν στο "
+                                      "αρχείο\r\n")) +
                 outcome.pdf;
     return text;
 }

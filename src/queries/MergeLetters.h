@@ -35,6 +35,7 @@ struct Outcome
     bool stopped = false;   // the user chose to stop after a failure
     bool cancelled = false; // the user stopped the run with "Ακύρωση"
     QString pdf;            // where the letters went when the machine has no printer
+    bool pdfChosen = false; // ... or when the print system did not answer, and the user chose it
     QString waiting;        // the letters wait at a stopped printer: its sentence
 };
 

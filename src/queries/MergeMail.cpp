@@ -141,7 +141,8 @@ Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, con
                 else if (out.failed++ == 0)
                     out.firstError =
                         QStringLiteral("%1 %2: %3")
-                            .arg(card.surname, card.firstName, SystemMessage::greek(error));
+                            .arg(card.surname, card.firstName,
+                                 SystemMessage::greek(error, SystemMessage::Area::Mail));
             });
             told(i + 1);
         }

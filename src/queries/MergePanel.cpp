@@ -213,7 +213,7 @@ void MergePanel::sendMails()
         // Nothing has gone: the run ends here and the panel stays for another try.
         // The server's reason in Greek; the data folder has nothing to do with it.
         Ui::msg(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
-                    SystemMessage::greek(outcome.signOn),
+                    SystemMessage::greek(outcome.signOn, SystemMessage::Area::Mail),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
         return;
     }

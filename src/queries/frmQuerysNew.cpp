@@ -79,6 +79,9 @@ frmQuerysNew::frmQuerysNew()
         b->setToolTip(QString::fromUtf8(tips[k]));
         FormKit::reachedByKeys(b);
         connect(b, &QToolButton::clicked, this, [this, k] { action(k); });
+        // Deleting and saving a stored query write to the data.
+        if (k == 2 || k == 4)
+            MainMod::keepWritesOff({static_cast<QWidget *>(b)});
     }
 
     m_fields = reportList(this, QStringLiteral("ListView1"), 240, 900, 3000, 3300);

@@ -476,7 +476,8 @@ Report failureReport(const Failure &f, const QString &path)
                 false,
                 {}};
     if (!f.damaged)
-        return {false, SystemMessage::greek(f.text), title, true, false, {}};
+        return {false, SystemMessage::greek(f.text, SystemMessage::Area::Data), title, true, false,
+                {}};
     const QString folder = QDir::toNativeSeparators(BackupFolder(path));
     const QString backups = backupList(path);
     return {false,

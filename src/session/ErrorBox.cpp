@@ -36,19 +36,22 @@ void show(Situation situation, const QString &detail)
 void show(const QString &situationLines, const QString &detail)
 {
     Ui::msg(situationLines + QStringLiteral("\n") + MainMod::gDataPath +
-                QStringLiteral(" Error: ") + SystemMessage::greek(detail),
+                QStringLiteral(" Error: ") +
+                SystemMessage::greek(detail, SystemMessage::Area::Data),
             MsgButtons::Ok, MsgIcon::Critical, title());
 }
 
 void showDetail(const QString &detail)
 {
-    Ui::msg(SystemMessage::greek(detail), MsgButtons::Ok, MsgIcon::Critical, title());
+    Ui::msg(SystemMessage::greek(detail, SystemMessage::Area::Data), MsgButtons::Ok,
+            MsgIcon::Critical, title());
 }
 
 void showInline(const QString &detail)
 {
-    Ui::msg(title() + QStringLiteral(": ") + SystemMessage::greek(detail), MsgButtons::Ok,
-            MsgIcon::Critical);
+    Ui::msg(title() + QStringLiteral(": ") +
+                SystemMessage::greek(detail, SystemMessage::Area::Data),
+            MsgButtons::Ok, MsgIcon::Critical);
 }
 
 } // namespace ErrorBox

@@ -127,7 +127,8 @@ QString askFolder(const QString &fileName)
 QString errorText(int code, const QString &description)
 {
     return (code < 0 ? QString::number(code) : QStringLiteral(" ") + QString::number(code)) +
-           QStringLiteral(" ") + SystemMessage::greek(description, code > 0 ? code : 0);
+           QStringLiteral(" ") +
+           SystemMessage::greek(description, code > 0 ? code : 0, SystemMessage::Area::Data);
 }
 
 // The tables without which a file is not one of the program's.

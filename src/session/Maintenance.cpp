@@ -123,7 +123,7 @@ void tell(const Outcome &o)
     }
     if (!o.reopenError.isEmpty())
         Ui::msg(QStringLiteral("Πρόβλημα στο main αρχείο της εφαρμογής (Kordalin.mdb) ") +
-                    SystemMessage::greek(o.reopenError),
+                    SystemMessage::greek(o.reopenError, SystemMessage::Area::Data),
                 MsgButtons::Ok, MsgIcon::Critical, MainMod::AppName);
     reloadReminder();
 }

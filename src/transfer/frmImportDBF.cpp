@@ -292,7 +292,7 @@ void frmImportDBF::FillTables()
     if (!tables.ok()) {
         Ui::msg(QStringLiteral("Για να εισάγετε στοιχεία από άλλα αρχεία xρειάζεται σύνδεση ODBC "
                                "DSN\nDbfCn: Σύνδεση με τα αντίστοιχα αρχεία\nGetConnect  Error: ") +
-                    SystemMessage::greek(tables.error),
+                    SystemMessage::greek(tables.error, SystemMessage::Area::Data),
                 MsgButtons::Ok, MsgIcon::Critical,
                 MainMod::AppName + QStringLiteral(" - Μήνυμα λάθους"));
         m_closeOnActivate = true;
@@ -405,7 +405,8 @@ void frmImportDBF::Command2_Click()
         Ui::msg(QStringLiteral("Πρόβλημα κατά την επεξεργασία ή μεταφορά δεμένων! \nΕλέγχετε τους "
                                "τύπους για το αν είναι δυνατή η μεταφορά στις αντιστοιχίες των "
                                "πεδίων! \n") +
-                    MainMod::AppName + QStringLiteral(" Error: ") + SystemMessage::greek(error),
+                    MainMod::AppName + QStringLiteral(" Error: ") +
+                    SystemMessage::greek(error, SystemMessage::Area::Data),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
     };
     ImportRun::Plan plan;

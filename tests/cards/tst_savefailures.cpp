@@ -75,8 +75,8 @@ void tst_savefailures::refusedSaveSaysWhyInGreek()
     QCOMPARE(m_home->ui().messages().size(), 1);
     const QString text = m_home->ui().lastMessage().text;
     QVERIFY2(text.contains(greek), qPrintable(text));
-    QVERIFY2(text.contains(reason), qPrintable(text));
-    QVERIFY2(text.indexOf(greek) < text.indexOf(reason), qPrintable(text));
+    // The database's own words go to the system log, not to the user.
+    QVERIFY2(!text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("αριθμητικά")), qPrintable(text));
     QVERIFY(m_window->OnAdd());
 }

@@ -1,5 +1,6 @@
 #include "platform/SystemMessage.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // What the system or the database said, as the user reads it.
@@ -10,7 +11,7 @@ class tst_systemmessage : public QObject
 private slots:
     void saidInGreek_data();
     void saidInGreek();
-    void unknownTextStaysAsItIs();
+    void unknownTextIsLoggedNotShown();
     void notSaidTwice();
 };
 
@@ -49,7 +50,23 @@ void tst_systemmessage::saidInGreek_data()
     QTest::newRow("EIO") << "Input/output error" << 0 << damaged;
     QTest::newRow("SQLITE_NOTADB") << "file is not a database" << 26 << notDb;
     QTest::newRow("ENODEV") << "No such device" << 0 << device;
-    QTest::newRow("ENXIO") << "No such device or address" << 0 << device;
+    QTest::newRow("ENXIO")
+        << "No such device or address" << 0
+        << QStringLiteral("Καμία συσκευή δεν απαντά σε αυτή τη διαδρομή: η συσκευή λείπει ή η "
+                          "διαδρομή είναι υποδοχή επικοινωνίας, όχι αρχείο.");
+    QTest::newRow("ENOTSOCK") << "Socket operation on non-socket" << 0
+                              << QStringLiteral(
+                                     "Η διαδρομή είναι υποδοχή επικοινωνίας, όχι αρχείο.");
+    QTest::newRow("ELOOP") << "Too many levels of symbolic links" << 0
+                           << QStringLiteral("Η διαδρομή περνά από συντομεύσεις που δείχνουν η "
+                                             "μία την άλλη σε κύκλο: δεν φτάνει ποτέ σε αρχείο.");
+    QTest::newRow("EISDIR") << "Is a directory" << 0
+                            << QStringLiteral("Η διαδρομή είναι φάκελος, όχι αρχείο.");
+    QTest::newRow("ENAMETOOLONG") << "File name too long" << 0
+                                  << QStringLiteral(
+                                         "Το όνομα του αρχείου ή του φακέλου είναι πολύ μεγάλο.");
+    QTest::newRow("SQLITE_READONLY, through Qt")
+        << "attempt to write a readonly database Unable to fetch row" << 8 << readOnly;
     QTest::newRow("EBUSY") << "Device or resource busy" << 0 << device;
     // libcurl, talking to a mail server.
     const QString certificate = QStringLiteral("Το πιστοποιητικό του διακομιστή δεν είναι έγκυρο "
@@ -102,14 +119,25 @@ void tst_systemmessage::saidInGreek()
     QFETCH(QString, original);
     QFETCH(int, code);
     QFETCH(QString, greek);
-    QCOMPARE(SystemMessage::greek(original, code),
-             greek + QStringLiteral("\n(") + original + QStringLiteral(")"));
+    QCOMPARE(SystemMessage::greek(original, code), greek);
+    // No word of the system's own reaches the user: Latin letters only in names (TLS, SQLite,
+    // the addresses' schemes).
+    QString rest = greek;
+    rest.remove(QRegularExpression(QStringLiteral("TLS|SQLite|smtps?://")));
+    QVERIFY2(!rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(greek));
 }
 
-void tst_systemmessage::unknownTextStaysAsItIs()
+// A reason the program does not know: said in Greek to be the system's, its own words in the
+// system log under the area's category; a sentence of the program's own stays as it is.
+void tst_systemmessage::unknownTextIsLoggedNotShown()
 {
     const QString own = QStringLiteral("Δεν υπάρχει η κατηγορία «Πελάτης»");
     QCOMPARE(SystemMessage::greek(own), own);
+    const QString odd = QStringLiteral("near \"x\": syntax error");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(odd));
+    const QString said = SystemMessage::greek(odd, 1, SystemMessage::Area::Data);
+    QCOMPARE(said, SystemMessage::sentence(SystemMessage::Failure::Unknown));
+    QVERIFY(!said.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
     QCOMPARE(SystemMessage::classify(QStringLiteral("near \"x\": syntax error"), 1),
              SystemMessage::Failure::Unknown);
     // A serial port's time-out is not said to be a mail server's.

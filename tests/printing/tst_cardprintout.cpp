@@ -290,9 +290,11 @@ void tst_cardprintout::failureShowsTheBox()
     });
     QVERIFY(!CardPrintout::gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"), sampleCard()));
     QVERIFY(log->aborted && !log->ended);
-    QCOMPARE(m_home->ui().messageTexts(),
-             QStringList{QStringLiteral("gPrintListView() failed with the following error:-\r\n\r\n"
-                                        "Error Number: 482\r\nDescription:Printer error")});
+    QCOMPARE(
+        m_home->ui().messageTexts(),
+        QStringList{QStringLiteral(
+            "gPrintListView() failed with the following error:-\r\n\r\n"
+            "Error Number: 482\r\nDescription:Ο εκτυπωτής δεν δέχτηκε τη σελίδα ή το έγγραφο.")});
 }
 
 void tst_cardprintout::pdfOfACard()

@@ -383,10 +383,12 @@ void tst_printgrid::failuresDropTheJobAndShowTheBox_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no columns") << false << 0
                                 << "gPrintListView() failed with the following error:-\r\n\r\n"
-                                   "Error Number: 11\r\nDescription:Division by zero";
-    QTest::newRow("printer fails") << true << 20
-                                   << "gPrintListView() failed with the following error:-\r\n\r\n"
-                                      "Error Number: 482\r\nDescription:Printer error";
+                                   "Error Number: 11\r\nDescription:Διαίρεση με το μηδέν: οι "
+                                   "στήλες της λίστας δεν έχουν πλάτος.";
+    QTest::newRow("printer fails")
+        << true << 20
+        << "gPrintListView() failed with the following error:-\r\n\r\n"
+           "Error Number: 482\r\nDescription:Ο εκτυπωτής δεν δέχτηκε τη σελίδα ή το έγγραφο.";
 }
 
 void tst_printgrid::failuresDropTheJobAndShowTheBox()

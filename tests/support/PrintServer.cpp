@@ -70,17 +70,21 @@ PrintServer::PrintServer()
         return;
     }
     qputenv("CUPS_SERVER", QFile::encodeName(socket));
+    m_skip = makeQueue();
+}
+
+QString PrintServer::makeQueue() const
+{
     const QString made =
         run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-v"),
                                         QStringLiteral("file:///dev/null"), QStringLiteral("-m"),
                                         QStringLiteral("raw"), QStringLiteral("-E")});
-    if (!made.isEmpty() && !made.contains(QLatin1String("deprecated"))) {
-        m_skip = QStringLiteral("lpadmin could not make a queue: ") + made;
-        return;
-    }
+    if (!made.isEmpty() && !made.contains(QLatin1String("deprecated")))
+        return QStringLiteral("lpadmin could not make a queue: ") + made;
     if (const QString def = run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
         !def.isEmpty())
-        m_skip = QStringLiteral("lpadmin could not make the queue the default: ") + def;
+        return QStringLiteral("lpadmin could not make the queue the default: ") + def;
+    return {};
 }
 
 PrintServer::~PrintServer()

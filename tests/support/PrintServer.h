@@ -28,6 +28,9 @@ public:
     [[nodiscard]] QString jobs() const;
     // How many jobs wait at the queue, not printed yet.
     [[nodiscard]] int waiting() const;
+    // Makes the queue again (after `lpadmin -x`), the default printer, taking jobs; empty when
+    // it worked, otherwise what lpadmin said.
+    QString makeQueue() const;
     // Ends the server: the print system can no longer be reached.
     void stop();
 
