@@ -52,6 +52,7 @@ public:
     bool openUrl(const QUrl &) override { return true; }
     bool startProgram(const QString &, const QStringList &) override { return true; }
     void playSound(const QString &) override {}
+    void attention(QWidget *, const QString &, const QString &) override {}
     QDateTime now() override { return m_desktop.now().addSecs(aheadSecs); }
 
 private:

@@ -57,6 +57,10 @@ public:
         return m_desktop.startProgram(program, args);
     }
     void playSound(const QString &file) override { m_desktop.playSound(file); }
+    void attention(QWidget *window, const QString &title, const QString &text) override
+    {
+        m_desktop.attention(window, title, text);
+    }
     QDateTime now() override { return m_desktop.now(); }
 
 private:

@@ -45,11 +45,17 @@ private:
     sqlite3 *m_handle;
 };
 
-// The minute as the wall clock reads it, the way reminders are stored: the hour repeated when
-// summer time ends then reads as a step back, and is not checked twice.
-QDateTime minuteOf(const QDateTime &t)
+// The minute as the wall clock reads it, the way reminders are stored.
+QDateTime wallMinute(qint64 secs, const QDateTime &like)
 {
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(secs, like.timeZone());
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), QTimeZone::utc());
+}
+
+qint64 minuteStart(const QDateTime &t)
+{
+    const qint64 secs = t.toSecsSinceEpoch();
+    return secs - (((secs % 60) + 60) % 60);
 }
 
 } // namespace
@@ -93,23 +99,62 @@ void ReminderClock::check()
 
 QList<Dates::Record> ReminderClock::dueSince(const QDateTime &now, bool &read)
 {
-    const QDateTime minute = minuteOf(now);
-    QDateTime after = m_last.isValid() ? m_last : minute.addSecs(-60);
+    // The minutes are counted as they pass, not as the wall clock reads them: the hour the
+    // clock repeats when summer time ends is checked too, and a reminder it already gave in
+    // the first pass is not given again.
+    const qint64 minute = minuteStart(now);
+    qint64 after = m_last.isValid() ? m_last.toSecsSinceEpoch() : minute - 60;
     if (minute <= after) {
-        if (after.secsTo(minute) >= -longestStepBack)
+        // The clock set back a little waits for the minutes it has checked already.
+        if (after - minute <= longestStepBack)
             return {};
-        after = minute.addSecs(-60);
+        after = minute - 60;
     }
-    after = qMax(after, minute.addSecs(-longestCatchUp));
+    after = std::max(after, minute - longestCatchUp);
+    // The wall clock's spans over those minutes: one, unless its offset changed meanwhile.
+    QList<std::pair<QDateTime, QDateTime>> spans;
+    QDateTime from = wallMinute(after, now);
+    QDateTime to = from;
+    for (qint64 m = after + 60; m <= minute; m += 60) {
+        const QDateTime wall = wallMinute(m, now);
+        if (wall <= to) {
+            spans.append({from, to});
+            from = wall.addSecs(-60);
+        }
+        to = wall;
+        // Without an offset change the rest is one span.
+        if (wall.secsTo(wallMinute(minute, now)) == minute - m) {
+            to = wallMinute(minute, now);
+            break;
+        }
+    }
+    spans.append({from, to});
+
     const QSqlDatabase db = MainMod::gConn();
     const ShortWait shortWait(db);
-    const auto rows = DatesListStore::remindersDue(db, MainMod::gUserName, after, minute);
-    // Not read (the file busy with a job or another copy's write, or closed for maintenance):
-    // the next check covers these minutes too.
-    if (!rows.ok()) {
-        read = false;
-        return {};
+    QList<Dates::Record> due;
+    for (const auto &[spanAfter, upTo] : spans) {
+        if (upTo <= spanAfter)
+            continue;
+        const auto rows = DatesListStore::remindersDue(db, MainMod::gUserName, spanAfter, upTo);
+        // Not read (the file busy with a job or another copy's write, or closed for
+        // maintenance): the next check covers these minutes too.
+        if (!rows.ok()) {
+            read = false;
+            return {};
+        }
+        for (const Dates::Record &r : *rows.value) {
+            const QDateTime at(r.day, QTime(r.remind.hour(), r.remind.minute()), QTimeZone::utc());
+            if (m_given.value(r.aa) == at)
+                continue;
+            m_given.insert(r.aa, at);
+            due.append(r);
+        }
     }
-    m_last = minute;
-    return *rows.value;
+    m_last = QDateTime::fromSecsSinceEpoch(minute, QTimeZone::utc());
+    // A reminder given more than the repeated hour ago cannot come round again.
+    const QDateTime wallNow = wallMinute(minute, now);
+    m_given.removeIf(
+        [&wallNow](const auto &given) { return given.value().secsTo(wallNow) > longestStepBack; });
+    return due;
 }

@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -10,8 +11,10 @@ class QTimer;
 
 // The minute check of the reminders. It runs once a minute, re-aimed at the start of the next
 // minute by the clock every time, so the ticks never creep; each check covers every minute
-// since the last one it ran (a late or lost tick is caught up) and never a minute twice. It
-// lives apart from the reminder window, so closing that window stops no reminder.
+// since the last one it ran (a late or lost tick is caught up) and never a minute twice,
+// counting minutes as they pass: the hour the clock repeats in autumn is checked in both
+// passes, and a reminder of a minute that occurs twice is given once. It lives apart from the
+// reminder window, so closing that window stops no reminder.
 class ReminderClock : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,9 @@ private:
     [[nodiscard]] QList<Dates::Record> dueSince(const QDateTime &now, bool &read);
 
     QTimer *m_timer = nullptr;
-    // The last minute checked; null before the first check.
+    // The start of the last minute checked; null before the first check.
     QDateTime m_last;
+    // The reminders given lately (key, the wall-clock minute given for), so that the hour the
+    // clock repeats gives none twice.
+    QHash<qint64, QDateTime> m_given;
 };

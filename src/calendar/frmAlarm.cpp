@@ -123,10 +123,7 @@ frmAlarm *frmAlarm::loaded()
         return open;
     auto *w = new frmAlarm;
     // Hidden in the main window's area (standing alone without one).
-    if (QWidget *sub = ChildWindow::add(w); sub != nullptr)
-        sub->setAttribute(Qt::WA_ShowWithoutActivating);
-    else
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
+    ChildWindow::add(w);
     return w;
 }
 
@@ -158,10 +155,10 @@ void frmAlarm::remind(const QList<Dates::Record> &appointments)
         w->m_blink->start();
     w->addRows(appointments);
     // In front, but the keyboard stays with the window in use.
-    QWidget *frame = ChildWindow::frame(w);
-    w->show();
-    frame->show();
-    frame->raise();
+    QStringList told;
+    for (const Dates::Record &a : appointments)
+        told << hhmmOf(a.start) + QLatin1Char(' ') + a.subject;
+    ChildWindow::showAside(w, QStringLiteral("Υπενθύμιση!"), told.join(QLatin1Char('\n')));
     // The oldest reminder not dismissed leads.
     const QString subject = w->m_list->topLevelItemCount() > 0
                                 ? w->m_list->topLevelItem(0)->text(2).left(12)

@@ -20,8 +20,8 @@ void printWithoutCard(const QString &searchText)
 {
     const State state = current();
     const QString number = state.number == QStringLiteral("ΑΠΟΚΡΥΨΗ") ? searchText : state.number;
-    if (const auto lines = OrderTicket::PrintPizza(0, number, state.numberLine))
-        OrderTicket::SendPizzaFile(*lines, state.raw, QStringLiteral("Κλήση: ") + number);
+    OrderTicket::printTicket(0, number, state.numberLine, state.raw,
+                             QStringLiteral("Κλήση: ") + number);
 }
 
 } // namespace CallLogTicket

@@ -6,7 +6,6 @@ Q_LOGGING_CATEGORY(lcCallerId, "kordalin.callerid")
 
 namespace {
 
-constexpr qsizetype kNumberLength = 11;
 // A ";" counts only with this many characters behind it.
 constexpr qsizetype kBehind = 9;
 
@@ -22,21 +21,6 @@ qsizetype lineEnd(const QByteArray &text, qsizetype from = 0)
             return i;
     }
     return -1;
-}
-
-bool isDialCharacter(char c)
-{
-    return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+';
-}
-
-// The candidate without its line end: a last CR or LF, then any CRs before it.
-QByteArray trimmed(QByteArray candidate)
-{
-    if (!candidate.isEmpty() && isLineEnd(candidate.back()))
-        candidate.chop(1);
-    while (!candidate.isEmpty() && candidate.back() == '\r')
-        candidate.chop(1);
-    return candidate;
 }
 
 // What the modem sent, readable in a log line.
@@ -60,6 +44,30 @@ void refuse(const QByteArray &candidate)
                .arg(shown(candidate));
 }
 
+bool isNumberCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || c == '*' || c == '#';
+}
+
+// A line of the voice modems' report: its NMBR's number, or nothing for any other line.
+void report(const QByteArray &line, QStringList &numbers)
+{
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0 || line.left(equals).trimmed() != "NMBR")
+        return;
+    const QByteArray value = line.mid(equals + 1).trimmed();
+    // "P": the caller withheld it; "O": the network did not pass it on.
+    if (value == "P" || value == "O") {
+        numbers.append(CallerIdParser::withheld());
+        return;
+    }
+    const QString number = CallerIdParser::number(value);
+    if (number.isEmpty())
+        refuse(value);
+    else
+        numbers.append(number);
+}
+
 } // namespace
 
 QString CallerIdParser::withheld()
@@ -67,8 +75,18 @@ QString CallerIdParser::withheld()
     return QStringLiteral("ΑΠΟΚΡΥΨΗ");
 }
 
+QString CallerIdParser::number(const QByteArray &candidate)
+{
+    const QByteArray digits = candidate.startsWith('+') ? candidate.mid(1) : candidate;
+    if (digits.size() < 3 || digits.size() > kMaxDigits ||
+        !std::all_of(digits.cbegin(), digits.cend(), isNumberCharacter))
+        return {};
+    return QString::fromLatin1(candidate);
+}
+
 QStringList CallerIdParser::ParseCallerId(const QByteArray &text)
 {
+    QStringList numbers;
     for (const char c : text) {
         if (c == '\0')
             continue;
@@ -79,12 +97,28 @@ QStringList CallerIdParser::ParseCallerId(const QByteArray &text)
             continue;
         }
         m_buffer.append(c);
-        if (m_buffer.size() > kMaxLine) {
-            m_buffer.clear();
-            m_skipping = true;
+        if (isLineEnd(c)) {
+            // Each whole line is taken as it ends, so what waits is never more than a line
+            // (and a ";" waiting for the characters behind it).
+            numbers += take(false);
+        } else if (++m_lineLength > kMaxLine) {
+            dropOverlongLine();
         }
     }
-    return take(false);
+    numbers += take(false);
+    return numbers;
+}
+
+void CallerIdParser::dropOverlongLine()
+{
+    qCWarning(lcCallerId).noquote()
+        << QStringLiteral("Αναγνώριση κλήσεων: γραμμή από το modem μεγαλύτερη από %1 χαρακτήρες "
+                          "αγνοήθηκε· αρχίζει «%2»")
+               .arg(kMaxLine)
+               .arg(shown(m_buffer.right(m_lineLength).left(40)));
+    m_buffer.chop(m_lineLength);
+    m_lineLength = 0;
+    m_skipping = true;
 }
 
 QStringList CallerIdParser::quiet()
@@ -98,6 +132,7 @@ QStringList CallerIdParser::quiet()
         if (semi >= 0)
             refuse(m_buffer.mid(semi + 1));
         m_buffer.clear();
+        m_lineLength = 0;
     }
     return numbers;
 }
@@ -113,53 +148,63 @@ bool CallerIdParser::waiting() const
 void CallerIdParser::clear()
 {
     m_buffer.clear();
+    m_lineLength = 0;
     m_skipping = false;
-}
-
-void CallerIdParser::dropLinesWithoutNumber()
-{
-    // Lines without a ";" ("RING", the modem's echo) are of no further use, nor is what stands
-    // before the ";" on its line.
-    for (qsizetype end = lineEnd(m_buffer); end >= 0; end = lineEnd(m_buffer)) {
-        const qsizetype semi = m_buffer.indexOf(';');
-        if (semi >= 0 && semi < end)
-            break;
-        m_buffer.remove(0, end + 1);
-    }
-    const qsizetype semi = m_buffer.indexOf(';');
-    if (semi > 0)
-        m_buffer.remove(0, semi);
 }
 
 QStringList CallerIdParser::take(bool quiet)
 {
     QStringList numbers;
-    for (;;) {
-        dropLinesWithoutNumber();
-        if (!m_buffer.startsWith(';') || m_buffer.size() - 1 < kBehind)
-            break;
-        const QByteArray rest = m_buffer.mid(1);
-        const qsizetype end = lineEnd(rest);
-        // Without its line end the number may still be arriving, until a pause.
-        if (end < 0 && !quiet)
-            break;
-        const QByteArray candidate = rest.left(kNumberLength);
-        // The message is done with up to its line's end; a next one may follow it.
-        if (end < 0)
+    while (!m_buffer.isEmpty()) {
+        if (m_buffer.startsWith(';')) {
+            if (m_buffer.size() - 1 < kBehind)
+                break;
+            const QByteArray rest = m_buffer.mid(1);
+            const qsizetype end = lineEnd(rest);
+            // Without its line end the number may still be arriving, until a pause.
+            if (end < 0 && !quiet)
+                break;
+            // The message is done with up to its line's end; a next one may follow it.
+            const QByteArray candidate = end < 0 ? rest : rest.left(end);
+            if (end < 0)
+                m_buffer.clear();
+            else
+                m_buffer.remove(0, end + 2);
+            if (end == 0 || end == 1) {
+                numbers.append(withheld());
+                continue;
+            }
+            // Whole or nothing: a number with anything left out of it would be someone else's.
+            const QString n = number(candidate);
+            if (n.isEmpty())
+                refuse(candidate);
+            else
+                numbers.append(n);
+            continue;
+        }
+        const qsizetype end = lineEnd(m_buffer);
+        const qsizetype semi = m_buffer.indexOf(';');
+        // What stands before a ";" on its line is of no use.
+        if (semi >= 0 && (end < 0 || semi < end)) {
+            m_buffer.remove(0, semi);
+            continue;
+        }
+        QByteArray line;
+        if (end >= 0) {
+            line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+        } else if (quiet) {
+            line = m_buffer;
             m_buffer.clear();
-        else
-            m_buffer.remove(0, end + 2);
-        if (isLineEnd(candidate[0]) || isLineEnd(candidate[1])) {
-            numbers.append(withheld());
-            continue;
+        } else {
+            break;
         }
-        // Whole or nothing: a number with anything left out of it would be someone else's.
-        const QByteArray number = trimmed(candidate);
-        if (number.isEmpty() || !std::all_of(number.cbegin(), number.cend(), isDialCharacter)) {
-            refuse(candidate);
-            continue;
-        }
-        numbers.append(QString::fromLatin1(number));
+        report(line, numbers);
     }
+    // What is left of the line being received.
+    qsizetype lastEnd = m_buffer.size() - 1;
+    while (lastEnd >= 0 && !isLineEnd(m_buffer[lastEnd]))
+        --lastEnd;
+    m_lineLength = m_buffer.size() - 1 - lastEnd;
     return numbers;
 }

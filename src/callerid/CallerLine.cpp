@@ -115,7 +115,12 @@ void CallerLine::switchOn()
     if (!m_port->open(device))
         return;
     m_device = device;
-    if (!m_port->write(QByteArrayLiteral("ATS82=76\r"))) {
+    // A modem that reports in the voice modems' form may need its own command for it; sent only
+    // when the user has named one.
+    const QString own =
+        Settings::get(kSettings, QStringLiteral("CallerIdCommand"), QString()).trimmed();
+    if (!m_port->write(QByteArrayLiteral("ATS82=76\r")) ||
+        (!own.isEmpty() && !m_port->write(own.toLatin1() + '\r'))) {
         // A line that never told its modem to report numbers would wait for nothing.
         const QString reason = m_port->errorString();
         m_port->close();

@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QStringView>
 #include <QVariant>
+#include <algorithm>
 
 namespace CallsStore {
 
@@ -55,22 +58,76 @@ const Store::Columns<FoundCard> &foundColumns()
 
 } // namespace
 
-Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
+namespace {
+
+// The country codes of two digits; with 1 and 7 the rest are three digits long, as no code is
+// the start of another.
+bool twoDigitCountry(QStringView code)
+{
+    static const QStringList codes =
+        QStringLiteral("20 27 30 31 32 33 34 36 39 40 41 43 44 45 46 47 48 49 "
+                       "51 52 53 54 55 56 57 58 60 61 62 63 64 65 66 81 82 84 "
+                       "86 90 91 92 93 94 95 98")
+            .split(QLatin1Char(' '));
+    return codes.contains(code.toString());
+}
+
+// The program's own country: a number without an international prefix is one of its own.
+const QString homeCountry = QStringLiteral("30");
+
+} // namespace
+
+QStringList storedForms(const QString &number)
 {
     if (number.isEmpty() || number == Withheld)
+        return {};
+    QString international;
+    if (number.startsWith(QLatin1Char('+')))
+        international = number.mid(1);
+    else if (number.startsWith(QLatin1String("00")))
+        international = number.mid(2);
+    QString country = homeCountry;
+    QString national = number;
+    if (!international.isEmpty()) {
+        const QChar first = international.at(0);
+        const qsizetype length = (first == QLatin1Char('1') || first == QLatin1Char('7')) ? 1
+                                 : twoDigitCountry(QStringView(international).left(2))    ? 2
+                                                                                          : 3;
+        if (international.size() <= length)
+            return {number};
+        country = international.left(length);
+        national = international.mid(length);
+    }
+    QStringList forms{number, QLatin1Char('+') + country + national,
+                      QLatin1String("00") + country + national};
+    // A number written without a country is one of the program's own.
+    if (country == homeCountry)
+        forms << national;
+    forms.removeDuplicates();
+    return forms;
+}
+
+Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number)
+{
+    const QStringList forms = storedForms(number);
+    if (forms.isEmpty())
         return Store::none<Caller>();
-    // One indexed look-up a column; the oldest card wins when several hold the number. The
-    // text is built once; every incoming call runs it.
+    // One indexed look-up a column for each form the number may be stored in; the oldest card
+    // wins when several hold it. The text is built once; every incoming call runs it.
     static const QString sql = [] {
+        const QString in = QStringList(kForms, QStringLiteral("?")).join(QLatin1Char(','));
         QStringList each;
         for (const QString &column : Cards::phoneColumns())
-            each << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                        .arg(q(Cards::Code), q(Cards::Table), q(column));
+            each << QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                        .arg(q(Cards::Code), q(Cards::Table), q(column), in);
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = (SELECT min(%3) FROM (%4))")
             .arg(Store::selectList(callerColumns()), q(Cards::Table), q(Cards::Code),
                  each.join(QStringLiteral(" UNION ALL ")));
     }();
-    const QVariantList binds(Cards::phoneColumns().size(), number);
+    QVariantList binds;
+    for (qsizetype c = 0; c < Cards::phoneColumns().size(); ++c)
+        for (qsizetype i = 0; i < kForms; ++i)
+            binds << forms.at(std::min(i, forms.size() - 1));
     QSqlQuery query(db);
     if (!Store::exec(query, sql, binds))
         return Store::failure<Caller>(query);

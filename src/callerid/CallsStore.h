@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the call windows read and write: the caller look-up, the call log and its filters, the
@@ -26,8 +27,16 @@ struct Caller
     QByteArray photo;
 };
 
-// The card whose telephone (any of the five) equals the number exactly; with several, the
-// oldest card. No value for an empty or withheld number, or when no card holds it.
+// The most forms storedForms gives.
+inline constexpr qsizetype kForms = 4;
+// The ways a card may hold the caller's number: as it came and in both international forms
+// ("+" or "00", the country code, the national part); a number without a country is one of the
+// program's own (30, Greece), so the national part alone matches for that country only. Empty
+// for an empty or withheld number.
+[[nodiscard]] QStringList storedForms(const QString &number);
+
+// The card whose telephone (any of the five) holds the number in one of its storedForms; with
+// several, the oldest card. No value for an empty or withheld number, or when no card holds it.
 [[nodiscard]] Store::Result<Caller> findCaller(const QSqlDatabase &db, const QString &number);
 
 // Writes one row of the call log; gives its key.

@@ -15,9 +15,14 @@ namespace {
 
 const QString Rule = QString(50, QLatin1Char('-'));
 
+QString failure(const QString &what, const QString &why)
+{
+    return what + QStringLiteral("\n") + why;
+}
+
 void failed(const QString &what, const QString &why)
 {
-    Ui::msg(what + QStringLiteral("\n") + why, MsgButtons::Ok, MsgIcon::Critical);
+    Ui::msg(failure(what, why), MsgButtons::Ok, MsgIcon::Critical);
 }
 
 } // namespace
@@ -96,16 +101,37 @@ QStringList lines(const TicketData::Taken &taken, const QString &number, const Q
     return out;
 }
 
-std::optional<QStringList> PrintPizza(qint64 code, const QString &number, bool numberLine)
+std::optional<QStringList> PrintPizza(qint64 code, const QString &number, bool numberLine,
+                                      const Sender &send)
 {
-    WaitCursor wait;
     const QDateTime now = ui().now();
-    const Store::Result<TicketData::Taken> taken = TicketData::take(code, now.date());
-    if (!taken.ok()) {
-        failed(QStringLiteral("Δεν ήταν δυνατή η έκδοση του εντύπου."), taken.error);
-        return std::nullopt;
+    const Layout layout = layoutFromSettings(numberLine);
+    QStringList printed;
+    Sent sent;
+    Store::Result<TicketData::Taken> taken;
+    {
+        WaitCursor wait;
+        taken = TicketData::take(code, now.date(), [&](const TicketData::Taken &t) {
+            printed = lines(t, number, now, layout);
+            sent = send(printed);
+            return sent.ok;
+        });
     }
-    return lines(*taken.value, number, now, layoutFromSettings(numberLine));
+    if (!taken.ok())
+        failed(QStringLiteral("Δεν ήταν δυνατή η έκδοση του εντύπου."), taken.error);
+    else if (!sent.text.isEmpty())
+        Ui::msg(sent.text, MsgButtons::Ok, sent.icon);
+    if (!taken.ok() || !taken.value)
+        return std::nullopt;
+    return printed;
+}
+
+bool printTicket(qint64 code, const QString &number, bool numberLine, bool raw,
+                 const QString &title)
+{
+    return PrintPizza(code, number, numberLine,
+                      [raw, &title](const QStringList &l) { return SendPizzaFile(l, raw, title); })
+        .has_value();
 }
 
 QString portDevice()
@@ -131,7 +157,7 @@ QByteArray rawBytes(const QStringList &lines)
     return out;
 }
 
-bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
+Sent SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
 {
     if (raw) {
         const QString device = portDevice();
@@ -139,13 +165,14 @@ bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
         // ExistingOnly: a missing port must not become a file of that name.
         QFile port(device);
         if (!port.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) ||
-            port.write(bytes) != bytes.size() || !port.flush()) {
-            failed(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση στη θύρα %1.").arg(device),
-                   SystemMessage::greek(port.errorString(), SystemMessage::Area::Devices));
-            return false;
-        }
+            port.write(bytes) != bytes.size() || !port.flush())
+            return {false,
+                    failure(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση στη θύρα %1.").arg(device),
+                            SystemMessage::greek(port.errorString(),
+                                                 SystemMessage::Area::Devices)),
+                    MsgIcon::Critical};
         port.close();
-        return true;
+        return {true, QString(), MsgIcon::None};
     }
 
     std::unique_ptr<PrintSurface> surface;
@@ -159,19 +186,20 @@ bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title)
             surface->print(line);
         surface->endDocument();
         if (!surface->pdfInstead().isEmpty())
-            Ui::msg(PrintJobs::pdfInsteadNote(*surface), MsgButtons::Ok, MsgIcon::Information);
-        else if (!surface->waiting().isEmpty())
-            Ui::msg(surface->waiting(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return {true, PrintJobs::pdfInsteadNote(*surface), MsgIcon::Information};
+        if (!surface->waiting().isEmpty())
+            return {true, surface->waiting(), MsgIcon::Exclamation};
     } catch (const PrintCancelled &) {
         // No PDF wanted with the print system not answering, which was said.
-        return false;
+        return {false, QString(), MsgIcon::None};
     } catch (const PrintError &e) {
         if (surface)
             surface->abort();
-        failed(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση του εντύπου."), e.description());
-        return false;
+        return {false,
+                failure(QStringLiteral("Δεν ήταν δυνατή η εκτύπωση του εντύπου."), e.description()),
+                MsgIcon::Critical};
     }
-    return true;
+    return {true, QString(), MsgIcon::None};
 }
 
 } // namespace OrderTicket

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "callerid/TicketData.h"
+#include "platform/UiServices.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The numbered order ticket: written in memory for a card and a caller's number, then sent
@@ -32,15 +34,30 @@ struct Layout
 // blank.
 [[nodiscard]] QString printable(const QString &text);
 
-// Writes a ticket for card code (0 = none) and number: takes the ticket number, stamps the
-// card and gives the lines. On failure it says so and gives nothing.
+// What sending a ticket came to, and what to say of it (a failure, a PDF written instead, a
+// ticket waiting at a stopped printer); empty text: nothing to say.
+struct Sent
+{
+    bool ok = false;
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+};
+using Sender = std::function<Sent(const QStringList &lines)>;
+
+// Writes a ticket for card code (0 = none) and number and hands its lines to send: the ticket
+// takes its number and stamps the card only once it is sent; one that could not be sent leaves
+// both as they were. Says what send reported, or what failed, once the file is let go; gives
+// the lines sent.
 [[nodiscard]] std::optional<QStringList> PrintPizza(qint64 code, const QString &number,
-                                                    bool numberLine);
+                                                    bool numberLine, const Sender &send);
 
 // Sends the lines raw to the ticket port (raw) or to the default printer in a monospaced
-// Greek font, the job titled as the window it comes from. False after saying what failed; a
-// ticket waiting at a stopped printer is said.
-bool SendPizzaFile(const QStringList &lines, bool raw, const QString &title);
+// Greek font, the job titled as the window it comes from; says nothing itself.
+[[nodiscard]] Sent SendPizzaFile(const QStringList &lines, bool raw, const QString &title);
+
+// The ticket of a call window: PrintPizza sent by SendPizzaFile.
+bool printTicket(qint64 code, const QString &number, bool numberLine, bool raw,
+                 const QString &title);
 
 // The device of the ticket port: "Settings"/"LPT" n names /dev/lp(n-1); a value that starts
 // with "/" is a device path.

@@ -22,7 +22,8 @@ QString quoted(const QString &name)
 
 namespace TicketData {
 
-Store::Result<Taken> take(qint64 code, const QDate &today)
+Store::Result<Taken> take(qint64 code, const QDate &today,
+                          const std::function<bool(const Taken &)> &print)
 {
     QSqlDatabase db = Database::main();
     // The write lock comes before the counter is read, waiting out another program on the
@@ -82,6 +83,9 @@ Store::Result<Taken> take(qint64 code, const QDate &today)
                 {SqlValue::date(today), code}))
             return Store::failure<Taken>(q);
     }
+    // Not printed: the number and the stamp go back with the transaction.
+    if (!print(taken))
+        return Store::none<Taken>();
     if (!tr.commit())
         return Store::failure<Taken>(tr.error());
     return Store::success(std::move(taken));

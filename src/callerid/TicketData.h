@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What an order ticket reads and writes in the main file.
@@ -26,8 +27,11 @@ struct Taken
 };
 
 // Takes the next ticket number, and reads and stamps the card (today as its last order), in
-// one write transaction: two tickets never share a number, and a failure changes nothing.
-[[nodiscard]] Store::Result<Taken> take(qint64 code, const QDate &today);
+// one write transaction that holds only once `print` has the ticket printed: two tickets never
+// share a number, and a failure or a ticket that could not be printed (print false: no value)
+// changes nothing. `print` says nothing itself, as the file is held meanwhile.
+[[nodiscard]] Store::Result<Taken> take(qint64 code, const QDate &today,
+                                        const std::function<bool(const Taken &)> &print);
 
 // The number the next ticket will carry.
 [[nodiscard]] Store::Result<qint64> nextNumber();

@@ -377,12 +377,13 @@ void frmCalls::FindNumber(const QString &number)
         if (!photo.isNull())
             m_image->setPixmap(QPixmap::fromImage(photo).scaled(
                 m_image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // The next step's control waits for the user to come to the window.
         if (MainMod::gPizzaOn)
-            m_command1->setFocus();
+            ChildWindow::focusOnArrival(this, m_command1);
     } else if (MainMod::gPizzaOn) {
         cmdButton_Click(0);
         if (m_text1->isEnabled())
-            m_text1->setFocus();
+            ChildWindow::focusOnArrival(this, m_text1);
     }
 
     // Every call is logged, also when its caller could not be looked up.
@@ -407,8 +408,8 @@ void frmCalls::FindNumber(const QString &number)
 
 void frmCalls::printTicket(qint64 code, const QString &number)
 {
-    if (const auto lines = OrderTicket::PrintPizza(code, number, m_check4->isChecked()))
-        OrderTicket::SendPizzaFile(*lines, m_check3->isChecked(), windowTitle());
+    OrderTicket::printTicket(code, number, m_check4->isChecked(), m_check3->isChecked(),
+                             windowTitle());
 }
 
 void frmCalls::Command1_Click()

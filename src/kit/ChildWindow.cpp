@@ -145,6 +145,9 @@ private:
 
 // The window in front takes the keyboard too: one activated while it was still hidden (while
 // it loaded) gave the focus to none of its boxes, and the window behind kept it.
+// The property naming the control a window shown aside gives the focus when first reached.
+const char *const kArrivalProperty = "kordalinFocusOnArrival";
+
 void takeFocus(QWidget *frame, QWidget *window)
 {
     const QWidget *now = QApplication::focusWidget();
@@ -154,7 +157,10 @@ void takeFocus(QWidget *frame, QWidget *window)
         return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
                (w->focusPolicy() & Qt::TabFocus);
     };
-    QWidget *target = window->focusWidget();
+    QWidget *target = window->property(kArrivalProperty).value<QPointer<QWidget>>();
+    window->setProperty(kArrivalProperty, QVariant());
+    if (!takes(target))
+        target = window->focusWidget();
     for (QWidget *w = window->nextInFocusChain(); !takes(target) && w && w != window;
          w = w->nextInFocusChain())
         target = w;
@@ -459,7 +465,13 @@ QMdiSubWindow *add(QWidget *window)
     return sub;
 }
 
-void show(QWidget *window, Frame frame)
+namespace {
+
+// Windows shown aside, oldest first, for the key that reaches them.
+QList<QPointer<QWidget>> g_aside;
+
+// What every child window gets before its first show; true at that first show.
+bool prepare(QWidget *window)
 {
     // Captions that do not fit take the free room beside them, once, before the first show.
     const bool first = !window->property(kShownProperty).toBool();
@@ -475,6 +487,79 @@ void show(QWidget *window, Frame frame)
                 if (QWidget *b = bar->widgetForAction(a); b && !a->isSeparator())
                     FormKit::reachedByKeys(b);
     }
+    return first;
+}
+
+// Shows the window in its frame, in front; a first show makes room and keeps it whole.
+void showInFront(QWidget *window, QMdiSubWindow *sub, bool first)
+{
+    window->show();
+    sub->show();
+    if (first) {
+        makeRoom(sub);
+        keepWhole(sub);
+    }
+    sub->raise();
+}
+
+} // namespace
+
+void showAside(QWidget *window, const QString &title, const QString &text)
+{
+    const bool first = prepare(window);
+    g_aside.removeAll(window);
+    g_aside.append(window);
+    QWidget *typing = QApplication::focusWidget();
+    // The area may hand the focus to the new window and back: the box keeps its text as it was.
+    const TypedBoxes::FocusReturn back(typing);
+    if (g_area) {
+        QMdiSubWindow *inUse = g_area->activeSubWindow();
+        QMdiSubWindow *sub = frameOf(window);
+        if (!sub)
+            sub = add(window);
+        sub->setAttribute(Qt::WA_ShowWithoutActivating);
+        showInFront(window, sub, first);
+        // The area makes a window it shows the active one; the one in use stays so.
+        if (inUse && g_area->activeSubWindow() != inUse)
+            g_area->setActiveSubWindow(inUse);
+    } else {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        if (first)
+            keepWhole(window);
+    }
+    if (typing && QApplication::focusWidget() != typing)
+        typing->setFocus(Qt::OtherFocusReason);
+    // A user who is elsewhere hears of it the desktop's way.
+    const QWidget *top = g_area ? g_area->window() : window;
+    if (!top->isVisible() || top->isMinimized() || !top->isActiveWindow())
+        ui().attention(window, title, text);
+}
+
+void focusOnArrival(QWidget *window, QWidget *control)
+{
+    if (inUse(window))
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        window->setProperty(kArrivalProperty, QVariant::fromValue(QPointer<QWidget>(control)));
+}
+
+bool raiseAside()
+{
+    while (!g_aside.isEmpty()) {
+        QPointer<QWidget> w = g_aside.takeLast();
+        if (w && w->isVisible() && frame(w)->isVisible()) {
+            raise(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+void show(QWidget *window, Frame frame)
+{
+    const bool first = prepare(window);
     noteOpener(window);
     if (g_area) {
         QMdiSubWindow *sub = frameOf(window);
@@ -484,13 +569,7 @@ void show(QWidget *window, Frame frame)
             if (frame == Frame::Minimizable)
                 sub->setWindowFlags(sub->windowFlags() | Qt::WindowMinimizeButtonHint);
         }
-        window->show();
-        sub->show();
-        if (first) {
-            makeRoom(sub);
-            keepWhole(sub);
-        }
-        sub->raise();
+        showInFront(window, sub, first);
         g_area->setActiveSubWindow(sub);
         takeFocus(sub, window);
         return;

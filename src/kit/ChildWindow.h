@@ -63,6 +63,17 @@ QMdiSubWindow *add(QWidget *window);
 
 // Adds the window to the main window (once) and shows it in front; closing deletes it.
 void show(QWidget *window, Frame frame = Frame::Fixed);
+// Shows a window that came on its own (a reminder, a call) in front without taking the
+// keyboard: the window in use and the box the user types in keep it. raiseAside() reaches it.
+// A user who is elsewhere (the main window minimised, hidden or behind another program) is
+// told with title and text the desktop's way (UiServices::attention).
+void showAside(QWidget *window, const QString &title, const QString &text);
+// The control a window shown aside gives the focus when the user reaches it; at once when the
+// window is the one in use.
+void focusOnArrival(QWidget *window, QWidget *control);
+// Brings forward the newest window shown aside that is still shown (each call the one before);
+// false when there is none.
+bool raiseAside();
 // Brings a window that is already shown to the front, restoring it when minimised. A window
 // waiting for another (waitFor) brings that one instead: a disabled window in front would leave
 // the user nothing to click.

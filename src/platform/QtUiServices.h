@@ -23,6 +23,7 @@ public:
     bool openUrl(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &args) override;
     void playSound(const QString &file) override;
+    void attention(QWidget *window, const QString &title, const QString &text) override;
 
     QDateTime now() override;
 

@@ -1,5 +1,6 @@
 #include "platform/TypedBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,6 +14,9 @@
 #include <algorithm>
 
 namespace {
+
+// Set on a control while the focus returns to it (focusReturned).
+const char *const kReturning = "kordalinFocusReturning";
 
 bool hasSelection(QWidget *box)
 {
@@ -78,6 +82,10 @@ protected:
 private:
     void entered(Qt::FocusReason reason)
     {
+        // The focus coming back to where the user was typing: all stays as it was.
+        if (const QWidget *now = QApplication::focusWidget();
+            now && now->property(kReturning).toBool())
+            return;
         if (reason == Qt::MouseFocusReason) {
             m_clicked = true;
             return;
@@ -235,6 +243,19 @@ void selectAll(QWidget *box)
         p->selectAll();
     else if (auto *t = qobject_cast<QTextEdit *>(box))
         t->selectAll();
+}
+
+FocusReturn::FocusReturn(QWidget *control)
+    : m_control(control)
+{
+    if (m_control)
+        m_control->setProperty(kReturning, true);
+}
+
+FocusReturn::~FocusReturn()
+{
+    if (m_control)
+        m_control->setProperty(kReturning, QVariant());
 }
 
 void focusBack(QWidget *box)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 class QWidget;
 
 // How the boxes the user types in take the keys.
@@ -18,6 +21,20 @@ void selectAll(QWidget *box);
 
 // The focus back to the box a message was about, its text selected for the user to retype.
 void focusBack(QWidget *box);
+// While it lives, the focus coming back to the control the user was typing in (after something
+// took it for a moment) is a return, not an entry: nothing is selected, and the next key goes
+// where the cursor is.
+class FocusReturn
+{
+public:
+    explicit FocusReturn(QWidget *control);
+    ~FocusReturn();
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_control;
+};
 
 // A text area where Tab types a tab: Ctrl+Tab (Ctrl+Shift+Tab) leaves it for the next
 // (previous) control in the tab order, in a child window too, before the main window's area

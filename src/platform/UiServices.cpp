@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -353,6 +355,25 @@ void QtUiServices::playSound(const QString &file)
                                                           : QUrl::fromLocalFile(file);
     if (const PlaySound play = soundPlayer(true))
         play(&source);
+}
+
+void QtUiServices::attention(QWidget *window, const QString &title, const QString &text)
+{
+    // The urgency hint: the task bar marks the program until the user comes to it.
+    QApplication::alert(window->window(), 0);
+    // A notification through the session's notification server; a session without one
+    // answers with an error nobody waits for.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Kordalin") << 0u << QStringLiteral("kordalin") << title << text
+           << QStringList()
+           << QVariantMap{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}} << -1;
+    bus.send(notify);
 }
 
 QDateTime QtUiServices::now()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QPrinter;
+class QWidget;
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Exclamation, Information, Question };
@@ -66,6 +67,12 @@ public:
     // Plays a WAV file asynchronously; a new sound stops the previous one; silent when the
     // file or the audio device is missing.
     virtual void playSound(const QString &file) = 0;
+
+    // Something came on its own (a reminder, a call) while the user is elsewhere (the main
+    // window minimised, hidden or behind another program): the desktop's way of asking for
+    // attention, the window's urgency hint and a desktop notification where the session offers
+    // one; never the focus. Scripted services note it.
+    virtual void attention(QWidget *window, const QString &title, const QString &text) = 0;
 
     [[nodiscard]] virtual QDateTime now() = 0;
     [[nodiscard]] QDate today() { return now().date(); }

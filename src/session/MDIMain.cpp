@@ -186,6 +186,10 @@ MDIMain::MDIMain()
     connect(next, &QShortcut::activated, m_mdi, &QMdiArea::activateNextSubWindow);
     auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
     connect(previous, &QShortcut::activated, m_mdi, &QMdiArea::activatePreviousSubWindow);
+    // A reminder or a call shows without the keyboard; one key takes the user to it.
+    auto *aside = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    aside->setObjectName(QStringLiteral("toAside"));
+    connect(aside, &QShortcut::activated, this, [] { ChildWindow::raiseAside(); });
 
     buildMenus();
     buildStatusBar();

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -25,6 +24,37 @@
 
 #include <atomic>
 #include <ctime>
+
+namespace {
+
+// The test's clock reads Athens time while it lives.
+class InAthens
+{
+public:
+    InAthens()
+        : m_zone(qgetenv("TZ"))
+        , m_hadZone(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "Europe/Athens");
+        tzset();
+    }
+    ~InAthens()
+    {
+        if (m_hadZone)
+            qputenv("TZ", m_zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    InAthens(const InAthens &) = delete;
+    InAthens &operator=(const InAthens &) = delete;
+
+private:
+    QByteArray m_zone;
+    bool m_hadZone;
+};
+
+} // namespace
 
 class tst_alarm : public QObject, public WindowFixture
 {
@@ -45,6 +75,7 @@ private slots:
     void aJobsWriteLockNeverStopsTheWindow();
     void summerTimeNightsRemindOnce_data();
     void summerTimeNightsRemindOnce();
+    void theRepeatedHourIsCheckedToo();
     void closeBoxKeepsReminding();
     void nextTickAimsAtTheMinute();
     void soundChoice();
@@ -309,17 +340,7 @@ void tst_alarm::summerTimeNightsRemindOnce()
 {
     QFETCH(QDate, night);
     QFETCH(QStringList, expected);
-    const QByteArray zone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "Europe/Athens");
-    tzset();
-    const auto restore = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    });
+    const InAthens zone;
     const QString day = night.toString(Qt::ISODate);
     add(day, "03:10", "04:00", "Admin", "03:10");
     add(day, "03:40", "04:00", "Admin", "03:40");
@@ -334,6 +355,38 @@ void tst_alarm::summerTimeNightsRemindOnce()
         m_clock->check();
     }
     QCOMPARE(rows(), expected);
+}
+
+void tst_alarm::theRepeatedHourIsCheckedToo()
+{
+    const InAthens zone;
+    const QDate night(2026, 10, 25);
+    const QString day = night.toString(Qt::ISODate);
+    add(day, "03:59", "05:00", "Admin", "both passes");
+    // 04:00 summer time is 03:00 winter time: the clock reads 03:00 to 03:59 twice.
+    const qint64 winter = QDateTime(night, QTime(1, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    const auto at = [this](qint64 secs) {
+        m_home->ui().setNow(QDateTime::fromSecsSinceEpoch(secs + 1));
+        m_clock->check();
+    };
+    for (qint64 s = winter - 3600 - 120; s < winter; s += 60)
+        at(s);
+    QCOMPARE(rows(), QStringList{"05:00 both passes"});
+    // Set in the second pass for minutes the first pass has checked already: each fires once,
+    // at its minute of the second pass.
+    add(day, "03:01", "05:01", "Admin", "second pass");
+    add(day, "03:30", "05:02", "Admin", "half past");
+    at(winter);
+    QCOMPARE(rows(), QStringList{"05:00 both passes"});
+    at(winter + 60);
+    QCOMPARE(rows(), (QStringList{"05:00 both passes", "05:01 second pass"}));
+    // A check late by twenty minutes still covers the minutes it missed.
+    at(winter + 40 * 60);
+    QCOMPARE(rows(), (QStringList{"05:00 both passes", "05:01 second pass", "05:02 half past"}));
+    for (qint64 s = winter + 41 * 60; s <= winter + 3600 + 120; s += 60)
+        at(s);
+    QCOMPARE(rows(), (QStringList{"05:00 both passes", "05:01 second pass", "05:02 half past"}));
+    QCOMPARE(m_home->ui().sounds().size(), 3);
 }
 
 void tst_alarm::closeBoxKeepsReminding()

@@ -71,71 +71,127 @@ void tst_callerline::takesTheNumber_data()
     QTest::addColumn<QStringList>("numbers");
     // Candidates that are no call, each said in the log.
     QTest::addColumn<int>("refused");
+    // Overlong lines dropped, each said in the log with its start.
+    QTest::addColumn<QString>("dropped");
 
     const QByteArray call = QByteArrayLiteral("RING\r\n;2101234567\r\n");
-    QTest::newRow("ring and number in one piece") << Chunks{call} << QStringList{"2101234567"} << 0;
+    QTest::newRow("ring and number in one piece")
+        << Chunks{call} << QStringList{"2101234567"} << 0 << QString();
     Chunks bytes;
     for (const char c : call)
         bytes.append(QByteArray(1, c));
-    QTest::newRow("byte by byte") << bytes << QStringList{"2101234567"} << 0;
+    QTest::newRow("byte by byte") << bytes << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("nine digits, then the rest")
-        << Chunks{";210123456", "7\r\n"} << QStringList{"2101234567"} << 0;
+        << Chunks{";210123456", "7\r\n"} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("line feed alone ends the line")
-        << Chunks{";2101234567\n"} << QStringList{"2101234567"} << 0;
+        << Chunks{";2101234567\n"} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("no line end, then quiet")
-        << Chunks{";2101234567", kPause} << QStringList{"2101234567"} << 0;
+        << Chunks{";2101234567", kPause} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("eight characters, then quiet, then the rest")
-        << Chunks{";21012345", kPause, "67\r\n"} << QStringList{} << 1;
+        << Chunks{";21012345", kPause, "67\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("eight characters wait for more")
-        << Chunks{";21012345", "67", "\r\n"} << QStringList{"2101234567"} << 0;
+        << Chunks{";21012345", "67", "\r\n"} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("withheld: counts once nine characters stand behind")
-        << Chunks{"RING\r\n;\r\nRING\r\n", "RING\r\n"} << QStringList{kWithheld} << 0;
+        << Chunks{"RING\r\n;\r\nRING\r\n", "RING\r\n"} << QStringList{kWithheld} << 0 << QString();
     QTest::newRow("withheld: waits over a pause for more text")
-        << Chunks{";\r\n", kPause, "RING\r\nRING\r\n"} << QStringList{kWithheld} << 0;
+        << Chunks{";\r\n", kPause, "RING\r\nRING\r\n"} << QStringList{kWithheld} << 0 << QString();
     QTest::newRow("withheld: line ends at the second character")
-        << Chunks{";P\r\nRING\r\n"} << QStringList{kWithheld} << 0;
+        << Chunks{";P\r\nRING\r\n"} << QStringList{kWithheld} << 0 << QString();
     QTest::newRow("withheld beside a number")
-        << Chunks{";\r\n;2101234567\r\n"} << QStringList{kWithheld, "2101234567"} << 0;
-    QTest::newRow("number beside a withheld one") << Chunks{";2101234567\r\n;\r\n", "\r\nRING\r\n"}
-                                                  << QStringList{"2101234567", kWithheld} << 0;
-    QTest::newRow("twelve digits: the first eleven")
-        << Chunks{";210123456789\r\n"} << QStringList{"21012345678"} << 0;
+        << Chunks{";\r\n;2101234567\r\n"} << QStringList{kWithheld, "2101234567"} << 0 << QString();
+    QTest::newRow("number beside a withheld one")
+        << Chunks{";2101234567\r\n;\r\n", "\r\nRING\r\n"} << QStringList{"2101234567", kWithheld}
+        << 0 << QString();
+    QTest::newRow("twelve digits: whole")
+        << Chunks{";210123456789\r\n"} << QStringList{"210123456789"} << 0 << QString();
+    QTest::newRow("international, with its plus")
+        << Chunks{"RING\r\n;+302101234567\r\n"} << QStringList{"+302101234567"} << 0 << QString();
+    QTest::newRow("international, with its zeros")
+        << Chunks{";00302101234567\r\n"} << QStringList{"00302101234567"} << 0 << QString();
+    QTest::newRow("fifteen digits and a plus")
+        << Chunks{";+123456789012345\r\n"} << QStringList{"+123456789012345"} << 0 << QString();
+    QTest::newRow("sixteen digits: no call")
+        << Chunks{";1234567890123456\r\n"} << QStringList{} << 1 << QString();
+    QTest::newRow("a plus inside: no call")
+        << Chunks{";2101+234567\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("carriage returns and line feed trimmed")
-        << Chunks{";2101234567\r\r\n"} << QStringList{"2101234567"} << 0;
+        << Chunks{";2101234567\r\r\n"} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("a second semicolon inside the number: no call")
-        << Chunks{";2101234567;6971234567\r\n"} << QStringList{} << 1;
+        << Chunks{";2101234567;6971234567\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("letters inside the digits: no call")
-        << Chunks{";21012abc34567\r\n"} << QStringList{} << 1;
+        << Chunks{";21012abc34567\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("letters inside the digits, then a call")
-        << Chunks{";21012abc34567\r\nRING\r\n;6971234567\r\n"} << QStringList{"6971234567"} << 1;
+        << Chunks{";21012abc34567\r\nRING\r\n;6971234567\r\n"} << QStringList{"6971234567"} << 1
+        << QString();
     QTest::newRow("a blank inside the digits: no call")
-        << Chunks{";210 1234567\r\n"} << QStringList{} << 1;
+        << Chunks{";210 1234567\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("short candidate waits and is no call")
-        << Chunks{";12\r\n", kPause} << QStringList{} << 0;
+        << Chunks{";12\r\n", kPause} << QStringList{} << 0 << QString();
     QTest::newRow("short candidate before a call")
-        << Chunks{";12\r\n", kPause, "RING\r\n;2101234567\r\n"} << QStringList{"2101234567"} << 1;
+        << Chunks{";12\r\n", kPause, "RING\r\n;2101234567\r\n"} << QStringList{"2101234567"} << 1
+        << QString();
     QTest::newRow("short candidate without a line end, then quiet")
-        << Chunks{";12", kPause} << QStringList{} << 1;
+        << Chunks{";12", kPause} << QStringList{} << 1 << QString();
     const QByteArray withNul(";210\0"
                              "1234567\r\n",
                              14);
-    QTest::newRow("NUL bytes are dropped") << Chunks{withNul} << QStringList{"2101234567"} << 0;
+    QTest::newRow("NUL bytes are dropped")
+        << Chunks{withNul} << QStringList{"2101234567"} << 0 << QString();
     QTest::newRow("no dial characters: nothing")
-        << Chunks{";ABCDEFGHIJK\r\n"} << QStringList{} << 1;
+        << Chunks{";ABCDEFGHIJK\r\n"} << QStringList{} << 1 << QString();
     QTest::newRow("overlong noise, then a call")
         << Chunks{QByteArray(1000, 'x') + ";1", "\r\nRING\r\n;2101234567\r\n"}
-        << QStringList{"2101234567"} << 0;
+        << QStringList{"2101234567"} << 0 << QStringLiteral("xxxxxxxxxx");
     QTest::newRow("noise without end, quiet, then a call")
         << Chunks{QByteArray(5000, '9'), kPause, ";2101234567\r\n"} << QStringList{"2101234567"}
-        << 0;
+        << 0 << QStringLiteral("9999999999");
     QTest::newRow("two calls") << Chunks{"RING\r\n;2101234567\r\n", "RING\r\n", ";6971234567\r\n"}
-                               << QStringList{"2101234567", "6971234567"} << 0;
+                               << QStringList{"2101234567", "6971234567"} << 0 << QString();
     QTest::newRow("two messages in one read")
         << Chunks{"RING\r\n;2101234567\r\nRING\r\n;6971234567\r\n"}
-        << QStringList{"2101234567", "6971234567"} << 0;
+        << QStringList{"2101234567", "6971234567"} << 0 << QString();
     QTest::newRow("three messages in one read, shortest line first")
         << Chunks{";210123456\r\n;2101234567\r\n;21012345678\r\n"}
-        << QStringList{"210123456", "2101234567", "21012345678"} << 0;
+        << QStringList{"210123456", "2101234567", "21012345678"} << 0 << QString();
+    // The usual report of voice modems, as their users meet it.
+    const auto report = [](const QByteArray &number, const QByteArray &name) {
+        return QByteArray("RING\r\n\r\nDATE = 1214\r\nTIME = 1345\r\nNMBR = ") + number +
+               "\r\nNAME = " + name + "\r\n\r\nRING\r\n";
+    };
+    QTest::newRow("report: number and name") << Chunks{report("2101234567", "PAPADOPOULOS")}
+                                             << QStringList{"2101234567"} << 0 << QString();
+    QTest::newRow("report: withheld (P)")
+        << Chunks{report("P", "P")} << QStringList{kWithheld} << 0 << QString();
+    QTest::newRow("report: unavailable (O)")
+        << Chunks{report("O", "O")} << QStringList{kWithheld} << 0 << QString();
+    QTest::newRow("report: international")
+        << Chunks{report("+302101234567", "")} << QStringList{"+302101234567"} << 0 << QString();
+    QTest::newRow("report: name first, no blanks around =")
+        << Chunks{"RING\r\nNAME=KOSTAS\r\nDATE=1214\r\nTIME=1345\r\nNMBR=6971234567\r\n"}
+        << QStringList{"6971234567"} << 0 << QString();
+    QTest::newRow("report: without a name, line feeds only")
+        << Chunks{"DATE = 1214\nTIME = 1345\nNMBR = 2101234567\n"} << QStringList{"2101234567"} << 0
+        << QString();
+    QTest::newRow("report: cut across reads")
+        << Chunks{"DATE = 12", "14\r\nTIME = 1345\r\nNM", "BR = 21012", "34567", "\r\n"}
+        << QStringList{"2101234567"} << 0 << QString();
+    QTest::newRow("report: number without a line end, then quiet")
+        << Chunks{"DATE = 1214\r\nNMBR = 2101234567", kPause} << QStringList{"2101234567"} << 0
+        << QString();
+    QTest::newRow("report: the dialled number is not the caller's")
+        << Chunks{"DDN_NMBR = 2109999999\r\nNMBR = 2101234567\r\n"} << QStringList{"2101234567"}
+        << 0 << QString();
+    QTest::newRow("report: letters in the number: no call")
+        << Chunks{"NMBR = 21012ABC\r\n"} << QStringList{} << 1 << QString();
+    QTest::newRow("report and the ; form in one read")
+        << Chunks{report("2101234567", "A") + ";6971234567\r\n"}
+        << QStringList{"2101234567", "6971234567"} << 0 << QString();
+    QTest::newRow("overlong line between two calls")
+        << Chunks{";2101234567\r\n" + QByteArray(300, 'z') + "\r\n;6971234567\r\n"}
+        << QStringList{"2101234567", "6971234567"} << 0 << QStringLiteral("zzzzzzzzzz");
+    QTest::newRow("a line of 256 characters is kept")
+        << Chunks{"NMBR = " + QByteArray(249, ' ') + "\r\n;2101234567\r\n"}
+        << QStringList{"2101234567"} << 1 << QString();
 }
 
 void tst_callerline::takesTheNumber()
@@ -143,9 +199,16 @@ void tst_callerline::takesTheNumber()
     QFETCH(Chunks, chunks);
     QFETCH(QStringList, numbers);
     QFETCH(int, refused);
+    QFETCH(QString, dropped);
     for (int i = 0; i < refused; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^Αναγνώριση κλήσεων: «.*» δεν είναι αριθμός")));
+    if (!dropped.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Αναγνώριση κλήσεων: γραμμή .* "
+                                                               "αγνοήθηκε· αρχίζει «%1")
+                                                    .arg(dropped)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Αναγνώριση κλήσεων")));
     CallerLine line(1);
     switchOn(line, QStringLiteral("/dev/ttyUSB0"));
     FakePort *modem = m_serial->on(QStringLiteral("/dev/ttyUSB0"));

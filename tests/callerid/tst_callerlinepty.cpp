@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,9 @@ private slots:
     void init() { startFixture(Data::None); }
     void cleanup() { finishFixture(); }
     void numberArrivesAfterTheLineGoesQuiet();
+    void everyCallOfOneWriteArrives_data();
+    void everyCallOfOneWriteArrives();
+    void overlongLineIsDroppedAlone();
     void setUpProbesATypedDevicePath_data();
     void setUpProbesATypedDevicePath();
     void dialPadTestsATypedDevicePath_data();
@@ -59,6 +63,74 @@ void tst_callerlinepty::numberArrivesAfterTheLineGoesQuiet()
 
     line.switchOff();
     QVERIFY(!line.isOn());
+}
+
+namespace {
+
+// A line switched on at a pseudo-terminal's modem, its calls gathered.
+struct PtyLine
+{
+    PtyModem modem;
+    QStringList calls;
+    CallerLine line{1};
+
+    bool on()
+    {
+        Hooks::incomingCall.set([this](const QString &number) { calls.append(number); });
+        Settings::set(QStringLiteral("Settings"), QStringLiteral("ComPort"), modem.device());
+        line.switchOn();
+        return line.isOn();
+    }
+};
+
+QString numberOf(int i)
+{
+    return QStringLiteral("21%1").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void tst_callerlinepty::everyCallOfOneWriteArrives_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("20") << 20;
+    QTest::newRow("50") << 50;
+    QTest::newRow("200") << 200;
+}
+
+void tst_callerlinepty::everyCallOfOneWriteArrives()
+{
+    QFETCH(int, count);
+    PtyLine l;
+    QVERIFY(l.modem.ok());
+    QVERIFY(l.on());
+    // A queue built up while the program was busy reaches it in one piece.
+    QByteArray queued;
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        queued += "RING\r\n;" + numberOf(i).toLatin1() + "\r\n";
+        expected << numberOf(i);
+    }
+    QVERIFY(l.modem.send(queued));
+    QTRY_COMPARE(l.calls.size(), count);
+    QCOMPARE(l.calls, expected);
+    // Nothing comes twice after the line goes quiet.
+    QTest::qWait(CallerLine::kQuietMs * 2);
+    QCOMPARE(l.calls, expected);
+}
+
+void tst_callerlinepty::overlongLineIsDroppedAlone()
+{
+    PtyLine l;
+    QVERIFY(l.modem.ok());
+    QVERIFY(l.on());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Αναγνώριση κλήσεων: γραμμή .* αγνοήθηκε· αρχίζει «NOISE0123")));
+    QVERIFY(l.modem.send("RING\r\n;2101234567\r\nNOISE" +
+                         QByteArray(295, '0').replace(1, 3, "123") +
+                         "\r\nRING\r\n;6971234567\r\n"));
+    QTRY_COMPARE(l.calls, (QStringList{"2101234567", "6971234567"}));
 }
 
 namespace {

@@ -13,8 +13,8 @@ class tst_callsstore : public QObject
 private slots:
     void init();
     void cleanup();
-    void lookUpIsExactOnEachPhone_data();
-    void lookUpIsExactOnEachPhone();
+    void lookUpMatchesTheNumberOnEachPhone_data();
+    void lookUpMatchesTheNumberOnEachPhone();
     void sharedNumberGivesOneCard();
     void logFilters_data();
     void logFilters();
@@ -55,7 +55,7 @@ void tst_callsstore::logCall(const QDate &day, const QString &time, const QStrin
     QVERIFY(CallsStore::logCall(m_data->main(), r).ok());
 }
 
-void tst_callsstore::lookUpIsExactOnEachPhone_data()
+void tst_callsstore::lookUpMatchesTheNumberOnEachPhone_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("stored");
@@ -66,8 +66,27 @@ void tst_callsstore::lookUpIsExactOnEachPhone_data()
         QTest::addRow("%s", c) << QString::fromUtf8(c) << n << n << true;
     QTest::newRow("blanks in the card") << "τηλεφωνο3"
                                         << "210 1234567" << n << false;
-    QTest::newRow("area code only in the card") << "τηλεφωνο1"
-                                                << "00302101234567" << n << false;
+    // The national part is the same number, however the country is written.
+    QTest::newRow("card national, call with +30") << "τηλεφωνο1" << n << "+302101234567" << true;
+    QTest::newRow("card national, call with 0030") << "ΚΙΝΗΤΟ" << n << "00302101234567" << true;
+    QTest::newRow("card with 0030, call national") << "τηλεφωνο1"
+                                                   << "00302101234567" << n << true;
+    QTest::newRow("card with +30, call with 0030") << "τηλεφωνο4"
+                                                   << "+302101234567"
+                                                   << "00302101234567" << true;
+    QTest::newRow("card from abroad, call the same") << "τηλεφωνο2"
+                                                     << "00442079460000"
+                                                     << "+442079460000" << true;
+    QTest::newRow("card national, call from another country")
+        << "τηλεφωνο1" << n << "+442101234567" << false;
+    QTest::newRow("card national, call from a three-digit country")
+        << "τηλεφωνο1" << n << "+3572101234567" << false;
+    QTest::newRow("card from a three-digit country, call the same") << "τηλεφωνο1"
+                                                                    << "0035722123456"
+                                                                    << "+35722123456" << true;
+    QTest::newRow("card from one country, call from another") << "τηλεφωνο1"
+                                                              << "+35722123456"
+                                                              << "+3022123456" << false;
     QTest::newRow("part of the number") << "τηλεφωνο1"
                                         << "21012345678" << n << false;
     QTest::newRow("unknown") << "τηλεφωνο1"
@@ -77,7 +96,7 @@ void tst_callsstore::lookUpIsExactOnEachPhone_data()
     QTest::newRow("empty number, empty phone") << "τηλεφωνο1" << QString() << QString() << false;
 }
 
-void tst_callsstore::lookUpIsExactOnEachPhone()
+void tst_callsstore::lookUpMatchesTheNumberOnEachPhone()
 {
     QFETCH(QString, column);
     QFETCH(QString, stored);

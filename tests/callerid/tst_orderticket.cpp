@@ -9,6 +9,16 @@
 #include <QTest>
 #include <memory>
 
+namespace {
+
+// A ticket the printer took.
+OrderTicket::Sent printed(const QStringList &)
+{
+    return {true, QString(), MsgIcon::None};
+}
+
+} // namespace
+
 class tst_orderticket : public QObject, public WindowFixture
 {
     Q_OBJECT
@@ -26,6 +36,8 @@ private slots:
     void counterAndStampInTheDatabase();
     void counterSetBackGivesThatNumber();
     void missingCounterRowIsReportedAndChangesNothing();
+    void ticketNotPrintedTakesNothing_data();
+    void ticketNotPrintedTakesNothing();
 
     void rawBytesToThePort();
     void portFromTheSetting_data();
@@ -219,7 +231,7 @@ void tst_orderticket::ticketText()
     const qint64 code =
         withCard ? addCard(QStringLiteral("Παπάς"), phone1, phone3, comment, lastOrder) : 0;
 
-    const auto lines = OrderTicket::PrintPizza(code, number, numberLine);
+    const auto lines = OrderTicket::PrintPizza(code, number, numberLine, printed);
     QVERIFY(lines);
     QCOMPARE(*lines, expected);
     // Every ticket takes a number, shown or not.
@@ -230,9 +242,9 @@ void tst_orderticket::counterAndStampInTheDatabase()
 {
     const qint64 code = addCard(QStringLiteral("Α"), "", "", "", "");
     const qint64 other = addCard(QStringLiteral("Β"), "", "", "", "2001-01-01");
-    QVERIFY(OrderTicket::PrintPizza(code, QStringLiteral("1"), true));
-    QVERIFY(OrderTicket::PrintPizza(0, QStringLiteral("1"), true));
-    const auto third = OrderTicket::PrintPizza(code, QStringLiteral("1"), true);
+    QVERIFY(OrderTicket::PrintPizza(code, QStringLiteral("1"), true, printed));
+    QVERIFY(OrderTicket::PrintPizza(0, QStringLiteral("1"), true, printed));
+    const auto third = OrderTicket::PrintPizza(code, QStringLiteral("1"), true, printed);
     QVERIFY(third);
     QVERIFY(third->first().endsWith(QStringLiteral("ΑΡ.ΠΑΡ.3")));
     // The ticket shows the order before it; the card now holds today.
@@ -253,7 +265,9 @@ void tst_orderticket::counterSetBackGivesThatNumber()
 {
     QVERIFY(TicketData::setNextNumber(7).ok());
     QCOMPARE(TicketData::nextNumber().value.value_or(-1), 7);
-    const auto t = TicketData::take(0, QDate(2006, 3, 5)).value;
+    const auto t = TicketData::take(0, QDate(2006, 3, 5), [](const TicketData::Taken &) {
+                       return true;
+                   }).value;
     QVERIFY(t);
     QCOMPARE(t->number, 7);
     QVERIFY(!t->card);
@@ -264,7 +278,7 @@ void tst_orderticket::missingCounterRowIsReportedAndChangesNothing()
 {
     const qint64 code = addCard(QStringLiteral("Α"), "", "", "", "");
     m_data->exec(QStringLiteral("DELETE FROM options"));
-    QVERIFY(!OrderTicket::PrintPizza(code, QStringLiteral("1"), true));
+    QVERIFY(!OrderTicket::PrintPizza(code, QStringLiteral("1"), true, printed));
     QCOMPARE(m_home->ui().messages().size(), 1);
     QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
     QVERIFY(
@@ -272,6 +286,42 @@ void tst_orderticket::missingCounterRowIsReportedAndChangesNothing()
             .isNull());
     QVERIFY(!TicketData::nextNumber().ok());
     QVERIFY(!TicketData::setNextNumber(5).ok());
+}
+
+void tst_orderticket::ticketNotPrintedTakesNothing_data()
+{
+    QTest::addColumn<bool>("raw");
+    QTest::newRow("missing port") << true;
+    QTest::newRow("printer fails") << false;
+}
+
+void tst_orderticket::ticketNotPrintedTakesNothing()
+{
+    QFETCH(bool, raw);
+    const qint64 code = addCard(QStringLiteral("Α"), "", "", "", "2001-01-01");
+    m_data->exec(QStringLiteral("UPDATE options SET aa = 41"));
+    Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"),
+                  m_home->file(QStringLiteral("no-such-port")));
+    PrintJobs::setFactory([](const QString &) {
+        auto s = std::make_unique<RecordingSurface>();
+        s->failAtStep(2);
+        return std::unique_ptr<PrintSurface>(std::move(s));
+    });
+    QVERIFY(!OrderTicket::printTicket(code, QStringLiteral("2101234567"), true, raw,
+                                      QStringLiteral("Κλήση: Α")));
+    // Said once, after the file was let go; the number and the card as they were.
+    QCOMPARE(m_home->ui().messages().size(), 1);
+    QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT aa FROM options")).toInt(), 41);
+    QCOMPARE(
+        m_data->scalar(QStringLiteral("SELECT ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ FROM Cards WHERE code=?"), {code})
+            .toString(),
+        QStringLiteral("2001-01-01"));
+    // The next ticket that prints carries that number and shows the old order date.
+    const auto next = OrderTicket::PrintPizza(code, QStringLiteral("2101234567"), true, printed);
+    QVERIFY(next);
+    QVERIFY(next->first().endsWith(QStringLiteral("ΑΡ.ΠΑΡ.41")));
+    QCOMPARE(next->at(4), QStringLiteral("  Τ.ΗΜΕΡΟΜ  : 01/01/2001"));
 }
 
 // ---- sending --------------------------------------------------------------------------------
@@ -285,7 +335,8 @@ void tst_orderticket::rawBytesToThePort()
     }
     Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), port);
     QVERIFY(OrderTicket::SendPizzaFile({QStringLiteral("  ΠΟΤΑ "), QString(), QStringLiteral("Ά1")},
-                                       true, QStringLiteral("Κλήση: Παπάς")));
+                                       true, QStringLiteral("Κλήση: Παπάς"))
+                .ok);
     QFile f(port);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("  \x8f\x8e\x92\x80 \r\n\r\n\xEA"
@@ -321,11 +372,12 @@ void tst_orderticket::missingPortIsReported()
 {
     const QString port = m_home->file(QStringLiteral("no-such-port"));
     Settings::set(QStringLiteral("Settings"), QStringLiteral("LPT"), port);
-    QVERIFY(
-        !OrderTicket::SendPizzaFile({QStringLiteral("x")}, true, QStringLiteral("Κλήση: Παπάς")));
+    const OrderTicket::Sent sent =
+        OrderTicket::SendPizzaFile({QStringLiteral("x")}, true, QStringLiteral("Κλήση: Παπάς"));
+    QVERIFY(!sent.ok);
     QVERIFY(!QFile::exists(port));
-    QCOMPARE(m_home->ui().messages().size(), 1);
-    QVERIFY(m_home->ui().lastMessage().text.contains(port));
+    QVERIFY(sent.text.contains(port));
+    QCOMPARE(sent.icon, MsgIcon::Critical);
 }
 
 void tst_orderticket::printerPathPrintsTheLinesInAMonospacedFont_data()
@@ -348,9 +400,10 @@ void tst_orderticket::printerPathPrintsTheLinesInAMonospacedFont()
         log = s->log();
         return std::unique_ptr<PrintSurface>(std::move(s));
     });
-    const bool ok = OrderTicket::SendPizzaFile(
+    const OrderTicket::Sent sent = OrderTicket::SendPizzaFile(
         {QStringLiteral("  ΕΠΩΝΥΜΟ   : Παπάς"), QString(), QStringLiteral("x")}, false,
         QStringLiteral("Κλήση: Παπάς"));
+    const bool ok = sent.ok;
     QVERIFY(log);
     // The queue lists the job under the window it came from.
     QCOMPARE(title, QStringLiteral("Κλήση: Παπάς"));
@@ -358,7 +411,7 @@ void tst_orderticket::printerPathPrintsTheLinesInAMonospacedFont()
         QVERIFY(!ok);
         QVERIFY(log->aborted);
         QVERIFY(!log->ended);
-        QCOMPARE(m_home->ui().messages().size(), 1);
+        QCOMPARE(sent.icon, MsgIcon::Critical);
         return;
     }
     QVERIFY(ok);

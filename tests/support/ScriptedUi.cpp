@@ -193,6 +193,7 @@ void ScriptedUi::clearRecords()
     m_refusedUrls.clear();
     m_programs.clear();
     m_sounds.clear();
+    m_attentions.clear();
     m_failures.clear();
 }
 

@@ -87,6 +87,8 @@ public:
     [[nodiscard]] const QList<QUrl> &refusedUrls() const { return m_refusedUrls; }
     [[nodiscard]] const QList<Program> &programs() const { return m_programs; }
     [[nodiscard]] const QStringList &sounds() const { return m_sounds; }
+    // The texts of each call for the user's attention.
+    [[nodiscard]] const QStringList &attentions() const { return m_attentions; }
     // Scripted answers not used yet.
     [[nodiscard]] int pendingAnswers() const;
     // The unused answers by kind, e.g. "2 message answers, 1 file"; empty when none.
@@ -110,6 +112,10 @@ public:
     bool openUrl(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &args) override;
     void playSound(const QString &file) override { m_sounds.append(file); }
+    void attention(QWidget *, const QString &title, const QString &text) override
+    {
+        m_attentions.append(title + QLatin1Char('\n') + text);
+    }
     QDateTime now() override { return m_now; }
 
 private:
@@ -141,6 +147,7 @@ private:
     QList<QUrl> m_refusedUrls;
     QList<Program> m_programs;
     QStringList m_sounds;
+    QStringList m_attentions;
     QStringList m_failures;
     bool m_openUrlResult = true;
     bool m_startResult = true;
