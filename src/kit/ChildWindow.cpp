@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 
@@ -363,6 +364,12 @@ void closesOnEscape(QWidget *window)
     new EscapeCloses(window);
 }
 
+void closesOnCtrlW(QWidget *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->close(); });
+}
+
 QRect fitInside(QRect rect, const QRect &area)
 {
     if (area.isEmpty())
@@ -465,6 +472,7 @@ void show(QWidget *window, Frame frame)
     const bool first = !window->property(kShownProperty).toBool();
     if (first) {
         window->setProperty(kShownProperty, true);
+        FormKit::mnemonics(window);
         FormKit::growToFit(window);
         new Returner(window);
         closesOnEscape(window);
