@@ -32,11 +32,11 @@ std::optional<QTime> time(const QString &text)
 std::optional<QDate> day(const QString &text, int thisYear)
 {
     const QString t = text.simplified();
-    QDate parsed = GreekLocale::typedDate(t, thisYear);
+    QDate parsed = GreekLocale::typedDate(t, thisYear, GreekLocale::DateKind::Present);
     // A time after the date.
     if (const qsizetype blank = t.lastIndexOf(u' ');
         !parsed.isValid() && blank > 0 && time(t.mid(blank + 1)))
-        parsed = GreekLocale::typedDate(t.left(blank), thisYear);
+        parsed = GreekLocale::typedDate(t.left(blank), thisYear, GreekLocale::DateKind::Present);
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;

@@ -10,6 +10,7 @@
 #include "cards/CardLists.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "platform/Fonts.h"
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
@@ -133,6 +134,7 @@ frmCalend::frmCalend(QWidget *parent)
     CardLists::setup(m_list, QStringLiteral("ListView1"), columns);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &frmCalend::editSelected);
     m_list->viewport()->installEventFilter(this);
+    MenuKeys::install(m_list, [this](const QPoint &pos) { rightClick(pos); });
 
     // Opening: today in the date label, the user's own appointments, today's month and day.
     m_opened = ui().today();

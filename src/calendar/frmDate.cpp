@@ -85,10 +85,10 @@ frmDate::frmDate(QWidget *parent)
     m_lblDate->installEventFilter(this);
 
     auto *save =
-        pictureButton(this, arrayName("lblClick", 0), QStringLiteral("Αποθήκευση συνάτησης"),
+        pictureButton(this, arrayName("lblClick", 0), QStringLiteral("Αποθήκευση συνάντησης"),
                       "document-save", QStyle::SP_DialogSaveButton, 4230, 120, 495);
     auto *cancel =
-        pictureButton(this, arrayName("lblClick", 1), QStringLiteral("Ακύρωση συνάτησης"),
+        pictureButton(this, arrayName("lblClick", 1), QStringLiteral("Ακύρωση συνάντησης"),
                       "edit-delete", QStyle::SP_TrashIcon, 5000, 120, 495);
     auto *exit = pictureButton(this, arrayName("lblClick", 2),
                                QStringLiteral("Έξοδος από την καταχώρηση συνάντησης"),
@@ -271,6 +271,8 @@ void frmDate::startNew(qint64 cardCode, const QString &contact, const QDate &day
     if (MainMod::gUsersOn)
         FillUsers::choose(m_users, MainMod::gUserName);
     m_loaded = snapshot();
+    // A new appointment starts with whom it is with.
+    m_contact->setFocus(Qt::OtherFocusReason);
 }
 
 QStringList frmDate::snapshot() const

@@ -127,8 +127,10 @@ frmTodayShow::frmTodayShow()
         ->setVisible(false);
     label(this, QStringLiteral("Label2"), QStringLiteral("Έως:"), bold, 5760, 120, 555)
         ->setVisible(false);
-    m_from = dateBox(this, QStringLiteral("txtFrom"), 4560, 120, 1095, 255);
-    m_to = dateBox(this, QStringLiteral("txtTo"), 6360, 120, 1095, 255);
+    m_from = dateBox(this, QStringLiteral("txtFrom"), GreekLocale::DateKind::Present, 4560, 120,
+                     1095, 255);
+    m_to = dateBox(this, QStringLiteral("txtTo"), GreekLocale::DateKind::Present, 6360, 120, 1095,
+                   255);
     for (DateBox *box : {m_from, m_to}) {
         box->setText(GreekLocale::date(m_day));
         box->setVisible(false);

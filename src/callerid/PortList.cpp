@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -79,6 +83,32 @@ private:
     QString m_reported;
 };
 
+// The combo's box: a path wider than the box shows its start and its end with "…" between
+// while the box is not typed in (the whole path stands in the combo's tool tip).
+class PathBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect room = contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+        if (hasFocus() || fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+        p.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
+
 } // namespace
 
 namespace PortList {
@@ -86,7 +116,7 @@ namespace PortList {
 void setUp(QComboBox *combo, const QStringList &ports,
            const std::function<void(const QString &device)> &chosen)
 {
-    combo->setEditable(true);
+    combo->setLineEdit(new PathBox(combo));
     // A typed path is used as it is, not added to the system's list.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(ports);
@@ -106,6 +136,26 @@ QString missing(const QString &device)
     if (device.isEmpty() || serialSystem().deviceExists(device))
         return {};
     return QStringLiteral("Η θύρα «%1» δεν υπάρχει.").arg(device);
+}
+
+void say(QLabel *line, const QString &text)
+{
+    // A long path breaks after its separators, as words do at blanks.
+    QString shown = text;
+    for (const QChar c : {u'/', u'-', u'_'})
+        shown.replace(c, QString(c) + QChar(0x200B));
+    line->setWordWrap(true);
+    line->setText(shown);
+    const int grow = line->heightForWidth(line->width()) - line->height();
+    if (grow <= 0)
+        return;
+    QWidget *window = line->parentWidget();
+    const int below = line->geometry().bottom();
+    for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != line && w->y() > below)
+            w->move(w->x(), w->y() + grow);
+    line->resize(line->width(), line->height() + grow);
+    window->setFixedHeight(window->height() + grow);
 }
 
 void show(QComboBox *combo, const QString &device)

@@ -35,6 +35,8 @@ frmCaller1::frmCaller1(QWidget *parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_text1));
 
     dialsOnEnter(m_text1);
+    // The number is typed first; Enter then dials.
+    m_text1->setFocus(Qt::OtherFocusReason);
 
     auto *strip = FormKit::place(new QLabel(this), QStringLiteral("Label6"), 0, 1560, 3930, 45);
     strip->setStyleSheet(QStringLiteral("background: #ffff00;"));
@@ -86,7 +88,7 @@ void frmCaller1::Combo1_Click(const QString &device)
         return;
     // A typo says so; a port that is there and does not answer ends the test as a silent modem.
     if (const QString line = PortList::missing(device); !line.isEmpty()) {
-        m_status->setText(line);
+        PortList::say(m_status, line);
         return;
     }
     m_testPort = device;

@@ -8,6 +8,7 @@
 #include "kit/ChildWindow.h"
 #include "kit/FieldBehaviour.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
@@ -209,7 +210,8 @@ void frmCalls::build()
     // The filters.
     QFrame *bar = frame(this, QStringLiteral("Frame2"), 120, 2280, 7215, 855);
     FormKit::label(bar, QStringLiteral("Label5"), QStringLiteral("Ημέρα"), 120, 120, 1425);
-    m_txtFrom = FormKit::dateBox(bar, QStringLiteral("txtFrom"), 120, 375, 1425, 315);
+    m_txtFrom = FormKit::dateBox(bar, QStringLiteral("txtFrom"), GreekLocale::DateKind::Past, 120,
+                                 375, 1425, 315);
     m_txtFrom->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     DatePicker *picker = FormKit::picker(bar, FormKit::arrayName("DTPcustDate", 0), m_txtFrom);
     FieldBehaviour::install(m_txtFrom, false);
@@ -234,6 +236,7 @@ void frmCalls::build()
                         QStringLiteral("Μόνο κλήσεις καλούντος"), 4320, 150, 2730);
     m_log.make(log, QStringLiteral("ListView1"), 120, 480, 6930, 3420);
     m_log.view()->viewport()->installEventFilter(this);
+    MenuKeys::install(m_log.view(), [this](const QPoint &pos) { showPopup(pos); });
     m_cmdPrint = FormKit::button(log, QStringLiteral("cmdPrint"),
                                  QStringLiteral("Εκτύπωση Κλήσεων"), 5160, 3990, 1890, 375);
     m_cmdPrint->setToolTip(QStringLiteral("Εκτύπωση των κλήσεων"));
@@ -496,8 +499,15 @@ QMenu *frmCalls::popupMenu()
     return m_ownMenu;
 }
 
-void frmCalls::showPopup(const QPoint &globalPos)
+void frmCalls::showPopup(const QPoint &viewportPos)
 {
+    QTreeView *log = m_log.view();
+    if (const QModelIndex index = log->indexAt(viewportPos); index.isValid()) {
+        log->setCurrentIndex(index);
+    } else {
+        log->clearSelection();
+        log->setCurrentIndex({});
+    }
     g_popupFrom = this;
     QMenu *menu = popupMenu();
     const bool selected = selectedNumber().has_value();
@@ -509,7 +519,7 @@ void frmCalls::showPopup(const QPoint &globalPos)
             MainMod::keepWritesOff({a}); // a new card
         }
     }
-    menu->popup(globalPos);
+    menu->popup(log->viewport()->mapToGlobal(viewportPos));
 }
 
 void frmCalls::mnuSelect_Click()
@@ -625,14 +635,7 @@ bool frmCalls::eventFilter(QObject *watched, QEvent *event)
     if (watched == log->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton) {
-            const QModelIndex index = log->indexAt(me->position().toPoint());
-            if (index.isValid()) {
-                log->setCurrentIndex(index);
-            } else {
-                log->clearSelection();
-                log->setCurrentIndex({});
-            }
-            showPopup(me->globalPosition().toPoint());
+            showPopup(me->position().toPoint());
             return true;
         }
     }

@@ -76,7 +76,9 @@ private:
     void fillFound();
     void pickCard(const CallsStore::FoundCard &card);
     void cmdPrint_Click();
-    void showPopup(const QPoint &globalPos);
+    // The log's pop-up menu on the row at a point of its viewport (a right-click's, or the
+    // focused row's from the keys).
+    void showPopup(const QPoint &viewportPos);
     [[nodiscard]] QMenu *popupMenu();
     [[nodiscard]] std::optional<QString> selectedNumber() const;
     void printTicket(qint64 code, const QString &number);

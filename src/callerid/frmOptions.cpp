@@ -108,7 +108,7 @@ void frmOptions::Combo1_Click(const QString &device)
     m_label6->clear();
     // A typo says so; a port that is there and does not answer stays silent.
     if (const QString line = PortList::missing(device); !line.isEmpty()) {
-        m_label6->setText(line);
+        PortList::say(m_label6, line);
         return;
     }
     // What the previous port said has no say about this one.

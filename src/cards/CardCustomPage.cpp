@@ -71,7 +71,8 @@ CardCustomPage::CardCustomPage(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         const int top = 2400 + 360 * i;
         caption(16 + i, 6000, top, 2535);
-        DateBox *date = dateBox(this, controlOf(Cards::fieldDate(i + 1)), 8640, top, 1425);
+        DateBox *date = dateBox(this, controlOf(Cards::fieldDate(i + 1)),
+                                GreekLocale::DateKind::Present, 8640, top, 1425);
         date->setFont(font);
         picker(this, arrayName("DTPcustDate", i), date);
     }

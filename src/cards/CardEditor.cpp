@@ -94,7 +94,7 @@ Converted convert(const Form &form, const QDate &today)
     };
 
     if (hasDigit(form.birthDate)) {
-        c.card.birthDate = DateBox::parse(form.birthDate);
+        c.card.birthDate = DateBox::parse(form.birthDate, GreekLocale::DateKind::Past);
         if (!c.card.birthDate.isValid())
             return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.birthDate);
     } else {
@@ -112,11 +112,11 @@ Converted convert(const Form &form, const QDate &today)
             return fail(QStringLiteral("Δεν είναι αριθμός"), form.numbers[i]);
     }
     for (size_t i = 0; i < form.customDates.size(); ++i) {
-        c.card.fieldDate[i] = DateBox::parse(form.customDates[i]);
+        c.card.fieldDate[i] = DateBox::parse(form.customDates[i], GreekLocale::DateKind::Present);
         if (!c.card.fieldDate[i].isValid())
             return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.customDates[i]);
     }
-    c.card.lastMovement = DateBox::parse(form.lastMovement);
+    c.card.lastMovement = DateBox::parse(form.lastMovement, GreekLocale::DateKind::Past);
     if (!c.card.lastMovement.isValid())
         return fail(QStringLiteral("Δεν είναι ημερομηνία"), form.lastMovement);
     double frequency = 0;

@@ -7,6 +7,8 @@
 #include "history/frmHistory.h"
 #include "kit/FieldBehaviour.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
+#include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
@@ -69,7 +71,7 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<qint64()> nowCod
 {
     const auto &last = field(Cards::LastMovement);
     label(this, QStringLiteral("lblLast"), last.caption, 120, 270, 1600);
-    DateBox *txtLast = dateBox(this, last.control, 1740, 240, 1425);
+    DateBox *txtLast = dateBox(this, last.control, GreekLocale::DateKind::Past, 1740, 240, 1425);
     picker(this, QStringLiteral("DTPΤελευταία"), txtLast);
     m_cmdToday =
         button(this, QStringLiteral("cmdΣήμερα"), QStringLiteral("Σήμερα"), 3600, 240, 1095, 285);
@@ -100,10 +102,12 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<qint64()> nowCod
     m_lblYpoloipo->setStyleSheet(QStringLiteral("background: #ffe0c0; font-weight: bold;"));
 
     label(this, arrayName("Label1", 4), QStringLiteral("Από:"), 120, 1320, 615);
-    m_txtFrom = dateBox(this, QStringLiteral("txtFrom"), 720, 1320, 1425);
+    m_txtFrom =
+        dateBox(this, QStringLiteral("txtFrom"), GreekLocale::DateKind::Present, 720, 1320, 1425);
     picker(this, arrayName("DTPcustDate0", 0), m_txtFrom);
     label(this, arrayName("Label2", 1), QStringLiteral("Έως:"), 2880, 1320, 615);
-    m_txtTo = dateBox(this, QStringLiteral("txtTo"), 3480, 1320, 1425);
+    m_txtTo =
+        dateBox(this, QStringLiteral("txtTo"), GreekLocale::DateKind::Present, 3480, 1320, 1425);
     picker(this, arrayName("DTPcustDate0", 1), m_txtTo);
     m_cmdShow =
         button(this, QStringLiteral("CmdShow"), QStringLiteral("Εμφάνισε"), 5280, 1320, 1455, 285);
@@ -119,12 +123,15 @@ CardHistoryPage::CardHistoryPage(QWidget *parent, std::function<qint64()> nowCod
     // "Εμφάνισε": a half-typed date would be read as a guessed one; the box left by the
     // click has already beeped and takes the focus back.
     connect(m_cmdShow, &QPushButton::clicked, this, [this] {
-        if (m_txtFrom->isValid() && m_txtTo->isValid())
+        if (m_txtFrom->isValid() && m_txtTo->isValid()) {
+            PeriodBoxes::sayIfReversed(m_txtFrom->date(), m_txtTo->date());
             fill();
+        }
     });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editMovement(); });
     m_list->viewport()->installEventFilter(new LedgerMouse(
         m_list, [this](Qt::MouseButton b, const QPoint &pos) { mousePressed(b, pos); }));
+    MenuKeys::install(m_list, [this](const QPoint &pos) { mousePressed(Qt::RightButton, pos); });
     // The period belongs to the ledger, not to the card: never tinted.
     FieldBehaviour::install(m_txtFrom, false);
     FieldBehaviour::install(m_txtTo, false);
@@ -172,8 +179,8 @@ void CardHistoryPage::setLocked(bool locked)
 
 void CardHistoryPage::fill()
 {
-    const QDate from = GreekLocale::parseDate(m_txtFrom->text());
-    const QDate to = GreekLocale::parseDate(m_txtTo->text());
+    const QDate from = m_txtFrom->date();
+    const QDate to = m_txtTo->date();
     const Store::Result<CardLedger::Ledger> f =
         CardLedger::fill(MainMod::gConn(), m_nowCode(), from, to);
 

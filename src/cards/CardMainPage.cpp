@@ -69,7 +69,8 @@ CardMainPage::CardMainPage(QWidget *parent)
 
     const CardFields::Field &birth = *CardFields::byColumn(Cards::BirthDate);
     label(this, QStringLiteral("lblDate"), birth.caption, 120, rowTop(10) + 30, 1650);
-    DateBox *txtDate = dateBox(this, birth.control, 1800, rowTop(10), 1425);
+    DateBox *txtDate =
+        dateBox(this, birth.control, GreekLocale::DateKind::Past, 1800, rowTop(10), 1425);
     picker(this, QStringLiteral("DTPicker1"), txtDate);
 
     textField(this, Cards::BirthPlace, 120, 1650, 1800, 2715, rowTop(11));

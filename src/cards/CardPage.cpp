@@ -2,6 +2,7 @@
 
 #include "data/CardFields.h"
 #include "data/SqlValue.h"
+#include "kit/FormKit.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
@@ -20,6 +21,7 @@ CardPage::CardPage(QWidget *parent, const QString &name, int heightTwips)
 {
     setObjectName(name);
     setGeometry(Twips::rect(390, 1900, 10815, heightTwips));
+    FormKit::pageOfItsOwn(this);
 }
 
 QString CardPage::man()

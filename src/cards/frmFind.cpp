@@ -147,6 +147,7 @@ frmFind::frmFind(Opener opener, QWidget *parent)
                    Section, WidthKeys.at(i),
                    i == 3 ? FormKit::columnTwips(m_list->font(), 1000, FormKit::widestPhone())
                           : 1000)));
+    FormKit::mnemonics(this);
     m_text->setFocus();
     if (!MainMod::gFindText.isEmpty())
         FindCards();

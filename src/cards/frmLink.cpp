@@ -94,6 +94,7 @@ frmLink::frmLink(QWidget *parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLink"));
+    ChildWindow::closesOnCtrlW(this);
     setFixedSize(Twips::toPx(6660), Twips::toPx(3285));
     setFont(Fonts::font(QStringLiteral("Tahoma"), 8.25));
 
@@ -140,6 +141,7 @@ frmLink::frmLink(QWidget *parent)
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { reject(); });
+    FormKit::mnemonics(this);
 }
 
 int frmLink::exec()

@@ -7,6 +7,7 @@
 #include "fields/FieldsSupport.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "kit/ToolbarLabel.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -115,6 +116,7 @@ ListEditWindow::ListEditWindow(ListStore::Table table, const Texts &texts, QWidg
             editEntry();
     });
     m_list->viewport()->installEventFilter(this);
+    MenuKeys::install(m_list, [this](const QPoint &pos) { showPopup(pos); });
 
     m_frame = FormKit::place(new QGroupBox(QStringLiteral("Ενημέρωση Κατηγορίας"), this),
                              QStringLiteral("Frame1"), 240, 5400, 6855, 375);
@@ -299,8 +301,14 @@ QMenu *ListEditWindow::popupMenu()
     return m_ownMenu;
 }
 
-void ListEditWindow::showPopup(const QPoint &globalPos)
+void ListEditWindow::showPopup(const QPoint &viewportPos)
 {
+    if (QTreeWidgetItem *item = m_list->itemAt(viewportPos)) {
+        m_list->setCurrentItem(item);
+    } else {
+        m_list->clearSelection();
+        m_list->setCurrentItem(nullptr);
+    }
     QMenu *menu = popupMenu();
     const bool selected = selectedCode().has_value();
     const bool may = mayChange();
@@ -312,7 +320,7 @@ void ListEditWindow::showPopup(const QPoint &globalPos)
         a->setEnabled(selected && may);
     MainMod::keepWritesOff({menuItem(menu, m_texts.newItem), menuItem(menu, m_texts.editItem),
                             menuItem(menu, m_texts.delItem)});
-    menu->popup(globalPos);
+    menu->popup(m_list->viewport()->mapToGlobal(viewportPos));
 }
 
 bool ListEditWindow::eventFilter(QObject *watched, QEvent *event)
@@ -320,13 +328,7 @@ bool ListEditWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton) {
-            if (QTreeWidgetItem *item = m_list->itemAt(me->position().toPoint())) {
-                m_list->setCurrentItem(item);
-            } else {
-                m_list->clearSelection();
-                m_list->setCurrentItem(nullptr);
-            }
-            showPopup(me->globalPosition().toPoint());
+            showPopup(me->position().toPoint());
             return true;
         }
     }

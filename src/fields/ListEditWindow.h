@@ -65,7 +65,9 @@ private:
     void save();
     void enterEntryState();
     void leaveEntryState();
-    void showPopup(const QPoint &globalPos);
+    // The pop-up menu on the row at a point of the list's viewport (a right-click's, or the
+    // focused row's from the keys).
+    void showPopup(const QPoint &viewportPos);
     [[nodiscard]] QMenu *popupMenu();
     [[nodiscard]] std::optional<qint64> selectedCode() const;
     // The chosen entry as stored, when no entry is open and the user may change the list.

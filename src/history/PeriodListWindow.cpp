@@ -29,7 +29,10 @@ PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &c
     QWidget::setTabOrder(window->view(), period->fromBox());
 
     const auto commands = FormKit::listCommands(window);
-    QObject::connect(commands[0], &QToolButton::clicked, window, [window] { window->fill(); });
+    QObject::connect(commands[0], &QToolButton::clicked, window, [window, period] {
+        PeriodBoxes::sayIfReversed(period->from(), period->to());
+        window->fill();
+    });
     QObject::connect(commands[1], &QToolButton::clicked, window, print);
     QObject::connect(commands[2], &QToolButton::clicked, window,
                      [window] { ChildWindow::close(window); });

@@ -104,10 +104,12 @@ frmHistory::frmHistory(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHistory"));
+    ChildWindow::closesOnCtrlW(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
     build();
+    FormKit::mnemonics(this);
 }
 
 frmHistory::~frmHistory() = default;
@@ -162,7 +164,8 @@ void frmHistory::build()
     };
 
     label(QStringLiteral("Label5"), QStringLiteral("Ημ. Κίνησης"), 120, 240, 1600);
-    m_txtDate = FormKit::dateBox(frame, QStringLiteral("txtDate"), 1800, 240, 1710);
+    m_txtDate = FormKit::dateBox(frame, QStringLiteral("txtDate"), GreekLocale::DateKind::Past,
+                                 1800, 240, 1710);
     m_txtDate->setFont(font);
     FieldBehaviour::install(m_txtDate);
     m_dtPicker1 =

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 
@@ -369,6 +370,12 @@ void closesOnEscape(QWidget *window)
     new EscapeCloses(window);
 }
 
+void closesOnCtrlW(QWidget *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->close(); });
+}
+
 QRect fitInside(QRect rect, const QRect &area)
 {
     if (area.isEmpty())
@@ -477,6 +484,7 @@ bool prepare(QWidget *window)
     const bool first = !window->property(kShownProperty).toBool();
     if (first) {
         window->setProperty(kShownProperty, true);
+        FormKit::mnemonics(window);
         FormKit::growToFit(window);
         new Returner(window);
         closesOnEscape(window);

@@ -98,6 +98,8 @@ bool dialogMayGo(const QString &title, const std::function<void()> &save);
 // first, askBeforeClosing). Every child window gets it from show(); a free window (the print
 // window) asks for it itself.
 void closesOnEscape(QWidget *window);
+// Ctrl+W closes a free window as its frame's close button does, as it closes a child window.
+void closesOnCtrlW(QWidget *window);
 // A single-instance window its opener has just filled: brought to the front when it was open
 // already, else shown. A failed fill (filled false) closes it instead, or deletes it unseen when
 // it is new. Returns filled.

@@ -7,19 +7,36 @@
 #include "platform/Fonts.h"
 #include "platform/TypingLimit.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace FormKit {
+
+namespace {
+
+const char *const kCaptionBox = "kordalinCaptionBox";
+const char *const kCaptionText = "kordalinCaptionText";
+// Set on a page shown alone: its buttons' letters are its own beside the window's.
+const char *const kOwnLetters = "kordalinOwnLetters";
+const char *const kCaptionFont = "kordalinCaptionFont";
+
+} // namespace
 
 QString arrayName(const QString &stem, int index)
 {
@@ -52,9 +69,10 @@ QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left
     return box;
 }
 
-DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+DateBox *dateBox(QWidget *parent, const QString &name, GreekLocale::DateKind kind, int left,
+                 int top, int width, int height)
 {
-    return place(new DateBox(parent), name, left, top, width, height);
+    return place(new DateBox(kind, parent), name, left, top, width, height);
 }
 
 DatePicker *picker(QWidget *parent, const QString &name, DateBox *box)
@@ -126,6 +144,66 @@ void reachedByKeys(QWidget *action)
     action->setFocusPolicy(Qt::TabFocus);
     if (auto *b = qobject_cast<QAbstractButton *>(action))
         b->installEventFilter(new EnterPresses(b));
+}
+
+void pageOfItsOwn(QWidget *page)
+{
+    page->setProperty(kOwnLetters, true);
+}
+
+void mnemonics(QWidget *window)
+{
+    // The page a button stands on, when one (none: the window's own buttons).
+    const auto pageOf = [window](const QWidget *b) -> const QWidget * {
+        for (const QWidget *p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (p->property(kOwnLetters).toBool())
+                return p;
+        return nullptr;
+    };
+    const auto ownCaption = [window](const QAbstractButton *b) {
+        if (b->text().isEmpty() || b->isHidden() || qobject_cast<const QToolButton *>(b) ||
+            b->property(kCaptionText).isValid())
+            return false;
+        for (const QWidget *p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea *>(p) ||
+                qobject_cast<const QComboBox *>(p) || p->inherits("QCalendarWidget") ||
+                p->inherits("QDialogButtonBox"))
+                return false;
+        return true;
+    };
+    // The letters the window's own buttons hold, then each page's beside them.
+    QHash<const QWidget *, QSet<QChar>> taken;
+    QList<QAbstractButton *> bare;
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        if (!ownCaption(b))
+            continue;
+        const QKeySequence own = QKeySequence::mnemonic(b->text());
+        if (own.isEmpty())
+            bare << b;
+        else
+            taken[pageOf(b)].insert(QChar(char16_t(own[0].key())));
+    }
+    // The window's own first, so a page never takes a letter the window needs.
+    std::stable_sort(bare.begin(), bare.end(),
+                     [&pageOf](const QAbstractButton *a, const QAbstractButton *b) {
+                         return pageOf(a) == nullptr && pageOf(b) != nullptr;
+                     });
+    for (QAbstractButton *b : bare) {
+        const QWidget *page = pageOf(b);
+        QString text = b->text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const QChar key = c.toUpper();
+            if (!c.isLetter() || !c.decomposition().isEmpty() || taken[nullptr].contains(key) ||
+                (page && taken[page].contains(key)))
+                continue;
+            taken[page].insert(key);
+            text.insert(i, QLatin1Char('&'));
+            b->setText(text);
+            break;
+        }
+    }
 }
 
 QTreeWidget *list(QWidget *parent, const QString &name, int left, int top, int width, int height,
@@ -292,10 +370,6 @@ void grow(QWidget *w)
     if (r.width() > shown)
         w->setGeometry(r);
 }
-
-const char *const kCaptionBox = "kordalinCaptionBox";
-const char *const kCaptionText = "kordalinCaptionText";
-const char *const kCaptionFont = "kordalinCaptionFont";
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GreekLocale.h"
 #include "platform/Twips.h"
 
 #include <QString>
@@ -49,9 +50,10 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 // has its line breaks and tabs made blanks (TypingLimit).
 QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength, int left, int top,
                    int width, int height = 285);
-// A masked "##/##/####" box; an emptied one reads "__/__/____".
-DateBox *dateBox(QWidget *parent, const QString &name, int left, int top, int width,
-                 int height = 285);
+// A masked "##/##/####" box; an emptied one reads "__/__/____". The kind says what its dates
+// are for, which reads a two-digit year.
+DateBox *dateBox(QWidget *parent, const QString &name, GreekLocale::DateKind kind, int left,
+                 int top, int width, int height = 285);
 // The picker's drop-down button at the right end of its box, overlapping it a little, kept in
 // step with the box (F4 or Alt+Down in the box drops its calendar; it takes no focus).
 DatePicker *picker(QWidget *parent, const QString &name, DateBox *box);
@@ -63,6 +65,17 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 QPushButton *actionButton(QWidget *parent, int index, const QString &tip, const char *theme,
                           QStyle::StandardPixmap fallback, int left, int top, int width,
                           int height);
+
+// Gives each captioned button of the window (push buttons, check boxes, radio buttons; shown or
+// on a page not shown) an Alt+letter of its own caption that no other button of the window
+// has: the first letter not taken, an unaccented one, so the keyboard types it. A caption
+// that names its own keeps it. Buttons hidden for good, tool buttons and the parts of compound
+// controls and captions the user named keep their texts. Child windows get it from
+// ChildWindow::show; a free window calls it once its buttons are made.
+void mnemonics(QWidget *window);
+// A page of a window that shows one page at a time (a card page): its buttons may take the
+// letters of another page's, never the window's own.
+void pageOfItsOwn(QWidget *page);
 
 // A picture button or command-bar label as the keyboard reaches it: Tab stops on it (a click
 // does not take the focus from the box being typed in, so an action may run on a box's text as

@@ -4,6 +4,8 @@
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
 #include "platform/Fonts.h"
+#include "platform/GreekLocale.h"
+#include "platform/UiServices.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,12 +15,14 @@ PeriodBoxes::PeriodBoxes(QWidget *parent, int fromLeft, int toLeft, int top)
 {
     setObjectName(QStringLiteral("PeriodBoxes"));
     const QFont face = Fonts::font(QStringLiteral("Tahoma"), 9.75);
-    m_from = FormKit::dateBox(parent, QStringLiteral("txtFrom"), fromLeft, top, 1425);
+    m_from = FormKit::dateBox(parent, QStringLiteral("txtFrom"), GreekLocale::DateKind::Present,
+                              fromLeft, top, 1425);
     m_from->setFont(face);
     auto *fromPicker = FormKit::place(new DatePicker(parent), QStringLiteral("DTPcustDate_0"),
                                       fromLeft + 1380, top, 315, 300);
     m_from->setPicker(fromPicker);
-    m_to = FormKit::dateBox(parent, QStringLiteral("txtTo"), toLeft, top, 1425);
+    m_to = FormKit::dateBox(parent, QStringLiteral("txtTo"), GreekLocale::DateKind::Present, toLeft,
+                            top, 1425);
     m_to->setFont(face);
     auto *toPicker = FormKit::place(new DatePicker(parent), QStringLiteral("DTPcustDate_1"),
                                     toLeft + 1380, top, 315, 300);
@@ -62,6 +66,17 @@ QDate PeriodBoxes::to() const
 bool PeriodBoxes::valid() const
 {
     return from().isValid() && to().isValid();
+}
+
+bool PeriodBoxes::sayIfReversed(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid() || !(to < from))
+        return false;
+    Ui::msg(QStringLiteral("Η ημερομηνία «Έως» (%1) είναι πριν από την «Από» (%2).\n"
+                           "Εμφανίζεται η περίοδος από %1 έως %2.")
+                .arg(GreekLocale::date(to), GreekLocale::date(from)),
+            MsgButtons::Ok, MsgIcon::Information);
+    return true;
 }
 
 QString PeriodBoxes::fromText() const

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] QDate to() const;
     // Both boxes hold dates.
     [[nodiscard]] bool valid() const;
+    // Before a period is listed: when its end lies before its start, says so in Greek, with
+    // the period the list then shows (the same days in their order); the boxes keep what was
+    // typed. False when there was nothing to say.
+    static bool sayIfReversed(const QDate &from, const QDate &to);
     // The boxes' texts as shown ("01/03/2006").
     [[nodiscard]] QString fromText() const;
     [[nodiscard]] QString toText() const;

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -27,8 +28,9 @@ bool isSeparator(const QString &typed)
 
 } // namespace
 
-DateBox::DateBox(QWidget *parent)
+DateBox::DateBox(GreekLocale::DateKind kind, QWidget *parent)
     : QLineEdit(parent)
+    , m_kind(kind)
 {
     setInputMask(QStringLiteral("00/00/0000;_"));
     TypedBoxes::selectOnEntry(this);
@@ -52,6 +54,16 @@ void DateBox::setPicker(DatePicker *picker)
     picker->setFocusPolicy(Qt::NoFocus);
     connect(picker, &DatePicker::aboutToOpen, this, &DateBox::pickerOpens);
     connect(picker, &DatePicker::dateChanged, this, &DateBox::picked);
+    // The calendar closed by Escape leaves the keys nowhere: they come back to the box.
+    connect(picker->menu(), &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::focusWidget() || !isEnabled() || !isVisible())
+                return;
+            if (!window()->isActiveWindow())
+                window()->activateWindow();
+            setFocus(Qt::OtherFocusReason);
+        });
+    });
 }
 
 DatePicker *DateBox::addPicker(const QString &objectName, int widthPx)
@@ -65,14 +77,14 @@ DatePicker *DateBox::addPicker(const QString &objectName, int widthPx)
     return p;
 }
 
-QDate DateBox::parse(const QString &text)
+QDate DateBox::parse(const QString &text, GreekLocale::DateKind kind)
 {
-    return GreekLocale::typedDate(text, ui().today().year());
+    return GreekLocale::typedDate(text, ui().today().year(), kind);
 }
 
 QDate DateBox::date() const
 {
-    return parse(displayText());
+    return parse(displayText(), m_kind);
 }
 
 bool DateBox::isEmpty() const
@@ -129,6 +141,13 @@ void DateBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void DateBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !hasSelectedText())
+        selectAll();
+}
+
 void DateBox::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
@@ -172,7 +191,7 @@ void DateBox::separatorTyped()
 
 bool DateBox::pasteDate()
 {
-    const QDate d = parse(QApplication::clipboard()->text());
+    const QDate d = parse(QApplication::clipboard()->text(), m_kind);
     if (!d.isValid())
         return false;
     rewrite(GreekLocale::date(d), displayText().size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DatePicker.h"
+#include "platform/GreekLocale.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -13,18 +14,23 @@
 //
 // It takes a date as a Greek user types it (GreekLocale::typedDate): a "/", ".", "-" or blank
 // typed after a one-digit day or month ends that part ("5/6/2025"), a two-digit year is read
-// as the import reads it and written out whole when the box is left, a pasted date goes in
+// by what the box's date is for (GreekLocale::DateKind: a birth date is never ahead, an
+// appointment's day lies around today) and written out whole when the box is left; a year the
+// data file cannot hold is refused as any other text that is no date. A pasted date goes in
 // whole. The picker takes no focus: F4 or Alt+Down in the box drops its calendar, and a date
 // picked there brings the focus back into the box.
 //
 // The box cannot be left holding something that is not a date: a message says the form it
 // wants and the focus goes back into it, its text selected. An empty box may be left only when
-// setEmptyAllowed(true). The text is selected whole when the box gets the focus.
+// setEmptyAllowed(true). The text is selected whole when the box gets the focus, and by every
+// click that drags no selection of its own, the box already holding the focus too: a date is
+// typed whole, so the digits that follow fill it from its start wherever the click landed.
 class DateBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit DateBox(QWidget *parent = nullptr);
+    // The kind is what the box's dates are for: it reads a two-digit year.
+    explicit DateBox(GreekLocale::DateKind kind, QWidget *parent = nullptr);
     ~DateBox() override;
 
     // Pairs the box with a picker (not owned).
@@ -49,9 +55,10 @@ public:
     // the focus (on by default).
     void setKeepFocusWhenInvalid(bool keep) { m_keepFocus = keep; }
 
+    [[nodiscard]] GreekLocale::DateKind kind() const { return m_kind; }
     // The date a box's text names, read as typed (GreekLocale::typedDate, this year by the
     // clock); null when it is none.
-    [[nodiscard]] static QDate parse(const QString &text);
+    [[nodiscard]] static QDate parse(const QString &text, GreekLocale::DateKind kind);
 
 signals:
     // The user changed the date: picked one, or left the box with a valid date (or, where
@@ -62,6 +69,7 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -78,6 +86,7 @@ private:
     // Text written as the user's own edit (the base stays).
     void rewrite(const QString &text, int cursor);
 
+    GreekLocale::DateKind m_kind;
     QPointer<DatePicker> m_picker;
     QDate m_base; // the date last written by code or last reported
     bool m_emptyAllowed = false;

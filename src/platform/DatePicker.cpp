@@ -42,6 +42,15 @@ void DatePicker::prepareCalendar()
     emit aboutToOpen();
     if (m_date.isValid())
         m_calendar->setSelectedDate(m_date);
+    // The menu around the calendar would take the keys: the days do, the moment it shows, so
+    // arrows, Page Up/Down and Enter work at once (Escape passes on to the menu and closes it).
+    QMetaObject::invokeMethod(
+        m_calendar,
+        [calendar = m_calendar] {
+            if (calendar->isVisible())
+                calendar->setFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void DatePicker::pick(QDate date)

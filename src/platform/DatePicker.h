@@ -8,7 +8,8 @@ class QCalendarWidget;
 // The drop-down date picker that stands at the right end of a masked date box: only its
 // button shows; the calendar drops down under it. It holds a date of its own, which the
 // box beside it keeps in step with (see DateBox). It takes no focus: the box's F4 or Alt+Down
-// drops its calendar.
+// drops its calendar, which takes the keys as it shows: arrows and Page Up/Down move the day
+// and the month, Enter picks, Escape closes it.
 class DatePicker : public QToolButton
 {
     Q_OBJECT

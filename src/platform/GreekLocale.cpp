@@ -77,7 +77,12 @@ QDate parseDate(const QString &text)
     return d.isValid() ? d : QDate();
 }
 
-QDate typedDate(const QString &text, int thisYear)
+bool holdable(const QDate &d)
+{
+    return d.isValid() && d.year() >= FirstYear && d.year() <= LastYear;
+}
+
+QDate typedDate(const QString &text, int thisYear, DateKind kind)
 {
     QString t = text;
     t.remove(QLatin1Char('_'));
@@ -92,21 +97,29 @@ QDate typedDate(const QString &text, int thisYear)
         return {};
     int year = m.captured(3).toInt();
     if (m.captured(3).size() == 2)
-        year = fullYear(year, thisYear);
+        year = fullYear(year, thisYear, kind);
     const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
-    return d.isValid() ? d : QDate();
+    return holdable(d) ? d : QDate();
 }
 
-int fullYear(int twoDigits, int thisYear)
+int fullYear(int twoDigits, int thisYear, DateKind kind)
 {
     const int year = thisYear - thisYear % 100 + twoDigits;
-    return year > thisYear ? year - 100 : year;
+    if (kind == DateKind::Past)
+        return year > thisYear ? year - 100 : year;
+    if (year > thisYear + 50)
+        return year - 100;
+    if (year <= thisYear - 50)
+        return year + 100;
+    return year;
 }
 
 QString typedDateForm()
 {
-    return QStringLiteral("Η ημερομηνία δεν διαβάζεται.\nΓράψτε ημέρα, μήνα και έτος, "
-                          "π.χ. 15/06/2026, 5/6/26 ή 15.06.2026.");
+    return QStringLiteral("Η ημερομηνία δεν διαβάζεται.\nΓράψτε ημέρα, μήνα και έτος "
+                          "(από %1 έως %2), π.χ. 15/06/2026, 5/6/26 ή 15.06.2026.")
+        .arg(FirstYear)
+        .arg(LastYear);
 }
 
 std::optional<double> parseAmount(const QString &text)

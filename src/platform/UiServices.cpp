@@ -11,17 +11,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -224,13 +227,25 @@ std::optional<QString> QtUiServices::input(const QString &prompt, const QString 
     dlg.setCancelButtonText(QStringLiteral("Άκυρο"));
     for (QLabel *label : dlg.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    // Wide enough for its whole title beside the frame's buttons; the text offered is selected,
-    // so what the user types replaces it.
-    const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
-    dlg.setMinimumWidth(bar.horizontalAdvance(dlg.windowTitle()) * 5 / 4 + 120);
+    // Wide enough for its whole title beside the frame's buttons, in the larger bold face
+    // desktops give titles, and for its prompt; the text offered is selected, so what the
+    // user types replaces it.
+    QFont titleFace = QApplication::font("QMdiSubWindowTitleBar");
+    titleFace.setBold(true);
+    titleFace.setPointSizeF(titleFace.pointSizeF() * 1.25);
+    const int titleWidth = QFontMetrics(titleFace).horizontalAdvance(dlg.windowTitle()) + 160;
+    dlg.setMinimumWidth(std::max(titleWidth, dlg.sizeHint().width()));
     if (auto *box = dlg.findChild<QLineEdit *>())
         box->selectAll();
-    if (execHoldingKeys(dlg) != QDialog::Accepted)
+    // Asked again (after a refusal), the box comes back where it stood.
+    static QHash<QString, QPoint> stood;
+    if (const auto at = stood.constFind(title); at != stood.cend()) {
+        dlg.adjustSize();
+        dlg.move(*at);
+    }
+    const int result = execHoldingKeys(dlg);
+    stood.insert(title, dlg.pos());
+    if (result != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
 }

@@ -152,6 +152,7 @@ void frmLabels::takeOver(Mode mode, const ContactsStore::Filter &filter)
     m_mode = mode;
     m_cmdPrint->setText(mode == Mode::Setup ? QStringLiteral("Ενημέρωση")
                                             : QStringLiteral("Εκτύπωση Ετικετών"));
+    FormKit::mnemonics(this);
     m_handOver = filter;
     m_handOver.category = ContactsStore::checkedCategory(filter.category);
 }

@@ -95,6 +95,7 @@ frmPrint::frmPrint()
     setTabOrder(print, toText);
     // Escape closes the window as its Cancel does (not while a job is on its way).
     ChildWindow::closesOnEscape(this);
+    FormKit::mnemonics(this);
 
     // Centred on the screen every time; it keeps no place.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -42,6 +42,7 @@ MergeMailSettings::MergeMailSettings(QWidget *parent)
     m_server->setText(account.server);
     m_user->setText(account.user);
     m_from->setText(account.fromAddress);
+    FormKit::mnemonics(this);
 }
 
 void MergeMailSettings::accept()

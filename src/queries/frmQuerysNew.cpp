@@ -3,6 +3,7 @@
 #include "cards/CardStore.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/TypedBoxes.h"
@@ -151,6 +152,7 @@ frmQuerysNew::frmQuerysNew()
     }
     m_rows->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_rows, &QWidget::customContextMenuRequested, this, &frmQuerysNew::showRowMenu);
+    MenuKeys::install(m_rows, [this](const QPoint &pos) { showRowMenu(pos); });
 
     FormKit::label(this, QStringLiteral("Label5"), QStringLiteral("Αποθηκευμένες Επιλογές"), bold,
                    3840, 4560, 3000);

@@ -1,5 +1,6 @@
 #include "session/frmAgreement.h"
 
+#include "kit/FormKit.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -39,6 +40,7 @@ frmAgreement::frmAgreement()
     disagree->setObjectName(QStringLiteral("Command2"));
     disagree->setGeometry(Twips::rect(3660, 4200, 1215, 255));
     connect(disagree, &QPushButton::clicked, this, &frmAgreement::Command2_Click);
+    FormKit::mnemonics(this);
     text->setFocus();
 }
 

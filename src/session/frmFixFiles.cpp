@@ -28,7 +28,8 @@ frmFixFiles::frmFixFiles(QWidget *parent)
     FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("Διαγραφή μέχρι και"),
                    Fonts::font(QStringLiteral("Tahoma"), 9, true), 120, 120, 1935, 375);
 
-    m_txtDate = FormKit::dateBox(this, QStringLiteral("txtDate"), 2040, 120, 1425);
+    m_txtDate = FormKit::dateBox(this, QStringLiteral("txtDate"), GreekLocale::DateKind::Past, 2040,
+                                 120, 1425);
     m_txtDate->setFont(Fonts::font(QStringLiteral("Tahoma"), 9.75));
     // The picker's button stands right of the box, so the whole date shows in the box.
     auto *picker =

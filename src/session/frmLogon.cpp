@@ -74,6 +74,7 @@ frmLogon::frmLogon(QWidget *parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     ShowStatus(QStringLiteral("Δώστε τον Χρήστη και τον Κώδικό του !!!"));
+    FormKit::mnemonics(this);
 }
 
 void frmLogon::ShowStatus(const QString &text)

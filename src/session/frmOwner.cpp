@@ -82,6 +82,7 @@ frmOwner::frmOwner()
     setTabOrder(m_address, m_phone);
     setTabOrder(m_phone, m_email);
     setTabOrder(m_email, ok);
+    FormKit::mnemonics(this);
     m_name->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "kit/FieldBehaviour.h"
 #include "kit/FieldCaption.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "kit/PictureButton.h"
 #include "platform/Fonts.h"
 #include "platform/Password.h"
@@ -53,6 +54,7 @@ frmUsers::frmUsers(QWidget *parent)
     m_list->setColumnHidden(ColAa, true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &frmUsers::showPopup);
+    MenuKeys::install(m_list, [this](const QPoint &pos) { showPopup(pos); });
 
     m_frame = new QGroupBox(QStringLiteral("Ενημέρωση Χρήστη"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));

@@ -38,12 +38,15 @@ std::optional<QDate> readDate(const QVariant &value, int thisYear)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
+    // A year the data file cannot hold is no date either.
+    const auto held = [](const QDate &d) {
+        return GreekLocale::holdable(d) ? std::optional(d) : std::nullopt;
+    };
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().isValid() ? std::optional(value.toDate()) : std::nullopt;
+        return held(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? std::optional(value.toDateTime().date())
-                                            : std::nullopt;
+        return held(value.toDateTime().date());
     default:
         break;
     }
@@ -57,16 +60,17 @@ std::optional<QDate> readDate(const QVariant &value, int thisYear)
           QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
         const QDate d = QDate::fromString(day, format);
         if (d.isValid())
-            return d;
+            return held(d);
     }
-    // Two digits of a year: a birth date is never ahead, and movements keep the same window.
+    // Two digits of a year: an imported date is of the past (a birth date is never ahead).
     static const QRegularExpression shortYear(
         QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2})$"));
     if (const auto m = shortYear.match(day); m.hasMatch()) {
-        const QDate d(GreekLocale::fullYear(m.captured(4).toInt(), thisYear), m.captured(3).toInt(),
-                      m.captured(1).toInt());
+        const QDate d(
+            GreekLocale::fullYear(m.captured(4).toInt(), thisYear, GreekLocale::DateKind::Past),
+            m.captured(3).toInt(), m.captured(1).toInt());
         if (d.isValid())
-            return d;
+            return held(d);
     }
     return std::nullopt;
 }

@@ -44,7 +44,8 @@ private:
 [[nodiscard]] std::optional<double> readNumber(const QString &text, NumberForm form);
 
 // A date, or a text that reads as one (dd/mm/yyyy as the program shows dates, or the ISO form),
-// with any time of day dropped; no value otherwise. A two-digit year is the latest that does
+// with any time of day dropped; no value otherwise, nor for a year the data file cannot hold.
+// A two-digit year is the latest that does
 // not lie after this year ("1/1/29" read in 2026 is 1929, "1/1/05" is 2005).
 [[nodiscard]] std::optional<QDate> readDate(const QVariant &value, int thisYear);
 

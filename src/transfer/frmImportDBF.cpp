@@ -6,6 +6,7 @@
 #include "fields/ListStore.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
+#include "kit/MenuKeys.h"
 #include "kit/OffThread.h"
 #include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
@@ -228,6 +229,7 @@ frmImportDBF::frmImportDBF(QWidget *parent)
 
     connect(m_listView2, &QTreeWidget::itemDoubleClicked, this, &frmImportDBF::ListView2_DblClick);
     connect(m_lvPinakes, &QTreeWidget::itemDoubleClicked, this, &frmImportDBF::lvPinakes_DblClick);
+    MenuKeys::install(m_target, [this](const QPoint &pos) { showCancelPopup(pos); });
     for (QWidget *w : {static_cast<QWidget *>(m_source->viewport()), m_target->viewport(),
                        static_cast<QWidget *>(m_label1), static_cast<QWidget *>(m_label2)}) {
         w->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "session/MDIMain.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +38,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +142,7 @@ public:
             text(w, where);
             covers(w, where);
         }
+        mnemonics(window, name);
     }
 
 private:
@@ -199,6 +205,33 @@ private:
             if (below && below->isVisible() && panel->geometry().contains(below->geometry()))
                 offend(where,
                        QStringLiteral("lies over %1 without hiding it").arg(below->objectName()));
+        }
+    }
+
+    // Every captioned button shown carries an Alt+letter of its own, none the same in a window.
+    void mnemonics(QWidget *window, const QString &name)
+    {
+        QHash<int, QString> taken;
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            // A caption without a letter (a sign, a digit) has none to give; a caption the
+            // user named is as typed; the calculator's keys are typed on the keyboard itself.
+            const bool letter = std::any_of(b->text().cbegin(), b->text().cend(),
+                                            [](QChar c) { return c.isLetter(); });
+            if (!letter || qobject_cast<QToolButton *>(b) || !b->isVisibleTo(window) ||
+                insideCompound(b, window) || b->parentWidget()->inherits("QDialogButtonBox") ||
+                b->property("kordalinCaptionText").isValid() || name == u"frmCalcu")
+                continue;
+            const QString where = name + QLatin1Char('/') + path(b, window);
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            if (key.isEmpty()) {
+                offend(where, QStringLiteral("\"%1\" has no Alt+letter").arg(b->text()));
+                continue;
+            }
+            const int k = key[0].toCombined();
+            if (taken.contains(k))
+                offend(where, QStringLiteral("\"%1\" has the Alt+letter of %2")
+                                  .arg(b->text(), taken.value(k)));
+            taken.insert(k, where);
         }
     }
 

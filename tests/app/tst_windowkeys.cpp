@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <tuple>
+
 namespace {
 
 // Windows whose keys are their own: the editor's page takes Tab as a tab.
@@ -109,11 +111,24 @@ private slots:
     void escapeInTheMovementEditorAsks();
     void periodTypedByClickAndByKeys_data();
     void periodTypedByClickAndByKeys();
+    void periodByClicksAnywhere_data();
+    void periodByClicksAnywhere();
     void changeDateBox_data();
     void changeDateBox();
+    void shortYearsByWhatTheDateIsFor_data();
+    void shortYearsByWhatTheDateIsFor();
+    void contextMenusByKeys_data();
+    void contextMenusByKeys();
+    void firstFocus_data();
+    void firstFocus();
 
 private:
     void openMain();
+    // The main window, then the window its menu item opens, in front with the keys in it; none
+    // when no such window opened.
+    QWidget *openFromMenu(const QString &item, const QString &window);
+    // A menu item's window, or "appointment", "to-do": a new one.
+    void openBy(const QString &opener);
     // Walks the window with Tab and presses each action control it reaches; reopen() opens
     // the window again after a press closed it (none: a dialog). Returns the presses.
     int exercise(QWidget *window, const std::function<QWidget *()> &reopen, QStringList &offences);
@@ -159,6 +174,28 @@ void tst_windowkeys::openMain()
     QVERIFY(QTest::qWaitForWindowActive(m));
     // The start-up windows are open: a Ctrl+Tab the area took would switch to one of them.
     QTRY_VERIFY(m->childWindows().size() >= 2);
+}
+
+QWidget *tst_windowkeys::openFromMenu(const QString &item, const QString &window)
+{
+    openMain();
+    m_main->menuItem(item)->trigger();
+    QApplication::processEvents();
+    QWidget *w = child(window);
+    if (w)
+        activate(w);
+    return w;
+}
+
+void tst_windowkeys::openBy(const QString &opener)
+{
+    if (opener == u"appointment")
+        Hooks::newAppointment(1, QStringLiteral("Παπαδόπουλος Γιώργος"));
+    else if (opener == u"to-do")
+        frmThink::openNew();
+    else
+        m_main->menuItem(opener)->trigger();
+    QApplication::processEvents();
 }
 
 QWidget *tst_windowkeys::child(const QString &name) const
@@ -209,15 +246,7 @@ void tst_windowkeys::everyActionPressedByKeys()
         return list;
     };
     const QList<QWidget *> before = shown();
-    const auto open = [&] {
-        if (opener == u"appointment")
-            Hooks::newAppointment(1, QStringLiteral("Παπαδόπουλος Γιώργος"));
-        else if (opener == u"to-do")
-            frmThink::openNew();
-        else
-            m_main->menuItem(opener)->trigger();
-        QApplication::processEvents();
-    };
+    const auto open = [&] { openBy(opener); };
 
     QStringList offences;
     int walked = 0;
@@ -664,14 +693,23 @@ void tst_windowkeys::cardAsksOnlyWhenChanged()
 void tst_windowkeys::escapeInTheMovementEditorAsks_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes saves") << int(MsgAnswer::Yes);
-    QTest::newRow("no drops") << int(MsgAnswer::No);
-    QTest::newRow("cancel stays") << int(MsgAnswer::Cancel);
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const auto &[how, key, modifiers] :
+         {std::tuple{"Escape", Qt::Key_Escape, Qt::NoModifier},
+          std::tuple{"Ctrl+W", Qt::Key_W, Qt::ControlModifier}}) {
+        QTest::addRow("%s, yes saves", how) << int(MsgAnswer::Yes) << int(key) << int(modifiers);
+        QTest::addRow("%s, no drops", how) << int(MsgAnswer::No) << int(key) << int(modifiers);
+        QTest::addRow("%s, cancel stays", how)
+            << int(MsgAnswer::Cancel) << int(key) << int(modifiers);
+    }
 }
 
 void tst_windowkeys::escapeInTheMovementEditorAsks()
 {
     QFETCH(int, answer);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     const int stored = count(QStringLiteral("History"));
     frmHistory h;
     h.NowCode = 1;
@@ -682,7 +720,7 @@ void tst_windowkeys::escapeInTheMovementEditorAsks()
     Keys::focus(Support::child<QLineEdit>(&h, QStringLiteral("Text7_0")));
     Keys::type(QStringLiteral("Πληρωμή"));
     m_home->ui().pushAnswer(MsgAnswer(answer));
-    Keys::press(Qt::Key_Escape);
+    Keys::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(m_home->ui().pendingAnswers(), 0);
     QCOMPARE(m_home->ui().lastMessage().buttons, MsgButtons::YesNoCancel);
     QCOMPARE(h.isVisible(), MsgAnswer(answer) == MsgAnswer::Cancel);
@@ -715,12 +753,8 @@ void tst_windowkeys::periodTypedByClickAndByKeys()
     QFETCH(QString, window);
     QFETCH(bool, byClick);
     QFETCH(int, rows);
-    openMain();
-    m_main->menuItem(item)->trigger();
-    QApplication::processEvents();
-    QWidget *w = child(window);
+    QWidget *w = openFromMenu(item, window);
     QVERIFY(w);
-    activate(w);
     const qsizetype said = m_home->ui().messages().size();
     auto *view = Support::child<QTreeView>(w, QStringLiteral("ListView1"));
     auto *from = Support::child<QLineEdit>(w, QStringLiteral("txtFrom"));
@@ -756,6 +790,96 @@ void tst_windowkeys::periodTypedByClickAndByKeys()
     QCOMPARE(m_home->ui().messages().size(), said);
 }
 
+void tst_windowkeys::periodByClicksAnywhere_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("at"); // where the clicks land: 0 start, 1 middle, 2 end of the date
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("rows"); // -1: not counted
+    const struct
+    {
+        const char *row, *item, *window;
+        int rows;
+    } windows[] = {
+        {"journal", "MnuΗμερολόγιο", "frmHmerologio", 4}, // + blank and totals
+        {"due list", "mnuLigoun", "frmLigounShow", 1},
+        {"appointment list", "mnuDatesShow", "frmDatesShow", 1},
+        {"card's history", "mnuCards", "frmAddress", -1},
+    };
+    const char *places[] = {"start", "middle", "end"};
+    for (const auto &w : windows) {
+        for (int at = 0; at < 3; ++at)
+            QTest::addRow("%s, clicked at the %s", w.row, places[at])
+                << QString::fromUtf8(w.item) << QString::fromUtf8(w.window) << at << "01022026"
+                << "28022026" << w.rows;
+        QTest::addRow("%s, reversed", w.row)
+            << QString::fromUtf8(w.item) << QString::fromUtf8(w.window) << 1 << "28022026"
+            << "01022026" << w.rows;
+    }
+}
+
+// The period typed as a user does after a click anywhere in each box: a whole date typed
+// after the click is that date, and a period whose end is before its start is said before the
+// list shows it (in its right order).
+void tst_windowkeys::periodByClicksAnywhere()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(int, at);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, rows);
+    QWidget *w = openFromMenu(item, window);
+    QVERIFY(w);
+    QWidget *pair = w;
+    QAbstractButton *show = nullptr;
+    if (window == u"frmAddress") {
+        // The history page of the card shown.
+        pair = Support::child<QWidget>(w, QStringLiteral("Frame5"));
+        for (QTabBar *strip : w->findChildren<QTabBar *>())
+            for (int i = 0; i < strip->count(); ++i)
+                if (strip->tabText(i).remove(u'&') == u"Ιστορικό")
+                    strip->setCurrentIndex(i);
+        QTRY_VERIFY(pair->isVisible());
+        show = Support::child<QAbstractButton>(pair, QStringLiteral("CmdShow"));
+    } else {
+        show = Support::child<QAbstractButton>(w, QStringLiteral("lblClick_0"));
+    }
+    auto *fromBox = Support::child<QLineEdit>(pair, QStringLiteral("txtFrom"));
+    auto *toBox = Support::child<QLineEdit>(pair, QStringLiteral("txtTo"));
+    const auto clickAt = [at](QLineEdit *box) {
+        const int text = box->fontMetrics().horizontalAdvance(box->displayText());
+        const int x = at == 0 ? 3 : at == 1 ? text / 2 : text;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+    };
+    const qsizetype said = m_home->ui().messages().size();
+    clickAt(fromBox);
+    QCOMPARE(QApplication::focusWidget(), fromBox);
+    Keys::type(from);
+    // Enter goes on to "Έως", its text selected; a click there lands where it lands.
+    Keys::press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), toBox);
+    clickAt(toBox);
+    Keys::type(to);
+    Keys::focus(fromBox);
+    QTest::mouseClick(show, Qt::LeftButton);
+    const auto whole = [](const QString &digits) {
+        return digits.left(2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4);
+    };
+    QCOMPARE(fromBox->text(), whole(from));
+    QCOMPARE(toBox->text(), whole(to));
+    const bool reversed = from > to;
+    QTRY_COMPARE(m_home->ui().messages().size(), said + (reversed ? 1 : 0));
+    if (reversed)
+        QVERIFY2(m_home->ui().lastMessage().text.contains(QStringLiteral("«Έως»")),
+                 qPrintable(m_home->ui().lastMessage().text));
+    if (rows >= 0)
+        QTRY_COMPARE(Support::child<QTreeView>(w, QStringLiteral("ListView1"))->model()->rowCount(),
+                     rows);
+}
+
 void tst_windowkeys::changeDateBox_data()
 {
     QTest::addColumn<QStringList>("typed"); // answers given in turn
@@ -766,6 +890,12 @@ void tst_windowkeys::changeDateBox_data()
                             << 0;
     QTest::newRow("two-digit year")
         << QStringList{QStringLiteral("16/12/26")} << QDate(2026, 12, 16) << 0;
+    // An appointment's new day lies around today, never a century back.
+    QTest::newRow("two-digit year of next year")
+        << QStringList{QStringLiteral("15/1/27")} << QDate(2027, 1, 15) << 0;
+    QTest::newRow("a year no data file holds, then mended")
+        << QStringList{QStringLiteral("15/1/0027"), QStringLiteral("15/1/2027")}
+        << QDate(2027, 1, 15) << 1;
     QTest::newRow("one-digit day and month, blanks")
         << QStringList{QStringLiteral("5 1 2027")} << QDate(2027, 1, 5) << 0;
     QTest::newRow("with a time") << QStringList{QStringLiteral("5/1/2027 10:30")}
@@ -805,6 +935,219 @@ void tst_windowkeys::changeDateBox()
     QCOMPARE(Support::child<QLabel>(w, QStringLiteral("lblDate"))->text(),
              GreekLocale::date(day.isValid() ? day : QDate(2026, 3, 20)));
     ChildWindow::frame(w)->deleteLater();
+}
+
+void tst_windowkeys::shortYearsByWhatTheDateIsFor_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once left; "" when refused
+    // The clock stands at 15/03/2026. A period lies around today; the calls' search and the
+    // purge of old records look back.
+    const struct
+    {
+        const char *row, *item, *window, *box, *typed, *shown;
+    } rows[] = {
+        {"journal, next year", "MnuΗμερολόγιο", "frmHmerologio", "txtFrom", "15/1/27",
+         "15/01/2027"},
+        {"journal, this year", "MnuΗμερολόγιο", "frmHmerologio", "txtTo", "1.3.26", "01/03/2026"},
+        {"journal, fifty years ahead", "MnuΗμερολόγιο", "frmHmerologio", "txtFrom", "1/1/76",
+         "01/01/2076"},
+        {"journal, past fifty years ahead", "MnuΗμερολόγιο", "frmHmerologio", "txtFrom", "1/1/77",
+         "01/01/1977"},
+        {"journal, a year no file holds", "MnuΗμερολόγιο", "frmHmerologio", "txtFrom", "1/1/0050",
+         ""},
+        {"due list, next year", "mnuLigoun", "frmLigounShow", "txtTo", "150127", "15/01/2027"},
+        {"appointment list, next year", "mnuDatesShow", "frmDatesShow", "txtTo", "15-1-27",
+         "15/01/2027"},
+        {"calls, last century", "mnuCalls", "frmCalls", "txtFrom", "15/1/27", "15/01/1927"},
+        {"calls, this year", "mnuCalls", "frmCalls", "txtFrom", "1/3/26", "01/03/2026"},
+        {"purge, last century", "mnuFixFile", "frmFixFiles", "txtDate", "15/1/27", "15/01/1927"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.row) << QString::fromUtf8(r.item) << QString::fromUtf8(r.window)
+                             << QString::fromUtf8(r.box) << QString::fromUtf8(r.typed)
+                             << QString::fromUtf8(r.shown);
+}
+
+// A two-digit year typed into a window's date box, as the user types it, is read by what the
+// box's dates are for.
+void tst_windowkeys::shortYearsByWhatTheDateIsFor()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QWidget *w = openFromMenu(item, window);
+    QVERIFY(w);
+    auto *date = Support::child<QLineEdit>(w, box);
+    const qsizetype said = m_home->ui().messageTexts().count(GreekLocale::typedDateForm());
+    Keys::focus(date);
+    Keys::type(typed);
+    Keys::press(Qt::Key_Tab);
+    if (shown.isEmpty()) {
+        QTRY_COMPARE(m_home->ui().messageTexts().count(GreekLocale::typedDateForm()), said + 1);
+        QTRY_COMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(date->selectedText(), date->displayText());
+        return;
+    }
+    QTRY_VERIFY(QApplication::focusWidget() != date);
+    QCOMPARE(date->text(), shown);
+    QCOMPARE(m_home->ui().messageTexts().count(GreekLocale::typedDateForm()), said);
+}
+
+void tst_windowkeys::contextMenusByKeys_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("rows"); // planted before the window opens
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct
+    {
+        const char *row, *item, *window, *menu, *rows;
+    } windows[] = {
+        {"calendar's day", "mnuCalendar", "frmCalend", "MnuPopUpDate",
+         "INSERT INTO Dates (contact, codecard, Subject, Location, Day, Start, \"End\", Remind, "
+         "\"User\") VALUES ('Άλφα', 1, 'Πρώτο', '', '2026-03-15', '09:00', '09:30', '09:00', ''), "
+         "('Βήτα', 1, 'Δεύτερο', '', '2026-03-15', '11:00', '11:30', '11:00', '')"},
+        {"calls", "mnuCalls", "frmCalls", "mnuPopUp10",
+         "INSERT INTO Calls (ΗΜΕΡΟΜΗΝΙΑ, ΩΡΑ, ΟΝΟΜΑ, ΤΗΛΕΦΩΝΟ, CODECARD) VALUES "
+         "('2026-03-15', '09:00:00', 'Άλφα', '2101234567', 1), "
+         "('2026-03-15', '10:00:00', 'Βήτα', '2107654321', 1)"},
+        {"categories", "mnuCategory", "frmCategory", "MnuPopUpCat",
+         "INSERT INTO CardKategory (Code, Description) VALUES (90, 'Άλφα'), (91, 'Βήτα')"},
+    };
+    for (const auto &w : windows) {
+        const auto rows = QString::fromUtf8(w.rows);
+        QTest::addRow("%s, Menu key", w.row)
+            << QString::fromUtf8(w.item) << QString::fromUtf8(w.window) << QString::fromUtf8(w.menu)
+            << rows << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::addRow("%s, Shift+F10", w.row)
+            << QString::fromUtf8(w.item) << QString::fromUtf8(w.window) << QString::fromUtf8(w.menu)
+            << rows << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+}
+
+// A list's pop-up menu opens from the keys on the row with the focus, as a right-click on it
+// would: that row stays the chosen one and the menu stands over it, its commands on.
+void tst_windowkeys::contextMenusByKeys()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, menu);
+    QFETCH(QString, rows);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(m_data->exec(rows));
+    QWidget *w = openFromMenu(item, window);
+    QVERIFY(w);
+    auto *list = Support::child<QTreeView>(w, QStringLiteral("ListView1"));
+    QTRY_VERIFY(list->model()->rowCount() >= 2);
+    Keys::focus(list);
+    QCOMPARE(QApplication::focusWidget(), list);
+    Keys::press(Qt::Key_Home);
+    Keys::press(Qt::Key_Down);
+    const QModelIndex row = list->currentIndex();
+    QCOMPARE(row.row(), 1);
+    Keys::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), menu);
+    const QRect shown = list->visualRect(list->model()->index(1, 0));
+    QVERIFY2(shown.contains(list->viewport()->mapFromGlobal(popup->pos())),
+             "the menu stands over the focused row");
+    QCOMPARE(list->currentIndex().row(), 1);
+    QVERIFY(popup->actions().first()->isEnabled());
+    popup->hide();
+}
+
+void tst_windowkeys::firstFocus_data()
+{
+    QTest::addColumn<QString>("opener"); // a menu item, or "appointment", "to-do"
+    QTest::addColumn<QString>("focus");  // the control with the focus as the window opens
+    const struct
+    {
+        const char *opener, *focus;
+    } rows[] = {
+        // The card window browses: its first command.
+        {"mnuCards", "lblClick_1"},
+        // Lists of a period, of the day, of look-ups: the list, or the box that searches it.
+        {"MnuΗμερολόγιο", "ListView1"},
+        {"mnuLigoun", "ListView1"},
+        {"mnuDatesShow", "ListView1"},
+        {"mnuToday", "ListView1"},
+        {"mnuNameDay", "ListView1"},
+        {"mnuUsers", "ListView1"},
+        {"mnuOptions", "ListView1"},
+        {"MnuFarmaka", "ListView1"},
+        {"mnuMedra", "Text1"},
+        {"MnuListaFramaka", "Text1"},
+        {"mnuListfromMemo", "Text1"},
+        {"mnuCalls", "Text1"},
+        {"mnuList", "ΚΑΤΗΓΟΡΙΑ"},
+        // Lists kept with a toolbar, the month, the commands of a query.
+        {"mnuThinksShow", "Toolbar1"},
+        {"mnuCategory", "Toolbar1"},
+        {"mnuCalendar", "cmdPrevious"},
+        {"mnuQuery", "lblClick_0"},
+        {"mnuAlarm", "lblClick_0"},
+        // The first box typed in.
+        {"mnuCaller", "Text1"},
+        {"mnuLabels", "txtCol"},
+        {"mnuOwner", "Text7_5"},
+        {"mnuPass", "Text1_1"},
+        {"mnuFieldsCard", "Text1_0"},
+        {"mnuFieldsHistory", "Text1_19"},
+        {"appointment", "txtContact"},
+        {"to-do", "txtSubject"},
+        // The sum takes the keys; About offers its one command.
+        {"mnuCalculator", "cmdEqual"},
+        {"mnuAbout", "cmdSysInfo"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.opener) << QString::fromUtf8(r.opener) << QString::fromUtf8(r.focus);
+}
+
+// Each window opens with the keys where the user starts: its first box to type in, or, in a
+// window of lists and commands, its first control.
+void tst_windowkeys::firstFocus()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, focus);
+    openMain();
+    m_home->ui().cancelUnscripted(true);
+    QString took;
+    // A modal window is looked at while it runs, then closed.
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            QApplication::processEvents();
+            if (QWidget *f = QApplication::focusWidget(); f && modal->isAncestorOf(f))
+                took = f->objectName();
+            modal->close();
+        }
+    });
+    watch.start();
+    openBy(opener);
+    QTest::qWait(50);
+    watch.stop();
+    if (took.isEmpty()) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f, "no control has the focus");
+        took = f->objectName();
+        // An editable list's box stands for its list.
+        if (took.isEmpty() && f->parentWidget())
+            took = f->parentWidget()->objectName();
+    }
+    qWarning().noquote() << opener << "opens on" << took;
+    QCOMPARE(took, focus);
 }
 
 QTEST_MAIN(tst_windowkeys)

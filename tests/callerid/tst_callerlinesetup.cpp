@@ -128,7 +128,9 @@ void tst_callerlinesetup::typedPathIsProbedOnce()
 
 void tst_callerlinesetup::aTypedPathThatIsNoDeviceIsSaid()
 {
-    const QString typo = QStringLiteral("/dev/serial/by-id/usb-Modem-if0");
+    // As long as the system's names of USB modems run.
+    const QString typo = QStringLiteral(
+        "/dev/serial/by-id/usb-U.S.Robotics_USR5637_56K_Faxmodem_5637_0000001-if00-port0-typo");
     m_serial->absent << typo;
     frmOptions w;
     w.show();
@@ -136,8 +138,13 @@ void tst_callerlinesetup::aTypedPathThatIsNoDeviceIsSaid()
     Keys::typeInto(combo, typo);
     Keys::press(Qt::Key_Return);
     QVERIFY(m_serial->opened.isEmpty());
-    QCOMPARE(Support::child<QLabel>(&w, QStringLiteral("Label6"))->text(),
+    auto *line = Support::child<QLabel>(&w, QStringLiteral("Label6"));
+    QCOMPARE(line->text().remove(QChar(0x200B)),
              QStringLiteral("Η θύρα «%1» δεν υπάρχει.").arg(typo));
+    // Said whole: wrapped within the line, the line within the window.
+    QVERIFY(line->wordWrap());
+    QVERIFY2(line->heightForWidth(line->width()) <= line->height(), "the line is cut");
+    QVERIFY(w.rect().contains(line->geometry()));
     QVERIFY(m_home->ui().messages().isEmpty());
     QCOMPARE(setting(), QStringLiteral("keep"));
     // The whole path shows in the box's tool tip.

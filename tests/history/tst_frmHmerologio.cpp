@@ -261,7 +261,11 @@ void tst_frmHmerologio::fill()
         QCOMPARE(text(row, 4), QStringLiteral("0,00"));
         QCOMPARE(text(row, 0), QStringLiteral("05/03/2026"));
     }
-    QVERIFY(m_home->ui().messages().isEmpty());
+    // Reversed bounds are said before the same period is listed.
+    const bool reversed = QString(QTest::currentDataTag()) == QLatin1String("reversed bounds");
+    QCOMPARE(m_home->ui().messages().size(), reversed ? 1 : 0);
+    if (reversed)
+        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("«Έως»")));
 }
 
 void tst_frmHmerologio::opensOnThisMonthUpToToday()

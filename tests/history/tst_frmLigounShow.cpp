@@ -145,7 +145,11 @@ void tst_frmLigounShow::due()
     refresh();
     QCOMPARE(listed(), rows);
     QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("lblYpoloipo"))->text(), total);
-    QVERIFY(m_home->ui().messages().isEmpty());
+    // Reversed bounds are said before the same period is listed.
+    const bool reversed = QString(QTest::currentDataTag()) == QLatin1String("reversed bounds");
+    QCOMPARE(m_home->ui().messages().size(), reversed ? 1 : 0);
+    if (reversed)
+        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("«Έως»")));
 }
 
 void tst_frmLigounShow::opensOnTheComingWeek()

@@ -38,6 +38,8 @@ private slots:
     void pickedDateBringsTheFocusIntoTheBox();
     void f4DropsTheCalendarOnTheTypedDate_data();
     void f4DropsTheCalendarOnTheTypedDate();
+    void calendarTakesKeysAtOnce_data();
+    void calendarTakesKeysAtOnce();
     void setDateIsSilent();
     void leftUnchangedIsNoChange();
     void disabledBoxIsNotChecked();
@@ -64,7 +66,7 @@ void tst_datebox::init()
     m_home = std::make_unique<TestHome>();
     m_window = std::make_unique<QWidget>();
     m_window->resize(300, 100);
-    m_box = new DateBox(m_window.get());
+    m_box = new DateBox(GreekLocale::DateKind::Past, m_window.get());
     m_box->setObjectName(QStringLiteral("txtDate"));
     m_box->setGeometry(10, 10, 100, 20);
     m_picker = m_box->addPicker(QStringLiteral("DTPicker1"), 21);
@@ -72,7 +74,7 @@ void tst_datebox::init()
     m_next->setGeometry(10, 40, 100, 20);
     QWidget::setTabOrder(m_box, m_picker);
     QWidget::setTabOrder(m_picker, m_next);
-    // The test's clock stands in 2024: a two-digit year is read as 1925 .. 2024.
+    // The test's clock stands in 2024: a two-digit year of the past is read as 1925 .. 2024.
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -122,35 +124,48 @@ void tst_datebox::startElsewhere()
 void tst_datebox::parse_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<GreekLocale::DateKind>("kind");
     QTest::addColumn<QDate>("date");
-    QTest::newRow("valid") << "28/02/2005" << QDate(2005, 2, 28);
-    QTest::newRow("leap day") << "29/02/2004" << QDate(2004, 2, 29);
-    QTest::newRow("no leap day") << "29/02/2005" << QDate();
-    QTest::newRow("31 February") << "31/02/2005" << QDate();
-    QTest::newRow("month 13") << "01/13/2005" << QDate();
-    QTest::newRow("day 0") << "00/01/2005" << QDate();
-    QTest::newRow("year 0") << "01/01/0000" << QDate();
-    QTest::newRow("partly typed") << "12/0_/____" << QDate();
-    QTest::newRow("empty mask") << "__/__/____" << QDate();
-    QTest::newRow("placeholder birth date") << "01/01/1900" << QDate(1900, 1, 1);
-    QTest::newRow("one-digit day and month") << "5/6/2025" << QDate(2025, 6, 5);
-    QTest::newRow("dots") << "14.12.2023" << QDate(2023, 12, 14);
-    QTest::newRow("dashes") << "15-12-2023" << QDate(2023, 12, 15);
-    QTest::newRow("blanks") << " 15 12  2023 " << QDate(2023, 12, 15);
-    QTest::newRow("two-digit year, this century") << "16/12/24" << QDate(2024, 12, 16);
-    QTest::newRow("two-digit year after this one") << "16/12/25" << QDate(1925, 12, 16);
-    QTest::newRow("run together, short year") << "150624" << QDate(2024, 6, 15);
-    QTest::newRow("run together") << "15062025" << QDate(2025, 6, 15);
-    QTest::newRow("mask with a short year") << "15/06/24__" << QDate(2024, 6, 15);
-    QTest::newRow("three-digit year") << "15/06/202_" << QDate();
-    QTest::newRow("words") << "αύριο" << QDate();
+    const auto past = GreekLocale::DateKind::Past;
+    const auto present = GreekLocale::DateKind::Present;
+    QTest::newRow("valid") << "28/02/2005" << past << QDate(2005, 2, 28);
+    QTest::newRow("leap day") << "29/02/2004" << past << QDate(2004, 2, 29);
+    QTest::newRow("no leap day") << "29/02/2005" << past << QDate();
+    QTest::newRow("31 February") << "31/02/2005" << past << QDate();
+    QTest::newRow("month 13") << "01/13/2005" << past << QDate();
+    QTest::newRow("day 0") << "00/01/2005" << past << QDate();
+    QTest::newRow("year 0") << "01/01/0000" << past << QDate();
+    QTest::newRow("partly typed") << "12/0_/____" << past << QDate();
+    QTest::newRow("empty mask") << "__/__/____" << past << QDate();
+    QTest::newRow("placeholder birth date") << "01/01/1900" << past << QDate(1900, 1, 1);
+    QTest::newRow("one-digit day and month") << "5/6/2025" << past << QDate(2025, 6, 5);
+    QTest::newRow("dots") << "14.12.2023" << past << QDate(2023, 12, 14);
+    QTest::newRow("dashes") << "15-12-2023" << past << QDate(2023, 12, 15);
+    QTest::newRow("blanks") << " 15 12  2023 " << past << QDate(2023, 12, 15);
+    QTest::newRow("past: two-digit year, this century")
+        << "16/12/24" << past << QDate(2024, 12, 16);
+    QTest::newRow("past: two-digit year after this one")
+        << "16/12/25" << past << QDate(1925, 12, 16);
+    QTest::newRow("present: next year") << "16/12/25" << present << QDate(2025, 12, 16);
+    QTest::newRow("present: this year") << "16/12/24" << present << QDate(2024, 12, 16);
+    QTest::newRow("present: fifty years ahead") << "1/1/74" << present << QDate(2074, 1, 1);
+    QTest::newRow("present: past fifty years ahead") << "1/1/75" << present << QDate(1975, 1, 1);
+    QTest::newRow("present: last year") << "1/1/23" << present << QDate(2023, 1, 1);
+    QTest::newRow("run together, short year") << "150624" << past << QDate(2024, 6, 15);
+    QTest::newRow("run together") << "15062025" << past << QDate(2025, 6, 15);
+    QTest::newRow("mask with a short year") << "15/06/24__" << past << QDate(2024, 6, 15);
+    QTest::newRow("three-digit year") << "15/06/202_" << past << QDate();
+    QTest::newRow("a year no data file holds") << "15/06/0099" << present << QDate();
+    QTest::newRow("the first year held") << "15/06/0100" << past << QDate(100, 6, 15);
+    QTest::newRow("words") << "αύριο" << past << QDate();
 }
 
 void tst_datebox::parse()
 {
     QFETCH(QString, text);
+    QFETCH(GreekLocale::DateKind, kind);
     QFETCH(QDate, date);
-    QCOMPARE(DateBox::parse(text), date);
+    QCOMPARE(DateBox::parse(text, kind), date);
 }
 
 void tst_datebox::typedDigitsFillTheMask()
@@ -383,6 +398,48 @@ void tst_datebox::f4DropsTheCalendarOnTheTypedDate()
     QCOMPARE(opensOn, QDate(2006, 3, 15));
     QTRY_COMPARE(QApplication::focusWidget(), m_box);
     QCOMPARE(m_box->displayText(), QStringLiteral("20/03/2006"));
+}
+
+void tst_datebox::calendarTakesKeysAtOnce_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // after F4, each to the focus widget
+    QTest::addColumn<QString>("shown");   // the box afterwards
+    // Wednesday 15/03/2006 typed first.
+    QTest::newRow("Enter picks the typed day") << QList<int>{Qt::Key_Return} << "15/03/2006";
+    QTest::newRow("arrows") << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter}
+                            << "23/03/2006";
+    QTest::newRow("Page Down, Page Up") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown,
+                                                      Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Return}
+                                        << "14/04/2006";
+    QTest::newRow("Escape keeps the box")
+        << QList<int>{Qt::Key_Down, Qt::Key_Escape} << "15/03/2006";
+}
+
+// The calendar dropped by F4 takes its keys the moment it shows: no Tab or click first.
+void tst_datebox::calendarTakesKeysAtOnce()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, shown);
+    m_box->setDate(QDate(2001, 1, 1));
+    startElsewhere();
+    Keys::focus(m_box);
+    Keys::type(QStringLiteral("15032006"));
+    bool opened = false;
+    QTimer::singleShot(100, this, [&] {
+        opened = m_picker->menu()->isVisible();
+        for (const int key : keys)
+            Keys::press(Qt::Key(key));
+        // A calendar still open is no pass.
+        if (m_picker->menu()->isVisible()) {
+            opened = false;
+            m_picker->menu()->hide();
+        }
+    });
+    Keys::press(Qt::Key_F4);
+    QTRY_VERIFY(opened);
+    QTRY_COMPARE(QApplication::focusWidget(), m_box);
+    QCOMPARE(m_box->displayText(), shown);
+    QVERIFY(m_home->ui().messages().isEmpty());
 }
 
 void tst_datebox::setDateIsSilent()

@@ -109,7 +109,7 @@ void tst_frmLabels::setupModeStoresTheLayoutAndPrintsNothing()
     recordJobs();
     frmLabels *w = frmLabels::bringForward(frmLabels::Mode::Setup);
     auto *button = Support::child<QPushButton>(w, QStringLiteral("cmdPrint"));
-    QCOMPARE(button->text(), QStringLiteral("Ενημέρωση"));
+    QCOMPARE(button->text().remove(u'&'), QStringLiteral("Ενημέρωση"));
     QCOMPARE(Support::child<QLineEdit>(w, QStringLiteral("txtFontName"))->text(),
              QStringLiteral("Arial Greek"));
     Support::child<QLineEdit>(w, QStringLiteral("txtCol"))->setText(QStringLiteral("2"));

@@ -442,7 +442,7 @@ void tst_frmList::labelsTakeTheFilter()
     QTRY_VERIFY(!ChildWindow::find<frmList>());
     auto *labels = ChildWindow::find<frmLabels>();
     QVERIFY(labels);
-    QCOMPARE(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint"))->text(),
+    QCOMPARE(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint"))->text().remove(u'&'),
              QStringLiteral("Εκτύπωση Ετικετών"));
     m_window = nullptr;
 }

@@ -315,6 +315,8 @@ void tst_importMapping::twoDigitYears_data()
     QTest::newRow("no 29 February in 1925") << "29/2/25" << 2024 << QDate();
     QTest::newRow("four digits stay") << "1/1/2029" << 2026 << QDate(2029, 1, 1);
     QTest::newRow("mixed separators") << "1/1-29" << 2026 << QDate();
+    QTest::newRow("a year no data file holds") << "1/1/0029" << 2026 << QDate();
+    QTest::newRow("the first year held") << "1/1/0100" << 2026 << QDate(100, 1, 1);
 }
 
 void tst_importMapping::twoDigitYears()
