@@ -76,7 +76,7 @@ Failure fromCode(int code)
 // "(SMTP n)"). The first match wins, so the more particular texts come first.
 const auto &patterns()
 {
-    static const std::array<std::pair<const char *, Failure>, 53> list{{
+    static const std::array<std::pair<const char *, Failure>, 56> list{{
         {"ssl certificate problem", Failure::Certificate},
         {"ssl peer certificate", Failure::Certificate},
         {"no alternative certificate subject name", Failure::Certificate},
@@ -88,6 +88,9 @@ const auto &patterns()
         {"authentication failed", Failure::Authentication},
         {"(smtp 535)", Failure::Authentication},
         {"(smtp 534)", Failure::Authentication},
+        {"rcpt failed", Failure::RecipientRefused},
+        {"(smtp 550)", Failure::RecipientRefused},
+        {"(smtp 553)", Failure::RecipientRefused},
         {"starttls", Failure::TlsRequired},
         {"requested ssl level failed", Failure::TlsRequired},
         {"wrong version number", Failure::TlsRequired},
@@ -210,6 +213,8 @@ QString sentence(Failure failure)
                               "αν θέλει smtps:// ή smtp:// και τη θύρα του.");
     case Failure::TimedOut:
         return QStringLiteral("Ο διακομιστής δεν απάντησε εγκαίρως.");
+    case Failure::RecipientRefused:
+        return QStringLiteral("Ο διακομιστής δεν δέχτηκε τη διεύθυνση του παραλήπτη.");
     case Failure::Unknown:
         break;
     }

@@ -29,6 +29,7 @@ enum class Failure {
     Authentication,
     TlsRequired,
     TimedOut,
+    RecipientRefused,
 };
 
 // What went wrong, from SQLite's result code when known (0 when not) and the text (SQLite's,

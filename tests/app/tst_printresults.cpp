@@ -169,8 +169,13 @@ void tst_printresults::print(const QString &printout, const std::function<void()
         Ui::msg(MergeLetters::closingText(
             MergeLetters::run({code}, QStringLiteral("Αγαπητή κυρία, σας ευχαριστούμε."))));
     } else if (printout == QLatin1String("ticket")) {
-        (void)OrderTicket::SendPizzaFile({QStringLiteral("ΠΑΡΑΓΓΕΛΙΑ 12"), QStringLiteral("Πίτσα")},
-                                         false, QStringLiteral("Παραγγελία"));
+        m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (?)")
+                         .arg(Database::quoted(QStringLiteral("επωνυμο"))),
+                     {QStringLiteral("Παπαδόπουλος")});
+        const qint64 code =
+            m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        (void)OrderTicket::printTicket(code, QStringLiteral("2101234567"), true, false,
+                                       QStringLiteral("Παραγγελία"));
     } else if (printout == QLatin1String("editor")) {
         frmWordPad *w = frmWordPad::openNew();
         Support::child<QTextEdit>(w, QStringLiteral("RichTextBox1"))

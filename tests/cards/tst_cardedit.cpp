@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -473,10 +474,12 @@ void tst_cardedit::failedDeleteSaysSoAndChangesNothing()
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmAddress *w = open();
     m_home->ui().pushAnswer(MsgAnswer::Yes);
+    // The engine's own reason goes to the log; the box says in Greek that there is one.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
     click(7);
     const auto m = m_home->ui().lastMessage();
     QVERIFY(m.text.startsWith(QStringLiteral("Πρόβλημα κατά την διαγραφή της καρτέλας! \n")));
-    QVERIFY(m.text.contains(QLatin1String("refused")));
+    QVERIFY(m.text.contains(QStringLiteral("γράφτηκε στο αρχείο καταγραφής")));
     QCOMPARE(m.icon, MsgIcon::Critical);
     QCOMPARE(cardCount(), 1);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM ToBeDeleted")).toInt(), 0);

@@ -80,6 +80,8 @@ void tst_systemmessage::saidInGreek_data()
     const QString tls = QStringLiteral("Η ασφαλής σύνδεση (TLS) με τον διακομιστή δεν έγινε: "
                                        "ελέγξτε αν θέλει smtps:// ή smtp:// και τη θύρα του.");
     const QString late = QStringLiteral("Ο διακομιστής δεν απάντησε εγκαίρως.");
+    const QString recipient =
+        QStringLiteral("Ο διακομιστής δεν δέχτηκε τη διεύθυνση του παραλήπτη.");
     QTest::newRow("self-signed certificate")
         << "SSL certificate problem: self-signed certificate" << 0 << certificate;
     QTest::newRow("unknown issuer")
@@ -99,6 +101,8 @@ void tst_systemmessage::saidInGreek_data()
     QTest::newRow("ECONNREFUSED") << "Connection refused" << 0 << refused;
     QTest::newRow("login denied") << "Login denied (SMTP 535)" << 0 << login;
     QTest::newRow("authentication failed") << "Authentication failed: 535" << 0 << login;
+    QTest::newRow("recipient refused") << "RCPT failed: 550 (SMTP 550)" << 0 << recipient;
+    QTest::newRow("recipient's address refused") << "Send failed: 553 (SMTP 553)" << 0 << recipient;
     QTest::newRow("STARTTLS missing") << "STARTTLS not supported." << 0 << tls;
     QTest::newRow("STARTTLS denied") << "STARTTLS denied, code 454 (SMTP 454)" << 0 << tls;
     QTest::newRow("smtps to a plain port")

@@ -253,11 +253,10 @@ void tst_mergeMail::signOnFailureSendsNothing()
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[1].icon == MsgIcon::Critical);
     QCOMPARE(messages[1].title, QStringLiteral("Μήνυμα λάθους"));
-    // Said in Greek, the server's words after it; the data folder has no place there.
+    // Said in Greek (the server's words go to the log); the data folder has no place there.
     QCOMPARE(messages[1].text,
              QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n"
-                            "Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό.\n"
-                            "(Login denied)"));
+                            "Ο διακομιστής δεν δέχτηκε το όνομα χρήστη ή τον κωδικό."));
     QVERIFY(!messages[1].text.contains(MainMod::gDataPath));
     QVERIFY(panel->isVisible());
 }

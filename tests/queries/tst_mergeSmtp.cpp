@@ -498,7 +498,8 @@ void tst_mergeSmtp::refusedRecipientIsCountedAndTheRunGoesOn()
                                 "Μηνύματα που στάλθηκαν: 2\r\nΜηνύματα που απέτυχαν: 1")),
              qPrintable(closing.text));
     QVERIFY(closing.text.contains(QStringLiteral("Βήτα")));
-    QVERIFY(closing.text.contains(QStringLiteral("550")));
+    QVERIFY(closing.text.contains(
+        QStringLiteral("Ο διακομιστής δεν δέχτηκε τη διεύθυνση του παραλήπτη.")));
 }
 
 void tst_mergeSmtp::refusedSignOnSendsNothing()
@@ -576,7 +577,7 @@ void tst_mergeSmtp::connectionFailuresAreSaidInGreek()
     QVERIFY(said[1].icon == MsgIcon::Critical);
     QVERIFY2(said[1].text.startsWith(
                  QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
-                 sentence + QStringLiteral("\n(")),
+                 sentence),
              qPrintable(said[1].text));
     QVERIFY(!said[1].text.contains(MainMod::gDataPath));
     QVERIFY(panel->isVisible());

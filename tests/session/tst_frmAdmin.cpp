@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -207,6 +208,8 @@ private slots:
                 QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON %1 "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                     .arg(usersOn ? QStringLiteral("admin") : QStringLiteral("CustomFields"))));
+            // The engine's own reason goes to the log; the box says in Greek that there is one.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
         }
 
         QPointer<frmAdmin> w = new frmAdmin;
@@ -215,8 +218,9 @@ private slots:
         QCOMPARE(m_home->ui().messages().size(), 1);
         QCOMPARE(m_home->ui().lastMessage().icon, MsgIcon::Critical);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
-        QVERIFY(m_home->ui().lastMessage().text.contains(hashFails ? Password::hashFailure()
-                                                                   : QStringLiteral("refused")));
+        QVERIFY(m_home->ui().lastMessage().text.contains(
+            hashFails ? Password::hashFailure()
+                      : QStringLiteral("γράφτηκε στο αρχείο καταγραφής")));
         QVERIFY(w && w->isVisible());
         delete w;
         if (hashFails) {
