@@ -441,6 +441,11 @@ void setArea(QMdiArea *area)
     g_area = area;
 }
 
+QWidget *owner()
+{
+    return g_area ? g_area->window() : nullptr;
+}
+
 QMdiSubWindow *add(QWidget *window)
 {
     if (QMdiSubWindow *sub = frameOf(window))

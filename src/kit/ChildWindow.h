@@ -56,6 +56,10 @@ void keepCentred(QWidget *window, int aboveTwips = 0);
 // The main window's area, where every child window lives; set by the main window (nullptr when
 // it goes).
 void setArea(QMdiArea *area);
+// The main window, which owns the free windows (the print window, a report's preview): their
+// own top-level windows, which the window manager keeps above it and shows in front even where
+// it keeps new windows from taking the front; nullptr without a main window.
+[[nodiscard]] QWidget *owner();
 // Adds the window to the area once, hidden, and gives its frame; nullptr without an area.
 QMdiSubWindow *add(QWidget *window);
 // Loaded child windows, oldest first.

@@ -1,5 +1,7 @@
 #include "printing/ReportPreview.h"
 
+#include "kit/ChildWindow.h"
+
 #include "platform/PrintSurface.h"
 #include "platform/UiServices.h"
 #include "printing/PrintGrid.h"
@@ -157,7 +159,8 @@ private:
 };
 
 ReportPreview::ReportPreview(BandedReport::Report report)
-    : m_report(std::move(report))
+    : QWidget(ChildWindow::owner())
+    , m_report(std::move(report))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -50,6 +50,7 @@ PictureButton *button(QWidget *parent, const char *name, QStyle::StandardPixmap 
 } // namespace
 
 frmPrint::frmPrint()
+    : QWidget(ChildWindow::owner())
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Εκτύπωση"));

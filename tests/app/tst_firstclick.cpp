@@ -203,6 +203,11 @@ void tst_firstclick::printClickedWhileTheContactsListFills()
     const QString whole =
         QLocale(QLocale::Greek, QLocale::Greece).toString(view->model()->rowCount());
     QVERIFY2(preview->toPlainText().contains(whole), qPrintable(whole));
+    // A window of the main window's own, so that the window manager shows it in front of the
+    // main window (a parentless one may be kept behind it), and it has the keyboard.
+    QVERIFY(frmPrint::instance()->isWindow());
+    QCOMPARE(frmPrint::instance()->parentWidget(), m_main.data());
+    QTRY_COMPARE(QApplication::activeWindow(), frmPrint::instance());
 }
 
 QTEST_MAIN(tst_firstclick)
