@@ -1,14 +1,15 @@
 #include "callerid/CallLogTicket.h"
 
 #include "callerid/OrderTicket.h"
+#include "callerid/frmCalls.h"
 #include "platform/Settings.h"
 
 namespace CallLogTicket {
 
 State current()
 {
-    if (Hooks::callOnShow.isSet())
-        return Hooks::callOnShow();
+    if (const frmCalls *log = frmCalls::callLog())
+        return log->callOnShow();
     State s;
     s.numberLine =
         Settings::getInt(QStringLiteral("Options"), QStringLiteral("PrintPizDosΑΑ"), 1) != 0;

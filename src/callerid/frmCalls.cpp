@@ -142,11 +142,7 @@ frmCalls::frmCalls(int fromId, QWidget *parent)
     load();
 }
 
-frmCalls::~frmCalls()
-{
-    if (g_callLog == this)
-        Hooks::callOnShow.reset();
-}
+frmCalls::~frmCalls() = default;
 
 frmCalls *frmCalls::showCallLog()
 {
@@ -156,7 +152,6 @@ frmCalls *frmCalls::showCallLog()
     }
     auto *w = new frmCalls(0);
     g_callLog = w;
-    Hooks::callOnShow.set([] { return g_callLog ? g_callLog->callOnShow() : Hooks::CallOnShow{}; });
     ChildWindow::show(w);
     return w;
 }
@@ -344,9 +339,9 @@ QString frmCalls::number() const
     return m_lblNumber->text();
 }
 
-Hooks::CallOnShow frmCalls::callOnShow() const
+CallLogTicket::State frmCalls::callOnShow() const
 {
-    Hooks::CallOnShow s;
+    CallLogTicket::State s;
     s.number = number();
     s.numberLine = m_check4->isChecked();
     s.raw = m_check3->isChecked();

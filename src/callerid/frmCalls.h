@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callerid/CallLogTicket.h"
 #include "callerid/CallsStore.h"
 #include "data/Calls.h"
 #include "kit/ListKit.h"
@@ -43,7 +44,7 @@ public:
     // The caller's number as the window shows it (empty in the call-log window).
     [[nodiscard]] QString number() const;
     // What the order ticket without a card takes from this window.
-    [[nodiscard]] Hooks::CallOnShow callOnShow() const;
+    [[nodiscard]] CallLogTicket::State callOnShow() const;
 
     // Refills the call log by the window's filters.
     void FillList();

@@ -14,7 +14,6 @@ Hook<void(qint64, const QString &)> showCalendar;
 Hook<void(qint64)> editAppointment;
 Hook<void(qint64, const QString &)> newAppointment;
 Hook<void()> refillCardAppointments;
-Hook<CallOnShow()> callOnShow;
 Hook<void(const QString &)> incomingCall;
 Hook<void(const QString &)> dialNumber;
 
@@ -32,7 +31,6 @@ void reset()
     editAppointment.reset();
     newAppointment.reset();
     refillCardAppointments.reset();
-    callOnShow.reset();
     incomingCall.reset();
     dialNumber.reset();
 }

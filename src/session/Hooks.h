@@ -18,16 +18,6 @@ class QWidget;
 // called by name; its menu items go into `command`. Tests set what they need and call reset().
 namespace Hooks {
 
-// The call on show in the call-log window, for the order ticket printed without a card.
-struct CallOnShow
-{
-    // The caller's number as the call log shows it ("ΑΠΟΚΡΥΨΗ" when withheld).
-    QString number;
-    // "Εκτύπωση αρίθμησης" and "Dos Εκτύπωση".
-    bool numberLine = true;
-    bool raw = false;
-};
-
 // ---- the main window ----
 // Menu items by object name ("mnuCards", "mnuNewCategory", ...): an item with a command is
 // enabled when the main window loads, one without stays disabled. Also the start-up hooks
@@ -66,9 +56,7 @@ extern Hook<void(qint64 code, const QString &contact)> newAppointment;
 // Refills the open card window's list of appointments (set by the cards).
 extern Hook<void()> refillCardAppointments;
 
-// ---- the call log ----
-// What the call-log window shows; unset while it is not open.
-extern Hook<CallOnShow()> callOnShow;
+// ---- the caller ID ----
 // A caller's number as a caller-ID line received it ("ΑΠΟΚΡΥΨΗ" when withheld): identifies
 // the caller, logs the call and opens its call window.
 extern Hook<void(const QString &number)> incomingCall;

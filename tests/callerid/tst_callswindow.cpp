@@ -1,4 +1,5 @@
 #include "../cards/CardFixture.h"
+#include "callerid/CallLogTicket.h"
 #include "callerid/CallerId.h"
 #include "callerid/CallsStore.h"
 #include "callerid/IncomingCall.h"
@@ -343,7 +344,7 @@ void tst_callswindow::popupActsOnTheWindowThatRaisedIt()
     QPointer<frmCalls> w = call(QStringLiteral("2101234567"));
     QVERIFY(callLog && w);
     QCOMPARE(callLog->windowTitle(), QStringLiteral("Παρακολούθηση Κλήσεων"));
-    QCOMPARE(Hooks::callOnShow().number, QString());
+    QCOMPARE(CallLogTicket::current().number, QString());
 
     rightClickFirstRow(w);
     auto *menu = in<QMenu>(w, "mnuPopUp10");

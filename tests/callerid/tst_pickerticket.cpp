@@ -1,6 +1,7 @@
 #include "callerid/CallLogTicket.h"
 #include "callerid/CallerId.h"
 #include "callerid/ToDosGreek.h"
+#include "callerid/frmCalls.h"
 #include "cards/frmFind.h"
 #include "platform/Settings.h"
 #include "session/Hooks.h"
@@ -9,7 +10,9 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -63,14 +66,13 @@ void tst_pickerticket::f8PrintsTheCallLogsNumber()
 {
     QFETCH(QString, shown);
     QFETCH(QString, phone);
-    if (!shown.isNull())
-        Hooks::callOnShow.set([shown] {
-            CallLogTicket::State s;
-            s.number = shown;
-            s.numberLine = false;
-            s.raw = true;
-            return s;
-        });
+    if (!shown.isNull()) {
+        // The call log shows the call, its numbering line off and its raw printing on.
+        frmCalls *log = frmCalls::showCallLog();
+        Support::child<QLabel>(log, QStringLiteral("lblNumber"))->setText(shown);
+        Support::child<QCheckBox>(log, QStringLiteral("Check4"))->setChecked(false);
+        Support::child<QCheckBox>(log, QStringLiteral("Check3"))->setChecked(true);
+    }
     QPointer<frmFind> w = new frmFind;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
