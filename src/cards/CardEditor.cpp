@@ -207,18 +207,12 @@ Store::Result<QVariantList> readSaved(const QSqlDatabase &db, qint64 code)
     QStringList cols;
     for (const QString &c : CardFields::savedColumns(true))
         cols << Database::quoted(c);
-    QSqlQuery q(db);
-    if (!Store::exec(q,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code),
-                     {code}))
-        return Store::failure<QVariantList>(q);
-    if (!q.next())
-        return Store::none<QVariantList>();
-    QVariantList values;
-    for (int i = 0; i < cols.size(); ++i)
-        values.append(q.value(i));
-    return Store::success(values);
+    const Store::Columns<QVariantList> columns = Store::valueList(cols);
+    return Store::firstRow<QVariantList>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Store::selectList(columns), Cards::Table, Cards::Code),
+        {code}, [&columns](const QSqlQuery &q) { return Store::readRow(q, columns); });
 }
 
 } // namespace

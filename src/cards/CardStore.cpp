@@ -86,31 +86,40 @@ Store::Result<bool> browsesBefore(const QSqlDatabase &db, qint64 a, qint64 b)
     return Store::oneValue<bool>(db, sql, {a, b}, SqlValue::toBool);
 }
 
-const QString &cardSql()
+namespace {
+
+// Every column of a card, in the field table's order.
+const Store::Columns<QVariantList> &cardColumns()
 {
-    // Built once: the card is read at every step through the file.
-    static const QString sql = [] {
+    static const Store::Columns<QVariantList> columns = [] {
         QStringList cols;
         for (const QString &c : Cards::columns())
             cols << Database::quoted(c);
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(cols.join(QStringLiteral(", ")), Cards::Table, Cards::Code);
+        return Store::valueList(cols);
     }();
+    return columns;
+}
+
+} // namespace
+
+const QString &cardSql()
+{
+    // Built once: the card is read at every step through the file.
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Store::selectList(cardColumns()), Cards::Table, Cards::Code);
     return sql;
 }
 
 Card cardOf(const QSqlQuery &q)
 {
-    // The columns come in the field table's order: each is read by its place, not its name,
-    // and without building a record of named fields at every step through the file.
+    // Each column is read by its place in the list, not its name, without building a record of
+    // named fields at every step through the file.
+    QVariantList row = Store::readRow(q, cardColumns());
     Cards::Record fields;
-    QVariantList row;
     const std::vector<CardFields::Field> &all = CardFields::all();
-    row.reserve(qsizetype(all.size()));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        row.append(q.value(int(i)));
-        all[i].assign(fields, row.back());
-    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i].assign(fields, row.at(qsizetype(i)));
     static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
     const bool amountIsNull = row.at(amountAt).isNull();
     return Card{std::move(fields), amountIsNull, std::move(row), {}};

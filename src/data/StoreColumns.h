@@ -88,6 +88,17 @@ template<typename Row>
     return row;
 }
 
+// A list made at run time whose row is each column's value as the driver gives it, in the
+// list's order (a card's every column): the SELECT list is selectList of it, its reader readRow.
+[[nodiscard]] inline Columns<QVariantList> valueList(const QStringList &sources)
+{
+    Columns<QVariantList> columns;
+    columns.reserve(sources.size());
+    for (const QString &s : sources)
+        columns.append({s, [](QVariantList &row, const QVariant &v) { row.append(v); }});
+    return columns;
+}
+
 // A column the row keeps as the driver gives it (a key compared as stored, a Null told apart).
 template<typename Row> [[nodiscard]] Column<Row> variant(QString source, QVariant Row::*member)
 {

@@ -37,7 +37,7 @@ Store::Result<QVariantList> read(const QSqlDatabase &db, const QStringList &colu
     QVariantList values;
     values.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        values.append(row.value->value(i));
+        values.append(row.value->value(columns.at(i)));
     return Store::success(std::move(values));
 }
 

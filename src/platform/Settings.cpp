@@ -88,7 +88,7 @@ struct File
     QString unreadable;
 };
 
-struct Store
+struct Files
 {
     QMutex mutex;
     File user;
@@ -97,9 +97,9 @@ struct Store
     bool told = false;
 };
 
-Store &store()
+Files &store()
 {
-    static Store s;
+    static Files s;
     return s;
 }
 
@@ -158,12 +158,12 @@ File &opened(File &f, const QString &def)
     return f;
 }
 
-File &userFile(Store &s)
+File &userFile(Files &s)
 {
     return opened(s.user, defaultUserFile());
 }
 
-File &systemFile(Store &s)
+File &systemFile(Files &s)
 {
     return opened(s.system, defaultSystemFile());
 }
@@ -459,7 +459,7 @@ void tell(const QString &text)
 // user must be told, if anything.
 QString change(const QList<Change> &changes)
 {
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     File &f = userFile(s);
     // Another copy of the program wrote the file meanwhile: its values are kept.
@@ -512,7 +512,7 @@ namespace Settings {
 
 QString get(const QString &section, const QString &key, const QString &def)
 {
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     if (isLocked(section, key)) {
         if (auto v = read(systemFile(s), section, key))
@@ -529,7 +529,7 @@ std::optional<QString> lockedValue(const QString &section, const QString &key)
 {
     if (!isLocked(section, key))
         return std::nullopt;
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     return read(systemFile(s), section, key);
 }
@@ -577,7 +577,7 @@ void set(const QString &section, const QList<std::pair<QString, QString>> &value
 void remove(const QString &section, const QString &key)
 {
     {
-        Store &s = store();
+        Files &s = store();
         QMutexLocker lock(&s.mutex);
         if (!read(userFile(s), section, key))
             return;
@@ -590,7 +590,7 @@ bool readable()
 {
     QString text;
     {
-        Store &s = store();
+        Files &s = store();
         QMutexLocker lock(&s.mutex);
         const File &f = userFile(s);
         if (f.unreadable.isEmpty())
@@ -607,7 +607,7 @@ bool readable()
 
 void setFiles(const QString &userFile, const QString &systemFile)
 {
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     s.user = File();
     s.user.name = userFile;
@@ -619,14 +619,14 @@ void setFiles(const QString &userFile, const QString &systemFile)
 
 QString userFile()
 {
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     return userFile(s).name;
 }
 
 QString systemFile()
 {
-    Store &s = store();
+    Files &s = store();
     QMutexLocker lock(&s.mutex);
     return systemFile(s).name;
 }

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Options.h"
 #include "data/Store.h"
+#include "data/StoreColumns.h"
 #include "data/Users.h"
 #include "platform/Settings.h"
 #include "platform/SystemMessage.h"
@@ -356,23 +357,25 @@ int FileStatus(const QString &path)
 
 QString CardPhones(qint64 code)
 {
-    QStringList columns;
+    QStringList sources;
     for (const QString &c : Cards::phoneColumns())
-        columns << Database::quoted(c);
+        sources << Database::quoted(c);
+    const Store::Columns<QVariantList> columns = Store::valueList(sources);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(columns.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                            .arg(Store::selectList(columns), Database::quoted(Cards::Table),
                                  Database::quoted(Cards::Code));
-    QSqlQuery q(gConn());
+    const auto phones =
+        Store::firstRow<QVariantList>(gConn(), sql, {code}, [&columns](const QSqlQuery &q) {
+            return Store::readRow(q, columns);
+        });
     QString result;
-    if (Store::exec(q, sql, {code}) && q.next()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            const QString phone = q.value(i).toString();
-            if (phone.isEmpty())
-                continue;
-            if (!result.isEmpty())
-                result += QStringLiteral(", ");
-            result += phone;
-        }
+    for (const QVariant &v : phones.value.value_or(QVariantList())) {
+        const QString phone = v.toString();
+        if (phone.isEmpty())
+            continue;
+        if (!result.isEmpty())
+            result += QStringLiteral(", ");
+        result += phone;
     }
     return result;
 }

@@ -57,9 +57,6 @@ extern bool gCardOpen;
 // The user declined the agreement in this run.
 extern bool gNotAgreed;
 
-// The card and contact text ("surname first-name") of new appointments started from the card
-// window; the calendar reads them and clears them when it closes.
-
 // Start-up: finds the data folder, opens both databases and shows the entry-password window.
 // False when the program is to end without running its event loop.
 [[nodiscard]] bool Main();

@@ -139,25 +139,32 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         else if (targets[i].kind == ImportConvert::Kind::Text && form == Form::Plain)
             form = Form::AsBytes;
     }
-    const auto selectOf = [&](bool cast) {
+    const auto columnsOf = [&](bool cast) {
         QStringList list;
         for (int f = 0; f < fieldList.size(); ++f)
             list << (!cast || forms[f] == Form::Plain ? fieldList[f]
                      : forms[f] == Form::AsText
                          ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(fieldList[f])
                          : QStringLiteral("CAST(%1 AS BLOB)").arg(fieldList[f]));
-        return QStringLiteral("SELECT %1 FROM %2")
-            .arg(list.isEmpty() ? QStringLiteral("1") : list.join(QStringLiteral(", ")), *table);
+        return Store::valueList(list);
     };
-    QString select = selectOf(true);
+    const auto selectOf = [&table](const Store::Columns<QVariantList> &columns) {
+        return QStringLiteral("SELECT %1 FROM %2")
+            .arg(columns.isEmpty() ? QStringLiteral("1") : Store::selectList(columns), *table);
+    };
+    Store::Columns<QVariantList> selectedColumns = columnsOf(true);
+    QString select = selectOf(selectedColumns);
     if (QSqlQuery probe(source); !Store::exec(probe, select)) {
-        select = selectOf(false);
+        selectedColumns = columnsOf(false);
+        select = selectOf(selectedColumns);
         forms.fill(Form::Plain);
     }
-    // Each row is read by the field's place in the SELECT made above from `selected`.
-    const auto asRead = [](const QSqlQuery &q) -> const QSqlQuery & { return q; };
-    const auto valueOf = [&](const QSqlQuery &q, int f) {
-        const QVariant v = q.value(f);
+    // Each row holds the fields of `selected` in the SELECT's order.
+    const auto asRead = [&selectedColumns](const QSqlQuery &q) {
+        return Store::readRow(q, selectedColumns);
+    };
+    const auto valueOf = [&](const QVariantList &row, int f) {
+        const QVariant v = row.at(f);
         if (forms[f] != Form::AsBytes || v.typeId() != QMetaType::QByteArray)
             return v;
         return v.isNull() ? QVariant(QMetaType(QMetaType::QString))
@@ -175,7 +182,7 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
         if (!Store::exec(look, select))
             return Store::failure<qint64>(look);
         bool stopped = false;
-        const auto looked = Store::eachRow(look, asRead, [&](const QSqlQuery &row) {
+        const auto looked = Store::eachRow(look, asRead, [&](const QVariantList &row) {
             for (int i = 0; i < targets.size(); ++i)
                 votes[i].see(valueOf(row, fromSelected[i]));
             // The window stays live while the source is read twice.
@@ -225,7 +232,7 @@ Store::Result<qint64> run(const QSqlDatabase &source, const QSqlDatabase &destin
     // Why the run ended before the source did: a value that cannot be taken, a failed write
     // or the stop.
     QString ended;
-    const auto each = [&](const QSqlQuery &row) {
+    const auto each = [&](const QVariantList &row) {
         ++seen;
         for (int i = 0; i < targets.size(); ++i) {
             values[i] =

@@ -4,16 +4,24 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <elf.h>
+#include <thread>
+#include <vector>
 
-// What the compiler made, read back with binutils: which symbols each object file defines and
-// refers to (nm), and which of its functions refers to which symbol (readelf's relocations).
-// The house's checks hold these to their rooms, so a call is found however its source is
-// spelt: through a macro, an alias, a variable holding the mode, a template, a helper.
+// What the compiler made, read back from the build's object files: which symbols each defines
+// and refers to (as nm tells them), and which of its functions refers to which symbol (its
+// relocations, as readelf -r tells them). The house's checks hold these to their rooms, so a
+// call is found however its source is spelt: through a macro, an alias, a variable holding the
+// mode, a template, a helper.
 namespace Built {
 
 // One object file of a room: the source it was built from (its path under src) and its
@@ -35,17 +43,6 @@ struct Use
     QString symbol;
 };
 
-// Runs a binutils tool; its standard output, or empty when it could not run.
-inline QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The source an object file was built from, by its path under src: CMake names an object
 // <build>/src/<folder>/CMakeFiles/<target>.dir/<source>.o.
 inline QString sourceOf(const QString &objectFile)
@@ -61,127 +58,249 @@ inline QString sourceOf(const QString &objectFile)
     return objectFile.mid(src + 5, files - src - 5) + QLatin1Char('/') + name;
 }
 
-// The symbols of each object, from one run of nm over them all.
-inline QList<Object> read(const QString &room, const QStringList &objectFiles)
+// The name a symbol of the object is known by, demangled as nm -C and readelf -C print it.
+inline QString demangled(const char *name)
 {
-    QList<Object> out;
-    if (objectFiles.isEmpty())
-        return out;
-    QHash<QString, qsizetype> at;
-    for (const QString &f : objectFiles) {
-        at.insert(f, out.size());
-        out.append({room, sourceOf(f), f, {}, {}, {}});
+    if (name[0] == '_' && name[1] == 'Z') {
+        int status = 0;
+        if (char *d = abi::__cxa_demangle(name, nullptr, nullptr, &status)) {
+            QString out = QString::fromUtf8(d);
+            std::free(d);
+            if (status == 0)
+                return out;
+        }
     }
-    const QString text = run(QStringLiteral("nm"),
-                             QStringList{QStringLiteral("-A"), QStringLiteral("-C")} + objectFiles);
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        // "<file>:<16 hex or blanks> <type> <name>"
-        const qsizetype colon = line.indexOf(u':');
-        if (colon < 0 || line.size() < colon + 20)
+    return QString::fromUtf8(name);
+}
+
+// An object file as the compiler made it: its symbols and, by the function whose code holds
+// each, the symbols its relocations name, each pair once.
+struct Read
+{
+    Object object;
+    QList<Use> uses;
+    QString error;
+};
+
+// Reads one ELF object file: what nm and readelf -r would print, taken from its symbol table
+// and relocation sections alone, so the debugging sections that make up most of a sanitizer
+// build's objects are never read. A relocation outside any function names its section; those
+// of the debugging and unwinding sections are left out.
+inline Read readObject(const QString &room, const QString &objectFile)
+{
+    Read out{{room, sourceOf(objectFile), objectFile, {}, {}, {}}, {}, {}};
+    const auto fail = [&](const QString &why) {
+        out.error = objectFile + QStringLiteral(": ") + why;
+        return out;
+    };
+    QFile file(objectFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const qint64 size = file.size();
+    const uchar *base = size > 0 ? file.map(0, size) : nullptr;
+    if (!base || size < qint64(sizeof(Elf64_Ehdr)))
+        return fail(QStringLiteral("not readable"));
+    const auto *header = reinterpret_cast<const Elf64_Ehdr *>(base);
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
+        header->e_ident[EI_CLASS] != ELFCLASS64 || header->e_ident[EI_DATA] != ELFDATA2LSB ||
+        header->e_shentsize != sizeof(Elf64_Shdr))
+        return fail(QStringLiteral("not a 64-bit little-endian ELF object"));
+    const auto inFile = [&](quint64 offset, quint64 length) {
+        return offset <= quint64(size) && length <= quint64(size) - offset;
+    };
+    if (!inFile(header->e_shoff, sizeof(Elf64_Shdr)))
+        return fail(QStringLiteral("no section headers"));
+    const auto *sections = reinterpret_cast<const Elf64_Shdr *>(base + header->e_shoff);
+    // Past 0xff00 sections their count and the names' index live in the first header.
+    const quint64 count = header->e_shnum ? header->e_shnum : sections[0].sh_size;
+    const quint64 namesAt =
+        header->e_shstrndx == SHN_XINDEX ? sections[0].sh_link : header->e_shstrndx;
+    if (!inFile(header->e_shoff, count * sizeof(Elf64_Shdr)) || namesAt >= count)
+        return fail(QStringLiteral("section headers cut short"));
+    const auto text = [&](quint64 table, quint64 at) -> const char * {
+        if (table >= count)
+            return "";
+        const Elf64_Shdr &s = sections[table];
+        if (at >= s.sh_size || !inFile(s.sh_offset, s.sh_size) ||
+            !std::memchr(base + s.sh_offset + at, 0, s.sh_size - at))
+            return "";
+        return reinterpret_cast<const char *>(base + s.sh_offset + at);
+    };
+    const auto sectionName = [&](quint64 i) {
+        return i < count ? text(namesAt, sections[i].sh_name) : "";
+    };
+    quint64 symtab = count, shndx = count;
+    for (quint64 i = 0; i < count; ++i) {
+        if (sections[i].sh_type == SHT_SYMTAB)
+            symtab = i;
+        else if (sections[i].sh_type == SHT_SYMTAB_SHNDX)
+            shndx = i;
+    }
+    if (symtab == count)
+        return out;
+    const Elf64_Shdr &st = sections[symtab];
+    if (!inFile(st.sh_offset, st.sh_size))
+        return fail(QStringLiteral("symbol table cut short"));
+    const auto *symbols = reinterpret_cast<const Elf64_Sym *>(base + st.sh_offset);
+    const quint64 symbolCount = st.sh_size / sizeof(Elf64_Sym);
+    const quint32 *extended = nullptr;
+    if (shndx < count && sections[shndx].sh_link == symtab &&
+        inFile(sections[shndx].sh_offset, symbolCount * sizeof(quint32)))
+        extended = reinterpret_cast<const quint32 *>(base + sections[shndx].sh_offset);
+    const auto sectionOf = [&](quint64 i) -> quint64 {
+        const quint16 s = symbols[i].st_shndx;
+        if (s == SHN_XINDEX)
+            return extended ? extended[i] : count;
+        return s;
+    };
+
+    // Each symbol's name, demangled once when first asked.
+    QList<QString> names(static_cast<qsizetype>(symbolCount));
+    QList<bool> named(static_cast<qsizetype>(symbolCount), false);
+    const auto nameOf = [&](quint64 i) -> const QString & {
+        if (!named[qsizetype(i)]) {
+            named[qsizetype(i)] = true;
+            names[qsizetype(i)] = ELF64_ST_TYPE(symbols[i].st_info) == STT_SECTION
+                                      ? QString::fromUtf8(sectionName(sectionOf(i)))
+                                      : demangled(text(st.sh_link, symbols[i].st_name));
+        }
+        return names[qsizetype(i)];
+    };
+
+    // As nm tells them: undefined (U); defined here from a header's template or inline
+    // function (W, V, u); every other global defined here.
+    struct Function
+    {
+        quint64 start, size, symbol;
+    };
+    QHash<quint64, QList<Function>> functions; // by section
+    for (quint64 i = 1; i < symbolCount; ++i) {
+        const Elf64_Sym &s = symbols[i];
+        const unsigned bind = ELF64_ST_BIND(s.st_info);
+        const unsigned type = ELF64_ST_TYPE(s.st_info);
+        if (type == STT_FUNC && s.st_shndx != SHN_UNDEF)
+            functions[sectionOf(i)].append({s.st_value, s.st_size, i});
+        if (type == STT_SECTION || type == STT_FILE || bind == STB_LOCAL ||
+            !*text(st.sh_link, s.st_name))
             continue;
-        const auto object = at.constFind(line.left(colon).toString());
-        if (object == at.cend())
+        if (s.st_shndx == SHN_UNDEF) {
+            if (bind == STB_GLOBAL)
+                out.object.undefined.insert(nameOf(i));
+        } else if (bind == STB_WEAK || bind == STB_GNU_UNIQUE) {
+            out.object.defined.insert(nameOf(i));
+            out.object.weak.insert(nameOf(i));
+        } else if (bind == STB_GLOBAL) {
+            out.object.defined.insert(nameOf(i));
+        }
+    }
+
+    // As readelf -r tells them, by the function whose code holds each.
+    QSet<std::pair<quint64, quint64>> seen; // (the function's symbol, or ~its section; symbol)
+    for (quint64 r = 0; r < count; ++r) {
+        const Elf64_Shdr &rs = sections[r];
+        if ((rs.sh_type != SHT_RELA && rs.sh_type != SHT_REL) || rs.sh_link != symtab)
             continue;
-        const QChar type = line.at(colon + 18);
-        const QString name = line.mid(colon + 20).toString();
-        Object &o = out[*object];
-        if (type == u'U')
-            o.undefined.insert(name);
-        else if (type == u'W' || type == u'V' || type == u'u') {
-            o.defined.insert(name);
-            o.weak.insert(name);
-        } else if (type.isUpper())
-            o.defined.insert(name);
+        const quint64 target = rs.sh_info;
+        const char *targetName = sectionName(target);
+        if (std::strncmp(targetName, ".debug", 6) == 0 ||
+            std::strncmp(targetName, ".eh_frame", 9) == 0)
+            continue;
+        if (!inFile(rs.sh_offset, rs.sh_size))
+            return fail(QStringLiteral("relocations cut short"));
+        const quint64 entry = rs.sh_type == SHT_RELA ? sizeof(Elf64_Rela) : sizeof(Elf64_Rel);
+        const QList<Function> inTarget = functions.value(target);
+        for (quint64 at = 0; at + entry <= rs.sh_size; at += entry) {
+            const auto *rel = reinterpret_cast<const Elf64_Rel *>(base + rs.sh_offset + at);
+            const quint64 symbol = ELF64_R_SYM(rel->r_info);
+            if (symbol == 0 || symbol >= symbolCount)
+                continue;
+            quint64 by = ~target;
+            for (const Function &f : inTarget)
+                if (rel->r_offset >= f.start && rel->r_offset < f.start + qMax(f.size, quint64(1)))
+                    by = f.symbol;
+            if (seen.contains({by, symbol}))
+                continue;
+            seen.insert({by, symbol});
+            out.uses.append(
+                {by == ~target ? QString::fromUtf8(targetName) : nameOf(by), nameOf(symbol)});
+        }
     }
     return out;
 }
 
-// Every use of a symbol by a function of the object file: each relocation, by the function
-// whose code holds it (a relocation outside any function names its section).
-inline QList<Use> uses(const QString &objectFile)
+// Reads the object files (each a room and its file), several at a time.
+inline QList<Read> readObjects(const QList<std::pair<QString, QString>> &files)
 {
-    const QString text = run(QStringLiteral("readelf"),
-                             {QStringLiteral("-W"), QStringLiteral("-C"), QStringLiteral("-S"),
-                              QStringLiteral("-s"), QStringLiteral("-r"), objectFile});
-    static const QRegularExpression sectionLine(QStringLiteral("^\\s*\\[\\s*(\\d+)\\]\\s+(\\S+)"));
-    static const QRegularExpression symbolLine(
-        QStringLiteral("^\\s*\\d+:\\s+([0-9a-f]+)\\s+(0x[0-9a-f]+|\\d+)\\s+FUNC\\s+\\w+\\s+\\w+\\s+"
-                       "(\\d+)\\s+(.+)$"));
-    static const QRegularExpression relocations(
-        QStringLiteral("^Relocation section '\\.rela?(\\S+)'"));
-    static const QRegularExpression relocation(QStringLiteral(
-        "^([0-9a-f]+)\\s+[0-9a-f]+\\s+\\S+\\s+[0-9a-f]+\\s+(.+?)(?:\\s+[+-]\\s+[0-9a-f]+)?$"));
-    struct Function
-    {
-        qulonglong start, size;
-        QString name;
+    QList<Read> out(files.size());
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < files.size(); i = next++)
+            out[i] = readObject(files.at(i).first, files.at(i).second);
     };
-    struct Relocation
-    {
-        QString section;
-        qulonglong offset;
-        QString symbol;
-    };
-    QHash<QString, int> sections;          // by name
-    QHash<int, QList<Function>> functions; // by section
-    QList<Relocation> found;
-    QString inSection;
-    // readelf gives the relocations before the symbols: each is placed once all are read.
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (line.startsWith(u'R')) {
-            if (const auto m = relocations.match(line); m.hasMatch())
-                inSection = m.captured(1);
-            continue;
-        }
-        if (line.isEmpty()) {
-            inSection.clear();
-            continue;
-        }
-        if (!inSection.isEmpty()) {
-            if (inSection.startsWith(QStringLiteral(".debug")) ||
-                inSection.startsWith(QStringLiteral(".eh_frame")))
-                continue;
-            if (const auto m = relocation.match(line); m.hasMatch())
-                found.append({inSection, m.captured(1).toULongLong(nullptr, 16), m.captured(2)});
-            continue;
-        }
-        if (line.startsWith(u"  [")) {
-            if (const auto m = sectionLine.match(line); m.hasMatch())
-                sections.insert(m.captured(2), m.captured(1).toInt());
-        } else if (!line.contains(u" FUNC ")) {
-            continue;
-        } else if (const auto f = symbolLine.match(line); f.hasMatch())
-            functions[f.captured(3).toInt()].append({f.captured(1).toULongLong(nullptr, 16),
-                                                     f.captured(2).toULongLong(nullptr, 0),
-                                                     f.captured(4)});
-    }
-    QList<Use> out;
-    for (const Relocation &r : found) {
-        QString function = r.section;
-        for (const Function &f : functions.value(sections.value(r.section, -1)))
-            if (r.offset >= f.start && r.offset < f.start + qMax(f.size, qulonglong(1)))
-                function = f.name;
-        out.append({function, r.symbol});
-    }
+    std::vector<std::thread> threads;
+    const int n = qBound(1, QThread::idealThreadCount(), 16);
+    for (int t = 1; t < n; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
     return out;
 }
 
 // A function's name without its return type, parameters and the like: "QStringBuilder<A,
-// B>::convertTo<QString>" of "QString QStringBuilder<A, B>::convertTo<QString>() const".
+// B>::convertTo<QString>" of "QString QStringBuilder<A, B>::convertTo<QString>() const",
+// "Store::readRow<f()::Row>" of "f()::Row Store::readRow<f()::Row>(QSqlQuery const&)".
 inline QString qualifiedName(QString function)
 {
+    // A name the demangler could not read (a lambda among template arguments): its nested
+    // name's first parts, "Store::eachRow" of "_ZN5Store7eachRowIZN13CalendarStore3day...".
+    if (function.startsWith(QStringLiteral("_Z"))) {
+        QStringList parts;
+        qsizetype i = 2;
+        while (i < function.size() && function.at(i) == u'Z')
+            ++i;
+        const bool nested = i < function.size() && function.at(i) == u'N';
+        if (nested)
+            ++i;
+        while (i < function.size() && QStringLiteral("KVrRO").contains(function.at(i)))
+            ++i;
+        if (function.mid(i, 2) == QStringLiteral("St")) {
+            parts << QStringLiteral("std");
+            i += 2;
+        }
+        while (i < function.size() && function.at(i).isDigit()) {
+            qsizetype length = 0;
+            while (i < function.size() && function.at(i).isDigit())
+                length = length * 10 + function.at(i++).digitValue();
+            parts << function.mid(i, length);
+            i += length;
+            if (!nested)
+                break;
+        }
+        return parts.join(QStringLiteral("::"));
+    }
     function.remove(QStringLiteral("(anonymous namespace)::"));
     int depth = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < function.size(); ++i) {
         const QChar c = function.at(i);
-        if (c == u'<')
+        if (c == u'<' || c == u'{')
             ++depth;
-        else if (c == u'>')
+        else if (c == u'>' || c == u'}')
             --depth;
-        else if (c == u'(' && depth == 0)
-            return function.mid(start, i - start);
-        else if (c == u' ' && depth == 0)
+        else if (c == u'(' && depth == 0) {
+            // A function's parameters, unless a name local to it follows ("f(int)::Row").
+            qsizetype end = i;
+            for (int open = 0; end < function.size(); ++end) {
+                if (function.at(end) == u'(')
+                    ++open;
+                else if (function.at(end) == u')' && --open == 0)
+                    break;
+            }
+            if (QStringView(function).mid(end + 1, 2) != u"::")
+                return function.mid(start, i - start);
+            i = end;
+        } else if (c == u' ' && depth == 0)
             start = i + 1;
     }
     return function.mid(start);

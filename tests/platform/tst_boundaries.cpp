@@ -3,11 +3,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <thread>
 
 // Dialogs, the desktop, processes, sounds and the clock are reached only through ui(), so
 // that every window runs headless under the scripted services. Windows leave SQL to the
@@ -19,6 +21,7 @@ class tst_boundaries : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sqlFinderSeesAStatement();
     void windowsHoldNoSql();
     void listFinderSeesAColumnTable();
@@ -341,41 +344,164 @@ QStringList groupNumbersIn(const QString &code)
     return found;
 }
 
-// A window kept in a pointer of its own at file scope (or a function's static): the open one
-// is found through ChildWindow (find, open), so a closed one is never taken for it.
-QStringList ownInstancesIn(const QString &code)
+// The code with its literals emptied (a brace or a semicolon in a text is no code) and its
+// preprocessor lines gone.
+QString codeOnly(const QString &code)
 {
-    static const QRegularExpression kept(
-        QStringLiteral("^(?:static[ \\t]+)?(?:QPointer<(\\w+)>|(\\w+)[ \\t]*\\*)[ \\t]*\\w+[ \\t]*"
-                       "(?:=[ \\t]*nullptr[ \\t]*)?;|\\bstatic[ \\t]+QPointer<(\\w+)>"),
+    static const QRegularExpression literal(
+        QStringLiteral("\\bR\"([^(\\s]*)\\([\\s\\S]*?\\)\\1\"|\"(?:[^\"\\\\\\n]|\\\\.)*\"|"
+                       "'(?:[^'\\\\\\n]|\\\\.)*'|^[ \\t]*#[^\\n]*"),
         QRegularExpression::MultilineOption);
-    const QStringList declared = windowClassesIn(code);
-    QStringList found;
-    for (auto it = kept.globalMatch(code); it.hasNext();) {
+    QString out;
+    qsizetype at = 0;
+    for (auto it = literal.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QString cls = m.captured(1);
-        if (cls.isEmpty())
-            cls = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
-        if (programWindows().contains(cls) || declared.contains(cls) ||
-            cls.startsWith(QStringLiteral("frm")))
-            found << m.captured(0);
+        out += QStringView(code).mid(at, m.capturedStart() - at);
+        if (!m.captured(0).trimmed().startsWith(u'#'))
+            out += QStringLiteral("\"\"");
+        at = m.capturedEnd();
+    }
+    out += QStringView(code).mid(at);
+    return out;
+}
+
+// Each declaration of the code whose storage outlives a call: at namespace scope (static,
+// inline, extern or none), a class's static member, or a block's static or thread_local. Each
+// is the declaration's text, simplified.
+QStringList lastingDeclarationsIn(const QString &code)
+{
+    enum class Scope { Namespace, Class, Block };
+    static const QRegularExpression opensNamespace(QStringLiteral("\\bnamespace\\b[^;]*$|"
+                                                                  "\\bextern\\s*\"\"\\s*$"));
+    static const QRegularExpression opensClass(
+        QStringLiteral("\\b(?:class|struct|union|enum)\\b[^=]*$"));
+    static const QRegularExpression lasting(
+        QStringLiteral("(?:^|[\\s:])(?:static|thread_local)\\b"));
+    static const QRegularExpression access(
+        QStringLiteral("^(?:\\s*(?:public|private|protected|signals|Q_SIGNALS|Q_OBJECT|"
+                       "Q_GADGET|(?:public|private|protected)\\s+(?:slots|Q_SLOTS))\\s*:?)*"));
+    QStringList found;
+    QList<Scope> scopes{Scope::Namespace};
+    const QString text = codeOnly(code);
+    qsizetype from = 0; // where the statement under way starts
+    const auto statement = [&](qsizetype i) { return text.mid(from, i - from); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u';') {
+            const Scope scope = scopes.last();
+            const QString s = statement(i);
+            from = i + 1;
+            if (scope != Scope::Namespace && !s.contains(QStringLiteral("static")) &&
+                !s.contains(QStringLiteral("thread_local")))
+                continue;
+            const QString d = s.simplified().remove(access).trimmed();
+            if (!d.isEmpty() && (scope == Scope::Namespace || lasting.match(d).hasMatch()))
+                found << d;
+        } else if (c == u'{') {
+            const Scope scope = scopes.last();
+            const QString s = statement(i);
+            if (scope == Scope::Namespace && opensNamespace.match(s).hasMatch()) {
+                scopes << Scope::Namespace;
+            } else if (opensClass.match(s).hasMatch() && !s.contains(u'(')) {
+                scopes << Scope::Class;
+            } else if (s.trimmed().isEmpty() || s.contains(u'(') || s.contains(u'[') ||
+                       (scope == Scope::Block && !lasting.match(s).hasMatch())) {
+                // A function's body (after its members' initialisers too), a lambda's, or a
+                // block of statements.
+                scopes << Scope::Block;
+            } else {
+                // An initialiser: part of the declaration.
+                for (int depth = 0; i < text.size(); ++i) {
+                    if (text.at(i) == u'{')
+                        ++depth;
+                    else if (text.at(i) == u'}' && --depth == 0)
+                        break;
+                }
+                continue;
+            }
+            from = i + 1;
+        } else if (c == u'}') {
+            from = i + 1;
+            if (scopes.size() > 1)
+                scopes.removeLast();
+        }
     }
     return found;
 }
 
-// A read kept in step with its statement by hand: a column taken by its number
-// (`query.value(2)`, `isNull(0)`), or a loop of its own over a statement's rows. The column
-// list (src/data/StoreColumns.h) builds a statement's SELECT and its reader together, and
-// Store::rows / each / eachRow step through the rows (src/data/Store.h).
-QStringList handReadsIn(const QString &code)
+// A window kept by a declaration that outlives a call: at file or namespace scope (in a header
+// too: inline, extern), a class's static member, a function's static; as a pointer, a
+// QPointer, a smart pointer, the window itself or a container of them. The open one is found
+// through ChildWindow (find, open), so a closed one is never taken for it.
+QStringList ownInstancesIn(const QString &code)
 {
-    static const QRegularExpression hand(
-        QStringLiteral("\\b(?:value|isNull)\\s*\\(\\s*\\d+\\s*\\)|"
-                       "\\b(?:while\\s*\\(|for\\s*\\([^;)]*;)\\s*\\w+\\s*(?:\\.|->)\\s*next\\s*"
-                       "\\(\\s*\\)"));
+    static const QRegularExpression notVariable(QStringLiteral(
+        "^(?:using|typedef|friend|return|class|struct|union|enum|namespace|template)\\b"));
+    static const QRegularExpression name(QStringLiteral("[\\w:]+\\s*(?:\\[[^\\]]*\\]\\s*)?$"));
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_]\\w*\\b"));
+    const QStringList declared = windowClassesIn(code);
     QStringList found;
-    for (auto it = hand.globalMatch(code); it.hasNext();)
-        found << it.next().captured(0);
+    for (const QString &d : lastingDeclarationsIn(code)) {
+        if (notVariable.match(d).hasMatch())
+            continue;
+        // The type and name before any initialiser; a function or a macro has brackets.
+        const qsizetype init = d.indexOf(QRegularExpression(QStringLiteral("[={]")));
+        const QString head = (init < 0 ? d : d.left(init)).trimmed();
+        if (head.contains(u'(') || head.contains(u')'))
+            continue;
+        const auto m = name.match(head);
+        if (!m.hasMatch() || m.capturedStart() == 0)
+            continue;
+        const QString type = head.left(m.capturedStart());
+        for (auto w = word.globalMatch(type); w.hasNext();) {
+            const QString cls = w.next().captured(0);
+            if (programWindows().contains(cls) || declared.contains(cls) ||
+                cls.startsWith(QStringLiteral("frm"))) {
+                found << d.left(80);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// A walk of its own over a statement's rows, in whatever loop: a step (next, previous, first,
+// last) in a loop's condition or header, or a step whose end breaks the loop. Store::rows /
+// each / eachRow step through the rows (src/data/Store.h); a column taken by its place is
+// found by its symbol (symbolRules, "reads").
+QStringList rowLoopsIn(const QString &code)
+{
+    static const QRegularExpression loop(QStringLiteral("\\b(?:while|for)\\s*\\("));
+    static const QRegularExpression step(
+        QStringLiteral("(\\w+)\\s*(?:\\.|->)\\s*(?:next|previous|first|last)\\s*\\(\\s*\\)"));
+    static const QRegularExpression breaks(QStringLiteral(
+        "\\bif\\s*\\(\\s*!\\s*\\w+\\s*(?:\\.|->)\\s*(?:next|previous)\\s*\\(\\s*\\)\\s*\\)"
+        "\\s*\\{?\\s*break\\b"));
+    const QString text = codeOnly(code);
+    QStringList found;
+    for (auto it = loop.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        qsizetype end = m.capturedEnd();
+        for (int depth = 1; end < text.size() && depth > 0; ++end) {
+            if (text.at(end) == u'(')
+                ++depth;
+            else if (text.at(end) == u')')
+                --depth;
+        }
+        const QString header = text.mid(m.capturedStart(), end - m.capturedStart());
+        for (auto st = step.globalMatch(header); st.hasNext();) {
+            // A value stepping to its own next (a text block: `b = b.next()`) is no query.
+            const QRegularExpressionMatch sm = st.next();
+            const QRegularExpression itself(
+                QStringLiteral("\\b%1\\s*=\\s*$").arg(QRegularExpression::escape(sm.captured(1))));
+            if (!itself.match(header.left(sm.capturedStart())).hasMatch()) {
+                found << header.simplified().left(60);
+                break;
+            }
+        }
+    }
+    for (auto it = breaks.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0).simplified();
     return found;
 }
 
@@ -414,17 +540,33 @@ QString roomOf(const QString &path)
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
+// The paths of the files under src, with their rooms and each file's paths by its name alone.
+struct SourceTree
+{
+    explicit SourceTree(const QSet<QString> &paths)
+        : paths(paths)
+    {
+        for (const QString &path : paths) {
+            rooms.insert(roomOf(path));
+            byName[path.section(QLatin1Char('/'), -1)] << path;
+        }
+    }
+    bool contains(const QString &path) const { return paths.contains(path); }
+
+    QSet<QString> paths;
+    QSet<QString> rooms;
+    QHash<QString, QStringList> byName;
+};
+
 // The rooms whose headers `file` (a path under src) includes, in whichever form the include is
 // written: <cards/X.h>, "cards/X.h", "../cards/X.h", or "X.h" beside the file or found by its
-// name alone. `tree` holds the paths of the files under src.
-QStringList includedRooms(const QString &file, const QString &code, const QSet<QString> &tree)
+// name alone.
+QStringList includedRooms(const QString &file, const QString &code, const SourceTree &tree)
 {
     static const QRegularExpression include(
         QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"),
         QRegularExpression::MultilineOption);
-    QSet<QString> rooms;
-    for (const QString &path : tree)
-        rooms.insert(roomOf(path));
+    const QSet<QString> &rooms = tree.rooms;
     const QString dir =
         file.contains(QLatin1Char('/')) ? file.section(QLatin1Char('/'), 0, -2) : QString();
     QStringList found;
@@ -443,10 +585,7 @@ QStringList includedRooms(const QString &file, const QString &code, const QSet<Q
             }
         if (to.isEmpty() && !name.contains(QLatin1Char('/'))) {
             // A name alone found in one folder: the header of that folder.
-            QStringList byName;
-            for (const QString &path : tree)
-                if (path.section(QLatin1Char('/'), -1) == name)
-                    byName << path;
+            const QStringList byName = tree.byName.value(name);
             if (byName.size() == 1)
                 to = byName.first();
         }
@@ -751,6 +890,15 @@ QList<SymbolRule> symbolRules()
          platform,
          {},
          {}});
+    rules.append(
+        {QStringLiteral("reads"),
+         QStringLiteral("reads by a column's place or a walk over a statement's rows (the store "
+                        "kit: Store::Columns, Store::rows, each, eachRow, firstRow, oneValue)"),
+         rx("^QSql(?:Query|Record)::(?:value|isNull)\\(int\\)|^QSqlRecord::field\\(int\\)|"
+            "^QSqlQuery::(?:previous|last|seek)\\("),
+         {QStringLiteral("data/Store")},
+         {},
+         {}});
     return rules;
 }
 
@@ -876,25 +1024,42 @@ QStringList symbolsFromAbove(const QList<Built::Object> &objects,
     return found;
 }
 
-// Every object of the build, read once.
-QList<Built::Object> &builtObjects()
+// Every object of the build, read once (several at a time), and the uses of each by its file.
+struct BuiltRead
 {
-    static QList<Built::Object> objects = [] {
-        QList<Built::Object> out;
+    QList<Built::Object> objects;
+    QHash<QString, QList<Built::Use>> uses;
+    QStringList errors;
+};
+
+BuiltRead &builtRead()
+{
+    static BuiltRead read = [] {
+        QList<std::pair<QString, QString>> files;
         for (const BuiltRoom &r : builtRooms())
-            out << Built::read(r.name, r.objects);
+            for (const QString &o : r.objects)
+                files.append({r.name, o});
+        BuiltRead out;
+        for (Built::Read &r : Built::readObjects(files)) {
+            if (!r.error.isEmpty())
+                out.errors << r.error;
+            out.uses.insert(r.object.file, std::move(r.uses));
+            out.objects << std::move(r.object);
+        }
         return out;
     }();
-    return objects;
+    return read;
 }
 
-// The uses of an object of the build, read when a rule first asks.
+QList<Built::Object> &builtObjects()
+{
+    return builtRead().objects;
+}
+
+// The uses of an object of the build (or of the planted forms' object).
 QList<Built::Use> usesInBuild(Built::Object &o)
 {
-    static QHash<QString, QList<Built::Use>> read;
-    if (!read.contains(o.file))
-        read.insert(o.file, Built::uses(o.file));
-    return read.value(o.file);
+    return builtRead().uses.value(o.file);
 }
 
 QStringList declaredInSources(const QString &name)
@@ -986,60 +1151,155 @@ const QList<PlantedForm> &plantedForms()
         {"a file dialog", "desktop", "(void)QFileDialog::getOpenFileName();", true},
         {"a print preview", "desktop", "QPrintPreviewDialog d;", true},
         {"a label", "desktop", "QLabel l;", false},
+        // Reads past the store kit: a column by its place however it is written, a walk.
+        {"a column by its number", "reads", "QSqlQuery q; (void)q.value(0);", true},
+        {"a column by a counter", "reads",
+         "QSqlQuery q; int col = 0; (void)q.value(col++); (void)q.value(col++);", true},
+        {"a column by a name for its place", "reads",
+         "enum { NameColumn = 2 }; QSqlQuery q; (void)q.value(NameColumn);", true},
+        {"a field of the record by its number", "reads", "QSqlQuery q; (void)q.record().field(2);",
+         true},
+        {"a record's value by its number", "reads", "QSqlRecord r; (void)r.value(1);", true},
+        {"a Null by its number", "reads", "QSqlQuery q; (void)q.isNull(0);", true},
+        {"a row sought", "reads", "QSqlQuery q; for (int i = 0; q.seek(i); ++i) {}", true},
+        {"rows walked backwards", "reads", "QSqlQuery q; (void)q.last(); while (q.previous()) {}",
+         true},
+        {"a column by its name", "reads",
+         "QSqlQuery q; (void)q.value(QStringLiteral(\"code\")); "
+         "(void)q.record().field(QStringLiteral(\"code\"));",
+         false},
     };
     return forms;
 }
 
-// The planted forms compiled into one object; empty, with the compiler's words in `why`, when
-// they do not compile.
+// The planted forms compiled into one object, by the program's compiler with Qt's headers: the
+// compile starts with the test (startPlanting) and runs beside the other checks.
+struct Planting
+{
+    QTemporaryDir dir;
+    QProcess cxx;
+    QString object;
+    QString error;
+    bool started = false;
+    bool done = false;
+};
+
+Planting &planting()
+{
+    static Planting p;
+    return p;
+}
+
+void startPlanting()
+{
+    Planting &p = planting();
+    if (p.started)
+        return;
+    p.started = true;
+    QString code;
+    for (const char *header : {"QtCore/QBuffer",
+                               "QtCore/QCoreApplication",
+                               "QtCore/QDateTime",
+                               "QtCore/QElapsedTimer",
+                               "QtCore/QEventLoop",
+                               "QtCore/QFile",
+                               "QtCore/QFuture",
+                               "QtCore/QFutureWatcher",
+                               "QtCore/QProcess",
+                               "QtCore/QSaveFile",
+                               "QtCore/QSemaphore",
+                               "QtCore/QSettings",
+                               "QtCore/QTemporaryFile",
+                               "QtCore/QThread",
+                               "QtCore/QThreadPool",
+                               "QtCore/QTimer",
+                               "QtCore/QUrl",
+                               "QtGui/QDesktopServices",
+                               "QtGui/QImage",
+                               "QtGui/QImageWriter",
+                               "QtGui/QPdfWriter",
+                               "QtGui/QPixmap",
+                               "QtGui/QTextDocument",
+                               "QtGui/QTextDocumentWriter",
+                               "QtWidgets/QApplication",
+                               "QtWidgets/QFileDialog",
+                               "QtWidgets/QLabel",
+                               "QtWidgets/QMessageBox",
+                               "QtPrintSupport/QPrintPreviewDialog",
+                               "QtPrintSupport/QPrinter",
+                               "QtSql/QSqlField",
+                               "QtSql/QSqlQuery",
+                               "QtSql/QSqlRecord",
+                               "QtMultimedia/QAudioFormat",
+                               "QtMultimedia/QAudioSink",
+                               "QtMultimedia/QSoundEffect",
+                               "chrono",
+                               "cstdio",
+                               "cstdlib",
+                               "ctime",
+                               "fcntl.h",
+                               "filesystem",
+                               "fstream",
+                               "future",
+                               "thread",
+                               "unistd.h"})
+        code += QStringLiteral("#include <%1>\n").arg(QString::fromUtf8(header));
+    for (qsizetype i = 0; i < plantedForms().size(); ++i)
+        code += QStringLiteral("void planted_%1() { %2 }\n")
+                    .arg(i)
+                    .arg(QString::fromUtf8(plantedForms().at(i).body));
+    QFile source(p.dir.filePath(QStringLiteral("planted.cpp")));
+    if (!source.open(QIODevice::WriteOnly) || source.write(code.toUtf8()) < 0) {
+        p.error = source.errorString();
+        return;
+    }
+    source.close();
+    QStringList args{QStringLiteral("-std=c++20"),
+                     QStringLiteral("-fPIC"),
+                     QStringLiteral("-O0"),
+                     QStringLiteral("-c"),
+                     source.fileName(),
+                     QStringLiteral("-o"),
+                     p.dir.filePath(QStringLiteral("planted.o"))};
+    for (const QString &include :
+         QStringLiteral(KORDALIN_QT_INCLUDES).split(u':', Qt::SkipEmptyParts))
+        args << QStringLiteral("-I") + include;
+    p.cxx.setProcessChannelMode(QProcess::MergedChannels);
+    p.cxx.start(QStringLiteral(KORDALIN_CXX), args);
+}
+
+// The planted forms' object once compiled; empty, with the compiler's words in `why`, when they
+// do not compile.
 QString plantedObject(QString *why)
 {
-    static QString object;
-    static QString error;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        static QTemporaryDir dir;
-        QString code = QStringLiteral(
-            "#include <QtCore/QtCore>\n#include <QtGui/QtGui>\n#include <QtWidgets/QtWidgets>\n"
-            "#include <QtPrintSupport/QtPrintSupport>\n#include <QtMultimedia/QAudioSink>\n"
-            "#include <QtMultimedia/QSoundEffect>\n#include <chrono>\n#include <cstdio>\n"
-            "#include <cstdlib>\n#include <ctime>\n#include <fcntl.h>\n#include <filesystem>\n"
-            "#include <fstream>\n#include <future>\n#include <thread>\n#include <unistd.h>\n");
-        for (qsizetype i = 0; i < plantedForms().size(); ++i)
-            code += QStringLiteral("void planted_%1() { %2 }\n")
-                        .arg(i)
-                        .arg(QString::fromUtf8(plantedForms().at(i).body));
-        QFile source(dir.filePath(QStringLiteral("planted.cpp")));
-        if (!source.open(QIODevice::WriteOnly) || source.write(code.toUtf8()) < 0)
-            error = source.errorString();
-        source.close();
-        QStringList args{QStringLiteral("-std=c++20"),
-                         QStringLiteral("-fPIC"),
-                         QStringLiteral("-O0"),
-                         QStringLiteral("-c"),
-                         source.fileName(),
-                         QStringLiteral("-o"),
-                         dir.filePath(QStringLiteral("planted.o"))};
-        for (const QString &include :
-             QStringLiteral(KORDALIN_QT_INCLUDES).split(u':', Qt::SkipEmptyParts))
-            args << QStringLiteral("-I") + include;
-        QProcess cxx;
-        cxx.setProcessChannelMode(QProcess::MergedChannels);
-        cxx.start(QStringLiteral(KORDALIN_CXX), args);
-        if (error.isEmpty() && (!cxx.waitForFinished(240000) || cxx.exitCode() != 0))
-            error = QString::fromUtf8(cxx.readAll()).left(4000);
-        else if (error.isEmpty())
-            object = dir.filePath(QStringLiteral("planted.o"));
+    Planting &p = planting();
+    startPlanting();
+    if (!p.done) {
+        p.done = true;
+        if (p.error.isEmpty() && (!p.cxx.waitForFinished(240000) || p.cxx.exitCode() != 0))
+            p.error = QString::fromUtf8(p.cxx.readAll()).left(4000);
+        else if (p.error.isEmpty())
+            p.object = p.dir.filePath(QStringLiteral("planted.o"));
     }
     if (why)
-        *why = error;
-    return object;
+        *why = p.error;
+    return p.object;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Finder)
+
+// What every check reads is read once, at the start and side by side: the planted forms'
+// compile, the build's objects and the sources.
+void tst_boundaries::initTestCase()
+{
+    startPlanting();
+    std::thread objects([] { (void)builtRead(); });
+    (void)programWindows();
+    (void)declaredNames();
+    objects.join();
+}
 
 void tst_boundaries::sqlFinderSeesAStatement()
 {
@@ -1100,14 +1360,14 @@ void tst_boundaries::includesFollowTheLibraryOrder()
     // and no two rooms include each other, even through others.
     const QMap<QString, QString> &files = sourceFiles();
     const QStringList paths = files.keys();
-    const QSet<QString> tree(paths.cbegin(), paths.cend());
+    const SourceTree sources(QSet<QString>(paths.cbegin(), paths.cend()));
     QMap<QString, QSet<QString>> included;
     QStringList found;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QString lib = roomOf(it.key());
         if (!deps.contains(lib))
             continue;
-        for (const QString &to : includedRooms(it.key(), it.value(), tree)) {
+        for (const QString &to : includedRooms(it.key(), it.value(), sources)) {
             if (to.startsWith(u'?')) {
                 found << it.key() + QStringLiteral(" includes a macro: ") + to.mid(1);
                 continue;
@@ -1166,7 +1426,7 @@ void tst_boundaries::includeFinderReadsEveryForm()
                              QStringLiteral("kit/deep/Thing.cpp"),
                              QStringLiteral("queries/QueryStore.h"),
                              QStringLiteral("app/Startup.h")};
-    QCOMPARE(includedRooms(file, code, tree), rooms);
+    QCOMPARE(includedRooms(file, code, SourceTree(tree)), rooms);
 }
 
 void tst_boundaries::cycleFinderSeesACycle_data()
@@ -1246,22 +1506,53 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
         "namespace {\nQPointer<frmAlarm> g_instance;\nfrmCalend *g_open = nullptr;\n}", 2);
     row("window kept in a function's static", ownInstancesIn,
         "frmX *frmX::instance()\n{\n    static QPointer<frmX> one;\n    return one;\n}", 1);
+    row("window kept in a static of a function", ownInstancesIn,
+        "void frmX::open()\n{\n    static frmX *one = nullptr;\n    static QPointer<frmY> two;\n"
+        "    thread_local frmX *three{};\n    static frmX four;\n}",
+        4);
+    row("window kept in a header", ownInstancesIn,
+        "inline QPointer<frmX> g_open;\nextern frmX *g_shown;\nnamespace A::B {\n"
+        "inline frmX *g_last{nullptr};\n}",
+        3);
+    row("window kept in a static member", ownInstancesIn,
+        "class frmX : public QWidget\n{\n    Q_OBJECT\npublic:\n    static frmX *s_one;\n"
+        "    inline static QPointer<frmX> s_two;\n    static frmX *instance();\n};\n"
+        "frmX *frmX::s_one = nullptr;",
+        3);
+    row("window kept by a smart pointer or a container", ownInstancesIn,
+        "std::unique_ptr<frmX> g_one;\nstatic QHash<int, frmX *> g_byId;\n"
+        "QList<QPointer<frmX>> g_all{};\nstd::map<QString, std::shared_ptr<frmX>> g_named = {};",
+        4);
+    row("window kept past literals and a constructor's braces", ownInstancesIn,
+        "frmX::frmX() : m_a{1}\n{\n    auto s = \"{\";\n    static frmX *one;\n}\n"
+        "const auto f = [](int) { static QPointer<frmX> two; };",
+        2);
+    row("window held for a call", ownInstancesIn,
+        "void f()\n{\n    frmX *w = new frmX;\n    QPointer<frmX> p = w;\n    static int n = "
+        "0;\n}\n"
+        "class Pad : public QWidget {\n    frmX *m_x = nullptr;\n    static int s_count;\n"
+        "    static frmX *find(int id);\n};\nfrmX *open(int id = 0);\nclass frmX;\n"
+        "extern Hook<void(frmX *)> shown;\nstd::function<void(frmX *)> g_callback;",
+        0);
     row("window found through the kit", ownInstancesIn,
         "class Pad : public QWidget {\n    QPointer<frmDate> m_editor;\n};\n"
         "frmDate *frmDate::instance()\n{\n    return ChildWindow::find<frmDate>();\n}\n"
         "QPointer<QTranslator> installed;\nUiServices *g_installed = nullptr;",
         0);
-    row("column by its number", handReadsIn,
-        "q.value(0).toString(); r.value( 3 ); record.value(1); query.isNull(2);", 4);
-    row("columns through their list", handReadsIn,
-        "Store::readRow(q, columns); query.value(int(i)); parts.value(Street); "
-        "values.value(c); o.value(QStringLiteral(\"values\")); QString().isNull();",
-        0);
-    row("rows by a loop of its own", handReadsIn,
+    row("rows by a loop of its own", rowLoopsIn,
         "while (q.next()) list << x; while (query->next() && more) {} for (; q.next();) {}", 3);
-    row("rows through the kit", handReadsIn,
+    row("rows by other loop shapes", rowLoopsIn,
+        "do {\n x(); \n} while (q.next());\nwhile (ok && q.next()) {}\n"
+        "for (bool more = q.first(); more; more = q.next()) {}\n"
+        "for (;;) {\n    if (!q.next())\n        break;\n}\nwhile (true) { if (!r->next()) { "
+        "break; } }",
+        5);
+    row("rows through the kit", rowLoopsIn,
         "Store::rows<Row>(db, sql, {}, read); while (it.hasNext()) it.next(); "
-        "if (!q.next()) return;",
+        "for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {}\n"
+        "if (!q.next()) return;\nfor (auto m = re.globalMatch(s); m.hasNext();) { auto n = "
+        "m.next(); }"
+        "\nauto s = \"while (q.next())\";",
         0);
     row("group by number", groupNumbersIn,
         "if (MainMod::gUserGroup == 3) {} bool a = 1 != group; logOn(1);", 3);
@@ -1300,17 +1591,31 @@ void tst_boundaries::noGroupByItsNumber()
 
 void tst_boundaries::windowsKeepNoInstanceOfTheirOwn()
 {
-    const QStringList found = inSources(ownInstancesIn, [](const QString &name) {
-        static const QSet<QString> exempt{
-            // The main window itself, not a child of its own area.
-            QStringLiteral("session/MDIMain.cpp"),
-            // One class for the call log and for each call's window: the log and the window
-            // whose pop-up is open are told apart by pointer.
-            QStringLiteral("callerid/frmCalls.cpp"),
-            // The print window is a free window above the main window, outside its area.
-            QStringLiteral("printing/frmPrint.cpp")};
+    // Each kept window by its file and name, with the reason.
+    static const QList<std::pair<QString, QString>> exempt{
+        // The main window itself, not a child of its own area.
+        {QStringLiteral("session/MDIMain.cpp"), QStringLiteral("g_instance")},
+        // One class for the call log and for each call's window: the log, each call's window
+        // by its number, and the window whose pop-up is open are told apart by pointer.
+        {QStringLiteral("callerid/frmCalls.cpp"), QStringLiteral("g_callLog")},
+        {QStringLiteral("callerid/frmCalls.cpp"), QStringLiteral("g_popupFrom")},
+        {QStringLiteral("callerid/IncomingCall.cpp"), QStringLiteral("g_callForms")},
+        // The call windows nobody came to yet, in the order their calls arrived.
+        {QStringLiteral("callerid/IncomingCall.cpp"), QStringLiteral("g_unreached")},
+        // The print window is a free window above the main window, outside its area.
+        {QStringLiteral("printing/frmPrint.cpp"), QStringLiteral("theWindow")}};
+    QStringList found = inSources(ownInstancesIn, [](const QString &name) {
         return name.startsWith(QStringLiteral("kit/")) ||
-               name.startsWith(QStringLiteral("platform/")) || exempt.contains(name);
+               name.startsWith(QStringLiteral("platform/"));
+    });
+    found.removeIf([](const QString &f) {
+        for (const auto &[file, name] : exempt)
+            if (f.startsWith(file + QStringLiteral(": ")) &&
+                QRegularExpression(QStringLiteral("\\b%1(?:\\s*[={].*)?$").arg(name))
+                    .match(f)
+                    .hasMatch())
+                return true;
+        return false;
     });
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("find the open window through "
                                                         "ChildWindow (find, open):\n") +
@@ -1319,8 +1624,8 @@ void tst_boundaries::windowsKeepNoInstanceOfTheirOwn()
 
 void tst_boundaries::readsAreDescribedOnce()
 {
-    // The kits themselves read by position.
-    const QStringList found = inSources(handReadsIn, [](const QString &name) {
+    // The kits themselves step through the rows.
+    const QStringList found = inSources(rowLoopsIn, [](const QString &name) {
         return name == QStringLiteral("data/Store.h") ||
                name == QStringLiteral("data/StoreColumns.h");
     });
@@ -1370,6 +1675,7 @@ void tst_boundaries::linkFinderSeesAnUpwardLink()
 
 void tst_boundaries::librariesTakeSymbolsOnlyFromBelow()
 {
+    QVERIFY2(builtRead().errors.isEmpty(), qPrintable(builtRead().errors.join(u'\n')));
     const QList<Built::Object> &objects = builtObjects();
     QVERIFY(objects.size() > 100);
     const QStringList found = symbolsFromAbove(objects, reachOf(linkGraph()));
@@ -1428,6 +1734,7 @@ void tst_boundaries::symbolsStayInTheirRooms_data()
 
 void tst_boundaries::symbolsStayInTheirRooms()
 {
+    QVERIFY2(builtRead().errors.isEmpty(), qPrintable(builtRead().errors.join(u'\n')));
     QFETCH(QString, key);
     SymbolRule rule;
     for (const SymbolRule &r : symbolRules())
@@ -1456,11 +1763,11 @@ void tst_boundaries::symbolFinderSeesEveryForm()
     QString why;
     const QString file = plantedObject(&why);
     QVERIFY2(!file.isEmpty(), qPrintable(why));
-    static QList<Built::Object> planted;
-    if (planted.isEmpty()) {
-        planted = Built::read(QStringLiteral("planted"), {file});
-        planted.first().source = QStringLiteral("planted/Planted.cpp");
-    }
+    static Built::Read read = Built::readObject(QStringLiteral("planted"), file);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    read.object.source = QStringLiteral("planted/Planted.cpp");
+    QList<Built::Object> planted{read.object};
+    const auto uses = [](Built::Object &) { return read.uses; };
     const PlantedForm &f = plantedForms().at(form);
     SymbolRule rule;
     for (const SymbolRule &r : symbolRules())
@@ -1469,7 +1776,7 @@ void tst_boundaries::symbolFinderSeesEveryForm()
     QVERIFY(!rule.key.isEmpty());
     const QString mine = QStringLiteral("planted/Planted.cpp: planted_%1()").arg(form);
     const QStringList found =
-        symbolsOutOfRoom(rule, planted, usesInBuild, declaredInSources, ownNames())
+        symbolsOutOfRoom(rule, planted, uses, declaredInSources, ownNames())
             .filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(mine) +
                                        QStringLiteral("(?:::|\\s)")));
     QVERIFY2(found.isEmpty() != f.caught, qPrintable(found.join(QLatin1Char('\n'))));
@@ -1531,6 +1838,7 @@ void tst_boundaries::helperFinderFollowsACall()
 // own (a window holds a connection only to hand it to its stores).
 void tst_boundaries::windowsCallNoSql()
 {
+    QVERIFY2(builtRead().errors.isEmpty(), qPrintable(builtRead().errors.join(u'\n')));
     QStringList others;
     const QMap<QString, QString> windows = windowFiles();
     for (const QString &path : sourceFiles().keys())
