@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -284,11 +285,14 @@ private slots:
         // The last table refuses: everything before it must come back.
         QVERIFY(m_data->exec(QStringLiteral("CREATE TRIGGER t BEFORE DELETE ON options "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        // The engine's own reason goes to the log; the box says in Greek that there is one.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
         QCOMPARE(m_home->ui().messages().size(), 2);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
-        QVERIFY(m_home->ui().lastMessage().text.contains(QStringLiteral("refused")));
+        QVERIFY(m_home->ui().lastMessage().text.contains(
+            QStringLiteral("γράφτηκε στο αρχείο καταγραφής")));
         QCOMPARE(count(QStringLiteral("Cards")), 1);
         QCOMPARE(count(QStringLiteral("Combo4")), 1);
         QCOMPARE(count(QStringLiteral("CustomFields")), 1);
