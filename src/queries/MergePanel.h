@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
 
 // The mail-merge panel of the query result list: one body for both modes, loaded from a file or
@@ -58,7 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool readBody(const QString &path);
+    // A letter's body read from a file becomes the box's text, its pictures left out.
+    void takeBody(QTextDocument &read);
     void finish();
 
     CardCodes m_codes;

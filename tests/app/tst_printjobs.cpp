@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using PrintJobRun::N;
 using PrintJobRun::notesOf;
@@ -92,8 +93,13 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
     while (q.next())
         codes << q.value(0).toLongLong();
     return [codes] {
-        const MergeLetters::Outcome out = MergeLetters::run(codes, notesOf(0).repeated(20));
-        return !out.cancelled && out.failed == 0 && out.printed == codes.size();
+        auto out = std::make_shared<std::optional<MergeLetters::Outcome>>();
+        MergeLetters::run(nullptr, codes, notesOf(0).repeated(20),
+                          [out](const MergeLetters::Outcome &o) { *out = o; });
+        // Printed a letter a turn of the events: the test turns them until the run has ended.
+        (void)QTest::qWaitFor([out] { return out->has_value(); }, 600000);
+        return out->has_value() && !(*out)->cancelled && (*out)->failed == 0 &&
+               (*out)->printed == codes.size();
     };
 }
 

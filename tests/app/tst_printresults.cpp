@@ -166,8 +166,13 @@ void tst_printresults::print(const QString &printout, const std::function<void()
                      {QStringLiteral("Νικολάου"), QStringLiteral("Μαρία")});
         const qint64 code =
             m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        Ui::msg(MergeLetters::closingText(
-            MergeLetters::run({code}, QStringLiteral("Αγαπητή κυρία, σας ευχαριστούμε."))));
+        bool over = false;
+        MergeLetters::run(nullptr, {code}, QStringLiteral("Αγαπητή κυρία, σας ευχαριστούμε."),
+                          [&over](const MergeLetters::Outcome &outcome) {
+                              Ui::msg(MergeLetters::closingText(outcome));
+                              over = true;
+                          });
+        QTRY_VERIFY_WITH_TIMEOUT(over, 60000);
     } else if (printout == QLatin1String("ticket")) {
         m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (?)")
                          .arg(Database::quoted(QStringLiteral("επωνυμο"))),

@@ -4,6 +4,7 @@
 #include "calendar/DatesReport.h"
 #include "calendar/frmDate.h"
 #include "calendar/frmDatesShow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
@@ -402,6 +403,7 @@ void tst_datesshow::reportPrintsTypedPeriod()
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("30/04/2026");
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = openPreview();
     QVERIFY(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση Συναντήσεων"));
@@ -447,6 +449,7 @@ QList<Support::PdfWord> tst_datesshow::typedReport(const QString &from, const QS
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 30000);
     ReportPreview *preview = openPreview();
     if (!preview)
         return {};

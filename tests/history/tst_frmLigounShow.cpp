@@ -2,6 +2,7 @@
 #include "history/JournalStore.h"
 #include "history/LeigounReport.h"
 #include "history/frmLigounShow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/BandedReport.h"
@@ -242,6 +243,7 @@ void tst_frmLigounShow::printOpensThePreview()
     m_window = opened();
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<ReportPreview *>(w))
@@ -279,6 +281,7 @@ void tst_frmLigounShow::printTakesTheRowsShown()
         ->setText(QStringLiteral("16/03/2026"));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<ReportPreview *>(w))

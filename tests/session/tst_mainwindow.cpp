@@ -437,7 +437,11 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
             othersGreyed = !m->menuItem("mnuAbout")->isEnabled();
             m_home->ui().pushAnswer(answer);
             if (byMenu) {
-                exit->trigger();
+                // A click on the menu bar's item, through the main window as the window system
+                // hands it over: a modal window would hold it back.
+                QMenuBar *bar = m->menuBar();
+                const QPoint at = bar->mapTo(m, bar->actionGeometry(exit).center());
+                QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, at);
             } else {
                 QCloseEvent close;
                 QApplication::sendEvent(m, &close);
@@ -448,8 +452,11 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
             if (answer == MsgAnswer::No)
                 Support::cancelWhenProgressShows(m, 300);
         });
-    const bool done =
-        OffThread::withProgress({QStringLiteral("Εργασία..."), true, {}}, [&](OffThread::Job &job) {
+    bool over = false;
+    bool done = false;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία..."), true, {}},
+        [&](OffThread::Job &job) {
             if (!pastReturn) {
                 while (!job.stopAsked())
                     QThread::msleep(10);
@@ -461,7 +468,12 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
                 QThread::msleep(10);
             for (; stepsAfter < StepsToEnd; ++stepsAfter)
                 QThread::msleep(10);
-        });
+        },
+        [&](const OffThread::Ended &ended) {
+            over = true;
+            done = ended.whole;
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(over, 30000);
     QVERIFY(exitUsable);
     QVERIFY(othersGreyed);
     const QList<ScriptedUi::Message> question = m_home->ui().messages();
