@@ -36,6 +36,15 @@ MsgAnswer ask(const QString &text)
 
 } // namespace
 
+MergePanel::MergePanel(const std::function<QList<qint64>()> &codes, QWidget *parent)
+    : MergePanel(
+          [codes](const std::function<void(QList<qint64>)> &then) {
+              then(codes ? codes() : QList<qint64>());
+          },
+          parent)
+{
+}
+
 MergePanel::MergePanel(CardCodes codes, QWidget *parent)
     : QGroupBox(QStringLiteral("Συγχώνευση Αλληλογραφίας"), parent)
     , m_codes(std::move(codes))
@@ -143,7 +152,23 @@ void MergePanel::printLetters()
         Ui::msg(emptyBody());
         return;
     }
-    const QList<qint64> codes = m_codes ? m_codes() : QList<qint64>();
+    const QPointer<MergePanel> self = this;
+    withCodes([self, text](const QList<qint64> &codes) {
+        if (self)
+            self->printLettersTo(codes, text);
+    });
+}
+
+void MergePanel::withCodes(const std::function<void(QList<qint64>)> &then)
+{
+    if (m_codes)
+        m_codes(then);
+    else
+        then({});
+}
+
+void MergePanel::printLettersTo(const QList<qint64> &codes, const QString &text)
+{
     if (ask(QStringLiteral("Το πρόγραμμα θα εκτυπώσει %1 φορές την επιστολή !!\nΘέλετε να "
                            "συνεχίσετε την εκτύπωση;")
                 .arg(codes.size())) != MsgAnswer::Yes)
@@ -185,7 +210,17 @@ void MergePanel::sendMails()
                                "κουμπί «Ρυθμίσεις»."));
         return;
     }
-    const auto cards = MergeMail::recipients(m_codes ? m_codes() : QList<qint64>());
+    const QPointer<MergePanel> self = this;
+    withCodes([self, text, subject, account](const QList<qint64> &codes) {
+        if (self)
+            self->sendMailsTo(codes, text, subject, account);
+    });
+}
+
+void MergePanel::sendMailsTo(const QList<qint64> &codes, const QString &text,
+                             const QString &subject, SmtpMail::Account account)
+{
+    const auto cards = MergeMail::recipients(codes);
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;

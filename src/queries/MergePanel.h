@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SmtpMail.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QPointer>
@@ -21,9 +23,12 @@ class MergePanel : public QGroupBox
 
 public:
     enum class Mode { Letters, Mail };
-    using CardCodes = std::function<QList<qint64>()>;
+    // Hands its argument the cards the runs are for, at once or once they have been read.
+    using CardCodes = std::function<void(std::function<void(QList<qint64>)>)>;
 
     explicit MergePanel(CardCodes codes, QWidget *parent = nullptr);
+    // For cards known at once.
+    explicit MergePanel(const std::function<QList<qint64>()> &codes, QWidget *parent = nullptr);
 
     // Lies over this widget from now on, following its place and size.
     void cover(QWidget *widget);
@@ -59,6 +64,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Hands `then` the cards the runs are for.
+    void withCodes(const std::function<void(QList<qint64>)> &then);
+    // The runs once the cards are known.
+    void printLettersTo(const QList<qint64> &codes, const QString &text);
+    void sendMailsTo(const QList<qint64> &codes, const QString &text, const QString &subject,
+                     SmtpMail::Account account);
     // A letter's body read from a file becomes the box's text, its pictures left out.
     void takeBody(QTextDocument &read);
     void finish();
