@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -561,11 +560,6 @@ bool withConnection(const Shown &shown, const QString &file,
     return waitFor([&](std::function<void(const Ended &)> finished) {
         return connectionJob(activeOwner(), shown, file, work, std::move(finished), true);
     });
-}
-
-void betweenSlices()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace OffThread

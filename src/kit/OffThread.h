@@ -214,8 +214,4 @@ bool withConnection(const Shown &shown, const QString &file,
 // at start, as it hands ChildWindow its area; until then the box says the error alone.
 void setOpenFailureBox(std::function<void(const QString &error)> box);
 
-// The sliced form, for work that must draw or read on the window's thread: called between
-// slices, it lets the window repaint and hear its Cancel.
-void betweenSlices();
-
 } // namespace OffThread

@@ -7,7 +7,6 @@
 #include "platform/UiServices.h"
 
 #include "kit/OffThread.h"
-#include "kit/frmPGB.h"
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -531,29 +530,6 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
             surface->setPageProgress({});
         });
     return outcome(done, surface, failure, box);
-}
-
-JobProgress::JobProgress()
-    : m_window(new frmPGB)
-{
-    m_window->setWindowModality(Qt::ApplicationModal);
-    m_window->setCancellable();
-    m_window->show();
-    OffThread::betweenSlices();
-}
-
-JobProgress::~JobProgress()
-{
-    delete m_window;
-}
-
-bool JobProgress::told(int done, int total, const QString &text)
-{
-    if (!m_window || m_window->cancelled())
-        return false;
-    m_window->Progress(done, total, text);
-    OffThread::betweenSlices();
-    return m_window && !m_window->cancelled();
 }
 
 bool runPaged(const QString &jobName,

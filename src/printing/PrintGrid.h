@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -9,7 +8,6 @@
 #include <memory>
 
 class PrintSurface;
-class frmPGB;
 class QTableView;
 class QTreeView;
 
@@ -117,7 +115,8 @@ using PageProgress = std::function<bool(int page, int pages)>;
 // count of 0: not yet known) and as they go to the printer, and its Cancel drops the job
 // without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
 // rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
-// Rows. The progress window is application-modal, so nothing else is started meanwhile.
+// Rows. It waits for the job's end in the job layer's old form (OffThread::withProgress); the
+// window that started it waits greyed meanwhile.
 // Failures as runJob, or said alone (`FailureBox::Said`) where the window's box has no heading.
 enum class FailureBox { Numbered, Said };
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
@@ -127,22 +126,6 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
 bool runPaged(const QString &jobName,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
               FailureBox box = FailureBox::Numbered);
-// The progress window of a printout drawn on the window's thread (letters): application-modal,
-// so nothing else is started meanwhile, with "Ακύρωση". `told` shows how far the job has come and
-// turns the events, so the program stays painted; false once the user has stopped the job.
-class JobProgress
-{
-public:
-    JobProgress();
-    ~JobProgress();
-    JobProgress(const JobProgress &) = delete;
-    JobProgress &operator=(const JobProgress &) = delete;
-    bool told(int done, int total, const QString &text);
-
-private:
-    QPointer<frmPGB> m_window;
-};
-
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer; in place of the text, the stopped printer the job waits at.
 [[nodiscard]] QString doneMessage(const QString &text);
