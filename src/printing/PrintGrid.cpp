@@ -503,33 +503,87 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
         draw);
 }
 
-bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
+namespace {
+
+// A paged job's work, on the job's thread: the pages drawn and the document ended, counted in
+// the progress window; true once the printer has it.
+bool drawPaged(OffThread::Job &job, PrintSurface &surface,
+               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
+               Failure &failure)
+{
+    const auto reporter = [&job](const char *heading) {
+        return [&job, heading](int page, int pages) {
+            // While the pages are still counted, the page alone.
+            job.progress(page, pages,
+                         pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
+                                   : QStringLiteral("Σελίδα %1").arg(page));
+            return !job.stopAsked();
+        };
+    };
+    const PageProgress drawing = reporter("Σελίδα %1 από %2");
+    surface.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
+    const bool done = finishOn(
+        surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
+    surface.setPageProgress({});
+    return done;
+}
+
+void forgetLastJob()
 {
     g_lastPdf.clear();
     g_lastChosen = false;
     g_lastWaiting.clear();
+}
+
+const OffThread::Shown FirstPage{QStringLiteral("Σελίδα 1"), true, {}};
+
+} // namespace
+
+bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
+{
+    forgetLastJob();
     Failure failure;
     std::unique_ptr<PrintSurface> surface = opened(open, failure);
     bool done = false;
     if (surface)
-        OffThread::withProgress({QStringLiteral("Σελίδα 1"), true, {}}, [&](OffThread::Job &job) {
-            const auto reporter = [&job](const char *heading) {
-                return [&job, heading](int page, int pages) {
-                    // While the pages are still counted, the page alone.
-                    job.progress(page, pages,
-                                 pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
-                                           : QStringLiteral("Σελίδα %1").arg(page));
-                    return !job.stopAsked();
-                };
-            };
-            const PageProgress drawing = reporter("Σελίδα %1 από %2");
-            surface->setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
-            done = finishOn(
-                *surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
-            surface->setPageProgress({});
+        OffThread::withProgress(FirstPage, [&](OffThread::Job &job) {
+            done = drawPaged(job, *surface, draw, failure);
         });
     return outcome(done, surface, failure, box);
+}
+
+bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then)
+{
+    forgetLastJob();
+    struct Paged
+    {
+        Failure failure;
+        std::unique_ptr<PrintSurface> surface;
+        bool done = false;
+    };
+    auto paged = std::make_shared<Paged>();
+    paged->surface = opened(open, paged->failure);
+    if (!paged->surface) {
+        then(outcome(false, paged->surface, paged->failure, box));
+        return false;
+    }
+    const bool started = OffThread::start(
+        owner, FirstPage,
+        [paged, draw = std::move(draw)](OffThread::Job &job) {
+            paged->done = drawPaged(job, *paged->surface, draw, paged->failure);
+        },
+        [paged, box, then](const OffThread::Ended &) {
+            then(outcome(paged->done, paged->surface, paged->failure, box));
+        });
+    if (!started) {
+        // Another job runs: this one is dropped unseen.
+        paged->surface->abort();
+        then(false);
+    }
+    return started;
 }
 
 bool runPaged(const QString &jobName,
@@ -540,6 +594,18 @@ bool runPaged(const QString &jobName,
             return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
         },
         draw, box);
+}
+
+bool runPaged(QObject *owner, const QString &jobName,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then)
+{
+    return runPaged(
+        owner,
+        [&] {
+            return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+        },
+        std::move(draw), box, std::move(then));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class PrintSurface;
+class QObject;
 class QTableView;
 class QTreeView;
 
@@ -126,6 +127,16 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
 bool runPaged(const QString &jobName,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
               FailureBox box = FailureBox::Numbered);
+// The job form of both: returns at once and tells `then` on the window's thread whether the
+// printer has the document (after the failure box, as above), unless `owner` has gone; `draw`
+// holds what it draws (the caller's stack has gone by then). The owner waits greyed meanwhile.
+// False when it did not start (`then` told at once).
+bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then);
+bool runPaged(QObject *owner, const QString &jobName,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then);
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer; in place of the text, the stopped printer the job waits at.
 [[nodiscard]] QString doneMessage(const QString &text);

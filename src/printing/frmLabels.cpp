@@ -332,36 +332,37 @@ void frmLabels::cmdPrint_Click()
         });
 }
 
-void frmLabels::printCards(const Store::Result<QList<LabelsStore::LabelCard>> &cards)
+void frmLabels::printCards(Store::Result<QList<LabelsStore::LabelCard>> &cards)
 {
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;
     }
-    // Events turn while the sheets are drawn: a close asked before may end the window
-    // meanwhile.
-    const QPointer<frmLabels> self(this);
-    if (!cards.value->isEmpty()) {
-        LabelSheets::Options o;
-        o.font = PrintFont{m_fontName->text(), m_fontSize->text().toDouble(),
-                           m_fontName->font().bold(), m_fontName->font().italic()};
-        o.company = m_check[2]->isChecked();
-        o.profession = m_check[3]->isChecked();
-        o.phone = m_check[4]->isChecked();
-        const LabelSheets::Outcome out = LabelSheets::print(layout(), o, *cards.value);
-        if (!self)
-            return;
-        if (out.refused) {
-            refuse(*out.refused);
-            return;
-        }
-        if (!out.printed)
-            return;
-        // On paper the labels speak for themselves; a PDF in place of a printer is named.
-        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
-                            PrintGrid::OnPaper::SpeaksForItself);
+    if (cards.value->isEmpty()) {
+        ChildWindow::close(this);
+        return;
     }
-    ChildWindow::close(this);
+    LabelSheets::Options o;
+    o.font = PrintFont{m_fontName->text(), m_fontSize->text().toDouble(), m_fontName->font().bold(),
+                       m_fontName->font().italic()};
+    o.company = m_check[2]->isChecked();
+    o.profession = m_check[3]->isChecked();
+    o.phone = m_check[4]->isChecked();
+    // The cards go with the job, and are freed on its thread.
+    LabelSheets::print(this, layout(), o, std::exchange(*cards.value, {}),
+                       [this](const LabelSheets::Outcome &out) {
+                           if (out.refused) {
+                               refuse(*out.refused);
+                               return;
+                           }
+                           if (!out.printed)
+                               return;
+                           // On paper the labels speak for themselves; a PDF in place of a
+                           // printer is named.
+                           PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
+                                               PrintGrid::OnPaper::SpeaksForItself);
+                           ChildWindow::close(this);
+                       });
 }
 
 void frmLabels::closeEvent(QCloseEvent *event)

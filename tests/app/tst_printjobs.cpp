@@ -77,7 +77,11 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
             cards << c;
         }
         return [cards] {
-            return LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, cards).printed;
+            auto out = std::make_shared<std::optional<bool>>();
+            LabelSheets::print(nullptr, LabelLayout::Layout{}, LabelSheets::Options{}, cards,
+                               [out](const LabelSheets::Outcome &o) { *out = o.printed; });
+            (void)QTest::qWaitFor([out] { return out->has_value(); }, 600000);
+            return out->value_or(false);
         };
     }
     // The letters: a card each.

@@ -150,10 +150,15 @@ void tst_printresults::print(const QString &printout, const std::function<void()
         QVERIFY(b);
         b->click();
     } else if (printout == QLatin1String("labels")) {
-        if (LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, someCards(60))
-                .printed)
-            PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
-                                PrintGrid::OnPaper::SpeaksForItself);
+        bool over = false;
+        LabelSheets::print(nullptr, LabelLayout::Layout{}, LabelSheets::Options{}, someCards(60),
+                           [&over](const LabelSheets::Outcome &out) {
+                               if (out.printed)
+                                   PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
+                                                       PrintGrid::OnPaper::SpeaksForItself);
+                               over = true;
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(over, 60000);
     } else if (printout == QLatin1String("report")) {
         ReportPreview *preview = ReportPreview::open(someReport());
         QVERIFY(preview);
