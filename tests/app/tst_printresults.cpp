@@ -6,6 +6,7 @@
 #include "accessories/frmWordPad.h"
 #include "callerid/OrderTicket.h"
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "printing/BandedReport.h"
 #include "printing/CardPrintout.h"
@@ -195,6 +196,8 @@ void tst_printresults::print(const QString &printout, const std::function<void()
     } else {
         QFAIL("no such printout");
     }
+    // A printout that runs as a job has said how it ended once the job is over.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 }
 
 void tst_printresults::everyPrintoutSaysHowItEnded_data()
