@@ -619,6 +619,25 @@ bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString 
     });
 }
 
+// A view's list as a job: its window waits greyed meanwhile, so the rows read from its model
+// are the ones on show.
+void printViewPaged(QTreeView &view, const QString &title, Heading heading, const Contact &contact,
+                    std::function<void()> printed)
+{
+    const Letterhead owner = ownerLetterhead();
+    runPaged(
+        &view, title,
+        [columns = columnsOf(view), rows = rowsOf(view), title, heading, contact,
+         owner](PrintSurface &p, const PageProgress &progress) {
+            printList(p, columns, rows, title, heading, contact, owner, progress);
+        },
+        FailureBox::Numbered,
+        [printed = std::move(printed)](bool done) {
+            if (done && printed)
+                printed();
+        });
+}
+
 } // namespace
 
 QVector<Column> columnsOf(const QTreeView &view)
@@ -659,21 +678,23 @@ bool gPrintListViewPlain(const List &list, const QString &title)
     return printPaged(list.columns, rowsOf(list), title, Heading::Plain);
 }
 
-bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile)
+void gPrintListView(QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile,
+                    std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Contact,
-                      {surname, firstName, phone, mobile});
+    printViewPaged(view, title, Heading::Contact, {surname, firstName, phone, mobile},
+                   std::move(printed));
 }
 
-bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title)
+void gPrintListViewWithLetterhead(QTreeView &view, const QString &title,
+                                  std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Letterhead);
+    printViewPaged(view, title, Heading::Letterhead, {}, std::move(printed));
 }
 
-bool gPrintListViewPlain(const QTreeView &view, const QString &title)
+void gPrintListViewPlain(QTreeView &view, const QString &title, std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Plain);
+    printViewPaged(view, title, Heading::Plain, {}, std::move(printed));
 }
 
 } // namespace PrintGrid

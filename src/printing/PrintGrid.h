@@ -66,10 +66,14 @@ bool gPrintListViewWithLetterhead(const List &list, const QString &title);
 // With the date and the title only.
 bool gPrintListViewPlain(const List &list, const QString &title);
 
-bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile);
-bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title);
-bool gPrintListViewPlain(const QTreeView &view, const QString &title);
+// A view's list, as a job (runPaged's job form): the view's window waits greyed until it ends;
+// `printed` runs on the window's thread once the printer has the document.
+void gPrintListView(QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile,
+                    std::function<void()> printed);
+void gPrintListViewWithLetterhead(QTreeView &view, const QString &title,
+                                  std::function<void()> printed);
+void gPrintListViewPlain(QTreeView &view, const QString &title, std::function<void()> printed);
 
 enum class Heading { Contact, Letterhead, Plain };
 struct Contact

@@ -5,6 +5,7 @@
 #include "PrintJobRun.h"
 #include "data/Database.h"
 #include "history/LeigounReport.h"
+#include "kit/OffThread.h"
 #include "printing/LabelSheets.h"
 #include "printing/PrintGrid.h"
 #include "printing/ReportPreview.h"
@@ -61,7 +62,11 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
         auto view = std::make_shared<QTreeView>();
         view->setModel(model);
         return [view] {
-            return PrintGrid::gPrintListViewWithLetterhead(*view, QStringLiteral("Ημερολόγιο"));
+            auto printed = std::make_shared<bool>(false);
+            PrintGrid::gPrintListViewWithLetterhead(*view, QStringLiteral("Ημερολόγιο"),
+                                                    [printed] { *printed = true; });
+            (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 600000);
+            return *printed;
         };
     }
     if (job == QLatin1String("labels")) {
