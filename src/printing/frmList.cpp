@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -268,8 +269,9 @@ void frmList::FillList()
 ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
 {
     m_command1->show();
-    // Shown at the next turn of the events, the read under way on its thread meanwhile.
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
+    // The status shows, and a stop or filter already asked for is heard, before the read starts.
+    QCoreApplication::processEvents();
 
     // The city and area menus are read beside the rows, on a reading thread of their own: the
     // rows' read never waits for them, nor they for it (two walks of their indexes, over well

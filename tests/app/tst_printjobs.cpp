@@ -163,7 +163,10 @@ void tst_printjobs::previewShowsFirstPagesAtOnce()
     // The whole report saves as the preview shows it.
     const QString pdf = m_home->file(QStringLiteral("preview.pdf"));
     m_home->ui().pushFile(pdf);
-    QVERIFY(preview->exportPdf());
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+    QVERIFY(saved);
     QCOMPARE(Support::pdfPages(pdf), preview->pagesKnown());
     preview->close();
 }

@@ -164,6 +164,7 @@ void tst_printresults::print(const QString &printout, const std::function<void()
         ReportPreview *preview = ReportPreview::open(someReport());
         QVERIFY(preview);
         preview->print();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         preview->close();
     } else if (printout == QLatin1String("letters")) {
         m_data->exec(QStringLiteral("INSERT INTO Cards (%1, %2) VALUES (?, ?)")

@@ -456,7 +456,9 @@ QList<Support::PdfWord> tst_datesshow::typedReport(const QString &from, const QS
     const QString pdf = m_home->file(QStringLiteral("typed.pdf"));
     QFile::remove(pdf);
     m_home->ui().pushFile(pdf);
-    const bool saved = preview->exportPdf();
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 60000);
     preview->close();
     return saved ? Support::pdfWords(pdf) : QList<Support::PdfWord>();
 }

@@ -267,7 +267,10 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->isVisible());
     const QString pdf = m_home->file(QStringLiteral("export.pdf"));
     m_home->ui().pushFile(pdf);
-    QVERIFY(preview->exportPdf());
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+    QVERIFY(saved);
     QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
     preview->close();
 }
