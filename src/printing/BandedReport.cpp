@@ -369,7 +369,8 @@ bool toPdf(const Report &report, const QString &fileName)
     return PrintGrid::runPaged([&] { return PrintJobs::openPdf(fileName); },
                                [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
                                    draw(s, report, progress);
-                               });
+                               },
+                               PrintGrid::FailureBox::Processing);
 }
 
 bool toPrinter(const Report &report, QPrinter *printer)
@@ -377,7 +378,8 @@ bool toPrinter(const Report &report, QPrinter *printer)
     return PrintGrid::runPaged([&] { return PrintJobs::openOn(printer); },
                                [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
                                    draw(s, report, progress);
-                               });
+                               },
+                               PrintGrid::FailureBox::Processing);
 }
 
 void toPdf(QObject *owner, const Report &report, const QString &fileName,
@@ -388,7 +390,7 @@ void toPdf(QObject *owner, const Report &report, const QString &fileName,
         [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
             draw(s, report, progress);
         },
-        PrintGrid::FailureBox::Numbered, std::move(then));
+        PrintGrid::FailureBox::Processing, std::move(then));
 }
 
 void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> printer,
@@ -399,7 +401,7 @@ void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> p
         [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
             draw(s, report, progress);
         },
-        PrintGrid::FailureBox::Numbered,
+        PrintGrid::FailureBox::Processing,
         [printer, then = std::move(then)](bool done) { then(done); });
 }
 
