@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -90,6 +91,8 @@ private slots:
     void exitCommandUnloadsReminderFirst();
     void closingDuringAJobAsksToStopIt_data();
     void closingDuringAJobAsksToStopIt();
+    void readingCardsStaysLiveBesideAJobThatReads_data();
+    void readingCardsStaysLiveBesideAJobThatReads();
     void logOffAsksNothing();
     void userPanelShowsMarkupAsText();
     void menuVisibility_data();
@@ -497,6 +500,47 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
     QVERIFY(m->close());
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Είστε σίγουρος για έξοδο απο το πρόγραμμα; "));
+}
+
+void tst_mainwindow::readingCardsStaysLiveBesideAJobThatReads_data()
+{
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("a job that reads") << false;
+    QTest::newRow("a job that writes the file") << true;
+}
+
+// Beside a job that only reads, the cards are still read and the open windows used; a job that
+// writes the file greys them. «Έξοδος» stays in both, and everything is back once it ends.
+void tst_mainwindow::readingCardsStaysLiveBesideAJobThatReads()
+{
+    QFETCH(bool, writes);
+    settledUser();
+    Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) {});
+    QPointer<MDIMain> m = loadedMain();
+    QStringList closed;
+    QMdiSubWindow *open = m->showChild(new Recorder("open", &closed));
+    QAction *cards = m->menuItem("mnuCards");
+    QVERIFY(cards->isEnabled());
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    auto over = std::make_shared<bool>(false);
+    // The job ends whatever the checks find.
+    const auto release = qScopeGuard([go] { *go = true; });
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία..."), true, {}, writes},
+        [go](OffThread::Job &) {
+            while (!*go)
+                QThread::msleep(5);
+        },
+        [over](const OffThread::Ended &) { *over = true; }));
+    QCOMPARE(cards->isEnabled(), !writes);
+    QCOMPARE(open->isEnabled(), !writes);
+    QVERIFY(m->menuItem("mnuExit")->isEnabled());
+    QVERIFY(!m->menuItem("mnuAbout")->isEnabled());
+    *go = true;
+    QTRY_VERIFY_WITH_TIMEOUT(*over, 30000);
+    QVERIFY(cards->isEnabled());
+    QVERIFY(open->isEnabled());
+    QVERIFY(m->menuItem("mnuAbout")->isEnabled());
 }
 
 void tst_mainwindow::logOffAsksNothing()
