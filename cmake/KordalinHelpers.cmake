@@ -103,10 +103,34 @@ function(kordalin_add_test name)
   target_link_libraries(${name} PRIVATE kordalin_test_support ${ARG_LIBS} ${ARG_QT} Qt6::Test)
   # The tests make their data folders from the template files the build writes.
   add_dependencies(${name} kordalin_templates)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;LC_ALL=C.UTF-8"
-    TIMEOUT 300)
+  # A program too long for half its time limit beside a busy machine runs as parts, each a list
+  # of its test functions (kordalin_test_parts below); the parts together run every function.
+  get_property(_parts DIRECTORY PROPERTY KORDALIN_TEST_PARTS_${name})
+  if(NOT _parts)
+    set(_parts "${name}:")
+  else()
+    # Every test function the program has runs in one of its parts.
+    add_test(NAME ${name}_parts
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> "-DPARTS=${_parts}"
+                     -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckTestParts.cmake)
+    set_tests_properties(${name}_parts PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  foreach(_part IN LISTS _parts)
+    string(REPLACE ":" ";" _part "${_part}")
+    list(POP_FRONT _part _test)
+    string(REPLACE "," ";" _functions "${_part}")
+    add_test(NAME ${_test} COMMAND ${name} ${_functions})
+    set_tests_properties(${_test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;LC_ALL=C.UTF-8"
+      TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# kordalin_test_parts(<tst_name> <part>:<function>,<function>... ...): before the folder's
+# kordalin_add_tests, runs <tst_name> as the named parts, each with its functions.
+function(kordalin_test_parts name)
+  set_property(DIRECTORY PROPERTY KORDALIN_TEST_PARTS_${name} ${ARGN})
 endfunction()
 
 # kordalin_add_tests([WINDOWS] [LIBS <subsystem>...] [QT <module>...]): one test per tst_*.cpp

@@ -41,7 +41,13 @@ void PictureButton::paintEvent(QPaintEvent *)
                          iconSize.height());
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(area.left(), iconRect.bottom() + 2, area.width(), textHeight);
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(),
-                   fontMetrics().elidedText(caption, Qt::ElideRight, area.width()),
+    // The caption's Alt+letter mark is a mark, never a character: underlined where the style
+    // shows the letters, hidden where it does not.
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this)
+                             ? Qt::TextShowMnemonic
+                             : Qt::TextHideMnemonic;
+    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | mnemonic, palette(), isEnabled(),
+                   fontMetrics().elidedText(caption, Qt::ElideRight, area.width(),
+                                            Qt::TextShowMnemonic),
                    QPalette::ButtonText);
 }

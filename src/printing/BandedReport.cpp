@@ -369,7 +369,8 @@ bool toPdf(const Report &report, const QString &fileName)
     return PrintGrid::runPaged([&] { return PrintJobs::openPdf(fileName); },
                                [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
                                    draw(s, report, progress);
-                               });
+                               },
+                               PrintGrid::FailureBox::Processing);
 }
 
 bool toPrinter(const Report &report, QPrinter *printer)
@@ -377,7 +378,8 @@ bool toPrinter(const Report &report, QPrinter *printer)
     return PrintGrid::runPaged([&] { return PrintJobs::openOn(printer); },
                                [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
                                    draw(s, report, progress);
-                               });
+                               },
+                               PrintGrid::FailureBox::Processing);
 }
 
 } // namespace BandedReport

@@ -8,6 +8,7 @@
 
 #include "kit/OffThread.h"
 #include "kit/frmPGB.h"
+#include "session/ErrorBox.h"
 #include "platform/WaitCursor.h"
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -470,6 +471,8 @@ bool outcome(bool done, const std::unique_ptr<PrintSurface> &surface, const Fail
         g_lastWaiting = surface->waiting();
     } else if (failure.number != 0 && box == FailureBox::Numbered) {
         showFailure(failure.number, failure.description);
+    } else if (failure.number != 0 && box == FailureBox::Processing) {
+        ErrorBox::show(ErrorBox::Situation::Process, failure.description);
     } else if (failure.number != 0) {
         Ui::msg(failure.description, MsgButtons::Ok, MsgIcon::Exclamation);
     }

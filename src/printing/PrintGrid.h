@@ -118,8 +118,10 @@ using PageProgress = std::function<bool(int page, int pages)>;
 // without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
 // rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
 // Rows. The progress window is application-modal, so nothing else is started meanwhile.
-// Failures as runJob, or said alone (`FailureBox::Said`) where the window's box has no heading.
-enum class FailureBox { Numbered, Said };
+// Failures as runJob, said alone (`FailureBox::Said`) where the window's box has no heading, or
+// in the data error box (`FailureBox::Processing`) where the printout's window catches its
+// failures as a processing of the data (the reports).
+enum class FailureBox { Numbered, Said, Processing };
 bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
               FailureBox box = FailureBox::Numbered);

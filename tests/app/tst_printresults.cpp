@@ -14,6 +14,7 @@
 #include "printing/ReportPreview.h"
 #include "printing/frmPrint.h"
 #include "queries/MergeLetters.h"
+#include "session/ErrorBox.h"
 #include "support/PrintServer.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
@@ -253,10 +254,19 @@ void tst_printresults::everyPrintoutSaysHowItEnded()
     print(printout, onPrinter);
 
     const QStringList told = ui.messageTexts();
-    const QString sentence = said.arg(queue);
+    const QString sentence = said.contains(QLatin1String("%1")) ? said.arg(queue) : said;
     QVERIFY2(std::any_of(told.begin(), told.end(),
                          [&](const QString &m) { return m.contains(sentence); }),
              qPrintable(told.join(QStringLiteral("\n--\n"))));
+    // A report's window catches its failures as the data's processing, in the data error box.
+    if (printout == QLatin1String("report") && !jobLeft)
+        QVERIFY2(std::any_of(told.begin(), told.end(),
+                             [&](const QString &m) {
+                                 return m.startsWith(ErrorBox::situationText(
+                                            ErrorBox::Situation::Process)) &&
+                                        m.contains(sentence);
+                             }),
+                 qPrintable(told.join(QStringLiteral("\n--\n"))));
     for (const QString &m : told)
         QVERIFY2(!m.contains(QStringLiteral("ολοκληρώθηκε")) &&
                      !m.contains(QStringLiteral("που εκτυπώθηκαν: 1")),

@@ -1,0 +1,12 @@
+# Fails when a test function of PROGRAM is in none of PARTS ("part:function,function;...").
+execute_process(COMMAND ${PROGRAM} -functions OUTPUT_VARIABLE _listed RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} -functions failed: ${_rc}")
+endif()
+string(REGEX MATCHALL "[A-Za-z0-9_]+\\(\\)" _functions "${_listed}")
+foreach(_f IN LISTS _functions)
+  string(REPLACE "()" "" _f "${_f}")
+  if(NOT PARTS MATCHES "[:,]${_f}(,|;|$)")
+    message(FATAL_ERROR "${PROGRAM}: the test function ${_f} is in none of its parts")
+  endif()
+endforeach()
