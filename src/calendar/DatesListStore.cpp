@@ -122,13 +122,14 @@ Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from,
     const QString sql = periodSql(from, to, user, values);
     // Each row's texts copied once into its record, in Listed's order: no text, day or time made
     // before its cell shows, no notes.
-    return Store::eachCells(db, sql, values, [&each](const Store::Cells &cells) {
+    PackedTexts::Arena arena;
+    return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
         const std::array<QByteArrayView, Listed::Texts> texts{
             cells.text(Contact), cells.text(Subject), cells.text(Location), cells.text(Day),
             cells.text(Start),   cells.text(End),     cells.text(User),     cells.text(Entoleas)};
         Listed row;
         row.aa = cells.integer(Aa);
-        row.texts = PackedTexts(texts);
+        row.texts = PackedTexts(texts, arena);
         return each(std::move(row));
     });
 }

@@ -1,38 +1,108 @@
 #include "data/PackedTexts.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+struct PackedTexts::Chunk
+{
+    // The rows packed in it, and the arena while it packs into it.
+    std::atomic<qint32> holders;
+};
 
 namespace {
 
 // The texts' ends are two bytes each up to this many bytes of texts, four beyond.
 constexpr size_t ShortTexts = 0xFFFF;
-// Before the ends: a byte for their width and one for their count.
-constexpr size_t Head = 2;
+// Before the ends: the row's chunk, a byte for the ends' width and one for their count.
+constexpr size_t Head = sizeof(void *) + 2;
+// An arena's chunk; a row larger than a quarter of it takes a chunk of its own.
+constexpr size_t ChunkBytes = 64 * 1024;
 
-} // namespace
+char *bytesOf(PackedTexts::Chunk *chunk)
+{
+    return reinterpret_cast<char *>(chunk) + sizeof(PackedTexts::Chunk);
+}
 
-PackedTexts::PackedTexts(std::span<const QByteArrayView> texts)
+PackedTexts::Chunk *newChunk(size_t bytes)
+{
+    void *memory = std::malloc(sizeof(PackedTexts::Chunk) + bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    return new (memory) PackedTexts::Chunk{1};
+}
+
+void hold(PackedTexts::Chunk *chunk)
+{
+    chunk->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void letGo(PackedTexts::Chunk *chunk)
+{
+    if (chunk && chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        chunk->~Chunk();
+        std::free(chunk);
+    }
+}
+
+size_t sizeOf(std::span<const QByteArrayView> texts, size_t *width)
 {
     Q_ASSERT(texts.size() <= 0xFF);
     size_t size = 0;
     for (const QByteArrayView t : texts)
         size += size_t(t.size());
-    const size_t width = size <= ShortTexts ? 2 : 4;
+    *width = size <= ShortTexts ? 2 : 4;
     // An empty row still has its ends, all nought.
-    m_packed = static_cast<char *>(std::malloc(Head + width * texts.size() + size));
-    if (!m_packed)
-        throw std::bad_alloc();
-    m_packed[0] = char(width);
-    m_packed[1] = char(quint8(texts.size()));
+    return Head + *width * texts.size() + size;
+}
+
+} // namespace
+
+PackedTexts::Arena::~Arena()
+{
+    letGo(m_chunk);
+}
+
+char *PackedTexts::Arena::take(size_t size)
+{
+    if (size > ChunkBytes / 4)
+        return nullptr;
+    if (!m_chunk || m_used + size > ChunkBytes) {
+        letGo(std::exchange(m_chunk, newChunk(ChunkBytes)));
+        m_used = 0;
+    }
+    char *at = bytesOf(m_chunk) + m_used;
+    m_used += size;
+    hold(m_chunk);
+    return at;
+}
+
+PackedTexts::PackedTexts(std::span<const QByteArrayView> texts, Arena &arena)
+{
+    size_t width = 0;
+    const size_t size = sizeOf(texts, &width);
+    if (char *at = arena.take(size)) {
+        pack(texts, at, arena.m_chunk, width);
+        return;
+    }
+    Chunk *own = newChunk(size);
+    pack(texts, bytesOf(own), own, width);
+}
+
+void PackedTexts::pack(std::span<const QByteArrayView> texts, char *to, Chunk *chunk, size_t width)
+{
+    m_packed = to;
+    std::memcpy(m_packed, &chunk, sizeof chunk);
+    m_packed[sizeof chunk] = char(width);
+    m_packed[sizeof chunk + 1] = char(quint8(texts.size()));
     char *end = m_packed + Head;
-    char *to = end + width * texts.size();
+    char *text = end + width * texts.size();
     quint32 at = 0;
     for (const QByteArrayView t : texts) {
         if (!t.isEmpty())
-            std::memcpy(to, t.data(), size_t(t.size()));
-        to += t.size();
+            std::memcpy(text, t.data(), size_t(t.size()));
+        text += t.size();
         at += quint32(t.size());
         if (width == 2) {
             const auto shortAt = quint16(at);
@@ -45,30 +115,35 @@ PackedTexts::PackedTexts(std::span<const QByteArrayView> texts)
 }
 
 PackedTexts::PackedTexts(const PackedTexts &other)
+    : m_packed(other.m_packed)
 {
-    if (!other.m_packed)
-        return;
-    const size_t size = other.packedSize();
-    m_packed = static_cast<char *>(std::malloc(size));
-    if (!m_packed)
-        throw std::bad_alloc();
-    std::memcpy(m_packed, other.m_packed, size);
+    // The texts never change: a copy shares them.
+    if (m_packed)
+        hold(chunk());
 }
 
 PackedTexts::~PackedTexts()
 {
-    std::free(m_packed);
+    if (m_packed)
+        letGo(chunk());
+}
+
+PackedTexts::Chunk *PackedTexts::chunk() const
+{
+    Chunk *c = nullptr;
+    std::memcpy(&c, m_packed, sizeof c);
+    return c;
 }
 
 int PackedTexts::count() const
 {
-    return m_packed ? int(quint8(m_packed[1])) : 0;
+    return m_packed ? int(quint8(m_packed[sizeof(Chunk *) + 1])) : 0;
 }
 
 quint32 PackedTexts::endOf(int at) const
 {
     const char *ends = m_packed + Head;
-    if (m_packed[0] == 2) {
+    if (m_packed[sizeof(Chunk *)] == 2) {
         quint16 end = 0;
         std::memcpy(&end, ends + 2 * at, 2);
         return end;
@@ -78,17 +153,11 @@ quint32 PackedTexts::endOf(int at) const
     return end;
 }
 
-size_t PackedTexts::packedSize() const
-{
-    const int n = count();
-    return Head + size_t(m_packed[0]) * size_t(n) + (n == 0 ? 0 : endOf(n - 1));
-}
-
 QString PackedTexts::text(int at) const
 {
     if (at < 0 || at >= count())
         return {};
     const quint32 from = at == 0 ? 0 : endOf(at - 1);
-    const char *texts = m_packed + Head + size_t(m_packed[0]) * size_t(count());
+    const char *texts = m_packed + Head + size_t(m_packed[sizeof(Chunk *)]) * size_t(count());
     return QString::fromUtf8(texts + from, qsizetype(endOf(at) - from));
 }

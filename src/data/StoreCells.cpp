@@ -41,9 +41,12 @@ bool bind(sqlite3_stmt *s, int at, const QVariant &v)
 
 QByteArrayView Cells::text(int column) const
 {
-    sqlite3_stmt *s = statementOf(m_statement);
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(s, column)) : QByteArrayView();
+    // The column's value taken once and read without the connection's lock: a connection is
+    // used by one thread at a time, and the lock of every column_text and column_bytes was most
+    // of a long list's own work a row.
+    sqlite3_value *v = sqlite3_column_value(statementOf(m_statement), column);
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return bytes ? QByteArrayView(bytes, sqlite3_value_bytes(v)) : QByteArrayView();
 }
 
 qint64 Cells::integer(int column) const

@@ -50,7 +50,7 @@ const QString &movementSelect()
 
 // A long list's row from the file's own bytes: no driver value a column, no text made before its
 // cell shows.
-Movement movement(const Store::Cells &cells)
+Movement movement(const Store::Cells &cells, PackedTexts::Arena &arena)
 {
     const std::array<QByteArrayView, Movement::Texts> texts{
         cells.text(Date), cells.text(Surname), cells.text(FirstName), cells.text(Reason)};
@@ -58,7 +58,7 @@ Movement movement(const Store::Cells &cells)
     m.code = cells.integer(Code);
     m.debit = cells.real(Debit);
     m.credit = cells.real(Credit);
-    m.texts = PackedTexts(texts);
+    m.texts = PackedTexts(texts, arena);
     return m;
 }
 
@@ -108,8 +108,10 @@ Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &fi
                                         const std::function<bool(Movement &&)> &each)
 {
     const auto [sql, values] = movementsStatement(filter);
-    return Store::eachCells(db, sql, values,
-                            [&each](const Store::Cells &cells) { return each(movement(cells)); });
+    PackedTexts::Arena arena;
+    return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
+        return each(movement(cells, arena));
+    });
 }
 
 QDate Movement::date() const

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -218,7 +219,11 @@ QTreeView *list(QTreeView *view, const QString &name, int left, int top, int wid
                 const ListLook &look)
 {
     auto *l = place(view, name, left, top, width, height);
-    l->setFont(Fonts::font(QStringLiteral("Tahoma"), look.points, look.bold));
+    // A list's cells are Greek and Latin words, which need no shaping: shaped, each cell's text
+    // cost more than all the rest of a list's paint.
+    QFont face = Fonts::font(QStringLiteral("Tahoma"), look.points, look.bold);
+    face.setStyleStrategy(QFont::StyleStrategy(face.styleStrategy() | QFont::PreferNoShaping));
+    l->setFont(face);
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
     l->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -29,16 +29,19 @@ class QWidget;
 
 // The one way a long list fills: its rows are read on a thread of their own over a connection
 // of their own to the same file (both kept for the next fill), and the window takes what has
-// arrived in chunks, yielding to events in between. The first screenful shows at once, the window
-// repaints and its stop, close and refill are heard between chunks, and the file's read lock lasts
-// the read alone (never a menu or a message box left open meanwhile). Example:
-// src/printing/frmList.cpp.
+// arrived in chunks, yielding to events in between. A list read within MsWhole shows whole in one
+// paint, a longer one its first screenful then; the window repaints and its stop, close and refill
+// are heard between chunks, and the file's read lock lasts the read alone (never a menu or a
+// message box left open meanwhile). Example: src/printing/frmList.cpp.
 namespace ThreadedFill {
 
 // The window takes what arrived and yields to events every MsPerYield milliseconds, once it
-// holds a screenful of RowsPerYield rows; a shorter list is taken whole, once.
+// holds a screenful of RowsPerYield rows; a shorter list is taken whole, once. A list read
+// whole within MsWhole is taken whole too, so it is laid out and painted once; a longer read
+// shows its first screenful then.
 inline constexpr int RowsPerYield = 64;
 inline constexpr int MsPerYield = 40;
+inline constexpr int MsWhole = 25;
 
 enum class Outcome { Complete, Stopped, Failed };
 
@@ -254,15 +257,21 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
     {
         QTimer turn;
         turn.start(MsPerYield);
+        // Wakes the wait for a whole list when the read runs past it.
+        QTimer whole;
+        whole.setSingleShot(true);
+        whole.start(MsWhole);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QElapsedTimer sinceTaken;
         sinceTaken.start();
         qsizetype have = 0;
         bool first = true;
         bool showFirst = false;
         for (bool done = false; !done;) {
-            // The first block is shown, and the events turn, before a read that ran ahead of
-            // the window by more than a block hands it the rest; a list that came whole in a
-            // block or so shows in one step.
+            // The first block is shown, and the events turn, before a read still running that
+            // ran ahead of the window by more than a block hands it the rest; a list read whole
+            // by then shows in one step.
             if (std::exchange(showFirst, false)) {
                 QCoreApplication::processEvents();
                 if (guard.stopAsked()) {
@@ -276,8 +285,10 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
             {
                 QMutexLocker lock(&feed.mutex);
                 const bool screenful = have + feed.rows >= RowsPerYield;
-                taking = feed.done || (screenful && (first || sinceTaken.elapsed() >= MsPerYield));
-                if (taking && first && feed.blocks.size() > 1 && feed.rows > Rows<Row>::BlockRows) {
+                taking = feed.done || (screenful && (first ? sinceStart.elapsed() >= MsWhole
+                                                           : sinceTaken.elapsed() >= MsPerYield));
+                if (taking && first && !feed.done && feed.blocks.size() > 1 &&
+                    feed.rows > Rows<Row>::BlockRows) {
                     arrived.append(feed.blocks.takeFirst());
                     count = arrived.constFirst().size();
                     feed.rows -= count;

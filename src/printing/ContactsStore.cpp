@@ -117,17 +117,19 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
                  Database::quoted(checkedOrder(filter.order)));
     // By position, each row's texts copied once into its record: no value a column, no text
     // made before its cell shows.
-    return Store::eachCells(db, sql, values, [&each](const Store::Cells &cells) {
+    PackedTexts::Arena arena;
+    return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
         std::array<QByteArrayView, Contact::Texts> texts;
         for (size_t k = 0; k < texts.size(); ++k)
             texts[k] = cells.text(int(k) + 1);
-        return each(Contact(cells.integer(0), texts));
+        return each(Contact(cells.integer(0), texts, arena));
     });
 }
 
-Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts)
+Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts,
+                 PackedTexts::Arena &arena)
     : code(code)
-    , m_texts(texts)
+    , m_texts(texts, arena)
 {
 }
 

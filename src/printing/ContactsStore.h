@@ -25,7 +25,7 @@ public:
     static constexpr int Texts = 8;
 
     Contact() = default;
-    Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts);
+    Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts, PackedTexts::Arena &arena);
 
     // The text of the column of columns() at that place.
     [[nodiscard]] QString text(int column) const { return m_texts.text(column); }

@@ -1,9 +1,13 @@
 // The store kit's reads of many rows: a failure while stepping through the rows is a failure,
-// never a shorter list, whichever form reads them.
+// never a shorter list, whichever form reads them; a long list's compact rows keep every text as
+// the file holds it, after their read has ended.
+#include "data/PackedTexts.h"
 #include "data/Store.h"
+#include "data/StoreCells.h"
 
 #include <QSqlDatabase>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -39,6 +43,7 @@ private slots:
     void cleanupTestCase();
     void rowsReadWholeOrFail_data();
     void rowsReadWholeOrFail();
+    void compactRowsKeepTheirTexts();
 };
 
 void tst_store::initTestCase()
@@ -79,6 +84,49 @@ void tst_store::rowsReadWholeOrFail()
     } else {
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(*read.value, (QList<int>{1, 2, 3, 4, 5}));
+    }
+}
+
+void tst_store::compactRowsKeepTheirTexts()
+{
+    // Rows enough for several of the arena's chunks, among them a Null, an empty text, a number
+    // read as text and two rows longer than a chunk's share (one past 64 KiB of texts).
+    constexpr int rows = 3000;
+    const QString sql =
+        QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+            "SELECT 'Κάρτα ' || x, CASE WHEN x %% 7 = 0 THEN NULL ELSE '' END, x * 11, "
+            "CASE x WHEN 1000 THEN replace(hex(zeroblob(5000)), '0', 'Ω') "
+            "WHEN 2000 THEN replace(hex(zeroblob(40000)), '0', 'ά') ELSE 'Αθήνα' END FROM c")
+            .arg(rows)
+            .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    QList<PackedTexts> kept;
+    {
+        QList<PackedTexts> read;
+        PackedTexts::Arena arena;
+        const auto done =
+            Store::eachCells(QSqlDatabase::database(), sql, {}, [&](const Store::Cells &cells) {
+                const std::array<QByteArrayView, 4> texts{cells.text(0), cells.text(1),
+                                                          cells.text(2), cells.text(3)};
+                read.append(PackedTexts(texts, arena));
+                return true;
+            });
+        QVERIFY2(done.ok(), qPrintable(done.error));
+        // Copies share the rows' texts, and outlive both the arena and the rows read.
+        kept = read;
+    }
+    QCOMPARE(kept.size(), rows);
+    for (int x = 1; x <= rows; ++x) {
+        const PackedTexts &row = kept.at(x - 1);
+        QCOMPARE(row.count(), 4);
+        QCOMPARE(row.text(0), QStringLiteral("Κάρτα %1").arg(x));
+        QCOMPARE(row.text(1), QString());
+        QCOMPARE(row.text(2), QString::number(x * 11));
+        const QString last = x == 1000   ? QString(10000, QChar(0x03A9))
+                             : x == 2000 ? QString(80000, QChar(0x03AC))
+                                         : QStringLiteral("Αθήνα");
+        QCOMPARE(row.text(3), last);
+        QCOMPARE(row.text(4), QString());
     }
 }
 

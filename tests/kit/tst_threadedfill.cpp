@@ -17,7 +17,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <utility>
 
 class tst_threadedfill : public QObject, public WindowFixture
 {
@@ -77,6 +79,7 @@ void tst_threadedfill::readsEveryRowInOrder_data()
     QTest::addColumn<int>("rows");
     QTest::newRow("none") << 0;
     QTest::newRow("less than a screenful") << ThreadedFill::RowsPerYield - 1;
+    QTest::newRow("a few screenfuls") << 5 * ThreadedFill::RowsPerYield + 3;
     QTest::newRow("many screenfuls") << 50 * ThreadedFill::RowsPerYield + 7;
 }
 
@@ -87,12 +90,27 @@ void tst_threadedfill::readsEveryRowInOrder()
     FillGuard guard;
     QVERIFY(guard.begin());
     QList<int> got;
-    int takes = 0;
+    // The steps the rows came in: takes with a turn of the events between them (a paint).
+    int steps = 0;
+    bool turned = true;
+    QObject turns;
     QString error;
+    // When the read itself ended, from before the fill began.
+    QElapsedTimer sinceFill;
+    std::atomic<qint64> readEnded = -1;
+    sinceFill.start();
     const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, codes(),
+        MainMod::gConn(), guard,
+        [&](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+            const auto read = codes()(db, each);
+            readEnded = sinceFill.elapsed();
+            return read;
+        },
         [&](QList<int> &&arrived) {
-            ++takes;
+            if (std::exchange(turned, false)) {
+                ++steps;
+                QTimer::singleShot(0, &turns, [&turned] { turned = true; });
+            }
             got.append(std::move(arrived));
         },
         &error);
@@ -102,9 +120,10 @@ void tst_threadedfill::readsEveryRowInOrder()
     QCOMPARE(got.size(), rows);
     for (int i = 0; i < rows; ++i)
         QCOMPARE(got.at(i), i + 1);
-    // A short list is taken whole, once.
-    if (rows < ThreadedFill::RowsPerYield)
-        QCOMPARE(takes, 1);
+    // A short list shows in one step; so does a longer one read whole before the window would
+    // show its first screenful (a busy machine that slowed the read proves nothing).
+    if (rows < ThreadedFill::RowsPerYield || readEnded < ThreadedFill::MsWhole / 2)
+        QCOMPARE(steps, 1);
 }
 
 void tst_threadedfill::stopKeepsTheFirstScreenful()
