@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,20 @@ QString python()
 }
 
 } // namespace
+
+// A run that tells its end to a handler, waited for as the program's loop would turn it.
+template<typename Outcome, typename Start> Outcome waited(Start start)
+{
+    std::optional<Outcome> got;
+    QEventLoop loop;
+    start(std::function<void(const Outcome &)>([&](const Outcome &o) {
+        got = o;
+        loop.quit();
+    }));
+    if (!got)
+        loop.exec();
+    return *got;
+}
 
 int main(int argc, char **argv)
 {
@@ -147,8 +164,10 @@ int main(int argc, char **argv)
             account.server = QStringLiteral("smtp://127.0.0.1:%1").arg(port);
             QElapsedTimer t;
             t.start();
-            const MergeMail::Outcome o = MergeMail::run(
-                account, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"), letterBody, file);
+            const MergeMail::Outcome o = waited<MergeMail::Outcome>([&](auto then) {
+                MergeMail::run(nullptr, account, cards, QStringLiteral("Πρόσκληση στα εγκαίνια"),
+                               letterBody, file, then);
+            });
             if (!o.signOn.isEmpty()) {
                 out << "sign-on: " << o.signOn << "\n";
                 return 1;
@@ -195,7 +214,8 @@ int main(int argc, char **argv)
         });
         QElapsedTimer t;
         t.start();
-        const MergeLetters::Outcome o = MergeLetters::run(first, letterBody);
+        const MergeLetters::Outcome o = waited<MergeLetters::Outcome>(
+            [&](auto then) { MergeLetters::run(nullptr, first, letterBody, then); });
         seconds.push_back(double(t.nsecsElapsed()) / 1e9);
         note = QStringLiteral("printed %1, failed %2, PDF %3 KB")
                    .arg(o.printed)

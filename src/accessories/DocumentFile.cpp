@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QThread>
+#include <memory>
 
 namespace DocumentFile {
 
@@ -39,30 +40,37 @@ QString plainTextRefused(const QString &text)
 
 } // namespace
 
-Opened read(const QString &path, Rich rich, const QFont &font, const QString &title)
+bool read(QObject *owner, const QString &path, Rich rich, const QFont &font,
+          std::function<void(Opened)> then, const QString &title)
 {
-    const auto refuse = [&](const QString &why) {
+    const auto refuse = [path, title](const QString &why) {
         Ui::msg(QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") + path + u'\n' + why,
                 MsgButtons::Ok, MsgIcon::Critical, title);
     };
-    QFile f(path);
-    QString why = OutsideFile::open(f);
+    auto f = std::make_shared<QFile>(path);
+    const QString why = OutsideFile::open(*f);
     if (!why.isEmpty()) {
         // The reason as a sentence of its own under the file's name.
         refuse(why.left(1).toUpper() + why.mid(1) + u'.');
-        return {};
+        return false;
     }
-    if (f.size() > RtfReader::MaxInput) {
+    if (f->size() > RtfReader::MaxInput) {
         refuse(QStringLiteral("Το αρχείο είναι πολύ μεγάλο."));
-        return {};
+        return false;
     }
     QThread *const home = QThread::currentThread();
-    Opened opened;
-    const bool done =
-        OffThread::withProgress({QStringLiteral("Άνοιγμα εγγράφου"), true, {}}, [&](auto &job) {
-            const QByteArray bytes = f.readAll();
-            if (f.error() != QFileDevice::NoError) {
-                why = SystemMessage::greek(f.errorString());
+    struct Read
+    {
+        Opened opened;
+        QString why;
+    };
+    auto read = std::make_shared<Read>();
+    return OffThread::start(
+        owner, {QStringLiteral("Άνοιγμα εγγράφου"), true, {}},
+        [f, read, home, rich, font, path](OffThread::Job &job) {
+            const QByteArray bytes = f->readAll();
+            if (f->error() != QFileDevice::NoError) {
+                read->why = SystemMessage::greek(f->errorString());
                 return;
             }
             // Made here with no undo history: the editor's own starts at the opened text.
@@ -73,17 +81,17 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
                 rich == Rich::ByName ? isRichTextName(path) : RtfReader::looksLikeRtf(bytes);
             if (rtf) {
                 RtfReader reader;
-                reader.setProgress([&job](qint64 read, qint64 total) {
-                    job.progress(read, total);
+                reader.setProgress([&job](qint64 done, qint64 total) {
+                    job.progress(done, total);
                     return !job.stopAsked();
                 });
                 if (!reader.read(bytes, *document)) {
-                    why = reader.error();
+                    read->why = reader.error();
                     return;
                 }
-                opened.dropped = reader.dropped();
+                read->opened.dropped = reader.dropped();
             } else if (bytes.count('\n') >= RtfReader::MaxParagraphs) {
-                why = RtfReader::tooManyParagraphs();
+                read->why = RtfReader::tooManyParagraphs();
                 return;
             } else {
                 QStringDecoder utf8(QStringDecoder::Utf8);
@@ -91,23 +99,26 @@ Opened read(const QString &path, Rich rich, const QFont &font, const QString &ti
                 if (utf8.hasError())
                     text = CodePage::fromWin1253(bytes);
                 // Bounded as rich text is, for the same layout.
-                why = plainTextRefused(text);
-                if (!why.isEmpty())
+                read->why = plainTextRefused(text);
+                if (!read->why.isEmpty())
                     return;
                 document->setPlainText(text);
             }
             if (job.stopAsked())
                 return;
             document->moveToThread(home);
-            opened.document = std::move(document);
+            read->opened.document = std::move(document);
+        },
+        [f, read, refuse, then = std::move(then)](const OffThread::Ended &ended) {
+            f->close();
+            if (!ended.whole)
+                return;
+            if (!read->opened.document) {
+                refuse(read->why);
+                return;
+            }
+            then(std::move(read->opened));
         });
-    if (!done)
-        return {};
-    if (!opened.document) {
-        refuse(why);
-        return {};
-    }
-    return opened;
 }
 
 } // namespace DocumentFile

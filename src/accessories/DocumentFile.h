@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QFont;
+class QObject;
 class QTextDocument;
 
 // Opening a document the editor shows or a letter takes as its body: rich text (RTF), or
@@ -32,10 +34,11 @@ struct Opened
 };
 
 // Reads a regular file into a new document in `font`, as a job with its progress and Cancel:
-// the document is made on the job's thread and handed to the caller's once whole. No document
-// when the file cannot be read, after saying why in a box titled title (the default title when
-// empty), or when the user stopped the reading, without a word.
-[[nodiscard]] Opened read(const QString &path, Rich rich, const QFont &font,
-                          const QString &title = QString());
+// the document is made on the job's thread and handed to `then` on the caller's once whole
+// (unless `owner` has gone). `then` is not called when the file cannot be read, after saying
+// why in a box titled title (the default title when empty), or when the user stopped the
+// reading, without a word. False when the reading did not start.
+bool read(QObject *owner, const QString &path, Rich rich, const QFont &font,
+          std::function<void(Opened)> then, const QString &title = QString());
 
 } // namespace DocumentFile

@@ -497,21 +497,21 @@ void frmWordPad::mnuFileOpen_Click()
     const QString path = ui().openFile(opts);
     if (path.isEmpty())
         return;
-    if (!load(path))
-        return;
-    m_fileName = path;
-    m_docName = path;
-    updateCaption();
-    m_changed = false;
-    refresh();
+    DocumentFile::read(
+        this, path, DocumentFile::Rich::ByName, m_lastFont,
+        [this, path](DocumentFile::Opened opened) {
+            takeDocument(std::move(opened));
+            m_fileName = path;
+            m_docName = path;
+            updateCaption();
+            m_changed = false;
+            refresh();
+        },
+        errorTitle());
 }
 
-bool frmWordPad::load(const QString &path)
+void frmWordPad::takeDocument(DocumentFile::Opened opened)
 {
-    DocumentFile::Opened opened =
-        DocumentFile::read(path, DocumentFile::Rich::ByName, m_lastFont, errorTitle());
-    if (!opened.document)
-        return false;
     // The document read becomes the box's own, with its pictures: no copy of a long text.
     m_loading = true;
     QTextDocument *document = opened.document.release();
@@ -526,7 +526,6 @@ bool frmWordPad::load(const QString &path)
     m_box->moveCursor(QTextCursor::Start);
     m_loading = false;
     m_dropped = opened.dropped;
-    return true;
 }
 
 void frmWordPad::watchDocument()

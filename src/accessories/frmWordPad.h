@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessories/DocumentFile.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -80,7 +82,8 @@ private:
     void mnuEditFindNext_Click();
     void mnuHelpAbout_Click();
 
-    [[nodiscard]] bool load(const QString &path);
+    // The document read becomes the box's own.
+    void takeDocument(DocumentFile::Opened opened);
     // Marks the window changed when the box's document changes.
     void watchDocument();
     // Asks before a save that would leave out what the file held and the editor cannot keep.

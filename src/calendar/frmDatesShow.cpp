@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QTreeView>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -149,41 +150,49 @@ void frmDatesShow::print()
     const QString user = MainMod::gUserName;
     // The bands with the letterhead are made here; the records on the job's thread, after the
     // read.
-    BandedReport::Report report =
-        DatesReport::report({}, MainMod::gUsersOn ? MainMod::gUserName : QString());
-    QString error;
+    struct Read
+    {
+        BandedReport::Report report;
+        QString error;
+    };
+    auto read = std::make_shared<Read>();
+    read->report = DatesReport::report({}, MainMod::gUsersOn ? MainMod::gUserName : QString());
     // Read on a connection of its own, the window live meanwhile; texts that repeat are kept
     // once.
-    if (!OffThread::withConnection(
-            {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}},
-            Database::fileOf(MainMod::gConn()), [&](OffThread::Job &job, const QSqlDatabase &db) {
-                QList<Dates::Record> read;
-                ThreadedFill::SharedTexts shared;
-                const auto done =
-                    DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
-                        r.contact = shared(r.contact);
-                        r.location = shared(r.location);
-                        r.subject = shared(r.subject);
-                        r.user = shared(r.user);
-                        r.entoleas = shared(r.entoleas);
-                        read.append(std::move(r));
-                        job.progress(read.size(), 0,
-                                     QStringLiteral("Συναντήσεις: %1").arg(read.size()));
-                        return !job.stopAsked();
-                    });
-                if (!done.ok()) {
-                    error = done.error;
-                    return;
-                }
-                job.step(QStringLiteral("Προετοιμασία της εκτύπωσης..."));
-                report.records = DatesReport::records(read);
-            }))
-        return;
-    if (!error.isEmpty()) {
-        ErrorBox::show(ErrorBox::Situation::Process, error);
-        return;
-    }
-    ReportPreview::open(report);
+    OffThread::withConnection(
+        this, {QStringLiteral("Ανάγνωση συναντήσεων..."), true, {}},
+        Database::fileOf(MainMod::gConn()),
+        [read, from, to, user](OffThread::Job &job, const QSqlDatabase &db) {
+            QList<Dates::Record> records;
+            ThreadedFill::SharedTexts shared;
+            const auto done =
+                DatesListStore::eachInPeriod(db, from, to, user, [&](Dates::Record &&r) {
+                    r.contact = shared(r.contact);
+                    r.location = shared(r.location);
+                    r.subject = shared(r.subject);
+                    r.user = shared(r.user);
+                    r.entoleas = shared(r.entoleas);
+                    records.append(std::move(r));
+                    job.progress(records.size(), 0,
+                                 QStringLiteral("Συναντήσεις: %1").arg(records.size()));
+                    return !job.stopAsked();
+                });
+            if (!done.ok()) {
+                read->error = done.error;
+                return;
+            }
+            job.step(QStringLiteral("Προετοιμασία της εκτύπωσης..."));
+            read->report.records = DatesReport::records(records);
+        },
+        [read](const OffThread::Ended &ended) {
+            if (!ended.whole)
+                return;
+            if (!read->error.isEmpty()) {
+                ErrorBox::show(ErrorBox::Situation::Process, read->error);
+                return;
+            }
+            ReportPreview::open(read->report);
+        });
 }
 
 void frmDatesShow::openAppointment(int row)

@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <algorithm>
+#include <memory>
 
 using namespace FormKit;
 
@@ -243,18 +244,22 @@ void frmThinksToDoShow::printList()
 {
     // The logged-in user's to-dos, whatever the filter shows, read on a connection of its own.
     const QString user = MainMod::gUserName;
-    Store::Result<QList<ThinksToDo::Record>> rows;
-    if (!OffThread::withConnection({QStringLiteral("Ανάγνωση εργασιών..."), true, {}},
-                                   Database::fileOf(MainMod::gConn()),
-                                   [&](OffThread::Job &, const QSqlDatabase &db) {
-                                       rows = ThinksStore::forRecipient(db, user);
-                                   }))
-        return;
-    if (!rows.ok()) {
-        ErrorBox::show(ErrorBox::Situation::Process, rows.error);
-        return;
-    }
-    ReportPreview::open(ThinksReport::report(*rows.value));
+    auto rows = std::make_shared<Store::Result<QList<ThinksToDo::Record>>>();
+    OffThread::withConnection(
+        this, {QStringLiteral("Ανάγνωση εργασιών..."), true, {}},
+        Database::fileOf(MainMod::gConn()),
+        [rows, user](OffThread::Job &, const QSqlDatabase &db) {
+            *rows = ThinksStore::forRecipient(db, user);
+        },
+        [rows](const OffThread::Ended &ended) {
+            if (!ended.whole)
+                return;
+            if (!rows->ok()) {
+                ErrorBox::show(ErrorBox::Situation::Process, rows->error);
+                return;
+            }
+            ReportPreview::open(ThinksReport::report(*rows->value));
+        });
 }
 
 void frmThinksToDoShow::closeEvent(QCloseEvent *event)

@@ -455,9 +455,9 @@ void frmCalls::Check1_Click()
 
 void frmCalls::cmdPrint_Click()
 {
-    if (PrintGrid::gPrintListViewPlain(*m_log.view(),
-                                       QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")))
-        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
+    PrintGrid::gPrintListViewPlain(
+        *m_log.view(), QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων"),
+        [] { PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")); });
 }
 
 std::optional<QString> frmCalls::selectedNumber() const

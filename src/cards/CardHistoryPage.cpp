@@ -290,11 +290,11 @@ void CardHistoryPage::print()
     // Before the first fill the boxes name the period.
     const QString from = m_ledgerFrom.isEmpty() ? m_txtFrom->text() : m_ledgerFrom;
     const QString to = m_ledgerTo.isEmpty() ? m_txtTo->text() : m_ledgerTo;
-    if (PrintGrid::gPrintListView(
-            *m_list, CardLedger::printTitle(from, to), m_main->shownText(Cards::Surname),
-            m_main->shownText(Cards::FirstName), m_main->shownText(Cards::Phone1),
-            m_main->shownText(Cards::Mobile)))
-        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
+    PrintGrid::gPrintListView(
+        *m_list, CardLedger::printTitle(from, to), m_main->shownText(Cards::Surname),
+        m_main->shownText(Cards::FirstName), m_main->shownText(Cards::Phone1),
+        m_main->shownText(Cards::Mobile),
+        [] { PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")); });
 }
 
 QList<QWidget *> CardHistoryPage::tabOrder() const

@@ -185,6 +185,6 @@ void frmHmerologio::print()
     // Titled with the period of the rows on show, whatever the boxes hold now.
     const QString title =
         QStringLiteral("Ημερολόγιο από ") + m_shownFrom + QStringLiteral(" έως ") + m_shownTo;
-    if (PrintGrid::gPrintListViewWithLetterhead(*view(), title))
-        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
+    PrintGrid::gPrintListViewWithLetterhead(
+        *view(), title, [] { PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε")); });
 }

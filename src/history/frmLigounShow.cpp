@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -102,13 +103,21 @@ void frmLigounShow::print()
 {
     // The rows on show, whatever the period boxes hold now. The bands with the letterhead are
     // made here; the records, a text a value of every row, on a thread of their own (the
-    // progress window is modal, so the rows do not change meanwhile).
-    BandedReport::Report report = LeigounReport::report(QVector<JournalStore::DueCard>{});
+    // window waits greyed meanwhile, so the rows do not change).
+    auto report = std::make_shared<BandedReport::Report>(
+        LeigounReport::report(QVector<JournalStore::DueCard>{}));
     const ThreadedFill::Rows<JournalStore::DueCard> &shown = rows();
-    if (!OffThread::withProgress(
-            {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
-            [&](OffThread::Job &) { report.records = LeigounReport::records(shown); }))
-        return;
+    OffThread::start(
+        this, {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
+        [report, &shown](OffThread::Job &) { report->records = LeigounReport::records(shown); },
+        [this, report](const OffThread::Ended &ended) {
+            if (ended.whole)
+                showReport(*report);
+        });
+}
+
+void frmLigounShow::showReport(const BandedReport::Report &report)
+{
     // Placed over the main window, as wide as the report's page needs.
     const QWidget *main = MDIMain::instance();
     const QRect screen = this->screen()->availableGeometry();

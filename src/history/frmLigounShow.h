@@ -3,6 +3,7 @@
 #include "history/JournalStore.h"
 #include "history/PeriodListWindow.h"
 #include "kit/ThreadedFill.h"
+#include "printing/BandedReport.h"
 
 class QLabel;
 
@@ -27,6 +28,9 @@ protected:
     void print() override;
 
 private:
+    // The report's preview, once its records are made.
+    void showReport(const BandedReport::Report &report);
+
     QLabel *m_total = nullptr;
     double m_sum = 0;
 };

@@ -5,12 +5,13 @@
 #include "kit/frmPGB.h"
 #include "platform/SystemMessage.h"
 #include "platform/UiServices.h"
-#include "platform/WindowManagerClose.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -81,84 +82,235 @@ bool Job::takeReport(Report &out)
 
 namespace {
 
-// `listen` is given the look at the stop, for a window that can say at once that the user
-// asked: the break then comes with the click, not up to StopCheckMs later.
-bool runWatched(
-    const std::function<void(Job &)> &work, const Stop &stop,
-    const std::function<void(Job &)> &tick,
-    const std::function<QMetaObject::Connection(const std::function<void()> &)> &listen = {})
-{
-    // Lives on this thread: whatever the work hands over is queued to it.
-    QObject window;
-    Job job(&window);
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(StopCheckMs);
-    bool looked = false;
-    const auto look = [&] {
-        if (looked || !stop.asked || !stop.asked())
-            return;
-        looked = true;
-        // Past the point of no return nothing is broken off: the work goes on to its end.
-        if (job.stop() && stop.breakOff)
-            stop.breakOff();
-    };
-    QObject::connect(&check, &QTimer::timeout, &window, [&] {
-        if (tick)
-            tick(job);
-        look();
-    });
-    const QMetaObject::Connection heard = listen ? listen(look) : QMetaObject::Connection();
-    check.start();
-    // The loop ends once every step the work handed over has reached the window and the work's
-    // thread has ended whole: a thread's end gives back what it kept for itself (the faces it
-    // drew with, its connections' caches), which may take a while, and the window turns
-    // meanwhile rather than wait on it. Another thread waits for that end.
-    bool handedOver = false;
-    bool ended = false;
-    const auto quitWhenEnded = [&] {
-        if (handedOver && ended)
-            loop.quit();
-    };
-    std::thread waiter([&] {
-        std::thread worker([&] {
-            work(job);
-            // Queued last: every step before it has reached the window.
-            job.toWindow([&] {
-                handedOver = true;
-                quitWhenEnded();
-            });
-        });
-        worker.join();
-        QMetaObject::invokeMethod(
-            &window,
-            [&] {
-                ended = true;
-                quitWhenEnded();
-            },
-            Qt::QueuedConnection);
-    });
-    loop.exec();
-    QObject::disconnect(heard);
-    check.stop();
-    waiter.join();
-    return !job.stopAsked();
-}
-
-} // namespace
-
-bool run(const std::function<void(Job &)> &work, const Stop &stop)
-{
-    return runWatched(work, stop, {});
-}
-
-namespace {
-
-bool g_running = false;
-QPointer<frmPGB> g_window;
-QList<std::pair<QPointer<QObject>, std::function<void()>>> g_afterJob;
-
 const char *const KeptDuringJobs = "kordalinKeptDuringJobs";
+const char *const KeptWhileReading = "kordalinKeptWhileReading";
+
+// What a job greys while it runs (commands, windows), given back as it was when it ends.
+template<typename Item> class Greyed
+{
+public:
+    Greyed() = default;
+    ~Greyed()
+    {
+        for (const QPointer<Item> &item : std::as_const(m_off))
+            if (item)
+                item->setEnabled(true);
+    }
+    Greyed(const Greyed &) = delete;
+    Greyed &operator=(const Greyed &) = delete;
+
+    void off(Item *item)
+    {
+        if (!item->isEnabled() || m_off.contains(item))
+            return;
+        item->setEnabled(false);
+        m_off << item;
+    }
+
+private:
+    QList<QPointer<Item>> m_off;
+};
+
+// The menu and tool bar commands of every window, greyed while a job runs, so that none starts
+// it (or another) again.
+void commandsOff(Greyed<QAction> &greyed, bool writes)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QList<QWidget *> holders;
+        for (QWidget *w : top->findChildren<QWidget *>())
+            if (qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w) ||
+                qobject_cast<QToolBar *>(w))
+                holders << w;
+        if (qobject_cast<QMenu *>(top))
+            holders << top;
+        for (QWidget *holder : std::as_const(holders))
+            for (QAction *a : holder->actions())
+                if (!a->menu() && !a->property(KeptDuringJobs).toBool() &&
+                    (writes || !a->property(KeptWhileReading).toBool()))
+                    greyed.off(a);
+    }
+}
+
+// The window a widget is shown in: its child window in the main window's area, or its own.
+QWidget *windowOf(QObject *owner)
+{
+    auto *w = qobject_cast<QWidget *>(owner);
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow *>(w) || w->isWindow())
+            return qobject_cast<QMainWindow *>(w) ? nullptr : w;
+    return nullptr;
+}
+
+// The windows greyed while a job runs: its owner, and every other window when the job writes
+// the file (a window saving meanwhile would meet the job's lock).
+void windowsOff(Greyed<QWidget> &greyed, QObject *owner, bool writes, const QWidget *progress)
+{
+    if (QWidget *w = windowOf(owner))
+        greyed.off(w);
+    if (!writes)
+        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == progress || !top->isVisible())
+            continue;
+        if (qobject_cast<QMainWindow *>(top)) {
+            for (QMdiArea *area : top->findChildren<QMdiArea *>())
+                for (QMdiSubWindow *sub : area->subWindowList())
+                    greyed.off(sub);
+        } else if (!qobject_cast<QMenu *>(top)) {
+            greyed.off(top);
+        }
+    }
+}
+
+// The running job on the window's thread: what the work hands over is queued to it, it shows
+// the progress and, once the work's thread has ended, runs the finished handler. No loop of its
+// own: each step is a queued call or a timer of this thread's loop.
+class Running : public QObject
+{
+public:
+    Running(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished,
+            bool tellAlways)
+        : m_owner(owner)
+        , m_tellAlways(tellAlways || owner == nullptr)
+        , m_shown(shown)
+        , m_finished(std::move(finished))
+        , m_job(std::make_shared<Job>(this))
+        , m_commands(std::make_unique<Greyed<QAction>>())
+        , m_windows(std::make_unique<Greyed<QWidget>>())
+    {
+        commandsOff(*m_commands, shown.writes);
+        // Shown before the work starts, so the user sees at once that the click was heard;
+        // over the main window, which it stays in front of, but holding nothing else.
+        QWidget *main = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow *>(top) && top->isVisible())
+                main = top;
+        m_window = new frmPGB(main);
+        windowsOff(*m_windows, owner, shown.writes, m_window);
+        if (shown.cancellable)
+            m_window->setCancellable();
+        m_window->Progress(0, 0, shown.heading);
+        connect(m_window, &frmPGB::cancelAsked, this, &Running::stopAsked);
+        // A progress window gone with its main window stops the work as its Cancel would.
+        connect(m_window, &QObject::destroyed, this, &Running::stopAsked);
+        m_window->show();
+        m_last.heading = shown.heading;
+        m_tick.setInterval(StopCheckMs);
+        connect(&m_tick, &QTimer::timeout, this, &Running::showReport);
+        m_tick.start();
+    }
+
+    void run(std::function<void(Job &)> work)
+    {
+        // The work's thread gives back what it kept for itself as it ends (the faces it drew
+        // with, its connections' caches), which may take a while: another thread waits for
+        // that end, and tells this one.
+        const std::shared_ptr<Job> job = m_job;
+        const QPointer<Running> self(this);
+        std::thread([job, work = std::move(work), self]() mutable {
+            std::thread worker([&job, &work, self] {
+                work(*job);
+                // Queued last: every step before it has reached the window.
+                job->toWindow([self] {
+                    if (self)
+                        self->handedOver();
+                });
+            });
+            worker.join();
+            // What the work captured goes here, not on the window's thread.
+            work = {};
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->threadEnded();
+                },
+                Qt::QueuedConnection);
+        }).detach();
+    }
+
+    // The sliced form: one slice a turn of this thread's loop, from a zero timer.
+    void runSliced(std::function<bool(Job &)> slice)
+    {
+        m_slice = std::move(slice);
+        QTimer::singleShot(0, this, &Running::nextSlice);
+    }
+
+    void stop()
+    {
+        if (m_window)
+            m_window->cancel();
+        else
+            stopAsked();
+    }
+
+private:
+    void stopAsked()
+    {
+        if (m_looked)
+            return;
+        m_looked = true;
+        // Past the point of no return nothing is broken off: the work goes on to its end.
+        if (m_job->stop() && m_shown.breakOff)
+            m_shown.breakOff();
+    }
+
+    void showReport()
+    {
+        if (!m_window)
+            return;
+        if (m_job->takeReport(m_last))
+            m_window->Progress(m_last.done, m_last.total, m_last.heading);
+        if (QString reason; m_job->takeRefusal(reason))
+            m_window->refuseCancel(reason);
+    }
+
+    void nextSlice()
+    {
+        if (!m_job->stopAsked() && m_slice(*m_job)) {
+            QTimer::singleShot(0, this, &Running::nextSlice);
+            return;
+        }
+        m_slice = {};
+        m_handedOver = true;
+        m_ended = true;
+        end();
+    }
+
+    void handedOver()
+    {
+        m_handedOver = true;
+        if (m_ended)
+            end();
+    }
+    void threadEnded()
+    {
+        m_ended = true;
+        if (m_handedOver)
+            end();
+    }
+
+    void end();
+
+    QPointer<QObject> m_owner;
+    // The handler runs even when the owner has gone (a caller that waits for it).
+    bool m_tellAlways;
+    Shown m_shown;
+    std::function<void(const Ended &)> m_finished;
+    std::function<bool(Job &)> m_slice;
+    std::shared_ptr<Job> m_job;
+    std::unique_ptr<Greyed<QAction>> m_commands;
+    std::unique_ptr<Greyed<QWidget>> m_windows;
+    QPointer<frmPGB> m_window;
+    QTimer m_tick;
+    Job::Report m_last;
+    bool m_looked = false;
+    bool m_handedOver = false;
+    bool m_ended = false;
+};
+
+QPointer<Running> g_running;
+QList<std::pair<QPointer<QObject>, std::function<void()>>> g_afterJob;
 
 void runAfterJob()
 {
@@ -168,44 +320,100 @@ void runAfterJob()
             QTimer::singleShot(0, context, then);
 }
 
-// The menu and tool bar commands of every window, greyed while a job runs, so that none starts
-// it (or another) again; given back as they were when it ends.
-class CommandsOff
+void Running::end()
 {
-public:
-    CommandsOff()
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            QList<QWidget *> holders;
-            for (QWidget *w : top->findChildren<QWidget *>())
-                if (qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w) ||
-                    qobject_cast<QToolBar *>(w))
-                    holders << w;
-            if (qobject_cast<QMenu *>(top))
-                holders << top;
-            for (QWidget *holder : std::as_const(holders))
-                for (QAction *a : holder->actions())
-                    if (a->isEnabled() && !a->menu() && !a->property(KeptDuringJobs).toBool() &&
-                        !m_off.contains(a)) {
-                        a->setEnabled(false);
-                        m_off << a;
-                    }
-        }
+    m_tick.stop();
+    const Ended ended{!m_job->stopAsked(), m_job->stopRefused()};
+    if (m_window) {
+        disconnect(m_window, nullptr, this, nullptr);
+        delete m_window;
     }
-    ~CommandsOff()
-    {
-        for (const QPointer<QAction> &a : std::as_const(m_off))
-            if (a)
-                a->setEnabled(true);
-    }
-    CommandsOff(const CommandsOff &) = delete;
-    CommandsOff &operator=(const CommandsOff &) = delete;
+    m_windows.reset();
+    m_commands.reset();
+    g_running = nullptr;
+    // Given back before the handler runs, which may start the next job.
+    const std::function<void(const Ended &)> finished = std::exchange(m_finished, {});
+    deleteLater();
+    if (finished && (m_tellAlways || m_owner))
+        finished(ended);
+    runAfterJob();
+}
 
-private:
-    QList<QPointer<QAction>> m_off;
-};
+// The job that starts now, or none while another runs: a command reached meanwhile (a timer's,
+// a queued call's, another window's button) starts nothing, so no job runs twice.
+Running *begin(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished,
+               bool tellAlways)
+{
+    if (g_running)
+        return nullptr;
+    g_running = new Running(owner, shown, std::move(finished), tellAlways);
+    return g_running;
+}
+
+bool startJob(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
+              std::function<void(const Ended &)> finished, bool tellAlways)
+{
+    Running *running = begin(owner, shown, std::move(finished), tellAlways);
+    if (running)
+        running->run(std::move(work));
+    return running != nullptr;
+}
 
 } // namespace
+
+bool start(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
+           std::function<void(const Ended &)> finished)
+{
+    return startJob(owner, shown, std::move(work), std::move(finished), false);
+}
+
+bool startSliced(QObject *owner, const Shown &shown, std::function<bool(Job &)> slice,
+                 std::function<void(const Ended &)> finished)
+{
+    Running *running = begin(owner, shown, std::move(finished), false);
+    if (running)
+        running->runSliced(std::move(slice));
+    return running != nullptr;
+}
+
+namespace {
+
+// The old forms' wait for the end, in a loop of their own.
+bool waitFor(const std::function<bool(std::function<void(const Ended &)>)> &begin)
+{
+    QEventLoop loop;
+    bool whole = false;
+    bool over = false;
+    if (!begin([&](const Ended &ended) {
+            whole = ended.whole;
+            over = true;
+            loop.quit();
+        }))
+        return false;
+    if (!over)
+        loop.exec();
+    return whole;
+}
+
+// The window the old forms grey: the one in use.
+QObject *activeOwner()
+{
+    QWidget *owner = QApplication::activeWindow();
+    if (owner)
+        for (QMdiArea *area : owner->findChildren<QMdiArea *>())
+            if (area->activeSubWindow())
+                owner = area->activeSubWindow();
+    return owner;
+}
+
+} // namespace
+
+bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
+{
+    return waitFor([&](std::function<void(const Ended &)> finished) {
+        return startJob(activeOwner(), shown, work, std::move(finished), true);
+    });
+}
 
 bool jobRunning()
 {
@@ -214,11 +422,8 @@ bool jobRunning()
 
 void stopJob()
 {
-    if (!g_window)
-        return;
-    if (auto *cancel = g_window->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
-        cancel && cancel->isEnabled())
-        cancel->click();
+    if (g_running)
+        g_running->stop();
 }
 
 void afterJob(QObject *context, std::function<void()> then)
@@ -233,47 +438,9 @@ void keepDuringJobs(QAction *command)
     command->setProperty(KeptDuringJobs, true);
 }
 
-bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
+void keepWhileReading(QAction *command)
 {
-    // A command reached while a job runs (a timer's, a queued call's) starts nothing: no job
-    // runs twice.
-    if (g_running)
-        return false;
-    g_running = true;
-    const struct Ended
-    {
-        ~Ended()
-        {
-            g_running = false;
-            runAfterJob();
-        }
-    } ended;
-    const CommandsOff commandsOff;
-    // Shown before the work starts: it is application-modal, so nothing else can be started
-    // meanwhile, and the user sees at once that the click was heard.
-    QPointer<frmPGB> window = new frmPGB;
-    g_window = window;
-    window->setWindowModality(Qt::ApplicationModal);
-    // The main window's close from the window manager still reaches it, and asks whether to
-    // stop the job (MDIMain::closeEvent).
-    WindowManagerClose::letThrough(window);
-    if (shown.cancellable)
-        window->setCancellable();
-    window->Progress(0, 0, shown.heading);
-    window->show();
-    Job::Report last{0, 0, shown.heading};
-    const auto tick = [&](Job &job) {
-        if (window && job.takeReport(last))
-            window->Progress(last.done, last.total, last.heading);
-        if (QString reason; window && job.takeRefusal(reason))
-            window->refuseCancel(reason);
-    };
-    const Stop stop{[&] { return !window || window->cancelled(); }, shown.breakOff};
-    const bool done = runWatched(work, stop, tick, [&window](const std::function<void()> &look) {
-        return QObject::connect(window, &frmPGB::cancelAsked, window, look);
-    });
-    delete window;
-    return done;
+    command->setProperty(KeptWhileReading, true);
 }
 
 // How many engine steps run between two looks at the Cancel: a few microseconds.
@@ -336,41 +503,63 @@ void setOpenFailureBox(std::function<void(const QString &error)> box)
     openFailureBox() = std::move(box);
 }
 
-bool withConnection(const Shown &shown, const QString &file,
-                    const std::function<void(Job &, const QSqlDatabase &db)> &work)
+namespace {
+
+bool connectionJob(QObject *owner, const Shown &shown, const QString &file,
+                   std::function<void(Job &, const QSqlDatabase &db)> work,
+                   std::function<void(const Ended &)> finished, bool tellAlways)
 {
     // The Cancel breaks off the statement under way, not only the next step.
-    StatementBreak statements;
+    auto statements = std::make_shared<StatementBreak>();
+    auto openError = std::make_shared<QString>();
     Shown broken = shown;
-    broken.breakOff = [&statements, outer = shown.breakOff] {
-        statements.breakOff();
+    broken.breakOff = [statements, outer = shown.breakOff] {
+        statements->breakOff();
         if (outer)
             outer();
     };
-    QString openError;
-    const bool done = withProgress(broken, [&](Job &job) {
-        const ThreadedFill::OwnConnection own(file);
-        if (!own.error().isEmpty()) {
-            openError = own.error();
-            return;
-        }
-        statements.hold(own.db());
-        work(job, own.db());
-        statements.release();
-    });
-    if (openError.isEmpty())
-        return done;
-    if (const auto &box = openFailureBox())
-        box(openError);
-    else
-        Ui::msg(SystemMessage::greek(openError, SystemMessage::Area::Data), MsgButtons::Ok,
-                MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
-    return false;
+    return startJob(
+        owner, broken,
+        [statements, openError, file, work = std::move(work)](Job &job) {
+            const ThreadedFill::OwnConnection own(file);
+            if (!own.error().isEmpty()) {
+                *openError = own.error();
+                return;
+            }
+            statements->hold(own.db());
+            work(job, own.db());
+            statements->release();
+        },
+        [openError, finished = std::move(finished)](const Ended &ended) {
+            if (openError->isEmpty()) {
+                finished(ended);
+                return;
+            }
+            if (const auto &box = openFailureBox())
+                box(*openError);
+            else
+                Ui::msg(SystemMessage::greek(*openError, SystemMessage::Area::Data), MsgButtons::Ok,
+                        MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+            finished({false, ended.stopRefused});
+        },
+        tellAlways);
 }
 
-void betweenSlices()
+} // namespace
+
+bool withConnection(QObject *owner, const Shown &shown, const QString &file,
+                    std::function<void(Job &, const QSqlDatabase &db)> work,
+                    std::function<void(const Ended &)> finished)
 {
-    QCoreApplication::processEvents();
+    return connectionJob(owner, shown, file, std::move(work), std::move(finished), false);
+}
+
+bool withConnection(const Shown &shown, const QString &file,
+                    const std::function<void(Job &, const QSqlDatabase &db)> &work)
+{
+    return waitFor([&](std::function<void(const Ended &)> finished) {
+        return connectionJob(activeOwner(), shown, file, work, std::move(finished), true);
+    });
 }
 
 } // namespace OffThread

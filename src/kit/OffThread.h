@@ -5,8 +5,10 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class QAction;
@@ -14,15 +16,16 @@ class QSqlDatabase;
 struct sqlite3;
 
 // The one way work that may run long on a big file, or wait on the network or a device, runs
-// while a window stays alive: the work runs on a thread of its own, this thread keeps its events
-// turning (the window repaints, its Cancel is heard), and what the work hands over reaches the
-// window on this thread, in order. The work reads and writes nothing of the window's and no
-// connection of this thread's. Every job goes through `withProgress` below (example: the mail
+// while the program stays alive: the work runs on a thread of its own and the call that starts
+// it returns at once; what the work hands over, its progress and its end reach the window on
+// this thread by queued calls, in order, through this thread's own event loop (the job layer
+// turns no loop of its own). The work reads and writes nothing of the window's and no
+// connection of this thread's. Every job goes through `start` below (example: the mail
 // merge's send, src/queries/MergeMail.cpp, whose Cancel breaks off a server that does not
-// answer); `run` is its engine.
+// answer).
 namespace OffThread {
 
-// How often the window's Cancel is asked while the work runs.
+// How often the progress window shows the work's latest report.
 inline constexpr int StopCheckMs = 50;
 
 // The work's side of a run.
@@ -83,33 +86,66 @@ private:
     bool m_refusalTold = true;
 };
 
-struct Stop
-{
-    // On the window's thread, every StopCheckMs: whether the user asked to stop.
-    std::function<bool()> asked;
-    // On the window's thread, once, when a stop is asked: breaks off a wait under way (a
-    // connection that does not answer) so the work sees the stop at once.
-    std::function<void()> breakOff;
-};
-
-// Runs `work` on a thread of its own and returns once it has returned and everything it handed
-// over has reached the window. False when a stop was asked.
-bool run(const std::function<void(Job &)> &work, const Stop &stop = {});
-
 struct Shown
 {
-    QString heading;                // the progress window's first heading
-    bool cancellable = true;        // offers "Ακύρωση"
-    std::function<void()> breakOff; // as Stop::breakOff
+    QString heading;         // the progress window's first heading
+    bool cancellable = true; // offers "Ακύρωση"
+    // On the window's thread, once, as "Ακύρωση" is clicked: breaks off a wait under way (a
+    // connection that does not answer) so the work sees the stop at once.
+    std::function<void()> breakOff;
+    // The work writes the program's file: the open windows wait greyed meanwhile, and the
+    // commands kept for reading (keepWhileReading) are greyed too.
+    bool writes = false;
 };
 
-// The house form of a long job: `work` runs as `run` runs it, while the application-modal
-// progress window (frmPGB) shows what `Job::progress` last reported and offers "Ακύρωση",
-// which sets `stopAsked`. The window cannot be closed meanwhile (a close from the window
-// manager answers as "Ακύρωση" does; the main window's still reaches the main window, which
-// asks whether to stop the job), and while one job runs no other starts: a second call
-// returns false at once, its work not run. The work leaves everything as it was when it
-// stops. False when the user stopped it.
+// How a job ended, told to its finished handler on the window's thread.
+struct Ended
+{
+    // The work ran to its end: not stopped by the user, and its file opened (withConnection).
+    bool whole = true;
+    // The user asked to stop past the point of no return: the work went on to its end, and its
+    // report must say so rather than plain success.
+    bool stopRefused = false;
+};
+
+// Starts `work` on a thread of its own, shows the progress window (frmPGB: what
+// `Job::progress` last reported, "Ακύρωση", which sets `stopAsked`) and returns at once.
+// `finished` runs on the window's thread once the work has returned and everything it handed
+// over has reached the window, told how it ended; not at all when `owner` has gone meanwhile.
+// The owner (the window that started the job) waits greyed until then, so it is neither used
+// nor closed under its work; the rest of the program stays live, its commands that would
+// collide with the job greyed (every menu and tool bar command but those kept below). One job
+// at a time: while one runs a second start returns false at once, its work not run and its
+// handler never called. The work leaves everything as it was when it stops. The work and the
+// handler share what the work makes through what both hold (a `std::shared_ptr`), never the
+// stack of the call that started them, which has long returned.
+bool start(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
+           std::function<void(const Ended &)> finished);
+
+// The job form that hands a result over: `work` returns it, `finished` takes it with the end.
+template<typename Work, typename Finished>
+bool start(QObject *owner, const Shown &shown, Work work,
+           Finished finished) requires(!std::is_void_v<std::invoke_result_t<Work &, Job &>>)
+{
+    using Result = std::invoke_result_t<Work &, Job &>;
+    auto result = std::make_shared<Result>();
+    return start(
+        owner, shown, [result, work = std::move(work)](Job &job) mutable { *result = work(job); },
+        [result, finished = std::move(finished)](const Ended &ended) mutable {
+            finished(ended, std::move(*result));
+        });
+}
+
+// The sliced form, for work that must draw on the window's thread (a merge's letters): `slice`
+// runs on the window's thread, one slice at each turn of its own loop (a zero timer), until it
+// returns false or the user stops; everything else as `start`. A slice is short: the window
+// hears its Cancel between two.
+bool startSliced(QObject *owner, const Shown &shown, std::function<bool(Job &)> slice,
+                 std::function<void(const Ended &)> finished);
+
+// The old form of a job that waits for its end in a loop of its own: kept only for the callers
+// not yet moved to `start` (the printouts, the imports, the maintenance, the letters); a new
+// job never uses it. False when the user stopped it.
 bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
 
 // Whether a job of withProgress is running now; on the window's thread.
@@ -122,6 +158,9 @@ void stopJob();
 void afterJob(QObject *context, std::function<void()> then);
 // Keeps a command usable while jobs run (closing the program, which asks first).
 void keepDuringJobs(QAction *command);
+// Keeps a command usable while a job that does not write the program's file runs (reading
+// cards).
+void keepWhileReading(QAction *command);
 
 // Frees what a job kept on a thread of its own and returns at once: the records of a hundred
 // thousand cards or files take a good part of a Cancel's time to free. Given whole (moved in),
@@ -157,21 +196,22 @@ private:
     std::atomic<bool> m_stop = false;
 };
 
-// A job that reads (or writes) the program's file: `work` runs as above over a connection of
-// its own to `file`, opened and closed on the job's thread, and only once it is open. Its
-// statements are broken off at the Cancel (a StatementBreak held for the whole work, so the
-// work holds none of its own). A file that cannot be opened is said here, in the error box
-// (below), and the work does not run. False when the user stopped it or the file could not be
-// opened: either way the caller has nothing to show.
+// A job that reads (or writes) the program's file: `work` runs as `start` runs it, over a
+// connection of its own to `file`, opened and closed on the job's thread, and only once it is
+// open. Its statements are broken off at the Cancel (a StatementBreak held for the whole work,
+// so the work holds none of its own). A file that cannot be opened is said here, in the error
+// box (below), the work does not run and the end is not whole, as after a Cancel: either way
+// the caller has nothing to show.
+bool withConnection(QObject *owner, const Shown &shown, const QString &file,
+                    std::function<void(Job &, const QSqlDatabase &db)> work,
+                    std::function<void(const Ended &)> finished);
+// The old form, waiting in a loop of its own, as withProgress; kept only for the callers not
+// yet moved (the query list's card codes for labels and merges).
 bool withConnection(const Shown &shown, const QString &file,
                     const std::function<void(Job &, const QSqlDatabase &db)> &work);
 
 // How withConnection says a file it could not open: the session hands over its error box once
 // at start, as it hands ChildWindow its area; until then the box says the error alone.
 void setOpenFailureBox(std::function<void(const QString &error)> box);
-
-// The sliced form, for work that must draw or read on the window's thread: called between
-// slices, it lets the window repaint and hear its Cancel.
-void betweenSlices();
 
 } // namespace OffThread

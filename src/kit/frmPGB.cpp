@@ -26,7 +26,8 @@ QLabel *picture(QWidget *parent, const char *name, QStyle::StandardPixmap icon, 
 
 } // namespace
 
-frmPGB::frmPGB()
+frmPGB::frmPGB(QWidget *over)
+    : QWidget(over)
 {
     setObjectName(QStringLiteral("frmPGB"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

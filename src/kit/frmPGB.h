@@ -7,8 +7,9 @@ class QLabel;
 class QTimer;
 
 // How far a long pass has come: heading, time left, strip, percentage and a moving picture.
-// The caller shows it before the first row and deletes it at the end; meanwhile it cannot be
-// closed: a close from the window manager, and Escape, answer as "Ακύρωση" does, when offered.
+// The job layer shows it before the first row and deletes it at the end; it holds no other
+// window (not modal), and meanwhile it cannot be closed: a close from the window manager, and
+// Escape, answer as "Ακύρωση" does, when offered.
 // The time left shows once the step has run far enough to tell (MeasuredPercent, MeasuredMs).
 class frmPGB : public QWidget
 {
@@ -19,7 +20,8 @@ public:
     static constexpr int MeasuredPercent = 5;
     static constexpr qint64 MeasuredMs = 3000;
 
-    frmPGB();
+    // Kept in front of `over` (the main window), when given.
+    explicit frmPGB(QWidget *over = nullptr);
 
     // Reports value of maxValue; an empty heading shows the general one. A maximum of 0 (a step
     // that cannot count) shows a busy strip with the heading, and neither percentage nor time

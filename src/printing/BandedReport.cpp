@@ -382,4 +382,27 @@ bool toPrinter(const Report &report, QPrinter *printer)
                                PrintGrid::FailureBox::Processing);
 }
 
+void toPdf(QObject *owner, const Report &report, const QString &fileName,
+           std::function<void(bool done)> then)
+{
+    PrintGrid::runPaged(
+        owner, [&] { return PrintJobs::openPdf(fileName); },
+        [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+            draw(s, report, progress);
+        },
+        PrintGrid::FailureBox::Processing, std::move(then));
+}
+
+void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> printer,
+               std::function<void(bool done)> then)
+{
+    PrintGrid::runPaged(
+        owner, [&] { return PrintJobs::openOn(printer.get()); },
+        [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+            draw(s, report, progress);
+        },
+        PrintGrid::FailureBox::Processing,
+        [printer, then = std::move(then)](bool done) { then(done); });
+}
+
 } // namespace BandedReport

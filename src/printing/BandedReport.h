@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QPrinter;
 
 // A report laid out in bands, as a report designer draws it: the report header once, the page
@@ -153,5 +154,12 @@ void draw(PrintSurface &surface, const Report &report, const Progress &progress 
 bool toPdf(const Report &report, const QString &fileName);
 // Prints the report on that printer the same way.
 bool toPrinter(const Report &report, QPrinter *printer);
+// The same as jobs (PrintGrid::runPaged's job form): `then` is told on the window's thread
+// whether it went; `report` and `printer` must outlive the job (held by `owner`, which waits
+// greyed meanwhile).
+void toPdf(QObject *owner, const Report &report, const QString &fileName,
+           std::function<void(bool done)> then);
+void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> printer,
+               std::function<void(bool done)> then);
 
 } // namespace BandedReport

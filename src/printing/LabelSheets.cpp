@@ -2,6 +2,8 @@
 
 #include "printing/PrintGrid.h"
 
+#include <memory>
+
 namespace LabelSheets {
 
 QStringList lines(const LabelsStore::LabelCard &c, const Options &o)
@@ -76,20 +78,24 @@ void drawAll(PrintSurface &surface, const LabelLayout::Layout &layout, const Opt
     }
 }
 
-Outcome print(const LabelLayout::Layout &layout, const Options &options,
-              const QList<LabelsStore::LabelCard> &cards)
+void print(QObject *owner, const LabelLayout::Layout &layout, const Options &options,
+           QList<LabelsStore::LabelCard> cards, std::function<void(const Outcome &)> then)
 {
-    Outcome out;
-    out.printed = PrintGrid::runPaged(
-        QStringLiteral("Ετικέτες"),
-        [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+    auto out = std::make_shared<Outcome>();
+    PrintGrid::runPaged(
+        owner, QStringLiteral("Ετικέτες"),
+        [out, layout, options, cards = std::move(cards)](PrintSurface &s,
+                                                         const PrintGrid::PageProgress &progress) {
             // Checked on the printer that takes the job, before anything is drawn.
-            if ((out.refused = LabelLayout::checkRoom(layout, room(s, options))))
+            if ((out->refused = LabelLayout::checkRoom(layout, room(s, options))))
                 throw PrintCancelled();
             drawAll(s, layout, options, cards, progress);
         },
-        PrintGrid::FailureBox::Said);
-    return out;
+        PrintGrid::FailureBox::Said,
+        [out, then = std::move(then)](bool printed) {
+            out->printed = printed;
+            then(*out);
+        });
 }
 
 } // namespace LabelSheets

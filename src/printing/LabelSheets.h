@@ -10,6 +10,8 @@
 #include <optional>
 
 // Address labels drawn sheet by sheet, the whole run one print job with a page a sheet.
+class QObject;
+
 namespace LabelSheets {
 
 struct Options
@@ -44,8 +46,9 @@ struct Outcome
     std::optional<LabelLayout::Failure> refused;
 };
 // Prints every card in one paged job on the default printer, with the progress window and its
-// "Ακύρωση" (nothing printed); a failed job is dropped and said.
-[[nodiscard]] Outcome print(const LabelLayout::Layout &layout, const Options &options,
-                            const QList<LabelsStore::LabelCard> &cards);
+// "Ακύρωση" (nothing printed); a failed job is dropped and said. `then` is told the outcome on
+// the window's thread once the job has ended (unless `owner` has gone).
+void print(QObject *owner, const LabelLayout::Layout &layout, const Options &options,
+           QList<LabelsStore::LabelCard> cards, std::function<void(const Outcome &)> then);
 
 } // namespace LabelSheets

@@ -7,9 +7,8 @@
 #include "platform/UiServices.h"
 
 #include "kit/OffThread.h"
-#include "kit/frmPGB.h"
-#include "session/ErrorBox.h"
 #include "platform/WaitCursor.h"
+#include "session/ErrorBox.h"
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
@@ -507,56 +506,87 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
         draw);
 }
 
-bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
+namespace {
+
+// A paged job's work, on the job's thread: the pages drawn and the document ended, counted in
+// the progress window; true once the printer has it.
+bool drawPaged(OffThread::Job &job, PrintSurface &surface,
+               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
+               Failure &failure)
+{
+    const auto reporter = [&job](const char *heading) {
+        return [&job, heading](int page, int pages) {
+            // While the pages are still counted, the page alone.
+            job.progress(page, pages,
+                         pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
+                                   : QStringLiteral("Σελίδα %1").arg(page));
+            return !job.stopAsked();
+        };
+    };
+    const PageProgress drawing = reporter("Σελίδα %1 από %2");
+    surface.setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
+    const bool done = finishOn(
+        surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
+    surface.setPageProgress({});
+    return done;
+}
+
+void forgetLastJob()
 {
     g_lastPdf.clear();
     g_lastChosen = false;
     g_lastWaiting.clear();
+}
+
+const OffThread::Shown FirstPage{QStringLiteral("Σελίδα 1"), true, {}};
+
+} // namespace
+
+bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
+              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
+{
+    forgetLastJob();
     Failure failure;
     std::unique_ptr<PrintSurface> surface = opened(open, failure);
     bool done = false;
     if (surface)
-        OffThread::withProgress({QStringLiteral("Σελίδα 1"), true, {}}, [&](OffThread::Job &job) {
-            const auto reporter = [&job](const char *heading) {
-                return [&job, heading](int page, int pages) {
-                    // While the pages are still counted, the page alone.
-                    job.progress(page, pages,
-                                 pages > 0 ? QString::fromUtf8(heading).arg(page).arg(pages)
-                                           : QStringLiteral("Σελίδα %1").arg(page));
-                    return !job.stopAsked();
-                };
-            };
-            const PageProgress drawing = reporter("Σελίδα %1 από %2");
-            surface->setPageProgress(reporter("Στον εκτυπωτή: σελίδα %1 από %2"));
-            done = finishOn(
-                *surface, [&](PrintSurface &s) { draw(s, drawing); }, failure);
-            surface->setPageProgress({});
+        OffThread::withProgress(FirstPage, [&](OffThread::Job &job) {
+            done = drawPaged(job, *surface, draw, failure);
         });
     return outcome(done, surface, failure, box);
 }
 
-JobProgress::JobProgress()
-    : m_window(new frmPGB)
+bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then)
 {
-    m_window->setWindowModality(Qt::ApplicationModal);
-    m_window->setCancellable();
-    m_window->show();
-    OffThread::betweenSlices();
-}
-
-JobProgress::~JobProgress()
-{
-    delete m_window;
-}
-
-bool JobProgress::told(int done, int total, const QString &text)
-{
-    if (!m_window || m_window->cancelled())
+    forgetLastJob();
+    struct Paged
+    {
+        Failure failure;
+        std::unique_ptr<PrintSurface> surface;
+        bool done = false;
+    };
+    auto paged = std::make_shared<Paged>();
+    paged->surface = opened(open, paged->failure);
+    if (!paged->surface) {
+        then(outcome(false, paged->surface, paged->failure, box));
         return false;
-    m_window->Progress(done, total, text);
-    OffThread::betweenSlices();
-    return m_window && !m_window->cancelled();
+    }
+    const bool started = OffThread::start(
+        owner, FirstPage,
+        [paged, draw = std::move(draw)](OffThread::Job &job) {
+            paged->done = drawPaged(job, *paged->surface, draw, paged->failure);
+        },
+        [paged, box, then](const OffThread::Ended &) {
+            then(outcome(paged->done, paged->surface, paged->failure, box));
+        });
+    if (!started) {
+        // Another job runs: this one is dropped unseen.
+        paged->surface->abort();
+        then(false);
+    }
+    return started;
 }
 
 bool runPaged(const QString &jobName,
@@ -569,6 +599,18 @@ bool runPaged(const QString &jobName,
         draw, box);
 }
 
+bool runPaged(QObject *owner, const QString &jobName,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then)
+{
+    return runPaged(
+        owner,
+        [&] {
+            return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
+        },
+        std::move(draw), box, std::move(then));
+}
+
 namespace {
 
 bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString &title,
@@ -578,6 +620,25 @@ bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString 
     return runPaged(title, [&](PrintSurface &p, const PageProgress &progress) {
         printList(p, columns, rows, title, heading, contact, owner, progress);
     });
+}
+
+// A view's list as a job: its window waits greyed meanwhile, so the rows read from its model
+// are the ones on show.
+void printViewPaged(QTreeView &view, const QString &title, Heading heading, const Contact &contact,
+                    std::function<void()> printed)
+{
+    const Letterhead owner = ownerLetterhead();
+    runPaged(
+        &view, title,
+        [columns = columnsOf(view), rows = rowsOf(view), title, heading, contact,
+         owner](PrintSurface &p, const PageProgress &progress) {
+            printList(p, columns, rows, title, heading, contact, owner, progress);
+        },
+        FailureBox::Numbered,
+        [printed = std::move(printed)](bool done) {
+            if (done && printed)
+                printed();
+        });
 }
 
 } // namespace
@@ -620,21 +681,23 @@ bool gPrintListViewPlain(const List &list, const QString &title)
     return printPaged(list.columns, rowsOf(list), title, Heading::Plain);
 }
 
-bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile)
+void gPrintListView(QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile,
+                    std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Contact,
-                      {surname, firstName, phone, mobile});
+    printViewPaged(view, title, Heading::Contact, {surname, firstName, phone, mobile},
+                   std::move(printed));
 }
 
-bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title)
+void gPrintListViewWithLetterhead(QTreeView &view, const QString &title,
+                                  std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Letterhead);
+    printViewPaged(view, title, Heading::Letterhead, {}, std::move(printed));
 }
 
-bool gPrintListViewPlain(const QTreeView &view, const QString &title)
+void gPrintListViewPlain(QTreeView &view, const QString &title, std::function<void()> printed)
 {
-    return printPaged(columnsOf(view), rowsOf(view), title, Heading::Plain);
+    printViewPaged(view, title, Heading::Plain, {}, std::move(printed));
 }
 
 } // namespace PrintGrid

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -9,7 +8,7 @@
 #include <memory>
 
 class PrintSurface;
-class frmPGB;
+class QObject;
 class QTableView;
 class QTreeView;
 
@@ -67,10 +66,14 @@ bool gPrintListViewWithLetterhead(const List &list, const QString &title);
 // With the date and the title only.
 bool gPrintListViewPlain(const List &list, const QString &title);
 
-bool gPrintListView(const QTreeView &view, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile);
-bool gPrintListViewWithLetterhead(const QTreeView &view, const QString &title);
-bool gPrintListViewPlain(const QTreeView &view, const QString &title);
+// A view's list, as a job (runPaged's job form): the view's window waits greyed until it ends;
+// `printed` runs on the window's thread once the printer has the document.
+void gPrintListView(QTreeView &view, const QString &title, const QString &surname,
+                    const QString &firstName, const QString &phone, const QString &mobile,
+                    std::function<void()> printed);
+void gPrintListViewWithLetterhead(QTreeView &view, const QString &title,
+                                  std::function<void()> printed);
+void gPrintListViewPlain(QTreeView &view, const QString &title, std::function<void()> printed);
 
 enum class Heading { Contact, Letterhead, Plain };
 struct Contact
@@ -117,7 +120,8 @@ using PageProgress = std::function<bool(int page, int pages)>;
 // count of 0: not yet known) and as they go to the printer, and its Cancel drops the job
 // without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
 // rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
-// Rows. The progress window is application-modal, so nothing else is started meanwhile.
+// Rows. It waits for the job's end in the job layer's old form (OffThread::withProgress); the
+// window that started it waits greyed meanwhile.
 // Failures as runJob, said alone (`FailureBox::Said`) where the window's box has no heading, or
 // in the data error box (`FailureBox::Processing`) where the printout's window catches its
 // failures as a processing of the data (the reports).
@@ -129,22 +133,16 @@ bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
 bool runPaged(const QString &jobName,
               const std::function<void(PrintSurface &, const PageProgress &)> &draw,
               FailureBox box = FailureBox::Numbered);
-// The progress window of a printout drawn on the window's thread (letters): application-modal,
-// so nothing else is started meanwhile, with "Ακύρωση". `told` shows how far the job has come and
-// turns the events, so the program stays painted; false once the user has stopped the job.
-class JobProgress
-{
-public:
-    JobProgress();
-    ~JobProgress();
-    JobProgress(const JobProgress &) = delete;
-    JobProgress &operator=(const JobProgress &) = delete;
-    bool told(int done, int total, const QString &text);
-
-private:
-    QPointer<frmPGB> m_window;
-};
-
+// The job form of both: returns at once and tells `then` on the window's thread whether the
+// printer has the document (after the failure box, as above), unless `owner` has gone; `draw`
+// holds what it draws (the caller's stack has gone by then). The owner waits greyed meanwhile.
+// False when it did not start (`then` told at once).
+bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then);
+bool runPaged(QObject *owner, const QString &jobName,
+              std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
+              std::function<void(bool done)> then);
 // The completion message of the last job: the text, and where the PDF went when the machine
 // has no printer; in place of the text, the stopped printer the job waits at.
 [[nodiscard]] QString doneMessage(const QString &text);

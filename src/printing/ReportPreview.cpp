@@ -255,29 +255,41 @@ void ReportPreview::showCount()
                                          : QStringLiteral("Σελίδες: %1…").arg(m_pages->known()));
 }
 
-bool ReportPreview::exportPdf()
+void ReportPreview::exportPdf(std::function<void(bool saved)> then)
 {
     FileDialogOptions opts;
     opts.title = QStringLiteral("Αποθήκευση ως PDF");
     opts.filter = QStringLiteral("Αρχεία PDF (*.pdf)");
     opts.defaultExt = QStringLiteral("pdf");
     const QString file = ui().saveFile(opts);
-    if (file.isEmpty())
-        return false;
-    return BandedReport::toPdf(m_report, file);
+    if (file.isEmpty()) {
+        if (then)
+            then(false);
+        return;
+    }
+    // The report is this window's, which waits greyed until the job has ended.
+    BandedReport::toPdf(this, m_report, file, [then = std::move(then)](bool done) {
+        if (then)
+            then(done);
+    });
 }
 
-bool ReportPreview::print()
+void ReportPreview::print(std::function<void(bool printed)> then)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_report.title);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
-    if (!ui().printDialog(printer))
-        return false;
-    const bool done = BandedReport::toPrinter(m_report, &printer);
-    // A printed report speaks for itself; one waiting at a stopped printer is said.
-    if (done)
-        PrintGrid::tellDone({}, PrintGrid::OnPaper::SpeaksForItself);
-    return done;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(m_report.title);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+    if (!ui().printDialog(*printer)) {
+        if (then)
+            then(false);
+        return;
+    }
+    BandedReport::toPrinter(this, m_report, printer, [then = std::move(then)](bool done) {
+        // A printed report speaks for itself; one waiting at a stopped printer is said.
+        if (done)
+            PrintGrid::tellDone({}, PrintGrid::OnPaper::SpeaksForItself);
+        if (then)
+            then(done);
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -32,10 +33,11 @@ public:
     // The pages laid out so far, and whether that is all of them.
     [[nodiscard]] int pagesKnown() const;
     [[nodiscard]] bool allPagesKnown() const;
-    // Asks for a file name and writes the report there; false when cancelled or failed.
-    bool exportPdf();
-    // Asks for a printer and prints the report there; false when cancelled or failed.
-    bool print();
+    // Asks for a file name and writes the report there as a job; `then`, when given, is told
+    // at its end whether it was saved (false when cancelled or failed).
+    void exportPdf(std::function<void(bool saved)> then = {});
+    // Asks for a printer and prints the report there as a job; `then` as above.
+    void print(std::function<void(bool printed)> then = {});
 
 private:
     void layOutMore();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -308,52 +309,60 @@ void frmLabels::cmdPrint_Click()
     if (!checked())
         return;
     DrawLabelPreview();
-    // Read on a connection of its own while the window stays live.
-    Store::Result<QList<LabelsStore::LabelCard>> cards;
+    // Read on a connection of its own while the program stays live.
+    auto cards = std::make_shared<Store::Result<QList<LabelsStore::LabelCard>>>();
     const bool query = m_mode == Mode::Query;
     const LabelsStore::Condition condition = m_query;
     const ContactsStore::Filter filter = m_handOver;
-    // Events turn while the cards are read and the sheets drawn: a close asked before may end
-    // the window meanwhile.
-    const QPointer<frmLabels> self(this);
     // The sort and the read are one statement: the Cancel breaks it off.
-    const bool read = OffThread::withConnection(
-        {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-        [&](OffThread::Job &, const QSqlDatabase &db) {
-            cards = query ? LabelsStore::cards(db, condition) : LabelsStore::cards(db, filter);
+    OffThread::withConnection(
+        this, {QStringLiteral("Ανάγνωση καρτελών..."), true, {}},
+        Database::fileOf(MainMod::gConn()),
+        [cards, query, condition, filter](OffThread::Job &, const QSqlDatabase &db) {
+            *cards = query ? LabelsStore::cards(db, condition) : LabelsStore::cards(db, filter);
+        },
+        [this, cards](const OffThread::Ended &ended) {
+            // A long list takes a while to free: another thread frees it.
+            const auto releaseCards = qScopeGuard([&cards] {
+                if (cards->value)
+                    ListKit::Model::releaseLater(std::exchange(*cards->value, {}));
+            });
+            if (ended.whole)
+                printCards(*cards);
         });
-    // A long list takes a while to free: another thread frees it.
-    const auto releaseCards = qScopeGuard([&cards] {
-        if (cards.value)
-            ListKit::Model::releaseLater(std::exchange(*cards.value, {}));
-    });
-    if (!read || !self)
-        return;
+}
+
+void frmLabels::printCards(Store::Result<QList<LabelsStore::LabelCard>> &cards)
+{
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;
     }
-    if (!cards.value->isEmpty()) {
-        LabelSheets::Options o;
-        o.font = PrintFont{m_fontName->text(), m_fontSize->text().toDouble(),
-                           m_fontName->font().bold(), m_fontName->font().italic()};
-        o.company = m_check[2]->isChecked();
-        o.profession = m_check[3]->isChecked();
-        o.phone = m_check[4]->isChecked();
-        const LabelSheets::Outcome out = LabelSheets::print(layout(), o, *cards.value);
-        if (!self)
-            return;
-        if (out.refused) {
-            refuse(*out.refused);
-            return;
-        }
-        if (!out.printed)
-            return;
-        // On paper the labels speak for themselves; a PDF in place of a printer is named.
-        PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
-                            PrintGrid::OnPaper::SpeaksForItself);
+    if (cards.value->isEmpty()) {
+        ChildWindow::close(this);
+        return;
     }
-    ChildWindow::close(this);
+    LabelSheets::Options o;
+    o.font = PrintFont{m_fontName->text(), m_fontSize->text().toDouble(), m_fontName->font().bold(),
+                       m_fontName->font().italic()};
+    o.company = m_check[2]->isChecked();
+    o.profession = m_check[3]->isChecked();
+    o.phone = m_check[4]->isChecked();
+    // The cards go with the job, and are freed on its thread.
+    LabelSheets::print(this, layout(), o, std::exchange(*cards.value, {}),
+                       [this](const LabelSheets::Outcome &out) {
+                           if (out.refused) {
+                               refuse(*out.refused);
+                               return;
+                           }
+                           if (!out.printed)
+                               return;
+                           // On paper the labels speak for themselves; a PDF in place of a
+                           // printer is named.
+                           PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
+                                               PrintGrid::OnPaper::SpeaksForItself);
+                           ChildWindow::close(this);
+                       });
 }
 
 void frmLabels::closeEvent(QCloseEvent *event)

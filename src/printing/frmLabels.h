@@ -43,6 +43,8 @@ private:
     void Command1_Click();
     void Command2_Click();
     void cmdPrint_Click();
+    // Prints the labels of the cards read (taking them), then closes.
+    void printCards(Store::Result<QList<LabelsStore::LabelCard>> &cards);
     void DrawLabelPreview();
 
     QLineEdit *m_boxes[8] = {};

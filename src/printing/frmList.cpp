@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
-#include "kit/OffThread.h"
 #include "kit/ThreadedFill.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -16,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -271,7 +271,7 @@ ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
     m_command1->show();
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
     // The status shows, and a stop or filter already asked for is heard, before the read starts.
-    OffThread::betweenSlices();
+    QCoreApplication::processEvents();
 
     // The city and area menus are read beside the rows, on a reading thread of their own: the
     // rows' read never waits for them, nor they for it (two walks of their indexes, over well

@@ -191,35 +191,42 @@ void frmPrint::setBusy(bool busy)
             b->setEnabled(!busy);
 }
 
-bool frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &open)
+void frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &open,
+                         std::function<void()> printed)
 {
     // The list is drawn and sent page by page: a list of any length takes the memory of a
     // page, and the progress window counts the pages and can stop the job.
     const std::shared_ptr<const ::PrintGrid::List> list = m_list;
     const QString title = m_title;
     if (!list)
-        return false;
+        return;
     const ::PrintGrid::Letterhead owner = ::PrintGrid::ownerLetterhead();
     setBusy(true);
-    const bool done = ::PrintGrid::runPaged(
-        open, [&](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
+    ::PrintGrid::runPaged(
+        this, open,
+        [list, title, owner](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
             ::PrintGrid::printList(s, list->columns, ::PrintGrid::rowsOf(*list), title,
                                    ::PrintGrid::Heading::Letterhead, {}, owner, progress);
+        },
+        ::PrintGrid::FailureBox::Numbered,
+        [this, printed = std::move(printed)](bool done) {
+            setBusy(false);
+            if (done && printed)
+                printed();
         });
-    setBusy(false);
-    return done;
 }
 
 void frmPrint::cmdPrint_Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // Kept until the job has handed the pages over.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // The queue shows the job under the list's title.
-    printer.setDocName(m_title);
-    if (!ui().printDialog(printer))
+    printer->setDocName(m_title);
+    if (!ui().printDialog(*printer))
         return;
     // The page on paper speaks for itself; a job left waiting at a stopped printer is said.
-    if (printList([&printer] { return PrintJobs::openOn(&printer); }))
-        ::PrintGrid::tellDone({}, ::PrintGrid::OnPaper::SpeaksForItself);
+    printList([printer] { return PrintJobs::openOn(printer.get()); },
+              [printer] { ::PrintGrid::tellDone({}, ::PrintGrid::OnPaper::SpeaksForItself); });
 }
 
 void frmPrint::cmdPrintToFile_Click()
@@ -234,7 +241,7 @@ void frmPrint::cmdPrintToFile_Click()
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
         // Written beside its name and moved into place only when whole.
-        printList([&path] { return PrintJobs::openPdf(path); });
+        printList([&path] { return PrintJobs::openPdf(path); }, {});
         return;
     }
     // Kept for the job, whatever becomes of the window meanwhile.

@@ -45,7 +45,9 @@ private:
     void cmdPrintToFile_Click();
     void cmdTotxt_Click();
     // Prints the list page by page on the surface open() gives, with the progress window.
-    bool printList(const std::function<std::unique_ptr<PrintSurface>()> &open);
+    // The list as a paged job on the surface `open` makes; `printed` once the printer has it.
+    void printList(const std::function<std::unique_ptr<PrintSurface>()> &open,
+                   std::function<void()> printed);
     void setBusy(bool busy);
 
     PagePreview *m_browse = nullptr;

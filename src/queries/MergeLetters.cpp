@@ -11,7 +11,9 @@
 #include "session/ErrorBox.h"
 #include "session/MainMod.h"
 
+#include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace MergeLetters {
 
@@ -130,117 +132,197 @@ void PrintLetter(PrintSurface &p, const MergeStore::Card &card, const QString &b
     PrintWrapped(p, body);
 }
 
-Outcome run(const QList<qint64> &codes, const QString &body)
+namespace {
+
+// A run of letters, kept on the window's thread from the read of the cards to the end of the
+// shared PDF.
+struct Letters
 {
-    Outcome out;
-    // The cards are read first on a connection of their own, the window live meanwhile; a card
-    // deleted meanwhile reads as none.
+    QList<qint64> codes;
+    QString body;
     QList<Store::Result<MergeStore::Card>> cards;
-    if (!OffThread::withConnection(
-            {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-            [&](OffThread::Job &job, const QSqlDatabase &db) {
-                cards.reserve(codes.size());
-                for (qsizetype i = 0; i < codes.size() && !job.stopAsked(); ++i) {
-                    job.progress(i + 1, codes.size());
-                    cards << MergeStore::card(db, codes.at(i));
-                }
-            })) {
-        // Stopped, or the file could not be opened (said already): no letter is printed.
-        out.cancelled = true;
-        return out;
-    }
-    // The progress window counts the letters; its "Ακύρωση" stops before the next letter, and
-    // letters gathered into one PDF are then dropped with it.
-    PrintGrid::JobProgress progress;
-    // Without a printer every letter goes into one PDF, each from a new sheet, rather than
-    // one file a letter.
+    Outcome out;
+    // Without a printer every letter goes into one PDF, each from a new sheet, rather than one
+    // file a letter.
     std::unique_ptr<PrintSurface> shared;
     int onShared = 0;
     bool told = false;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (!progress.told(int(i + 1), int(codes.size()),
-                           QStringLiteral("Επιστολή %1 από %2").arg(i + 1).arg(codes.size()))) {
-            out.cancelled = true;
-            break;
-        }
-        const auto &card = cards.at(i);
-        if (card.ok() && !card.value)
-            continue;
-        QString error = card.error;
-        if (card.ok()) {
-            try {
-                if (shared) {
-                    shared->newPage();
-                    PrintLetter(*shared, *card.value, body);
-                    ++onShared;
-                } else {
-                    std::unique_ptr<PrintSurface> job = PrintJobs::openDefault(jobName());
-                    try {
-                        PrintLetter(*job, *card.value, body);
-                        if (!job->pdfInstead().isEmpty()) {
-                            shared = std::move(job);
-                            onShared = 1;
-                        } else {
-                            job->endDocument();
-                            ++out.printed;
-                            if (!job->waiting().isEmpty())
-                                out.waiting = job->waiting();
-                        }
-                    } catch (...) {
-                        job->abort();
-                        throw;
-                    }
-                }
-            } catch (const PrintCancelled &) {
-                // No PDF wanted with the print system not answering.
-                out.cancelled = true;
-                break;
-            } catch (const PrintError &e) {
-                error = e.description();
-            } catch (const std::exception &e) {
-                error = QString::fromLocal8Bit(e.what());
-            }
-        }
-        if (error.isEmpty())
-            continue;
-        ++out.failed;
-        if (told)
-            continue;
-        told = true;
-        if (i + 1 < codes.size()) {
-            if (!goOnAfter(error)) {
-                out.stopped = true;
-                break;
-            }
-        } else {
-            ErrorBox::show(situation(), error);
-        }
-    }
-    if (shared && out.cancelled) {
-        // Stopped: no part of the PDF is left behind.
-        shared->abort();
-    } else if (shared) {
-        // The gathered letters go into the file page by page, the window live meanwhile.
-        shared->setPageProgress([&progress](int page, int pages) {
-            return progress.told(
-                page, pages,
-                QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
-        });
+    qsizetype next = 0;
+    std::function<void(const Outcome &)> then;
+};
+
+// Prints the next letter; false once there is none left or the run must stop.
+bool printNext(Letters &run, OffThread::Job &job)
+{
+    const QList<qint64> &codes = run.codes;
+    Outcome &out = run.out;
+    if (run.next >= codes.size())
+        return false;
+    const qsizetype i = run.next++;
+    job.progress(i + 1, codes.size(),
+                 QStringLiteral("Επιστολή %1 από %2").arg(i + 1).arg(codes.size()));
+    const auto &card = run.cards.at(i);
+    if (card.ok() && !card.value)
+        return true;
+    QString error = card.error;
+    if (card.ok()) {
         try {
-            shared->endDocument();
-            out.printed += onShared;
-            out.pdf = shared->pdfInstead();
-            out.pdfChosen = shared->pdfChosen();
+            if (run.shared) {
+                run.shared->newPage();
+                PrintLetter(*run.shared, *card.value, run.body);
+                ++run.onShared;
+            } else {
+                std::unique_ptr<PrintSurface> surface = PrintJobs::openDefault(jobName());
+                try {
+                    PrintLetter(*surface, *card.value, run.body);
+                    if (!surface->pdfInstead().isEmpty()) {
+                        run.shared = std::move(surface);
+                        run.onShared = 1;
+                    } else {
+                        surface->endDocument();
+                        ++out.printed;
+                        if (!surface->waiting().isEmpty())
+                            out.waiting = surface->waiting();
+                    }
+                } catch (...) {
+                    surface->abort();
+                    throw;
+                }
+            }
         } catch (const PrintCancelled &) {
-            shared->abort();
+            // No PDF wanted with the print system not answering.
             out.cancelled = true;
+            return false;
         } catch (const PrintError &e) {
-            shared->abort();
-            out.failed += onShared;
-            ErrorBox::show(situation(), e.description());
+            error = e.description();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
         }
     }
-    return out;
+    if (error.isEmpty())
+        return true;
+    ++out.failed;
+    if (run.told)
+        return true;
+    run.told = true;
+    if (i + 1 < codes.size()) {
+        if (!goOnAfter(error)) {
+            out.stopped = true;
+            return false;
+        }
+    } else {
+        ErrorBox::show(situation(), error);
+    }
+    return true;
+}
+
+// The gathered letters go into the file page by page as a job, the window live meanwhile.
+void endShared(QObject *owner, const std::shared_ptr<Letters> &run)
+{
+    struct Finishing
+    {
+        bool done = false;
+        bool cancelled = false;
+        QString error;
+    };
+    auto ended = std::make_shared<Finishing>();
+    const auto finish = [run, ended](const OffThread::Ended &) {
+        Outcome &out = run->out;
+        if (ended->done) {
+            out.printed += run->onShared;
+            out.pdf = run->shared->pdfInstead();
+            out.pdfChosen = run->shared->pdfChosen();
+        } else if (ended->cancelled) {
+            out.cancelled = true;
+        } else {
+            out.failed += run->onShared;
+            ErrorBox::show(situation(), ended->error);
+        }
+        run->then(out);
+    };
+    PrintSurface *surface = run->shared.get();
+    if (!OffThread::start(
+            owner, {{}, true, {}},
+            [surface, ended](OffThread::Job &job) {
+                surface->setPageProgress([&job](int page, int pages) {
+                    job.progress(
+                        page, pages,
+                        QStringLiteral("Στον εκτυπωτή: σελίδα %1 από %2").arg(page).arg(pages));
+                    return !job.stopAsked();
+                });
+                try {
+                    surface->endDocument();
+                    ended->done = true;
+                } catch (const PrintCancelled &) {
+                    surface->abort();
+                    ended->cancelled = true;
+                } catch (const PrintError &e) {
+                    surface->abort();
+                    ended->error = e.description();
+                }
+                surface->setPageProgress({});
+            },
+            finish)) {
+        run->shared->abort();
+        ended->cancelled = true;
+        finish({});
+    }
+}
+
+} // namespace
+
+void run(QObject *owner, const QList<qint64> &codes, const QString &body,
+         std::function<void(const Outcome &)> then)
+{
+    auto run = std::make_shared<Letters>();
+    run->codes = codes;
+    run->body = body;
+    run->then = std::move(then);
+    const auto cancelled = [run] {
+        // Stopped, the file could not be opened (said already) or another job runs: no letter
+        // is printed, and no part of a PDF is left behind.
+        if (run->shared)
+            run->shared->abort();
+        run->out.cancelled = true;
+        run->then(run->out);
+    };
+    // The progress window counts the letters; its "Ακύρωση" stops before the next letter, and
+    // letters gathered into one PDF are then dropped with it.
+    const auto print = [owner = QPointer<QObject>(owner), run, cancelled] {
+        const bool started = OffThread::startSliced(
+            owner, {{}, true, {}}, [run](OffThread::Job &job) { return printNext(*run, job); },
+            [owner, run, cancelled](const OffThread::Ended &ended) {
+                if (!ended.whole || run->out.cancelled) {
+                    cancelled();
+                    return;
+                }
+                if (run->shared)
+                    endShared(owner, run);
+                else
+                    run->then(run->out);
+            });
+        if (!started)
+            cancelled();
+    };
+    // The cards are read first on a connection of their own, the window live meanwhile; a card
+    // deleted meanwhile reads as none.
+    if (!OffThread::withConnection(
+            owner, {QStringLiteral("Ανάγνωση καρτελών..."), true, {}},
+            Database::fileOf(MainMod::gConn()),
+            [run](OffThread::Job &job, const QSqlDatabase &db) {
+                run->cards.reserve(run->codes.size());
+                for (qsizetype i = 0; i < run->codes.size() && !job.stopAsked(); ++i) {
+                    job.progress(i + 1, run->codes.size());
+                    run->cards << MergeStore::card(db, run->codes.at(i));
+                }
+            },
+            [print, cancelled](const OffThread::Ended &ended) {
+                if (ended.whole)
+                    print();
+                else
+                    cancelled();
+            }))
+        cancelled();
 }
 
 QString closingText(const Outcome &outcome)

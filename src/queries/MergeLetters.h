@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 // Merged letters: one letter a card with the owner's letterhead, the date, the card's address
 // block and the common body, each letter a print job of its own.
 namespace MergeLetters {
@@ -40,11 +42,14 @@ struct Outcome
 };
 
 // Reads the cards as a job on a connection of its own, then prints a letter for each card in
-// order, with the progress window counting the letters; a card deleted meanwhile is passed over.
-// The first failure shows the error box and asks whether to go on. "Ακύρωση" stops before the next
-// letter; letters gathered into one PDF (no printer) are then dropped, so no part of the file is
-// left.
-[[nodiscard]] Outcome run(const QList<qint64> &codes, const QString &body);
+// order, one a turn of the window's loop (OffThread::startSliced), with the progress window
+// counting the letters; a card deleted meanwhile is passed over. The first failure shows the
+// error box and asks whether to go on. "Ακύρωση" stops before the next letter; letters gathered
+// into one PDF (no printer) are then dropped, so no part of the file is left; their file is
+// finished on a thread of its own. `then` is told the outcome on the window's thread (at once,
+// cancelled, when another job runs).
+void run(QObject *owner, const QList<qint64> &codes, const QString &body,
+         std::function<void(const Outcome &)> then);
 // The closing message of a run.
 [[nodiscard]] QString closingText(const Outcome &outcome);
 

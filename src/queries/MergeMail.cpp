@@ -9,6 +9,7 @@
 #include "session/MainMod.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace MergeMail {
 
@@ -93,30 +94,43 @@ SmtpMail::Message messageFor(const MergeStore::Card &card, const QString &subjec
     return m;
 }
 
-Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, const QString &subject,
-            const QString &body, const QString &attachment)
+bool run(QObject *owner, SmtpMail::Account account, const QList<MergeStore::Card> &cards,
+         const QString &subject, const QString &body, const QString &attachment,
+         std::function<void(const Outcome &)> then)
 {
     // Everything the sending thread needs is made here first: it reads no settings, clock or
-    // database of this thread's.
-    QList<SmtpMail::Message> messages;
-    for (const MergeStore::Card &card : cards)
-        messages << messageFor(card, subject, body, attachment);
-    const int total = int(messages.size());
-    const std::unique_ptr<SmtpMailSender> sender = SmtpMail::newSender();
-    Outcome out;
-    const auto stopped = [&out](int left) {
-        out.stopped = true;
-        out.unsent += left;
+    // database of this thread's. What the run learns is kept on this thread; the sending thread
+    // hands it over.
+    struct Run
+    {
+        QList<SmtpMail::Message> messages;
+        QList<MergeStore::Card> cards;
+        std::unique_ptr<SmtpMailSender> sender;
+        SmtpMail::Account account;
+        Outcome out;
+        void stopped(int left)
+        {
+            out.stopped = true;
+            out.unsent += left;
+        }
     };
-    // Runs on the sending thread; what it learns reaches `out` and the window on this one.
-    const auto send = [&](OffThread::Job &job) {
-        const QString refused = sender->open(account);
-        account.password.fill(u'\0');
+    auto run = std::make_shared<Run>();
+    for (const MergeStore::Card &card : cards)
+        run->messages << messageFor(card, subject, body, attachment);
+    run->cards = cards;
+    run->sender = SmtpMail::newSender();
+    run->account = std::move(account);
+    account.password.fill(u'\0');
+    const int total = int(run->messages.size());
+    // Runs on the sending thread; what it learns reaches the run and the window on this one.
+    const auto send = [run, total](OffThread::Job &job) {
+        const QString refused = run->sender->open(run->account);
+        run->account.password.fill(u'\0');
         if (!refused.isEmpty()) {
             if (job.stopAsked())
-                job.toWindow([&stopped, total] { stopped(total); });
+                job.toWindow([run, total] { run->stopped(total); });
             else
-                job.toWindow([&out, refused] { out.signOn = refused; });
+                job.toWindow([run, refused] { run->out.signOn = refused; });
             return;
         }
         const auto told = [&job, total](int done) {
@@ -126,16 +140,17 @@ Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, con
         told(0);
         for (int i = 0; i < total; ++i) {
             if (job.stopAsked()) {
-                job.toWindow([&stopped, left = total - i] { stopped(left); });
+                job.toWindow([run, left = total - i] { run->stopped(left); });
                 break;
             }
-            const QString error = sender->send(messages.at(i));
+            const QString error = run->sender->send(run->messages.at(i));
             // Broken off by the stop: the server never said it took the message.
             const bool brokenOff = !error.isEmpty() && job.stopAsked();
-            job.toWindow([&, i, error, brokenOff] {
-                const MergeStore::Card &card = cards.at(i);
+            job.toWindow([run, i, error, brokenOff] {
+                Outcome &out = run->out;
+                const MergeStore::Card &card = run->cards.at(i);
                 if (brokenOff)
-                    stopped(1);
+                    run->stopped(1);
                 else if (error.isEmpty())
                     ++out.sent;
                 else if (out.failed++ == 0)
@@ -146,17 +161,23 @@ Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards, con
             });
             told(i + 1);
         }
-        sender->close();
+        run->sender->close();
     };
-    const bool done =
-        OffThread::withProgress({QStringLiteral("Σύνδεση με τον διακομιστή αλληλογραφίας..."), true,
-                                 [&sender] { sender->stop(); }},
-                                send);
-    // A run that never started (another job held the window) or stopped before it counted
-    // every message: what is left is unsent.
-    if (!done && out.signOn.isEmpty() && out.sent + out.failed + out.unsent < total)
-        stopped(total - out.sent - out.failed - out.unsent);
-    return out;
+    const auto ended = [run, total, then = std::move(then)](bool whole) {
+        // A run that never started (another job held the window) or stopped before it counted
+        // every message: what is left is unsent.
+        Outcome &out = run->out;
+        if (!whole && out.signOn.isEmpty() && out.sent + out.failed + out.unsent < total)
+            run->stopped(total - out.sent - out.failed - out.unsent);
+        then(out);
+    };
+    if (OffThread::start(owner,
+                         {QStringLiteral("Σύνδεση με τον διακομιστή αλληλογραφίας..."), true,
+                          [run] { run->sender->stop(); }},
+                         send, [ended](const OffThread::Ended &e) { ended(e.whole); }))
+        return true;
+    ended(false);
+    return false;
 }
 
 QString closingText(const Outcome &outcome, const QList<Skipped> &skipped)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 // Merged e-mails: one message a card that has a plain address, with the owner's letterhead,
 // the date, the card's address block and the common body, all over one connection.
 namespace MergeMail {
@@ -55,11 +57,14 @@ struct Outcome
 };
 
 // Signs on with the account and sends to every recipient over one connection, as a job
-// (OffThread::withProgress): the job window counts the messages and its "Ακύρωση" ends the
-// connect or the message under way at once. One failed message does not stop the others, and
-// a message the server has not taken is never counted as sent.
-[[nodiscard]] Outcome run(SmtpMail::Account account, const QList<MergeStore::Card> &cards,
-                          const QString &subject, const QString &body, const QString &attachment);
+// (OffThread::start): the job window counts the messages and its "Ακύρωση" ends the connect or
+// the message under way at once. One failed message does not stop the others, and a message
+// the server has not taken is never counted as sent. `then` is told the outcome on the window's
+// thread once the run has ended (at once, every message unsent, when another job runs; not at
+// all when `owner` has gone); false when it did not start.
+bool run(QObject *owner, SmtpMail::Account account, const QList<MergeStore::Card> &cards,
+         const QString &subject, const QString &body, const QString &attachment,
+         std::function<void(const Outcome &)> then);
 // The closing message of a run, with the cards that were passed over and why.
 [[nodiscard]] QString closingText(const Outcome &outcome, const QList<Skipped> &skipped = {});
 // The most passed-over cards the closing message names one by one.

@@ -36,6 +36,15 @@ MsgAnswer ask(const QString &text)
 
 } // namespace
 
+MergePanel::MergePanel(const std::function<QList<qint64>()> &codes, QWidget *parent)
+    : MergePanel(
+          [codes](const std::function<void(QList<qint64>)> &then) {
+              then(codes ? codes() : QList<qint64>());
+          },
+          parent)
+{
+}
+
 MergePanel::MergePanel(CardCodes codes, QWidget *parent)
     : QGroupBox(QStringLiteral("Συγχώνευση Αλληλογραφίας"), parent)
     , m_codes(std::move(codes))
@@ -107,19 +116,18 @@ void MergePanel::loadBody()
     FileDialogOptions opts;
     opts.filter = DocumentFile::Filter;
     const QString path = ui().openFile(opts);
-    if (path.isEmpty() || !readBody(path))
+    if (path.isEmpty())
         return;
-    m_bodyFile = path;
-    emit bodyFileOpened(path);
+    DocumentFile::read(this, path, DocumentFile::Rich::ByContent, m_body->document()->defaultFont(),
+                       [this, path](DocumentFile::Opened opened) {
+                           takeBody(*opened.document);
+                           m_bodyFile = path;
+                           emit bodyFileOpened(path);
+                       });
 }
 
-bool MergePanel::readBody(const QString &path)
+void MergePanel::takeBody(QTextDocument &read)
 {
-    const DocumentFile::Opened opened =
-        DocumentFile::read(path, DocumentFile::Rich::ByContent, m_body->document()->defaultFont());
-    if (!opened.document)
-        return false;
-    QTextDocument &read = *opened.document;
     // A letter is its text: pictures would only stand as empty boxes in it.
     const QString picture(QChar::ObjectReplacementCharacter);
     for (QTextCursor c = read.find(picture); !c.isNull(); c = read.find(picture, c))
@@ -127,7 +135,6 @@ bool MergePanel::readBody(const QString &path)
     m_body->clear();
     QTextCursor(m_body->document()).insertFragment(QTextDocumentFragment(&read));
     m_body->moveCursor(QTextCursor::Start);
-    return true;
 }
 
 void MergePanel::chooseAttachment()
@@ -145,16 +152,33 @@ void MergePanel::printLetters()
         Ui::msg(emptyBody());
         return;
     }
-    const QList<qint64> codes = m_codes ? m_codes() : QList<qint64>();
+    const QPointer<MergePanel> self = this;
+    withCodes([self, text](const QList<qint64> &codes) {
+        if (self)
+            self->printLettersTo(codes, text);
+    });
+}
+
+void MergePanel::withCodes(const std::function<void(QList<qint64>)> &then)
+{
+    if (m_codes)
+        m_codes(then);
+    else
+        then({});
+}
+
+void MergePanel::printLettersTo(const QList<qint64> &codes, const QString &text)
+{
     if (ask(QStringLiteral("Το πρόγραμμα θα εκτυπώσει %1 φορές την επιστολή !!\nΘέλετε να "
                            "συνεχίσετε την εκτύπωση;")
                 .arg(codes.size())) != MsgAnswer::Yes)
         return;
-    const MergeLetters::Outcome outcome = MergeLetters::run(codes, text);
-    Ui::msg(MergeLetters::closingText(outcome), MsgButtons::Ok,
-            outcome.failed > 0 || outcome.stopped || outcome.cancelled ? MsgIcon::Exclamation
-                                                                       : MsgIcon::Information);
-    finish();
+    MergeLetters::run(this, codes, text, [this](const MergeLetters::Outcome &outcome) {
+        Ui::msg(MergeLetters::closingText(outcome), MsgButtons::Ok,
+                outcome.failed > 0 || outcome.stopped || outcome.cancelled ? MsgIcon::Exclamation
+                                                                           : MsgIcon::Information);
+        finish();
+    });
 }
 
 void MergePanel::sendMails()
@@ -186,7 +210,17 @@ void MergePanel::sendMails()
                                "κουμπί «Ρυθμίσεις»."));
         return;
     }
-    const auto cards = MergeMail::recipients(m_codes ? m_codes() : QList<qint64>());
+    const QPointer<MergePanel> self = this;
+    withCodes([self, text, subject, account](const QList<qint64> &codes) {
+        if (self)
+            self->sendMailsTo(codes, text, subject, account);
+    });
+}
+
+void MergePanel::sendMailsTo(const QList<qint64> &codes, const QString &text,
+                             const QString &subject, SmtpMail::Account account)
+{
+    const auto cards = MergeMail::recipients(codes);
     if (!cards.ok()) {
         ErrorBox::show(ErrorBox::Situation::Read, cards.error);
         return;
@@ -204,24 +238,31 @@ void MergePanel::sendMails()
         password->fill(u'\0');
     }
     // The run is a job: the job window shows how far it has come, and its Cancel breaks off
-    // even a server that does not answer. Nothing else is touched meanwhile.
-    const QPointer<MergePanel> self = this;
-    const MergeMail::Outcome outcome =
-        MergeMail::run(account, cards.value->cards, subject, text, m_attach->text());
+    // even a server that does not answer. The panel waits greyed meanwhile.
+    const QList<MergeMail::Skipped> skipped = cards.value->skipped;
+    MergeMail::run(this, std::move(account), cards.value->cards, subject, text, m_attach->text(),
+                   [this, skipped](const MergeMail::Outcome &outcome) {
+                       if (!outcome.signOn.isEmpty()) {
+                           // Nothing has gone: the run ends here and the panel stays for
+                           // another try. The server's reason in Greek; the data folder has
+                           // nothing to do with it.
+                           Ui::msg(
+                               QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή "
+                                              "αλληλογραφίας! \n") +
+                                   SystemMessage::greek(outcome.signOn, SystemMessage::Area::Mail),
+                               MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
+                           return;
+                       }
+                       const QPointer<MergePanel> self = this;
+                       Ui::msg(MergeMail::closingText(outcome, skipped), MsgButtons::Ok,
+                               outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation
+                                                                     : MsgIcon::Information);
+                       // Stopped before any message went: the panel stays, as after a failed
+                       // connection.
+                       if (self && !(outcome.stopped && outcome.sent + outcome.failed == 0))
+                           finish();
+                   });
     account.password.fill(u'\0');
-    if (!outcome.signOn.isEmpty()) {
-        // Nothing has gone: the run ends here and the panel stays for another try.
-        // The server's reason in Greek; the data folder has nothing to do with it.
-        Ui::msg(QStringLiteral("Πρόβλημα κατά την σύνδεση με τον διακομιστή αλληλογραφίας! \n") +
-                    SystemMessage::greek(outcome.signOn, SystemMessage::Area::Mail),
-                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
-        return;
-    }
-    Ui::msg(MergeMail::closingText(outcome, cards.value->skipped), MsgButtons::Ok,
-            outcome.failed > 0 || outcome.stopped ? MsgIcon::Exclamation : MsgIcon::Information);
-    // Stopped before any message went: the panel stays, as after a failed connection.
-    if (self && !(outcome.stopped && outcome.sent + outcome.failed == 0))
-        finish();
 }
 
 void MergePanel::editMailSettings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SmtpMail.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QPointer>
@@ -8,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
 
 // The mail-merge panel of the query result list: one body for both modes, loaded from a file or
@@ -20,9 +23,12 @@ class MergePanel : public QGroupBox
 
 public:
     enum class Mode { Letters, Mail };
-    using CardCodes = std::function<QList<qint64>()>;
+    // Hands its argument the cards the runs are for, at once or once they have been read.
+    using CardCodes = std::function<void(std::function<void(QList<qint64>)>)>;
 
     explicit MergePanel(CardCodes codes, QWidget *parent = nullptr);
+    // For cards known at once.
+    explicit MergePanel(const std::function<QList<qint64>()> &codes, QWidget *parent = nullptr);
 
     // Lies over this widget from now on, following its place and size.
     void cover(QWidget *widget);
@@ -58,7 +64,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool readBody(const QString &path);
+    // Hands `then` the cards the runs are for.
+    void withCodes(const std::function<void(QList<qint64>)> &then);
+    // The runs once the cards are known.
+    void printLettersTo(const QList<qint64> &codes, const QString &text);
+    void sendMailsTo(const QList<qint64> &codes, const QString &text, const QString &subject,
+                     SmtpMail::Account account);
+    // A letter's body read from a file becomes the box's text, its pictures left out.
+    void takeBody(QTextDocument &read);
     void finish();
 
     CardCodes m_codes;

@@ -216,32 +216,40 @@ void frmList2::filled(ThreadedFill::Outcome outcome, const QString &error)
     m_whole = m_cancelled || (outcome == ThreadedFill::Outcome::Complete && !stopped);
 }
 
-QList<qint64> frmList2::cardCodes()
+void frmList2::cardCodes(std::function<void(QList<qint64>)> then)
 {
-    if (!m_whole)
-        return readCodes();
+    if (!m_whole) {
+        readCodes(std::move(then));
+        return;
+    }
     QList<qint64> codes;
     codes.reserve(rows().size());
     for (qsizetype i = 0; i < rows().size(); ++i)
         codes << rows().at(i).code;
-    return codes;
+    then(std::move(codes));
 }
 
-QList<qint64> frmList2::readCodes()
+void frmList2::readCodes(std::function<void(QList<qint64>)> then)
 {
     // Labels and merges asked for while the list fills, or after a fill that stopped part-way,
     // still get every card: the same statement, read to its end as a job whose Cancel breaks it
-    // off.
-    QList<qint64> codes;
-    QString error;
+    // off; stopped, failed or refused, they get none.
+    struct Read
+    {
+        QList<qint64> codes;
+        QString error;
+    };
+    auto read = std::make_shared<Read>();
     const CardQuery query = m_query;
     const QString sort = m_sortField;
-    const bool read = OffThread::withConnection(
-        {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, Database::fileOf(MainMod::gConn()),
-        [&](OffThread::Job &job, const QSqlDatabase &db) {
+    const bool started = OffThread::withConnection(
+        this, {QStringLiteral("Ανάγνωση καρτελών..."), true, {}},
+        Database::fileOf(MainMod::gConn()),
+        [read, query, sort](OffThread::Job &job, const QSqlDatabase &db) {
             const auto keep = [&](QueryStore::ResultRow &&row) {
-                codes << row.code;
-                job.progress(codes.size(), 0, QStringLiteral("Καρτέλες: %1").arg(codes.size()));
+                read->codes << row.code;
+                job.progress(read->codes.size(), 0,
+                             QStringLiteral("Καρτέλες: %1").arg(read->codes.size()));
                 return !job.stopAsked();
             };
             const auto done = query.isHandEdited() ? HandSql::eachRow(
@@ -249,18 +257,25 @@ QList<qint64> frmList2::readCodes()
                                                          [&job] { return job.stopAsked(); }, keep)
                                                    : QueryStore::eachCard(db, query, sort, keep);
             if (!done.ok())
-                error = done.error;
+                read->error = done.error;
+        },
+        [this, read, then](const OffThread::Ended &ended) {
+            if (!ended.whole) {
+                then({});
+                return;
+            }
+            if (!read->error.isEmpty()) {
+                if (m_query.isHandEdited())
+                    Ui::msg(read->error, MsgButtons::Ok, MsgIcon::Critical);
+                else
+                    ErrorBox::show(ErrorBox::Situation::Read, read->error);
+                then({});
+                return;
+            }
+            then(std::move(read->codes));
         });
-    if (!read)
-        return {};
-    if (!error.isEmpty()) {
-        if (m_query.isHandEdited())
-            Ui::msg(error, MsgButtons::Ok, MsgIcon::Critical);
-        else
-            ErrorBox::show(ErrorBox::Situation::Read, error);
-        return {};
-    }
-    return codes;
+    if (!started)
+        then({});
 }
 
 void frmList2::sortBy(int column)
@@ -284,11 +299,13 @@ void frmList2::handOverToLabels()
     LabelsStore::Condition condition;
     if (m_query.isHandEdited()) {
         // A hand-written statement never reaches the labels: the cards it listed do.
-        condition = QueryStore::listedCards(cardCodes());
-    } else {
-        condition.sql = m_query.where;
-        condition.values = m_query.values;
+        cardCodes([](const QList<qint64> &codes) {
+            frmLabels::bringForwardForQuery(QueryStore::listedCards(codes));
+        });
+        return;
     }
+    condition.sql = m_query.where;
+    condition.values = m_query.values;
     frmLabels::bringForwardForQuery(condition);
 }
 
@@ -297,7 +314,8 @@ void frmList2::openMerge(bool mail)
     // The panel lies over the list and stays until a run completes; switching the mode keeps
     // what was typed.
     if (!m_merge) {
-        m_merge = new MergePanel([this] { return cardCodes(); }, this);
+        m_merge = new MergePanel(
+            [this](std::function<void(QList<qint64>)> then) { cardCodes(std::move(then)); }, this);
         m_merge->cover(view());
         connect(m_merge, &MergePanel::bodyFileOpened, this, [this](const QString &path) {
             setWindowTitle(MainMod::AppName + QLatin1Char(' ') + path);

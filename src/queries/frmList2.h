@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class MergePanel;
@@ -30,10 +31,10 @@ public:
 
     // Refills the list from the query, sorted by the sort field.
     void FillList();
-    // The codes of the listed cards, in list order; the whole result also while the list is
-    // still filling or after a fill that stopped part-way (read then on their own). Empty
-    // after the user stopped a hand-written statement, as the list is.
-    [[nodiscard]] QList<qint64> cardCodes();
+    // Hands `then` the codes of the listed cards, in list order: the whole result also while
+    // the list is still filling or after a fill that stopped part-way (read then on their own,
+    // as a job; `then` runs at its end). Empty after the user stopped the read, as the list is.
+    void cardCodes(std::function<void(QList<qint64>)> then);
 
     // The fill shows a screenful of this many rows first (see ThreadedFill).
     static constexpr int RowsPerYield = ThreadedFill::RowsPerYield;
@@ -53,7 +54,7 @@ private:
     void handOverToLabels();
     void openMerge(bool mail);
     // The whole result's codes, read apart from the list.
-    [[nodiscard]] QList<qint64> readCodes();
+    void readCodes(std::function<void(QList<qint64>)> then);
 
     CardQuery m_query;
     // The query's fields in order, and those shown as columns (all but the card's code).

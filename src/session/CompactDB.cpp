@@ -544,22 +544,11 @@ QStringList Backups(const QString &path)
     return out;
 }
 
-Report Compact(const QString &path, const Change &change)
+namespace {
+
+// What a run that reached its end has to say.
+Report finished(const QString &path, const QString &before, const Outcome &out)
 {
-    Failure f;
-    if (!QFileInfo(path).isFile())
-        return failureReport(osFailure(ENOENT), path);
-    if (!writable(path, f))
-        return failureReport(f, path);
-    const DataFolderLock::Alone alone(QFileInfo(path).absolutePath());
-    if (!alone.ok())
-        return failureReport({QString::number(EWOULDBLOCK), OpenElsewhere}, path);
-    const QString before = FormatFileSize(path);
-    const Plan plan{path, change, ui().now()};
-    Outcome out;
-    OffThread::StatementBreak breaker;
-    (void)OffThread::withProgress({kChecking, true, [&breaker] { breaker.breakOff(); }},
-                                  [&](OffThread::Job &job) { runJob(plan, job, breaker, out); });
     if (out.stopped)
         return {false, {}, {}, false, true, {}};
     if (!out.done) {
@@ -590,11 +579,52 @@ Report Compact(const QString &path, const Change &change)
             {}};
 }
 
-bool CompactAndBackup(const QString &path)
+} // namespace
+
+bool Compact(QObject *owner, const QString &path, const Change &change,
+             std::function<void(const Report &)> then)
 {
-    const Report report = Compact(path);
-    Show(report);
-    return report.ok;
+    Failure f;
+    if (!QFileInfo(path).isFile()) {
+        then(failureReport(osFailure(ENOENT), path));
+        return false;
+    }
+    if (!writable(path, f)) {
+        then(failureReport(f, path));
+        return false;
+    }
+    // The folder is this copy's alone from here to the run's end.
+    auto alone = std::make_shared<DataFolderLock::Alone>(QFileInfo(path).absolutePath());
+    if (!alone->ok()) {
+        then(failureReport({QString::number(EWOULDBLOCK), OpenElsewhere}, path));
+        return false;
+    }
+    const QString before = FormatFileSize(path);
+    const Plan plan{path, change, ui().now()};
+    auto out = std::make_shared<Outcome>();
+    auto breaker = std::make_shared<OffThread::StatementBreak>();
+    const bool started = OffThread::start(
+        owner, {kChecking, true, [breaker] { breaker->breakOff(); }, true},
+        [plan, out, breaker](OffThread::Job &job) { runJob(plan, job, *breaker, *out); },
+        [alone, path, before, out, then](const OffThread::Ended &) mutable {
+            alone.reset();
+            then(finished(path, before, *out));
+        });
+    if (!started) {
+        // Another job runs: nothing done, nothing to say.
+        then({false, {}, {}, false, true, {}});
+        return false;
+    }
+    return true;
+}
+
+bool CompactAndBackup(QObject *owner, const QString &path, std::function<void(bool ok)> then)
+{
+    return Compact(owner, path, {}, [then = std::move(then)](const Report &report) {
+        Show(report);
+        if (then)
+            then(report.ok);
+    });
 }
 
 void Show(const Report &report)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -50,12 +51,16 @@ struct Change
     std::function<QString(QSqlDatabase db, const std::function<bool()> &stopAsked)> run;
 };
 
-// Compacts the file, which no connection of this program may hold, after `change` when given;
-// the report says how it went (ok false when the file was left as it was, but for what a
-// failed compaction after the change leaves).
-[[nodiscard]] Report Compact(const QString &path, const Change &change = {});
-// Compact() with its report shown.
-[[nodiscard]] bool CompactAndBackup(const QString &path);
+// Compacts the file, which no connection of this program may hold, after `change` when given,
+// as a job that writes the file (OffThread::start); `then` is told on the window's thread how
+// it went (ok false when the file was left as it was, but for what a failed compaction after
+// the change leaves), at once when the run is refused before it starts, not at all when `owner`
+// has gone. The folder's lock is held from the call to the end and let go before `then`. False
+// when no job started.
+bool Compact(QObject *owner, const QString &path, const Change &change,
+             std::function<void(const Report &)> then);
+// Compact() with its report shown; `then`, when given, is told whether it went well.
+bool CompactAndBackup(QObject *owner, const QString &path, std::function<void(bool ok)> then = {});
 
 // Removes the copy an interrupted compaction left beside the file; only while the folder's
 // lock is held, when no other copy can be compacting.

@@ -9,7 +9,6 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
-#include "platform/WindowManagerClose.h"
 #include "session/ErrorBox.h"
 #include "session/HelpManual.h"
 #include "session/Hooks.h"
@@ -177,9 +176,6 @@ MDIMain::MDIMain()
     // A job's file that cannot be opened is a failed read, said with the data folder.
     OffThread::setOpenFailureBox(
         [](const QString &error) { ErrorBox::show(ErrorBox::Situation::Read, error); });
-    // Closing the frame from the window manager during a job asks as "Έξοδος" does, though
-    // the job's progress window blocks the frame meanwhile.
-    WindowManagerClose::hearWhileBlocked(this);
     // The windows' own keys to switch windows, beside Ctrl+Tab, which a text area keeps for
     // leaving itself.
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
@@ -362,7 +358,10 @@ void MDIMain::buildMenus()
             &MDIMain::mnuLogOff_Click);
     connect(menuItem(QStringLiteral("mnuExit")), &QAction::triggered, this,
             &MDIMain::mnuExit_Click);
+    // Closing asks whether to stop the job (closeEvent); cards are read beside a job that
+    // does not write the file.
     OffThread::keepDuringJobs(menuItem(QStringLiteral("mnuExit")));
+    OffThread::keepWhileReading(menuItem(QStringLiteral("mnuCards")));
 }
 
 void MDIMain::hookCommands()

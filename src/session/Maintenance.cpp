@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
+#include <memory>
 
 namespace Maintenance {
 
@@ -128,34 +129,33 @@ void tell(const Outcome &o)
     reloadReminder();
 }
 
-// Compacts (after the change, when given) with the main connection closed, then opens it
-// again.
-void compactClosed(Outcome &o, const CompactDB::Change &change = {})
-{
-    Database::closeMain();
-    o.compaction = CompactDB::Compact(MainMod::gDbFile, change);
-    if (QString error; !Database::openMain(MainMod::gDbFile, &error))
-        o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
-}
-
-// Asks, then compacts (after the change, when given) with the folder to itself and says how
-// it went. Asked before any window closes: with another copy open nothing would come of it;
-// from the backup to the compaction no other copy may open the folder, and what a change
-// empties stays in the backup.
+// Asks, then compacts (after the change, when given) with the folder to itself and the main
+// connection closed, opens it again and says how it went. Asked before any window closes: with
+// another copy open nothing would come of it; from the backup to the compaction no other copy
+// may open the folder, and what a change empties stays in the backup.
 void compactAlone(const QString &question, const CompactDB::Change &change = {})
 {
     if (Ui::msg(question, MsgButtons::YesNo, MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
         return;
     if (!folderFree() || !closeWindows())
         return;
-    Outcome o;
-    {
-        const DataFolderLock::Alone alone(dataFolder());
-        o.alone = alone.ok();
-        if (o.alone)
-            compactClosed(o, change);
+    auto alone = std::make_shared<DataFolderLock::Alone>(dataFolder());
+    if (!alone->ok()) {
+        tell(Outcome{});
+        return;
     }
-    tell(o);
+    Database::closeMain();
+    // No owner: the main connection is opened again whatever becomes of the windows.
+    CompactDB::Compact(nullptr, MainMod::gDbFile, change,
+                       [alone](const CompactDB::Report &report) mutable {
+                           Outcome o;
+                           o.alone = true;
+                           o.compaction = report;
+                           if (QString error; !Database::openMain(MainMod::gDbFile, &error))
+                               o.reopenError = error.isEmpty() ? QStringLiteral("-") : error;
+                           alone.reset();
+                           tell(o);
+                       });
 }
 
 } // namespace
@@ -183,34 +183,36 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
     return Store::success(Store::Done{});
 }
 
-Ended purgeUpTo(const QString &file, const QDate &day, QString *error)
+bool purgeUpTo(QObject *owner, const QString &file, const QDate &day,
+               std::function<void(Ended, const QString &error)> then)
 {
-    OffThread::StatementBreak breaker;
-    Store::Result<Store::Done> purged;
-    const auto work = [&](OffThread::Job &) {
+    auto breaker = std::make_shared<OffThread::StatementBreak>();
+    auto purged = std::make_shared<Store::Result<Store::Done>>();
+    const auto work = [breaker, purged, file, day](OffThread::Job &) {
         const ThreadedFill::OwnConnection own(file);
         if (!own.error().isEmpty()) {
-            purged = Store::failure<Store::Done>(own.error());
+            *purged = Store::failure<Store::Done>(own.error());
             return;
         }
         // Room for the changed pages, so that none reaches the file before the commit: a
         // Cancel then has nothing to write back.
         Database::holdChangesInMemory(own.db());
-        breaker.hold(own.db());
-        purged = purgeUpTo(own.db(), day);
-        breaker.release();
+        breaker->hold(own.db());
+        *purged = purgeUpTo(own.db(), day);
+        breaker->release();
     };
-    const bool whole =
-        OffThread::withProgress({QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
-                                 [&breaker] { breaker.breakOff(); }},
-                                work);
-    // A Cancel that came once the deletion was committed stops nothing.
-    if (purged.ok())
-        return Ended::Done;
-    if (!whole)
-        return Ended::Stopped;
-    *error = purged.error;
-    return Ended::Failed;
+    return OffThread::start(owner,
+                            {QStringLiteral("Διαγραφή συναντήσεων και κλήσεων..."), true,
+                             [breaker] { breaker->breakOff(); }, true},
+                            work, [purged, then = std::move(then)](const OffThread::Ended &ended) {
+                                // A Cancel that came once the deletion was committed stops nothing.
+                                if (purged->ok())
+                                    then(Ended::Done, {});
+                                else if (!ended.whole)
+                                    then(Ended::Stopped, {});
+                                else
+                                    then(Ended::Failed, purged->error);
+                            });
 }
 
 namespace {

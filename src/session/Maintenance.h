@@ -3,6 +3,7 @@
 #include "data/Store.h"
 
 #include <QDate>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -17,9 +18,11 @@ namespace Maintenance {
 
 enum class Ended { Done, Stopped, Failed };
 // purgeUpTo() on the file as a job with the progress window, over a connection of its own: a
-// Cancel breaks the deletion off and its transaction is rolled back. Failed gives the reason in
-// *error.
-[[nodiscard]] Ended purgeUpTo(const QString &file, const QDate &day, QString *error);
+// Cancel breaks the deletion off and its transaction is rolled back. `then` is told how it
+// ended (Failed with the reason) on the window's thread, unless `owner` has gone. False when
+// another job runs (nothing done, `then` never told).
+bool purgeUpTo(QObject *owner, const QString &file, const QDate &day,
+               std::function<void(Ended, const QString &error)> then);
 
 // Empties the working tables and puts back the rows the program needs (the first card
 // category, the field captions without an entry password, ticket number 1), all or nothing

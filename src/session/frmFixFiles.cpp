@@ -68,16 +68,19 @@ void frmFixFiles::Command1_Click()
     if (Ui::msg(QStringLiteral(" Να γίνει Διαγραφή μέχρι και ") + m_txtDate->text(),
                 MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Ερώτηση")) != MsgAnswer::Yes)
         return;
-    QString error;
-    switch (Maintenance::purgeUpTo(Database::fileOf(MainMod::gConn()), day, &error)) {
-    case Maintenance::Ended::Stopped:
-        return;
-    case Maintenance::Ended::Failed:
-        ErrorBox::show(ErrorBox::Situation::Process, error);
-        return;
-    case Maintenance::Ended::Done:
-        break;
-    }
-    Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok, MsgIcon::Information);
-    ChildWindow::close(this);
+    Maintenance::purgeUpTo(this, Database::fileOf(MainMod::gConn()), day,
+                           [this](Maintenance::Ended ended, const QString &error) {
+                               switch (ended) {
+                               case Maintenance::Ended::Stopped:
+                                   return;
+                               case Maintenance::Ended::Failed:
+                                   ErrorBox::show(ErrorBox::Situation::Process, error);
+                                   return;
+                               case Maintenance::Ended::Done:
+                                   break;
+                               }
+                               Ui::msg(QStringLiteral("Η Διαγραφή έγινε!"), MsgButtons::Ok,
+                                       MsgIcon::Information);
+                               ChildWindow::close(this);
+                           });
 }

@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -137,46 +138,57 @@ void frmImport::ShowProgress(int percent)
     m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
 }
 
-std::optional<frmImport::Ran> frmImport::runJob(const QString &heading, const QString &noStop,
-                                                bool writesAsItGoes, const Run &run)
+void frmImport::runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Run run,
+                       std::function<void(std::optional<Ran>)> then)
 {
     const QString file = Database::fileOf(MainMod::gConn());
-    ContactSync::Result result;
-    bool late = false;
-    ImportMapping::Bar bar(m_progressBar->value());
+    struct State
+    {
+        ContactSync::Result result;
+        bool late = false;
+        ImportMapping::Bar bar;
+    };
+    auto state =
+        std::make_shared<State>(State{{}, false, ImportMapping::Bar(m_progressBar->value())});
     const QPointer<frmImport> self(this);
-    const bool whole = OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
-        const ThreadedFill::OwnConnection own(file);
-        if (!own.error().isEmpty()) {
-            result = Store::failure<ContactSync::Counts>(own.error());
-            return;
-        }
-        // A Cancel late in a run over a hundred thousand cards rolls back in moments.
-        if (writesAsItGoes)
-            Database::holdChangesInMemory(own.db());
-        result = run(
-            own.db(),
-            [&](qint64 done, qint64 total, const QString &step) {
-                job.progress(done, total,
-                             total > 0
-                                 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
-                                 : step);
-                // This window's figure follows the counted steps.
-                if (const auto value =
-                        total > 0 ? bar.next(ContactSync::percent(done, total)) : std::nullopt)
-                    job.toWindow([self, v = *value] {
-                        if (self)
-                            self->ShowProgress(v);
-                    });
-                return !job.stopAsked();
-            },
-            [&job, &noStop] { return job.pastReturn(noStop); });
-        late = job.stopRefused();
-    });
-    // A stop that came after the last step leaves the run done, and is said.
-    if (!whole && !result.ok())
-        return std::nullopt;
-    return Ran{result, late || !whole};
+    OffThread::start(
+        this, {heading, true, {}, true},
+        [state, file, writesAsItGoes, noStop, self, run = std::move(run)](OffThread::Job &job) {
+            const ThreadedFill::OwnConnection own(file);
+            if (!own.error().isEmpty()) {
+                state->result = Store::failure<ContactSync::Counts>(own.error());
+                return;
+            }
+            // A Cancel late in a run over a hundred thousand cards rolls back in moments.
+            if (writesAsItGoes)
+                Database::holdChangesInMemory(own.db());
+            state->result = run(
+                own.db(),
+                [&](qint64 done, qint64 total, const QString &step) {
+                    job.progress(
+                        done, total,
+                        total > 0 ? QStringLiteral("%1: %2 από %3").arg(step).arg(done).arg(total)
+                                  : step);
+                    // This window's figure follows the counted steps.
+                    if (const auto value = total > 0
+                                               ? state->bar.next(ContactSync::percent(done, total))
+                                               : std::nullopt)
+                        job.toWindow([self, v = *value] {
+                            if (self)
+                                self->ShowProgress(v);
+                        });
+                    return !job.stopAsked();
+                },
+                [&job, &noStop] { return job.pastReturn(noStop); });
+            state->late = job.stopRefused();
+        },
+        [state, then = std::move(then)](const OffThread::Ended &ended) {
+            // A stop that came after the last step leaves the run done, and is said.
+            if (!ended.whole && !state->result.ok())
+                then(std::nullopt);
+            else
+                then(Ran{state->result, state->late || !ended.whole});
+        });
 }
 
 void frmImport::recoverAtStart()
@@ -244,12 +256,18 @@ void frmImport::ImportOut()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    const auto ran = runJob(QStringLiteral("Εισαγωγή των επαφών"),
-                            QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"), true,
-                            [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
-                                      const ContactSync::PointOfNoReturn &lastStop) {
-                                return ContactSync::importContacts(db, folder, p, lastStop);
-                            });
+    runJob(
+        QStringLiteral("Εισαγωγή των επαφών"),
+        QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"), true,
+        [folder](const QSqlDatabase &db, const ContactSync::Progress &p,
+                 const ContactSync::PointOfNoReturn &lastStop) {
+            return ContactSync::importContacts(db, folder, p, lastStop);
+        },
+        [this](const std::optional<Ran> &ran) { imported(ran); });
+}
+
+void frmImport::imported(const std::optional<Ran> &ran)
+{
     if (!ran) {
         Ui::msg(QStringLiteral("Η εισαγωγή των επαφών διακόπηκε· οι καρτέλες έμειναν όπως ήταν."),
                 MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Μήνυμα Ενημέρωσης"));
@@ -276,12 +294,18 @@ void frmImport::ExportOut2()
     const QString folder = contactsFolder();
     if (folder.isEmpty())
         return;
-    const auto ran = runJob(QStringLiteral("Εξαγωγή των καρτελών"),
-                            QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"), false,
-                            [&folder](const QSqlDatabase &db, const ContactSync::Progress &p,
-                                      const ContactSync::PointOfNoReturn &lastStop) {
-                                return ContactSync::exportCards(db, folder, p, lastStop);
-                            });
+    runJob(
+        QStringLiteral("Εξαγωγή των καρτελών"),
+        QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"), false,
+        [folder](const QSqlDatabase &db, const ContactSync::Progress &p,
+                 const ContactSync::PointOfNoReturn &lastStop) {
+            return ContactSync::exportCards(db, folder, p, lastStop);
+        },
+        [this](const std::optional<Ran> &ran) { exported(ran); });
+}
+
+void frmImport::exported(const std::optional<Ran> &ran)
+{
     if (!ran) {
         Ui::msg(QStringLiteral("Η εξαγωγή των επαφών διακόπηκε· οι καρτέλες και ο φάκελος των "
                                "επαφών έμειναν όπως ήταν."),

@@ -55,8 +55,12 @@ private:
     // changes the data file before its last step (the import), whose changed pages are then held
     // in memory (Database::holdChangesInMemory); the export keeps its changes aside until then
     // and reads with the usual cache.
-    [[nodiscard]] std::optional<Ran> runJob(const QString &heading, const QString &noStop,
-                                            bool writesAsItGoes, const Run &run);
+    // Runs `run` as a job; `then` is told how it went at its end, none when it was stopped.
+    void runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Run run,
+                std::function<void(std::optional<Ran>)> then);
+    // What follows each run's end.
+    void imported(const std::optional<Ran> &ran);
+    void exported(const std::optional<Ran> &ran);
 
     QToolButton *m_command1 = nullptr;
     QToolButton *m_command2 = nullptr;

@@ -42,6 +42,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 const QString frmImportDBF::DragFormat = QStringLiteral("application/x-kordalin-import-field");
 
@@ -440,61 +441,73 @@ void frmImportDBF::Command2_Click()
     // The run reads and writes on connections of its own, on a thread of its own: the window
     // stays live and the progress window's "Ακύρωση" stops it at the next record.
     const QString file = Database::fileOf(MainMod::gConn());
-    Store::Result<qint64> result;
-    ImportRun::Changes changes;
-    ImportMapping::Bar bar(m_progressBar1->value());
+    struct Run
+    {
+        Store::Result<qint64> result;
+        ImportRun::Changes changes;
+        ImportMapping::Bar bar;
+    };
+    auto run = std::make_shared<Run>(Run{{}, {}, ImportMapping::Bar(m_progressBar1->value())});
     const QPointer<frmImportDBF> self(this);
-    const bool whole = OffThread::withProgress(
-        {QStringLiteral("Εισαγωγή των εγγραφών"), true, {}}, [&](OffThread::Job &job) {
+    // The window waits greyed until the run's end, so its flag outlives the run.
+    const std::atomic<bool> *stopped = &m_stop;
+    const bool started = OffThread::start(
+        this, {QStringLiteral("Εισαγωγή των εγγραφών"), true, {}, true},
+        [run, plan, file, self, stopped](OffThread::Job &job) {
             const ImportSource::OwnConnection source;
             const ThreadedFill::OwnConnection destination(file);
             if (const QString error =
                     !source.error().isEmpty() ? source.error() : destination.error();
                 !error.isEmpty()) {
-                result = Store::failure<qint64>(error);
+                run->result = Store::failure<qint64>(error);
                 return;
             }
-            result = ImportRun::run(
+            run->result = ImportRun::run(
                 source.db(), destination.db(), plan,
                 [&](qint64 done, qint64 total) {
                     job.progress(done, total,
                                  done == 0
                                      ? QStringLiteral("Ανάγνωση της πηγής")
                                      : QStringLiteral("Εγγραφή %1 από %2").arg(done).arg(total));
-                    if (const auto value = bar.next(ImportMapping::percentOf(done, total)))
+                    if (const auto value = run->bar.next(ImportMapping::percentOf(done, total)))
                         job.toWindow([self, v = *value] {
                             if (self)
                                 self->ShowProgress(v);
                         });
-                    return !job.stopAsked() && !m_stop;
+                    return !job.stopAsked() && !*stopped;
                 },
-                &changes);
+                &run->changes);
+        },
+        [this, run, fail](const OffThread::Ended &ended) {
+            setRunning(false);
+            if (m_closeAfterRun) {
+                ChildWindow::close(this);
+                return;
+            }
+            const Store::Result<qint64> &result = run->result;
+            if (!result.ok()) {
+                // A stop that came after the last record leaves the run done.
+                if (!ended.whole) {
+                    Ui::msg(ImportRun::stoppedText(), MsgButtons::Ok, MsgIcon::Information,
+                            MainMod::AppName);
+                    return;
+                }
+                fail(result.error);
+                return;
+            }
+            // What had to change is said with the rows it concerns, never passed over.
+            if (run->changes.any())
+                Ui::msg(QStringLiteral("Η εισαγωγή τελείωσε: καταχωρήθηκαν %1 εγγραφές.\n\n")
+                                .arg(*result.value) +
+                            run->changes.text(),
+                        MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
+            else
+                Ui::msg(QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"),
+                        MsgButtons::Ok, MsgIcon::Information, MainMod::AppName);
+            ChildWindow::close(this);
         });
-    setRunning(false);
-    if (m_closeAfterRun) {
-        ChildWindow::close(this);
-        return;
-    }
-    if (!result.ok()) {
-        // A stop that came after the last record leaves the run done.
-        if (!whole) {
-            Ui::msg(ImportRun::stoppedText(), MsgButtons::Ok, MsgIcon::Information,
-                    MainMod::AppName);
-            return;
-        }
-        fail(result.error);
-        return;
-    }
-    // What had to change is said with the rows it concerns, never passed over.
-    if (changes.any())
-        Ui::msg(QStringLiteral("Η εισαγωγή τελείωσε: καταχωρήθηκαν %1 εγγραφές.\n\n")
-                        .arg(*result.value) +
-                    changes.text(),
-                MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
-    else
-        Ui::msg(QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"), MsgButtons::Ok,
-                MsgIcon::Information, MainMod::AppName);
-    ChildWindow::close(this);
+    if (!started)
+        setRunning(false);
 }
 
 void frmImportDBF::startDrag(const QPoint &viewportPos)

@@ -2,6 +2,7 @@
 #include "accessories/RichTextPrint.h"
 #include "accessories/RtfReader.h"
 #include "accessories/frmWordPad.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "session/Hooks.h"
@@ -185,6 +186,7 @@ void tst_frmWordPad::savesRtfAndReopensFormatting()
     frmWordPad *other = frmWordPad::openNew();
     m_ui->pushFile(path("letter.rtf"));
     action(other, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QTextDocument *doc = box(other)->document();
     QCOMPARE(doc->toPlainText(), QStringLiteral("Αγαπητέ κύριε"));
     QCOMPARE(doc->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -205,6 +207,7 @@ void tst_frmWordPad::plainTextFile()
     frmWordPad *w = frmWordPad::openNew();
     m_ui->pushFile(path("notes.txt"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("{\\rtf1 not read as rich} Καλημέρα"));
     type(box(w), QStringLiteral("!"));
     action(w, "mnuFileSave")->trigger();
@@ -229,6 +232,7 @@ void tst_frmWordPad::pictureKeptThroughASave()
     frmWordPad *w = frmWordPad::openNew();
     m_ui->pushFile(path("photo.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     const auto shown = Support::pictures(*box(w)->document());
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().first.pixel(2, 1), qRgb(250, 0, 0));
@@ -243,6 +247,7 @@ void tst_frmWordPad::pictureKeptThroughASave()
     frmWordPad *other = frmWordPad::openNew();
     m_ui->pushFile(path("photo.rtf"));
     action(other, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(other)->toPlainText(),
              QStringLiteral("α ") + QChar(QChar::ObjectReplacementCharacter) + QStringLiteral("b"));
     QCOMPARE(Support::pictures(*box(other)->document()), shown);
@@ -279,6 +284,7 @@ void tst_frmWordPad::whatCannotBeKeptIsAskedAbout()
     frmWordPad *w = frmWordPad::openNew();
     m_ui->pushFile(path("pictures.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QVERIFY(m_ui->messages().isEmpty());
     QCOMPARE(Support::pictures(*box(w)->document()).size(), 1);
     typeKeys(w, QStringLiteral("New "));
@@ -390,6 +396,7 @@ void tst_frmWordPad::openAsksAboutChanges()
     type(box(w), QStringLiteral("δικό μου"));
     m_ui->pushAnswer(MsgAnswer::Cancel);
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_ui->messages().size(), 1);
     QVERIFY(m_ui->fileDialogs().isEmpty());
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("δικό μου"));
@@ -397,6 +404,7 @@ void tst_frmWordPad::openAsksAboutChanges()
     m_ui->pushAnswer(MsgAnswer::No);
     m_ui->pushFile(path("other.txt"));
     action(w, "tbOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("άλλο"));
     QCOMPARE(w->docName(), path("other.txt"));
 
@@ -408,6 +416,7 @@ void tst_frmWordPad::openAsksAboutChanges()
     }
     m_ui->pushFile(path("bad.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("άλλο"));
     QCOMPARE(w->docName(), path("other.txt"));
     QCOMPARE(m_ui->lastMessage().icon, MsgIcon::Critical);
@@ -670,6 +679,7 @@ void tst_frmWordPad::longDocumentIsAJob()
     frmWordPad *w = frmWordPad::openNew();
     m_ui->pushFile(path("short.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(w)->toPlainText(), QStringLiteral("before"));
     QTextDocument *const shown = box(w)->document();
     QVERIFY(QTest::qWaitForWindowExposed(w->window()));
@@ -691,6 +701,7 @@ void tst_frmWordPad::longDocumentIsAJob()
         const Support::EventGap gap;
         m_ui->pushFile(path("long.rtf"));
         action(w, "mnuFileOpen")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
         QString why;
         QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why, 250), qPrintable(why));
     }
@@ -711,6 +722,7 @@ void tst_frmWordPad::longDocumentIsAJob()
         const Support::EventGap gap;
         m_ui->pushFile(path("many.rtf"));
         action(w, "mnuFileOpen")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
         QString why;
         QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why, 250), qPrintable(why));
     }
@@ -723,6 +735,7 @@ void tst_frmWordPad::longDocumentIsAJob()
     // Read to its end it opens whole, and what is typed next is a change.
     m_ui->pushFile(path("many.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_ui->messages().size(), 1);
     QCOMPARE(box(w)->document()->blockCount(), 20000);
     QCOMPARE(box(w)->document()->lastBlock().text(), QStringLiteral("line 20000"));
@@ -780,6 +793,7 @@ void tst_frmWordPad::documentsOfEveryShapeKeepTheWindowLive()
         const Support::EventGap gap;
         m_ui->pushFile(path("shape.rtf"));
         action(w, "mnuFileOpen")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
         // Shown a while: the rest is laid out a slice at a time.
         QTest::qWait(300);
         QString why;
@@ -808,6 +822,7 @@ void tst_frmWordPad::documentsOfEveryShapeKeepTheWindowLive()
     action(w, "mnuFileSaveAs")->trigger();
     m_ui->pushFile(path("again.rtf"));
     action(w, "mnuFileOpen")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(box(w)->toPlainText(), text);
 }
 
@@ -865,6 +880,7 @@ void tst_frmWordPad::onlyRegularFilesAreRead()
           std::pair{"folder.rtf", "Είναι φάκελος, όχι αρχείο."}}) {
         m_ui->pushFile(path(name));
         action(w, "mnuFileOpen")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
         QCOMPARE(m_ui->lastMessage().text, QStringLiteral("Το αρχείο δεν μπορεί να ανοίξει.\n") +
                                                path(name) + u'\n' + QString::fromUtf8(reason));
         QCOMPARE(w->docName(), QStringLiteral(" (Ανώνυμο)"));

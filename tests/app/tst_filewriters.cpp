@@ -1,4 +1,5 @@
 #include "accessories/frmWordPad.h"
+#include "kit/OffThread.h"
 #include "platform/FileWrite.h"
 #include "platform/PrintSurface.h"
 #include "platform/SystemMessage.h"
@@ -93,6 +94,8 @@ private:
         auto *b = Support::child<QPushButton>(frmPrint::instance(), QString::fromLatin1(name));
         if (b)
             b->click();
+        // A printout is a job: over once it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "PrintJobRun.h"
 #include "data/Database.h"
 #include "history/LeigounReport.h"
+#include "kit/OffThread.h"
 #include "printing/LabelSheets.h"
 #include "printing/PrintGrid.h"
 #include "printing/ReportPreview.h"
@@ -19,6 +20,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using PrintJobRun::N;
 using PrintJobRun::notesOf;
@@ -60,7 +62,11 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
         auto view = std::make_shared<QTreeView>();
         view->setModel(model);
         return [view] {
-            return PrintGrid::gPrintListViewWithLetterhead(*view, QStringLiteral("Ημερολόγιο"));
+            auto printed = std::make_shared<bool>(false);
+            PrintGrid::gPrintListViewWithLetterhead(*view, QStringLiteral("Ημερολόγιο"),
+                                                    [printed] { *printed = true; });
+            (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 600000);
+            return *printed;
         };
     }
     if (job == QLatin1String("labels")) {
@@ -76,7 +82,11 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
             cards << c;
         }
         return [cards] {
-            return LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, cards).printed;
+            auto out = std::make_shared<std::optional<bool>>();
+            LabelSheets::print(nullptr, LabelLayout::Layout{}, LabelSheets::Options{}, cards,
+                               [out](const LabelSheets::Outcome &o) { *out = o.printed; });
+            (void)QTest::qWaitFor([out] { return out->has_value(); }, 600000);
+            return out->value_or(false);
         };
     }
     // The letters: a card each.
@@ -92,8 +102,13 @@ std::function<bool()> tst_printjobs::job(const QString &job, const QString &pdf)
     while (q.next())
         codes << q.value(0).toLongLong();
     return [codes] {
-        const MergeLetters::Outcome out = MergeLetters::run(codes, notesOf(0).repeated(20));
-        return !out.cancelled && out.failed == 0 && out.printed == codes.size();
+        auto out = std::make_shared<std::optional<MergeLetters::Outcome>>();
+        MergeLetters::run(nullptr, codes, notesOf(0).repeated(20),
+                          [out](const MergeLetters::Outcome &o) { *out = o; });
+        // Printed a letter a turn of the events: the test turns them until the run has ended.
+        (void)QTest::qWaitFor([out] { return out->has_value(); }, 600000);
+        return out->has_value() && !(*out)->cancelled && (*out)->failed == 0 &&
+               (*out)->printed == codes.size();
     };
 }
 
@@ -148,7 +163,10 @@ void tst_printjobs::previewShowsFirstPagesAtOnce()
     // The whole report saves as the preview shows it.
     const QString pdf = m_home->file(QStringLiteral("preview.pdf"));
     m_home->ui().pushFile(pdf);
-    QVERIFY(preview->exportPdf());
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+    QVERIFY(saved);
     QCOMPARE(Support::pdfPages(pdf), preview->pagesKnown());
     preview->close();
 }

@@ -6,6 +6,7 @@
 #include "accessories/frmWordPad.h"
 #include "callerid/OrderTicket.h"
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "printing/BandedReport.h"
 #include "printing/CardPrintout.h"
@@ -151,14 +152,20 @@ void tst_printresults::print(const QString &printout, const std::function<void()
         QVERIFY(b);
         b->click();
     } else if (printout == QLatin1String("labels")) {
-        if (LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, someCards(60))
-                .printed)
-            PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
-                                PrintGrid::OnPaper::SpeaksForItself);
+        bool over = false;
+        LabelSheets::print(nullptr, LabelLayout::Layout{}, LabelSheets::Options{}, someCards(60),
+                           [&over](const LabelSheets::Outcome &out) {
+                               if (out.printed)
+                                   PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"),
+                                                       PrintGrid::OnPaper::SpeaksForItself);
+                               over = true;
+                           });
+        QTRY_VERIFY_WITH_TIMEOUT(over, 60000);
     } else if (printout == QLatin1String("report")) {
         ReportPreview *preview = ReportPreview::open(someReport());
         QVERIFY(preview);
         preview->print();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         preview->close();
     } else if (printout == QLatin1String("letters")) {
         m_data->exec(QStringLiteral("INSERT INTO Cards (%1, %2) VALUES (?, ?)")
@@ -167,8 +174,13 @@ void tst_printresults::print(const QString &printout, const std::function<void()
                      {QStringLiteral("Νικολάου"), QStringLiteral("Μαρία")});
         const qint64 code =
             m_data->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        Ui::msg(MergeLetters::closingText(
-            MergeLetters::run({code}, QStringLiteral("Αγαπητή κυρία, σας ευχαριστούμε."))));
+        bool over = false;
+        MergeLetters::run(nullptr, {code}, QStringLiteral("Αγαπητή κυρία, σας ευχαριστούμε."),
+                          [&over](const MergeLetters::Outcome &outcome) {
+                              Ui::msg(MergeLetters::closingText(outcome));
+                              over = true;
+                          });
+        QTRY_VERIFY_WITH_TIMEOUT(over, 60000);
     } else if (printout == QLatin1String("ticket")) {
         m_data->exec(QStringLiteral("INSERT INTO Cards (%1) VALUES (?)")
                          .arg(Database::quoted(QStringLiteral("επωνυμο"))),
@@ -186,6 +198,8 @@ void tst_printresults::print(const QString &printout, const std::function<void()
     } else {
         QFAIL("no such printout");
     }
+    // A printout that runs as a job has said how it ended once the job is over.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 }
 
 void tst_printresults::everyPrintoutSaysHowItEnded_data()

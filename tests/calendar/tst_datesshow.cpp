@@ -4,6 +4,7 @@
 #include "calendar/DatesReport.h"
 #include "calendar/frmDate.h"
 #include "calendar/frmDatesShow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
@@ -402,6 +403,7 @@ void tst_datesshow::reportPrintsTypedPeriod()
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("30/04/2026");
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = openPreview();
     QVERIFY(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση Συναντήσεων"));
@@ -447,13 +449,16 @@ QList<Support::PdfWord> tst_datesshow::typedReport(const QString &from, const QS
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 30000);
     ReportPreview *preview = openPreview();
     if (!preview)
         return {};
     const QString pdf = m_home->file(QStringLiteral("typed.pdf"));
     QFile::remove(pdf);
     m_home->ui().pushFile(pdf);
-    const bool saved = preview->exportPdf();
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 60000);
     preview->close();
     return saved ? Support::pdfWords(pdf) : QList<Support::PdfWord>();
 }

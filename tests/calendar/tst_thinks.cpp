@@ -6,6 +6,7 @@
 #include "calendar/frmThink.h"
 #include "calendar/frmThinksToDoShow.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "printing/BandedReport.h"
 #include "printing/ReportPreview.h"
@@ -498,6 +499,7 @@ void tst_thinks::reportRows()
     if (usersOn) // the filter on every user changes nothing
         Support::child<QComboBox>(l, QStringLiteral("Combo1"))->setCurrentIndex(0);
     QTest::mouseClick(Support::child<QToolButton>(l, QStringLiteral("lblClick_0")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *p = preview();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QStringLiteral("Κατάσταση Εκρεμοτήτων"));

@@ -9,6 +9,7 @@
 #include "cards/frmFind.h"
 #include "data/Database.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -399,6 +400,7 @@ void tst_callswindow::printSaysDoneOnlyAfterSuccess()
     });
     frmCalls *w = call(QStringLiteral("2101234567"));
     in<QPushButton>(w, "cmdPrint")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QVERIFY(recorded && recorded->ended);
     const QStringList page = recorded->textsOnPage(1);
     QVERIFY2(page.contains(QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")),
@@ -413,6 +415,7 @@ void tst_callswindow::printSaysDoneOnlyAfterSuccess()
         return s;
     });
     in<QPushButton>(w, "cmdPrint")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(!m_home->ui().lastMessage().text.contains(QStringLiteral("ολοκληρώθηκε")));
 }

@@ -1,5 +1,6 @@
 // The card window's printout: what the window shows reaches the paper.
 #include "CardFixture.h"
+#include "kit/OffThread.h"
 
 #include "cards/CardPhoto.h"
 #include "cards/frmAddress.h"
@@ -58,6 +59,7 @@ private:
         auto *print = Support::child<QLabel>(m_window, "lblClick_12");
         QVERIFY(print);
         QTest::mouseClick(print, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
 
     QPointer<frmAddress> m_window;

@@ -1,6 +1,7 @@
 // The card's history page: the ledger, the balance kept in Cards.total, the movement
 // commands and the printed ledger.
 #include "CardFixture.h"
+#include "kit/OffThread.h"
 
 #include "cards/CardLedger.h"
 #include "cards/frmAddress.h"
@@ -111,6 +112,7 @@ private:
         auto *b = Support::child<QPushButton>(m_window, QString::fromLatin1(button));
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
     void selectRow(int row) { list()->setCurrentItem(list()->topLevelItem(row)); }
     qint64 openCardWithExample()
@@ -266,6 +268,7 @@ void tst_ledger::newAndEditThroughTheEditor()
         w->findChild<QLineEdit *>("Text7_0")->setText(QStringLiteral("Πληρωμή"));
         w->findChild<QLineEdit *>("txtPistosi")->setText(QStringLiteral("12,345"));
         QTest::mouseClick(w->findChild<QToolButton *>("lblClick_0"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     });
     click("cmdAddHistory");
     QStringList rows = shown();
@@ -282,6 +285,7 @@ void tst_ledger::newAndEditThroughTheEditor()
         QCOMPARE(w->findChild<QLineEdit *>("txtPistosi")->text(), QStringLiteral("12,35"));
         w->findChild<QLineEdit *>("txtPistosi")->setText(QStringLiteral("20"));
         QTest::mouseClick(w->findChild<QToolButton *>("lblClick_0"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     });
     click("Command4");
     rows = shown();

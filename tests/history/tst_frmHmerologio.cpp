@@ -1,6 +1,7 @@
 // The journal of movements: fill, filters, totals, failures and the print title.
 #include "history/frmHmerologio.h"
 #include "kit/FormKit.h"
+#include "kit/OffThread.h"
 #include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
@@ -316,6 +317,7 @@ void tst_frmHmerologio::printTitleIsThePeriodShown()
         ->setText(QStringLiteral("01/01/2020"));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QVERIFY(log && log->ended);
     const QStringList page = log->textsOnPage(1);
     QVERIFY2(page.contains(QStringLiteral("Ημερολόγιο από 01/03/2026 έως 15/03/2026")),
@@ -333,6 +335,7 @@ void tst_frmHmerologio::printTitleIsThePeriodShown()
     });
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(!m_home->ui().lastMessage().text.contains(QStringLiteral("ολοκληρώθηκε")));
     PrintJobs::setFactory({});

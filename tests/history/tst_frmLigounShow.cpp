@@ -2,6 +2,7 @@
 #include "history/JournalStore.h"
 #include "history/LeigounReport.h"
 #include "history/frmLigounShow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/BandedReport.h"
@@ -242,6 +243,7 @@ void tst_frmLigounShow::printOpensThePreview()
     m_window = opened();
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<ReportPreview *>(w))
@@ -265,7 +267,10 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->isVisible());
     const QString pdf = m_home->file(QStringLiteral("export.pdf"));
     m_home->ui().pushFile(pdf);
-    QVERIFY(preview->exportPdf());
+    bool saved = false;
+    preview->exportPdf([&saved](bool done) { saved = done; });
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+    QVERIFY(saved);
     QVERIFY(Support::pdfText(pdf).contains(QStringLiteral("Έψιλον")));
     preview->close();
 }
@@ -279,6 +284,7 @@ void tst_frmLigounShow::printTakesTheRowsShown()
         ->setText(QStringLiteral("16/03/2026"));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     ReportPreview *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<ReportPreview *>(w))

@@ -10,15 +10,20 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 class tst_offthread : public QObject, public WindowFixture
@@ -30,9 +35,12 @@ private slots:
     void cleanup() { finishFixture(); }
 
     void jobKeepsTheWindowLiveAndShowsItsSteps();
+    void noLoopOfItsOwnDuringAJob();
     void cancelStopsTheJob();
     void cancelBreaksOffWithTheClick();
+    void escapeIsTheCancel();
     void windowManagerCloseCancelsAndNoJobRunsTwice();
+    void theOwnerWaitsGreyedAndItsGoingDropsTheHandler();
     void pastTheReturnCancelIsGreyedWithTheReason();
     void cancelBreaksOffARunningStatement_data();
     void cancelBreaksOffARunningStatement();
@@ -51,8 +59,24 @@ QWidget *progressWindow()
     return nullptr;
 }
 
+// How a job of the test ended, once its handler has run.
+struct Told
+{
+    bool over = false;
+    OffThread::Ended ended;
+    std::function<void(const OffThread::Ended &)> handler()
+    {
+        return [this](const OffThread::Ended &e) {
+            over = true;
+            ended = e;
+        };
+    }
+};
+
 } // namespace
 
+// The start and the end of a job, and everything between, wait on the window's thread no
+// longer than an idle loop does: the start returns at once, the steps arrive in order.
 void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
 {
     {
@@ -75,69 +99,166 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
         }
     });
     look.start();
-    QList<int> handed;
-    const bool done = OffThread::withProgress(
-        OffThread::Shown{QStringLiteral("Έλεγχος..."), true, {}}, [&](OffThread::Job &job) {
+    auto handed = std::make_shared<QList<int>>();
+    Told told;
+    QElapsedTimer startCall;
+    startCall.start();
+    QVERIFY(OffThread::start(
+        this, OffThread::Shown{QStringLiteral("Έλεγχος..."), true, {}},
+        [handed](OffThread::Job &job) {
             for (int i = 1; i <= 6; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 job.progress(i, 6, i <= 3 ? QStringLiteral("Πρώτο") : QStringLiteral("Δεύτερο"));
-                job.toWindow([&handed, i] { handed << i; });
+                job.toWindow([handed, i] { *handed << i; });
             }
-        });
+        },
+        told.handler()));
+    // The call returned before the work's first step.
+    QVERIFY(handed->isEmpty());
+    QVERIFY2(startCall.elapsed() < 120, qPrintable(QString::number(startCall.elapsed())));
+    QVERIFY(progressWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
     look.stop();
-    QVERIFY(done);
-    QCOMPARE(handed, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY(told.ended.whole);
+    QVERIFY(!told.ended.stopRefused);
+    // Every step reached the window before the end.
+    QCOMPARE(*handed, (QList<int>{1, 2, 3, 4, 5, 6}));
     QString why;
     QVERIFY2(Support::liveAsIdle(gap.longest(), idle, &why), qPrintable(why));
     QVERIFY(seen.contains(QStringLiteral("Έλεγχος...")));
     QVERIFY(seen.contains(QStringLiteral("Πρώτο")));
     QVERIFY(seen.contains(QStringLiteral("Δεύτερο")));
     QVERIFY(!progressWindow());
+    QVERIFY(!OffThread::jobRunning());
+}
+
+// The window's own event loop is the only one: nothing in the job layer enters a loop of its own
+// while a job starts, runs, reports, is stopped and ends. Looked at from a timer of the window's
+// thread, at every turn, and at the end's handler.
+void tst_offthread::noLoopOfItsOwnDuringAJob()
+{
+    const int outside = QThread::currentThread()->loopLevel();
+    int deepest = outside;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, this,
+            [&] { deepest = std::max(deepest, QThread::currentThread()->loopLevel()); });
+    look.start();
+    Told told;
+    int atTheEnd = -1;
+    Support::cancelWhenProgressShows(this, 200);
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία"), true, {}},
+        [](OffThread::Job &job) {
+            for (int i = 0; i < 1000 && !job.stopAsked(); ++i) {
+                job.progress(i, 1000);
+                job.toWindow([] {});
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        },
+        [&](const OffThread::Ended &ended) {
+            atTheEnd = QThread::currentThread()->loopLevel();
+            told.handler()(ended);
+        }));
+    deepest = std::max(deepest, QThread::currentThread()->loopLevel());
+    // Turned here by hand, as the program's own loop would, never from inside the layer.
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    look.stop();
+    QVERIFY(!told.ended.whole);
+    QCOMPARE(deepest, outside);
+    QCOMPARE(atTheEnd, outside);
 }
 
 void tst_offthread::cancelStopsTheJob()
 {
-    std::atomic<int> steps = 0;
-    std::atomic<bool> brokenOff = false;
+    auto steps = std::make_shared<std::atomic<int>>(0);
+    auto brokenOff = std::make_shared<std::atomic<bool>>(false);
     Support::cancelWhenProgressShows(this, 100);
     QElapsedTimer clock;
     clock.start();
-    const bool done = OffThread::withProgress(
-        {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
-            while (!job.stopAsked() && steps < 1000) {
+    Told told;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία"), true, [brokenOff] { *brokenOff = true; }},
+        [steps](OffThread::Job &job) {
+            while (!job.stopAsked() && *steps < 1000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                ++steps;
+                ++*steps;
             }
-        });
-    QVERIFY(!done);
-    QVERIFY(brokenOff);
-    QVERIFY2(steps < 1000, "the job ran to its end");
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    QVERIFY(!told.ended.whole);
+    QVERIFY(*brokenOff);
+    QVERIFY2(*steps < 1000, "the job ran to its end");
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_offthread::cancelBreaksOffWithTheClick()
 {
-    // A statement under way is broken off as the user clicks, not at the next look at the stop.
-    std::atomic<bool> brokenOff = false;
+    // A statement under way is broken off as the user clicks, not at the next look at the stop;
+    // the window greys its button and says it is stopping with the click.
+    auto brokenOff = std::make_shared<std::atomic<bool>>(false);
     bool brokenAtTheClick = false;
+    bool greyedAtTheClick = false;
+    QString saidAtTheClick;
     Support::onceReady(
         this, [] { return progressWindow() != nullptr; },
         [&] {
-            progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-            brokenAtTheClick = brokenOff;
+            auto *cancel = progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+            cancel->click();
+            brokenAtTheClick = *brokenOff;
+            greyedAtTheClick = !cancel->isEnabled();
+            saidAtTheClick =
+                progressWindow()->findChild<QLabel *>(QStringLiteral("lblTime"))->text();
         });
-    const bool done = OffThread::withProgress(
-        {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
+    Told told;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία"), true, [brokenOff] { *brokenOff = true; }},
+        [](OffThread::Job &job) {
             while (!job.stopAsked())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-    QVERIFY(!done);
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    QVERIFY(!told.ended.whole);
     QVERIFY(brokenAtTheClick);
+    QVERIFY(greyedAtTheClick);
+    QCOMPARE(saidAtTheClick, QStringLiteral("Η εργασία σταματά..."));
 }
 
-// The window manager's close (WM_DELETE_WINDOW) during a job answers as "Ακύρωση": the window
-// stays, modal, until the job has ended; the command that started it is greyed meanwhile and
-// starts nothing, and works again once the job has ended.
+// Escape, typed where the keys go while the progress window is in front, is its "Ακύρωση".
+void tst_offthread::escapeIsTheCancel()
+{
+    QMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    bool typed = false;
+    Support::onceReady(
+        this,
+        [] {
+            QWidget *w = progressWindow();
+            return w && QApplication::focusWidget() && QApplication::focusWidget()->window() == w;
+        },
+        [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            typed = true;
+        });
+    Told told;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία"), true, {}},
+        [](OffThread::Job &job) {
+            for (int i = 0; i < 2000 && !job.stopAsked(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    QVERIFY(typed);
+    QVERIFY(!told.ended.whole);
+}
+
+// The window manager's close (WM_DELETE_WINDOW) on the progress window answers as "Ακύρωση":
+// the window stays, holding no other window, until the job has ended; the command that started
+// it is greyed meanwhile and starts nothing, and works again once the job has ended.
 void tst_offthread::windowManagerCloseCancelsAndNoJobRunsTwice()
 {
     QMainWindow main;
@@ -145,23 +266,28 @@ void tst_offthread::windowManagerCloseCancelsAndNoJobRunsTwice()
         main.menuBar()->addMenu(QStringLiteral("Εργασίες"))->addAction(QStringLiteral("Εργασία"));
     main.show();
     int started = 0;
-    bool ended = true;
-    std::atomic<bool> brokenOff = false;
-    bool result = true;
+    int refused = 0;
+    auto brokenOff = std::make_shared<std::atomic<bool>>(false);
+    Told told;
     connect(command, &QAction::triggered, this, [&] {
+        told = {};
+        if (!OffThread::start(
+                &main, {QStringLiteral("Εργασία"), true, [brokenOff] { *brokenOff = true; }},
+                [](OffThread::Job &job) {
+                    while (!job.stopAsked())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    // Winding down takes a while: the window must stay meanwhile.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                },
+                told.handler())) {
+            ++refused;
+            return;
+        }
         ++started;
-        ended = false;
-        result = OffThread::withProgress(
-            {QStringLiteral("Εργασία"), true, [&] { brokenOff = true; }}, [&](OffThread::Job &job) {
-                while (!job.stopAsked())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                // Winding down takes a while: the window must stay meanwhile.
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            });
-        ended = true;
     });
     bool stayed = false;
     bool greyed = false;
+    bool holdsNothing = false;
     Support::onceReady(
         this, [] { return progressWindow() != nullptr; },
         [&] {
@@ -169,21 +295,26 @@ void tst_offthread::windowManagerCloseCancelsAndNoJobRunsTwice()
             QCloseEvent close;
             QApplication::sendEvent(w, &close);
             QCoreApplication::processEvents();
-            stayed =
-                !close.isAccepted() && w->isVisible() && QApplication::activeModalWidget() == w;
+            stayed = !close.isAccepted() && w->isVisible();
+            holdsNothing = w->windowModality() == Qt::NonModal &&
+                           !QApplication::activeModalWidget() && main.isEnabled();
             greyed = !command->isEnabled();
             // Whatever reaches the command meanwhile starts nothing.
             command->trigger();
-            QVERIFY(!OffThread::withProgress({QStringLiteral("Άλλη"), true, {}},
-                                             [](OffThread::Job &) { QFAIL("a second job ran"); }));
+            QVERIFY(!OffThread::start(
+                this, {QStringLiteral("Άλλη"), true, {}},
+                [](OffThread::Job &) { QFAIL("a second job ran"); },
+                [](const OffThread::Ended &) { QFAIL("a second job ended"); }));
         });
     command->trigger();
-    QVERIFY(ended);
-    QVERIFY(!result);
-    QVERIFY(brokenOff);
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    QVERIFY(!told.ended.whole);
+    QVERIFY(*brokenOff);
     QVERIFY(stayed);
+    QVERIFY(holdsNothing);
     QVERIFY(greyed);
     QCOMPARE(started, 1);
+    QCOMPARE(refused, 0);
     QVERIFY(!progressWindow());
     // Once ended, the command is there again.
     QVERIFY(command->isEnabled());
@@ -192,6 +323,53 @@ void tst_offthread::windowManagerCloseCancelsAndNoJobRunsTwice()
         [] { progressWindow()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); });
     command->trigger();
     QCOMPARE(started, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+}
+
+// The window that started a job waits greyed until it ends, the others stay live (unless the
+// job writes the file); a handler whose window has gone is not run.
+void tst_offthread::theOwnerWaitsGreyedAndItsGoingDropsTheHandler()
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *owner = new QWidget;
+    auto *other = new QWidget;
+    QMdiSubWindow *ownerWindow = area->addSubWindow(owner);
+    QMdiSubWindow *otherWindow = area->addSubWindow(other);
+    main.show();
+    for (const bool writes : {false, true}) {
+        auto go = std::make_shared<std::atomic<bool>>(false);
+        Told told;
+        QVERIFY(OffThread::start(
+            owner, {QStringLiteral("Εργασία"), true, {}, writes},
+            [go](OffThread::Job &) {
+                while (!*go)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            told.handler()));
+        QVERIFY(!ownerWindow->isEnabled());
+        QCOMPARE(otherWindow->isEnabled(), !writes);
+        QVERIFY(main.isEnabled());
+        *go = true;
+        QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+        QVERIFY(told.ended.whole);
+        QVERIFY(ownerWindow->isEnabled());
+        QVERIFY(otherWindow->isEnabled());
+    }
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    Told told;
+    QVERIFY(OffThread::start(
+        other, {QStringLiteral("Εργασία"), true, {}},
+        [go](OffThread::Job &) {
+            while (!*go)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        told.handler()));
+    delete otherWindow;
+    *go = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
+    QVERIFY(!told.over);
 }
 
 // Past the point after which a stop would leave less than it found, "Ακύρωση" is greyed and says
@@ -220,15 +398,19 @@ void tst_offthread::pastTheReturnCancelIsGreyedWithTheReason()
             seen = true;
         });
     bool stopAskedAfter = true;
-    const bool done = OffThread::withProgress(
-        {QStringLiteral("Εργασία"), true, [] { QFAIL("broken off past the return"); }},
+    Told told;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία"), true, [] { QFAIL("broken off past the return"); }},
         [&](OffThread::Job &job) {
             job.step(QStringLiteral("Διαγραφή"));
             passed = job.pastReturn(reason);
             for (int i = 0; i < 1000 && !seen; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             stopAskedAfter = job.stopAsked();
-        });
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    const bool done = told.ended.whole;
     QVERIFY(passed);
     QVERIFY(greyed);
     QCOMPARE(shown, reason);
@@ -269,8 +451,9 @@ void tst_offthread::cancelBreaksOffARunningStatement()
                     w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
             });
         });
-    const bool done = OffThread::withProgress(
-        {QStringLiteral("Μέτρηση"), true, [&] { statements.breakOff(); }},
+    Told told;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Μέτρηση"), true, [&] { statements.breakOff(); }},
         [&](OffThread::Job &job) {
             const QString name = QStringLiteral("tst_offthread_count");
             {
@@ -289,7 +472,10 @@ void tst_offthread::cancelBreaksOffARunningStatement()
                 statements.release();
             }
             QSqlDatabase::removeDatabase(name);
-        });
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    const bool done = told.ended.whole;
     QVERIFY(!done);
     QVERIFY2(!ended, "the statement ran to its end");
     QVERIFY2(error.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive), qPrintable(error));
@@ -312,14 +498,18 @@ void tst_offthread::cancelBreaksOffTheConnectionsStatement()
                     w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
             });
         });
-    const bool done =
-        OffThread::withConnection({QStringLiteral("Μέτρηση"), true, {}}, data.mainFile(),
-                                  [&](OffThread::Job &, const QSqlDatabase &db) {
-                                      started = true;
-                                      QSqlQuery q(db);
-                                      ended = q.exec(countForHours());
-                                      error = q.lastError().text();
-                                  });
+    Told told;
+    QVERIFY(OffThread::withConnection(
+        this, {QStringLiteral("Μέτρηση"), true, {}}, data.mainFile(),
+        [&](OffThread::Job &, const QSqlDatabase &db) {
+            started = true;
+            QSqlQuery q(db);
+            ended = q.exec(countForHours());
+            error = q.lastError().text();
+        },
+        told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    const bool done = told.ended.whole;
     QVERIFY(!done);
     QVERIFY2(!ended, "the statement ran to its end");
     QVERIFY2(error.contains(QStringLiteral("interrupt"), Qt::CaseInsensitive), qPrintable(error));
@@ -352,9 +542,12 @@ void tst_offthread::aFileThatCannotBeOpenedIsSaidOnce()
     if (boxHandedOver)
         OffThread::setOpenFailureBox([&said](const QString &error) { said << error; });
     bool ran = false;
-    const bool done =
-        OffThread::withConnection({QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, file,
-                                  [&](OffThread::Job &, const QSqlDatabase &) { ran = true; });
+    Told told;
+    QVERIFY(OffThread::withConnection(
+        this, {QStringLiteral("Ανάγνωση καρτελών..."), true, {}}, file,
+        [&](OffThread::Job &, const QSqlDatabase &) { ran = true; }, told.handler()));
+    QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    const bool done = told.ended.whole;
     QVERIFY(!done);
     QVERIFY(!ran);
     const QList<ScriptedUi::Message> boxes = m_home->ui().messages();

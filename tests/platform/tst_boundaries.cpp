@@ -45,6 +45,7 @@ private slots:
     void floorFinderSeesASymbolFromAbove();
     void symbolsStayInTheirRooms_data();
     void symbolsStayInTheirRooms();
+    void theJobLayerWaitsForNothing();
     void symbolFinderSeesEveryForm_data();
     void symbolFinderSeesEveryForm();
     void helperFinderFollowsACall_data();
@@ -832,7 +833,7 @@ QList<SymbolRule> symbolRules()
             "^QEventLoop::(?:exec|processEvents)\\(|^QSemaphore::acquire\\(|"
             "^QWaitCondition::wait\\(|^Q\\w+::waitFor\\w+\\(|"
             "^Q(?:Gui)?Application::setOverrideCursor\\(|^WaitCursor::WaitCursor\\(|"
-            "^OffThread::betweenSlices\\(|^QueryWait::(?:QueryWait|stopAsked)\\(|"
+            "^QueryWait::(?:QueryWait|stopAsked)\\(|"
             "^(?:sleep|usleep|nanosleep|clock_nanosleep|pause)$"),
          {QStringLiteral("kit/")},
          {// A fill waits for its first screenful in the event loop, so the window paints.
@@ -854,9 +855,7 @@ QList<SymbolRule> symbolRules()
           {QStringLiteral("Maintenance::closeWindows"), QStringLiteral("the windows gone first")},
           // A ticket printer's device takes its bytes while the cursor waits.
           {QStringLiteral("OrderTicket::PrintPizza"), QStringLiteral("a ticket printer")},
-          // The letters of a mail merge draw on the window's thread between turns of the
-          // events, and a short list printout shows the wait cursor.
-          {QStringLiteral("PrintGrid::JobProgress::"), QStringLiteral("a merge's letters")},
+          // A short list printout shows the wait cursor.
           {QStringLiteral("PrintGrid::runOn"), QStringLiteral("a short printout")},
           // The status line shows before the contacts list's read starts.
           {QStringLiteral("frmList::reader"), QStringLiteral("the status line first")},
@@ -1748,6 +1747,35 @@ void tst_boundaries::symbolsStayInTheirRooms()
     QVERIFY2(found.isEmpty(), qPrintable(rule.what + QStringLiteral(" outside ") +
                                          rule.rooms.join(QStringLiteral(", ")) +
                                          QStringLiteral(":\n") + found.join(QLatin1Char('\n'))));
+}
+
+// The job layer starts, runs and ends a job on the window's own event loop: none of its
+// functions waits on the window's thread. Only the waiter of a job's thread (its own thread)
+// joins, and the old form some callers still use turns a loop of its own.
+void tst_boundaries::theJobLayerWaitsForNothing()
+{
+    QVERIFY2(builtRead().errors.isEmpty(), qPrintable(builtRead().errors.join(u'\n')));
+    SymbolRule waits;
+    for (const SymbolRule &r : symbolRules())
+        if (r.key == QLatin1String("waits"))
+            waits = r;
+    QVERIFY(!waits.key.isEmpty());
+    const QRegularExpression allowed(
+        QStringLiteral("^OffThread::\\(anonymous namespace\\)::(?:waitFor\\(|"
+                       "Running::run\\(.*\\{lambda)"));
+    QStringList found;
+    bool read = false;
+    for (Built::Object &o : builtObjects()) {
+        if (o.source != QLatin1String("kit/OffThread.cpp"))
+            continue;
+        read = true;
+        for (const Built::Use &use : usesInBuild(o))
+            if (waits.symbols.match(use.symbol).hasMatch() &&
+                !allowed.match(use.function).hasMatch())
+                found << use.function + QStringLiteral(" uses ") + use.symbol;
+    }
+    QVERIFY2(read, "kit/OffThread.cpp was not built");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 void tst_boundaries::symbolFinderSeesEveryForm_data()

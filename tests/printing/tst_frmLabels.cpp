@@ -1,5 +1,6 @@
 // The label window: its openers and modes, the layout checks, one print job with a page a
 // sheet in postcode order, the lines of a label, and sheets printed to real PDFs.
+#include "kit/OffThread.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -101,6 +102,7 @@ void tst_frmLabels::print(const QString &city)
     QVERIFY(window());
     QTest::mouseClick(Support::child<QPushButton>(window(), QStringLiteral("cmdPrint")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
 }
 
 void tst_frmLabels::setupModeStoresTheLayoutAndPrintsNothing()
@@ -287,6 +289,7 @@ void tst_frmLabels::layoutThatDoesNotFitThePrinterIsRefused()
     // Eight lines of 30 points do not fit a label 2075 twips high.
     Support::child<QLineEdit>(w, QStringLiteral("txtFontSize"))->setText(QStringLiteral("30"));
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY2(m_home->ui().messages().first().text.contains(QStringLiteral("δεν χωρούν")),
              qPrintable(m_home->ui().messages().first().text));
@@ -298,6 +301,7 @@ void tst_frmLabels::layoutThatDoesNotFitThePrinterIsRefused()
     Support::child<QLineEdit>(w, QStringLiteral("txtFontSize"))->setText(QStringLiteral("8"));
     Support::child<QLineEdit>(w, QStringLiteral("txtPaperWidth"))->setText(QStringLiteral("30000"));
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_home->ui().messages().size(), 2);
     QVERIFY(m_home->ui().messages().last().text.contains(QStringLiteral("τελευταία στήλη")));
     QCOMPARE(Support::child<QLineEdit>(w, QStringLiteral("txtPaperWidth"))->selectedText(),
@@ -313,6 +317,7 @@ void tst_frmLabels::optionalLinesTakeNoPlace()
     Support::child<QCheckBox>(w, QStringLiteral("Check2"))->setChecked(false);
     Support::child<QCheckBox>(w, QStringLiteral("Check4"))->setChecked(false);
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_jobs.size(), 1);
     QStringList lines;
     for (const RecordingSurface::Op &op : m_jobs.at(0)->texts())
@@ -354,6 +359,7 @@ void tst_frmLabels::unusableStoredLayoutGivesWayToDefaults()
     frmLabels::bringForward(frmLabels::Mode::ContactsList);
     Support::child<QLineEdit>(w, QStringLiteral("txtRow"))->setText(QString());
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QVERIFY(m_jobs.isEmpty());
     QCOMPARE(m_home->ui().messages().size(), 1);
     QVERIFY(window());
@@ -384,6 +390,7 @@ void tst_frmLabels::queryCardsWithBoundValues()
         frmLabels::bringForwardForQuery({QStringLiteral("πολη = ? OR πολη = ?"),
                                          {QStringLiteral("Λ'Αρνακα"), QStringLiteral("Πάτρα")}});
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_jobs.size(), 1);
     QStringList names;
     for (const RecordingSurface::Op &op : m_jobs.at(0)->texts())
@@ -395,6 +402,7 @@ void tst_frmLabels::queryCardsWithBoundValues()
     m_jobs.clear();
     w = frmLabels::bringForwardForQuery({});
     QTest::mouseClick(Support::child<QPushButton>(w, QStringLiteral("cmdPrint")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(m_jobs.size(), 1);
     QCOMPARE(m_jobs.at(0)->texts().first().text, QStringLiteral("Γάμμα Όνομα"));
     QVERIFY(m_jobs.at(0)->find(QStringLiteral("Άλφα Όνομα")));

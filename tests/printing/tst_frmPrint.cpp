@@ -1,3 +1,4 @@
+#include "kit/OffThread.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "printing/frmPrint.h"
@@ -56,6 +57,8 @@ void click(const char *name)
     auto *b = Support::child<QPushButton>(frmPrint::instance(), QString::fromLatin1(name));
     QVERIFY(b);
     b->click();
+    // A page's printout is a job: over once it has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 }
 
 QString previewText()

@@ -1,3 +1,4 @@
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -555,7 +556,11 @@ void tst_printgrid::pdfCellsStayInTheirColumns()
         auto *item = new QTreeWidgetItem(&tree, row);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
-    QVERIFY(PrintGrid::gPrintListViewPlain(tree, QStringLiteral("Υπόλοιπα πελατών")));
+    bool printed = false;
+    PrintGrid::gPrintListViewPlain(tree, QStringLiteral("Υπόλοιπα πελατών"),
+                                   [&printed] { printed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+    QVERIFY(printed);
     QVERIFY(m_home->ui().messages().isEmpty());
 
     // In points from the page's corner: A4, the printable area a quarter inch in; the table

@@ -13,11 +13,23 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 // Printing through a real print queue: a print system of the test's own (PrintServer). The
 // administrator then stops the printer, tells the queue to refuse jobs, or the print system
 // goes away, as `cupsdisable`, `cupsreject` and a stopped cupsd do; the program must say so in
 // Greek, whole, rather than "printed", and a long job must break off at once.
+
+// The labels printed as the window prints them, the events turned until the job's end.
+bool printLabels(const QList<LabelsStore::LabelCard> &cards)
+{
+    auto out = std::make_shared<std::optional<bool>>();
+    LabelSheets::print(nullptr, LabelLayout::Layout{}, LabelSheets::Options{}, cards,
+                       [out](const LabelSheets::Outcome &o) { *out = o.printed; });
+    (void)QTest::qWaitFor([out] { return out->has_value(); }, 600000);
+    return out->value_or(false);
+}
+
 namespace {
 
 PrintGrid::List smallList()
@@ -209,7 +221,7 @@ void tst_printqueue::stoppedPrinterIsSaidNotPrinted()
 
     // The labels too: the queue holds them, and they are said to wait.
     const QList<LabelsStore::LabelCard> cards = manyCards().mid(0, 30);
-    QVERIFY(LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, cards).printed);
+    QVERIFY(printLabels(cards));
     QCOMPARE(PrintGrid::doneMessage(printed), stopped);
     QCOMPARE(m_server->waiting(), before + 2);
 
@@ -244,9 +256,7 @@ void tst_printqueue::refusalBreaksOffALongJob()
     const QList<LabelsStore::LabelCard> cards = manyCards();
     bool printed = true;
     const Run run = atPageThree(
-        [&] {
-            return LabelSheets::print(LabelLayout::Layout{}, LabelSheets::Options{}, cards).printed;
-        },
+        [&] { return printLabels(cards); },
         [&] { QCOMPARE(m_server->admin(command.first(), command.mid(1)), QString()); }, printed);
     // Judged by what happened, not by how many pages a busy machine drew meanwhile: refused
     // while the pages were drawn, the job ended unprinted before its last page went out.

@@ -1,6 +1,7 @@
 // The query's result list: columns by caption, sorting by a header, opening a card, printing,
 // the labels of exactly the listed cards, and column widths kept by field.
 #include "kit/ListKit.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <memory>
+#include <optional>
 
 class tst_list2 : public QObject, public WindowFixture
 {
@@ -61,6 +64,15 @@ private slots:
     void largeResultShowsEarlyAndHandsEveryCard();
 
 private:
+    // The codes the list hands to labels and merges, once handed (read as a job while the list
+    // is not whole: the events turn until its end).
+    QList<qint64> handed()
+    {
+        auto got = std::make_shared<std::optional<QList<qint64>>>();
+        m_window->cardCodes([got](QList<qint64> codes) { *got = std::move(codes); });
+        (void)QTest::qWaitFor([got] { return got->has_value(); }, 60000);
+        return got->value_or(QList<qint64>{});
+    }
     void show(const CardQuery &query);
     [[nodiscard]] CardQuery built(const QStringList &columns, const QList<QueryRow> &rows = {});
     [[nodiscard]] QTreeView *view() const;
@@ -159,7 +171,7 @@ void tst_list2::columnsByCaption()
     QCOMPARE(column(0), (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα"),
                                      QStringLiteral("Γάμμα")}));
     QCOMPARE(column(2), (QStringList{QString(), QStringLiteral("Ο3"), QStringLiteral("Ο1")}));
-    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+    QCOMPARE(handed(), (QList<qint64>{2, 3, 1}));
 }
 
 // Amounts show as every other list shows them: grouped thousands and a decimal comma, two
@@ -187,15 +199,15 @@ void tst_list2::numbersShowAsTheListsShowThem()
 void tst_list2::sortsByHeader()
 {
     show(built({QStringLiteral("επωνυμο"), QStringLiteral("ταχ_κωδ")}));
-    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+    QCOMPARE(handed(), (QList<qint64>{2, 3, 1}));
     view()->header()->sectionClicked(1);
-    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{3, 2, 1}));
+    QTRY_COMPARE(handed(), (QList<qint64>{3, 2, 1}));
     // A second click keeps the same order; a moved column still sorts by its own field.
     view()->header()->sectionClicked(1);
-    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{3, 2, 1}));
+    QTRY_COMPARE(handed(), (QList<qint64>{3, 2, 1}));
     view()->header()->moveSection(1, 0);
     view()->header()->sectionClicked(0);
-    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+    QTRY_COMPARE(handed(), (QList<qint64>{2, 3, 1}));
 }
 
 void tst_list2::doubleClickOpensTheCard()
@@ -212,7 +224,7 @@ void tst_list2::doubleClickOpensTheCard()
     QCOMPARE(shown, QList<qint64>{3});
     // The same cards after the card was opened, now re-sorted.
     view()->header()->sectionClicked(0);
-    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3, 1}));
+    QTRY_COMPARE(handed(), (QList<qint64>{2, 3, 1}));
 }
 
 void tst_list2::printHandsTheListOver()
@@ -353,10 +365,10 @@ void tst_list2::handStatementListsInItsOwnOrder()
     q.handEdited = QStringLiteral("Select επωνυμο, ταχ_κωδ from Cards order by ταχ_κωδ limit 2");
     show(q);
     QCOMPARE(m_home->ui().messages().size(), 0);
-    QCOMPARE(m_window->cardCodes(), (QList<qint64>{3, 2}));
+    QCOMPARE(handed(), (QList<qint64>{3, 2}));
     // A header sorts the same two cards.
     view()->header()->sectionClicked(0);
-    QTRY_COMPARE(m_window->cardCodes(), (QList<qint64>{2, 3}));
+    QTRY_COMPARE(handed(), (QList<qint64>{2, 3}));
     QCOMPARE(column(0), (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Βήτα")}));
 }
 
@@ -418,13 +430,14 @@ void tst_list2::labelsGetTheListedCards()
                     QueryOperators::label(QueryOperators::Op::Greater), QStringLiteral("2"),
                     QueryOperators::End, QueryOperators::Number}});
     show(q);
-    QCOMPARE(m_window->cardCodes(), (QList<qint64>{2, 3}));
+    QCOMPARE(handed(), (QList<qint64>{2, 3}));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
     auto *labels = WindowFixture::topLevel(QStringLiteral("frmLabels"));
     QVERIFY(labels);
     QTest::mouseClick(Support::child<QPushButton>(labels, QStringLiteral("cmdPrint")),
                       Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QCOMPARE(jobs.size(), 1);
     QVERIFY(jobs.at(0)->find(QStringLiteral("Άλφα Όνομα")));
     QVERIFY(jobs.at(0)->find(QStringLiteral("Βήτα Όνομα")));
@@ -471,7 +484,7 @@ void tst_list2::fillIsNeverReenteredOrClosedUnder()
     QTimer::singleShot(0, m_window, [this] { view()->header()->sectionClicked(1); });
     m_window->FillList();
     QTRY_COMPARE(rows(), n);
-    QTRY_COMPARE(m_window->cardCodes().first(), qint64(3)); // postcode "10001"
+    QTRY_COMPARE(handed().first(), qint64(3)); // postcode "10001"
     // A new query while it fills: the list closes once the fill has stopped, then the new one
     // opens.
     QPointer<frmList2> old = m_window;
@@ -510,15 +523,15 @@ void tst_list2::everyCardWhileTheListFills()
     QTRY_COMPARE(rows(), n);
     // Labels or a merge started between two batches of rows still get all the cards.
     int listed = -1;
-    qsizetype handed = -1;
+    qsizetype handedNow = -1;
     QTimer::singleShot(0, m_window, [&] {
         listed = rows();
-        handed = m_window->cardCodes().size();
+        handedNow = handed().size();
     });
     m_window->FillList();
     // The old rows stay on show until the new ones replace them.
     QVERIFY(listed >= 0 && listed <= n);
-    QCOMPARE(handed, qsizetype(n));
+    QCOMPARE(handedNow, qsizetype(n));
 }
 
 void tst_list2::largeResultShowsEarlyAndHandsEveryCard_data()
@@ -551,7 +564,7 @@ void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
         if (early >= 0 || !m_window || !view()->model() || rows() == 0 || rows() == n)
             return;
         early = rows();
-        handedEarly = m_window->cardCodes().size();
+        handedEarly = handed().size();
     });
     poll.start();
     frmList2::showQuery(q);
@@ -564,7 +577,7 @@ void tst_list2::largeResultShowsEarlyAndHandsEveryCard()
     QCOMPARE(handedEarly, qsizetype(n));
 
     // Every card once, in the list's own order.
-    const QList<qint64> codes = m_window->cardCodes();
+    const QList<qint64> codes = handed();
     QCOMPARE(codes.size(), qsizetype(n));
     QList<qint64> listed;
     for (int i = 0; i < rows(); ++i)

@@ -1,5 +1,6 @@
 // Merged letters: the body's wrapping, one letter's layout, and print runs over a list of cards.
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
@@ -62,6 +63,8 @@ private:
         auto *button = Support::child<QPushButton>(&panel, "Command2");
         QVERIFY(button && button->isVisible());
         button->click();
+        // Read as a job, printed a letter a turn of the events: over once the run has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
     static QString run(QChar c, int n) { return QString(n, c); }
 
@@ -408,6 +411,8 @@ MergePanel &tst_mergeLetters::bodyOpened(QWidget &host, const QString &file)
     panel.showMode(MergePanel::Mode::Letters);
     m_home->ui().pushFile(file);
     Support::child<QPushButton>(&panel, "cmdOpen")->click();
+    // Read as a job: the body is there once it has ended.
+    (void)QTest::qWaitFor([] { return !OffThread::jobRunning(); }, 30000);
     return panel;
 }
 

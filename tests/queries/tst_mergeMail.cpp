@@ -1,6 +1,7 @@
 // Merged e-mails: the message text, who gets one, what reaches the sender, and the account's
 // password kept out of every file.
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMail.h"
 #include "platform/SmtpMailSender.h"
@@ -103,6 +104,8 @@ private:
         auto *button = Support::child<QPushButton>(&panel, "Command1");
         QVERIFY(button && button->isVisible());
         button->click();
+        // The run ends on its own, once the window's loop has turned it through.
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
 
     std::shared_ptr<Wire> m_wire;

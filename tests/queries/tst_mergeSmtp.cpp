@@ -4,6 +4,7 @@
 // the window's event loop, for a send that keeps the window alive and a Cancel that breaks off
 // a server that does not answer.
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/SmtpMailCurl.h"
 #include "queries/MergeMail.h"
@@ -323,6 +324,8 @@ private:
         auto *button = Support::child<QPushButton>(&panel, "Command1");
         QVERIFY(button && button->isVisible());
         button->click();
+        // The run ends on its own, once the window's loop has turned it through.
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     }
 
     std::unique_ptr<MailServer> m_server;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,14 @@ class tst_CompactDB : public QObject, public WindowFixture
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    // The compaction with its report, as the menu runs it, the events turned until its end.
+    static bool compactAndBackup(const QString &path)
+    {
+        auto ok = std::make_shared<std::optional<bool>>();
+        (void)CompactDB::CompactAndBackup(nullptr, path, [ok](bool done) { *ok = done; });
+        (void)QTest::qWaitFor([ok] { return ok->has_value(); }, 120000);
+        return ok->value_or(false);
     }
     int calls() { return m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM Calls")).toInt(); }
     // Rows and then free pages, so that there is something to compact.
@@ -105,7 +114,7 @@ private slots:
         QVERIFY(::stat(name.constData(), &file) == 0);
 
         Database::closeMain();
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         const QStringList backups = CompactDB::Backups(path);
         QCOMPARE(backups.size(), 1);
         struct stat copy
@@ -134,7 +143,7 @@ private slots:
         old.close();
 
         Database::closeMain();
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         QVERIFY(QFileInfo(path).size() < sizeBefore);
         QVERIFY(!QFileInfo::exists(CompactDB::BackupPath(path)));
         const ScriptedUi::Message m = m_home->ui().lastMessage();
@@ -172,7 +181,7 @@ private slots:
                 return int(s) == step ? QStringLiteral("δοκιμαστική αποτυχία") : QString();
             });
         }
-        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QVERIFY(!compactAndBackup(path));
         const ScriptedUi::Message m = m_home->ui().lastMessage();
         QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(m.icon, MsgIcon::Critical);
@@ -202,7 +211,7 @@ private slots:
         {
         };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         struct stat after
         {
         };
@@ -234,7 +243,7 @@ private slots:
         const QString path = m_data->mainFile();
         Database::closeMain();
         for (int i = 0; i < 7; ++i)
-            QVERIFY(CompactDB::CompactAndBackup(path));
+            QVERIFY(compactAndBackup(path));
         const QStringList backups = CompactDB::Backups(path);
         QCOMPARE(backups.size(), CompactDB::BackupsKept);
         // The newest stay: the two first written are gone.
@@ -255,7 +264,7 @@ private slots:
         Database::closeMain();
         const QByteArray original = digest(path);
 
-        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QVERIFY(!compactAndBackup(path));
         const ScriptedUi::Message m = m_home->ui().lastMessage();
         QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(m.icon, MsgIcon::Critical);
@@ -270,7 +279,7 @@ private slots:
 
         // Once it has gone, this copy compacts, and still holds its own lock after.
         other.unlock();
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         FileLock late(DataFolderLock::lockFile(m_data->folder()));
         QVERIFY(!late.tryExclusive());
     }
@@ -281,7 +290,7 @@ private slots:
         Database::closeMain();
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
         const QByteArray original = digest(path);
-        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QVERIFY(!compactAndBackup(path));
         QCOMPARE(m_home->ui().lastMessage().title,
                  QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(digest(path), original);
@@ -308,7 +317,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             for (;;)
-                (void)CompactDB::CompactAndBackup(path);
+                (void)compactAndBackup(path);
         }
         QTest::qSleep(delayMs);
         ::kill(child, SIGKILL);
@@ -342,7 +351,7 @@ private slots:
             }
             return QString();
         });
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         sqlite3_close(other);
         QVERIFY(tried);
         QVERIFY(!written);
@@ -363,7 +372,7 @@ private slots:
             QSqlQuery q(QSqlDatabase::database(other, false));
             QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO Calls (ΤΗΛΕΦΩΝΟ) VALUES ('1')")));
-            QVERIFY(!CompactDB::CompactAndBackup(path));
+            QVERIFY(!compactAndBackup(path));
             QCOMPARE(m_home->ui().lastMessage().title,
                      QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
             // In Greek, with what to do: no engine number, no English.
@@ -410,7 +419,7 @@ private slots:
         QCOMPARE(found(), 0);
         Database::closeMain();
 
-        QVERIFY(CompactDB::CompactAndBackup(path));
+        QVERIFY(compactAndBackup(path));
         const ScriptedUi::Message m = m_home->ui().lastMessage();
         QCOMPARE(m.title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
         QVERIFY2(m.text.contains(QStringLiteral("Cards_επωνυμο")) &&
@@ -455,7 +464,7 @@ private slots:
         QStringList written;
         for (int i = 0; i < backups; ++i) {
             m_home->ui().setNow(QDateTime(QDate(2024, 3, 10 + i), QTime(9, 30, 15)));
-            QVERIFY(CompactDB::CompactAndBackup(path));
+            QVERIFY(compactAndBackup(path));
             written << QStringLiteral("%1/03/2024 09:30:15").arg(10 + i);
         }
         {
@@ -467,7 +476,7 @@ private slots:
         const QByteArray original = digest(path);
         const QStringList backupsBefore = CompactDB::Backups(path);
 
-        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QVERIFY(!compactAndBackup(path));
         const ScriptedUi::Message m = m_home->ui().lastMessage();
         QCOMPARE(m.title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(m.icon, MsgIcon::Critical);
@@ -516,7 +525,7 @@ private slots:
             SQLITE_OK);
         sqlite3_close(h);
         const QByteArray original = digest(path);
-        QVERIFY(!CompactDB::CompactAndBackup(path));
+        QVERIFY(!compactAndBackup(path));
         QCOMPARE(m_home->ui().lastMessage().title,
                  QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
         QCOMPARE(digest(path), original);

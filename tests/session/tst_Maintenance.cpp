@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "kit/OffThread.h"
 #include "kit/frmPGB.h"
 #include "platform/DateBox.h"
 #include "platform/DatePicker.h"
@@ -138,6 +139,7 @@ private slots:
         const QString shown = box->text();
         m_home->ui().pushAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
         Support::child<QPushButton>(w, "Command1")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
 
         const ScriptedUi::Message question = m_home->ui().messages().first();
         QCOMPARE(question.text, QStringLiteral(" Να γίνει Διαγραφή μέχρι και ") + shown);
@@ -229,6 +231,7 @@ private slots:
 
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 
         QCOMPARE(m_home->ui().messages().first().text,
                  QStringLiteral("Είστε σύγουροι για διαγραφή όλων εγγραφών,\r\nμηδενισμό του "
@@ -274,6 +277,7 @@ private slots:
         if (asked)
             m_home->ui().pushAnswer(MsgAnswer::No);
         Maintenance::mnuEmptyDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QCOMPARE(m_home->ui().messages().size(), asked ? 1 : 0);
         QCOMPARE(count(QStringLiteral("Cards")), 1);
     }
@@ -289,6 +293,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QCOMPARE(m_home->ui().messages().size(), 2);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Μήνυμα λάθους"));
         QVERIFY(m_home->ui().lastMessage().text.contains(
@@ -314,6 +319,7 @@ private slots:
             });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuCompact_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         const QList<ScriptedUi::Message> shown = m_home->ui().messages();
         QCOMPARE(shown.first().text, QStringLiteral("Είστε σύγουροι ότι κανείς άλλος\r\nδεν είναι "
                                                     "συνδεδεμένος στη βάση του Kordalin;"));
@@ -350,6 +356,7 @@ private slots:
 
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         main->menuItem(QStringLiteral("mnuCompact"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
         QVERIFY(!main->childWindow(QStringLiteral("frmFixFiles")));
         QCOMPARE(reminders, 2);
@@ -374,6 +381,7 @@ private slots:
         w->show();
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         empty ? Maintenance::mnuEmptyDB_Click() : Maintenance::mnuCompact_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         const QList<ScriptedUi::Message> shown = m_home->ui().messages();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(1).title, QStringLiteral("Πρόβλημα Στη Συντήρηση Τησ Βάσης"));
@@ -405,6 +413,7 @@ private slots:
         });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         empty ? Maintenance::mnuEmptyDB_Click() : Maintenance::mnuCompact_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         m_home->ui().onMessage({});
         QCOMPARE(m_home->ui().messages().size(), 2); // the question and the size report
         QVERIFY2(heldAlone.isEmpty(), qPrintable(heldAlone.join(QLatin1Char('\n'))));
@@ -427,6 +436,7 @@ private slots:
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         m_home->ui().pushAnswer(close ? MsgAnswer::Yes : MsgAnswer::No);
         Maintenance::mnuCompact_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         const QList<ScriptedUi::Message> shown = m_home->ui().messages();
         QVERIFY(shown.size() >= 2);
         QVERIFY2(shown.at(1).text.contains(QStringLiteral("δεν έχει αποθηκευτεί")),
@@ -506,6 +516,7 @@ private slots:
             Maintenance::mnuEmptyDB_Click();
         else
             Support::child<QPushButton>(w, "Command1")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         const Support::Wait longest = gap.longest();
         QString why;
         QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
@@ -564,6 +575,7 @@ private slots:
             });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QCOMPARE(reason, QStringLiteral("η διαγραφή δεν σταματά πια: τελειώνει σε λίγο"));
         QCOMPARE(count(QStringLiteral("Cards")), 0);
         QCOMPARE(m_home->ui().lastMessage().title, QStringLiteral("Η Συντήρηση τελείωσε επιτυχώς"));
@@ -606,6 +618,7 @@ private slots:
             });
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         command->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QVERIFY(stayed);
         QVERIFY(greyed);
         // The question alone: the second trigger asked nothing, the Cancel needs no answer.
@@ -622,6 +635,7 @@ private slots:
         QVERIFY(addCard(QStringLiteral("Παπαδόπουλος")));
         m_home->ui().pushAnswer(MsgAnswer::Yes);
         Maintenance::mnuEmptyDB_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QCOMPARE(count(QStringLiteral("Cards")), 0);
         {
             QFile file(m_data->mainFile());

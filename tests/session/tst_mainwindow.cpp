@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -90,6 +91,8 @@ private slots:
     void exitCommandUnloadsReminderFirst();
     void closingDuringAJobAsksToStopIt_data();
     void closingDuringAJobAsksToStopIt();
+    void readingCardsStaysLiveBesideAJobThatReads_data();
+    void readingCardsStaysLiveBesideAJobThatReads();
     void logOffAsksNothing();
     void userPanelShowsMarkupAsText();
     void menuVisibility_data();
@@ -437,7 +440,11 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
             othersGreyed = !m->menuItem("mnuAbout")->isEnabled();
             m_home->ui().pushAnswer(answer);
             if (byMenu) {
-                exit->trigger();
+                // A click on the menu bar's item, through the main window as the window system
+                // hands it over: a modal window would hold it back.
+                QMenuBar *bar = m->menuBar();
+                const QPoint at = bar->mapTo(m, bar->actionGeometry(exit).center());
+                QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, at);
             } else {
                 QCloseEvent close;
                 QApplication::sendEvent(m, &close);
@@ -448,8 +455,11 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
             if (answer == MsgAnswer::No)
                 Support::cancelWhenProgressShows(m, 300);
         });
-    const bool done =
-        OffThread::withProgress({QStringLiteral("Εργασία..."), true, {}}, [&](OffThread::Job &job) {
+    bool over = false;
+    bool done = false;
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία..."), true, {}},
+        [&](OffThread::Job &job) {
             if (!pastReturn) {
                 while (!job.stopAsked())
                     QThread::msleep(10);
@@ -461,7 +471,12 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
                 QThread::msleep(10);
             for (; stepsAfter < StepsToEnd; ++stepsAfter)
                 QThread::msleep(10);
-        });
+        },
+        [&](const OffThread::Ended &ended) {
+            over = true;
+            done = ended.whole;
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(over, 30000);
     QVERIFY(exitUsable);
     QVERIFY(othersGreyed);
     const QList<ScriptedUi::Message> question = m_home->ui().messages();
@@ -485,6 +500,47 @@ void tst_mainwindow::closingDuringAJobAsksToStopIt()
     QVERIFY(m->close());
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Είστε σίγουρος για έξοδο απο το πρόγραμμα; "));
+}
+
+void tst_mainwindow::readingCardsStaysLiveBesideAJobThatReads_data()
+{
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("a job that reads") << false;
+    QTest::newRow("a job that writes the file") << true;
+}
+
+// Beside a job that only reads, the cards are still read and the open windows used; a job that
+// writes the file greys them. «Έξοδος» stays in both, and everything is back once it ends.
+void tst_mainwindow::readingCardsStaysLiveBesideAJobThatReads()
+{
+    QFETCH(bool, writes);
+    settledUser();
+    Hooks::command.set(QStringLiteral("mnuCards"), [](MDIMain &) {});
+    QPointer<MDIMain> m = loadedMain();
+    QStringList closed;
+    QMdiSubWindow *open = m->showChild(new Recorder("open", &closed));
+    QAction *cards = m->menuItem("mnuCards");
+    QVERIFY(cards->isEnabled());
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    auto over = std::make_shared<bool>(false);
+    // The job ends whatever the checks find.
+    const auto release = qScopeGuard([go] { *go = true; });
+    QVERIFY(OffThread::start(
+        this, {QStringLiteral("Εργασία..."), true, {}, writes},
+        [go](OffThread::Job &) {
+            while (!*go)
+                QThread::msleep(5);
+        },
+        [over](const OffThread::Ended &) { *over = true; }));
+    QCOMPARE(cards->isEnabled(), !writes);
+    QCOMPARE(open->isEnabled(), !writes);
+    QVERIFY(m->menuItem("mnuExit")->isEnabled());
+    QVERIFY(!m->menuItem("mnuAbout")->isEnabled());
+    *go = true;
+    QTRY_VERIFY_WITH_TIMEOUT(*over, 30000);
+    QVERIFY(cards->isEnabled());
+    QVERIFY(open->isEnabled());
+    QVERIFY(m->menuItem("mnuAbout")->isEnabled());
 }
 
 void tst_mainwindow::logOffAsksNothing()

@@ -2,6 +2,7 @@
 // restricted group, a run from the buttons to the closing message, and a long run as a job.
 #include "calendar/ReminderClock.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "kit/frmPGB.h"
 #include "platform/Settings.h"
 #include "session/MainMod.h"
@@ -70,6 +71,8 @@ frmImport *tst_frmImport::open()
 void tst_frmImport::click(frmImport *w, const char *button)
 {
     w->findChild<QToolButton *>(QString::fromLatin1(button))->click();
+    // A run is a job: over once it has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 120000);
 }
 
 int tst_frmImport::cards()

@@ -1,6 +1,7 @@
 // The import window over a real data source: a SQLite file made here, behind a "DbfCn"
 // defined in a temporary odbc.ini on the SQLite ODBC driver.
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "kit/frmPGB.h"
 #include "session/MainMod.h"
 #include "support/ScriptedUi.h"
@@ -350,6 +351,7 @@ void tst_frmImportDBF::importsWithConversionsAndCategory()
     auto *combo = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
     combo->setCurrentIndex(combo->findText(QStringLiteral("Πελάτης's")));
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 
     // The cut surname and the date that is none are said.
     QCOMPARE(m_home->ui().lastMessage().text,
@@ -391,6 +393,7 @@ void tst_frmImportDBF::changedValuesAreCountedAndNamelessRowsSkipped()
     drop(w, QStringLiteral("note"), rowOf(w, QStringLiteral("πολη")));
     w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 
     const ScriptedUi::Message m = m_home->ui().lastMessage();
     QCOMPARE(m.icon, MsgIcon::Exclamation);
@@ -478,6 +481,7 @@ void tst_frmImportDBF::categoryIsRequired()
     auto *w = open();
     chooseTables(w, QStringLiteral("people"), QStringLiteral("Cards"));
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Δεν έχετε επιλέξει την κατηγορία εισαγωγής!"));
     QCOMPARE(cards(), 0);
@@ -497,6 +501,7 @@ void tst_frmImportDBF::failureLeavesNothingAndRetryImportsOnce()
     combo->setCurrentIndex(1);
     auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
     start->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     const auto m = m_home->ui().lastMessage();
     QCOMPARE(m.title, QStringLiteral("Μήνυμα λάθους"));
     QVERIFY(
@@ -515,6 +520,7 @@ void tst_frmImportDBF::failureLeavesNothingAndRetryImportsOnce()
     w->findChild<QMenu *>(QStringLiteral("mnuPopUpImport"))->hide();
     frmImportDBF::mnuCancelField_Click();
     start->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(cards(), 5);
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT COUNT(DISTINCT επωνυμο) FROM Cards")).toInt(),
@@ -534,6 +540,7 @@ void tst_frmImportDBF::movementsImportWithoutCategory()
     drop(w, QStringLiteral("paid"), rowOf(w, QStringLiteral("ΠΙΣΤΩΣΗ")));
     w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QTRY_VERIFY(w.isNull());
     QSqlQuery q(m_data->main());
     QVERIFY(q.exec(QStringLiteral("SELECT ΑΙΤΙΟΛΟΓΙΑ, ΗΜΕΡΟΜΗΝΙΑ, ΠΙΣΤΩΣΗ FROM History")));
@@ -559,6 +566,7 @@ void tst_frmImportDBF::numbersAndShortYearsReadAsTheirColumn()
     drop(w, QStringLiteral("owed"), rowOf(w, QStringLiteral("ΧΡΕΩΣΗ")));
     w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QTRY_VERIFY(w.isNull());
     QSqlQuery q(m_data->main());
     QVERIFY(q.exec(
@@ -597,6 +605,7 @@ void tst_frmImportDBF::hostileTableNamesAreOnlyNames()
     drop(w, QStringLiteral("na;me"), rowOf(w, QStringLiteral("επωνυμο")));
     w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Η εισαγωγή των εγγραφών τελείωσε επιτυχώς!!!"));
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT επωνυμο FROM Cards")).toString(),
@@ -623,6 +632,7 @@ void tst_frmImportDBF::restrictedUserMayNotImportCards()
     drop(w, QStringLiteral("surname"), rowOf(w, QStringLiteral("επωνυμο")));
     w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
     w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     QCOMPARE(m_home->ui().lastMessage().text,
              QStringLiteral("Δεν έχετε δικαίωμα εισαγωγής επαφών!"));
     QCOMPARE(cards(), 0);
@@ -689,6 +699,7 @@ void tst_frmImportDBF::longImportIsAJobAndCancelLeavesAll()
     const Support::EventGap gap;
     auto *start = w->findChild<QPushButton *>(QStringLiteral("Command2"));
     start->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     const Support::Wait longest = gap.longest();
 
     QCOMPARE(m_home->ui().lastMessage().text, ImportRun::stoppedText());
