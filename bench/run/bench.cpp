@@ -867,10 +867,18 @@ int main(int argc, char *argv[])
         for (int i = 0; i < slowRuns && another(r.s); ++i) {
             QElapsedTimer t;
             double firstAt = -1;
+            // A refill keeps the old rows until the new ones take their place: the first rows
+            // are the new ones, once the model has been reset or grown during this click.
+            bool newRows = false;
+            const auto seen = [&] { newRows = true; };
+            const QMetaObject::Connection reset =
+                QObject::connect(view->model(), &QAbstractItemModel::modelReset, seen);
+            const QMetaObject::Connection grown =
+                QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, seen);
             QTimer poll;
             poll.setInterval(0);
             QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (firstAt < 0 && view->model()->rowCount() > 0) {
+                if (firstAt < 0 && newRows && view->model()->rowCount() > 0) {
                     view->viewport()->repaint();
                     firstAt = t.nsecsElapsed() / 1e6;
                 }
@@ -884,6 +892,8 @@ int main(int argc, char *argv[])
                 if (firstAt < 0)
                     firstAt = t.nsecsElapsed() / 1e6;
             });
+            QObject::disconnect(reset);
+            QObject::disconnect(grown);
             first.s.program.push_back(firstAt);
             QElapsedTimer painting;
             painting.start();
