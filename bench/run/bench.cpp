@@ -45,6 +45,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -519,6 +520,36 @@ QString closest(const QList<QPair<QString, int>> &all, int size)
     return best;
 }
 
+// Calls `painted` once a widget has ended a paint while `wanted` says so: the paint the program
+// makes itself, timed to its end, never one more of the benchmark's own.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, std::function<bool()> wanted, std::function<void()> painted)
+        : m_wanted(std::move(wanted))
+        , m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside || !m_wanted())
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        m_painted();
+        return true;
+    }
+
+private:
+    std::function<bool()> m_wanted;
+    std::function<void()> m_painted;
+    bool m_inside = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -867,23 +898,28 @@ int main(int argc, char *argv[])
         for (int i = 0; i < slowRuns && another(r.s); ++i) {
             QElapsedTimer t;
             double firstAt = -1;
-            QTimer poll;
-            poll.setInterval(0);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (firstAt < 0 && view->model()->rowCount() > 0) {
-                    view->viewport()->repaint();
-                    firstAt = t.nsecsElapsed() / 1e6;
-                }
-            });
+            // A refill keeps the old rows until the new ones take their place: the first rows
+            // are the new ones, once the model has been reset or grown during this click.
+            bool newRows = false;
+            const auto seen = [&] { newRows = true; };
+            const QMetaObject::Connection reset =
+                QObject::connect(view->model(), &QAbstractItemModel::modelReset, seen);
+            const QMetaObject::Connection grown =
+                QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, seen);
+            // The first paint of the list that shows them, as the window makes it.
+            const PaintWatch watch(
+                view->viewport(),
+                [&] { return firstAt < 0 && newRows && view->model()->rowCount() > 0; },
+                [&] { firstAt = t.nsecsElapsed() / 1e6; });
             bench.sample(r.s, {}, [&] {
                 t.start();
-                poll.start();
                 QTest::mouseClick(show, Qt::LeftButton);
-                poll.stop();
                 window->repaint();
                 if (firstAt < 0)
                     firstAt = t.nsecsElapsed() / 1e6;
             });
+            QObject::disconnect(reset);
+            QObject::disconnect(grown);
             first.s.program.push_back(firstAt);
             QElapsedTimer painting;
             painting.start();

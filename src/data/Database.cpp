@@ -2,7 +2,6 @@
 
 #include "data/EngineHandle.h"
 #include "data/GreekSql.h"
-#include "data/JournalReads.h"
 #include "data/SqlValue.h"
 #include "data/StoreColumns.h"
 #include "data/Upgrade.h"
@@ -149,8 +148,6 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
         else
             uri += mode == OpenMode::ReadOnly || isReadOnly(file) ? QStringLiteral("?mode=ro")
                                                                   : QStringLiteral("?mode=rw");
-        if (const char *vfs = journalReadsVfs())
-            uri += QStringLiteral("&vfs=") + QLatin1StringView(vfs);
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
@@ -194,7 +191,7 @@ FileCheck examine(const QString &file, const QStringList &tables)
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
                              c.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                             journalReadsVfs());
+                             nullptr);
     QStringList found;
     if (rc == SQLITE_OK) {
         sqlite3_stmt *st = nullptr;

@@ -11,7 +11,6 @@
 #include "data/StoreColumns.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 #include <array>
 #include <utility>
@@ -97,9 +96,23 @@ std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
     return {sql, values};
 }
 
-DueCard dueCard(const QSqlQuery &query)
+// A card falling due, in dueColumns()'s order, from the file's own bytes: no driver value a
+// column, which was most of the due list's read beside its statement.
+enum DuePlace { DueCode, DueSurname, DueFirstName, DueCompany, DueAddress, DuePhone, Due, Amount };
+
+DueCard dueRow(const Store::Cells &cells)
 {
-    return Store::readRow(query, dueColumns());
+    const auto text = [&cells](DuePlace at) { return QString::fromUtf8(cells.text(at)); };
+    DueCard c;
+    c.code = cells.integer(DueCode);
+    c.surname = text(DueSurname);
+    c.firstName = text(DueFirstName);
+    c.company = text(DueCompany);
+    c.address = text(DueAddress);
+    c.phone = text(DuePhone);
+    c.due = SqlValue::toDate(text(Due));
+    c.amount = cells.real(Amount);
+    return c;
 }
 
 } // namespace
@@ -135,9 +148,14 @@ Store::Result<qint64> categoryCode(const QSqlDatabase &db, const QString &descri
 Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fromDate,
                                          const QDate &toDate, bool skipZeroPeriod)
 {
-    const auto [from, to] = ordered(fromDate, toDate);
-    return Store::rows<DueCard>(db, dueStatement(skipZeroPeriod),
-                                {SqlValue::date(from), SqlValue::date(to)}, dueCard);
+    QVector<DueCard> cards;
+    const auto read = eachDueCard(db, fromDate, toDate, skipZeroPeriod, [&cards](DueCard &&c) {
+        cards.append(std::move(c));
+        return true;
+    });
+    if (!read.ok())
+        return Store::failure<QVector<DueCard>>(read.error);
+    return Store::success(std::move(cards));
 }
 
 Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &fromDate,
@@ -145,8 +163,9 @@ Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &from
                                        const std::function<bool(DueCard &&)> &each)
 {
     const auto [from, to] = ordered(fromDate, toDate);
-    return Store::each(db, dueStatement(skipZeroPeriod), {SqlValue::date(from), SqlValue::date(to)},
-                       dueCard, each);
+    return Store::eachCells(db, dueStatement(skipZeroPeriod),
+                            {SqlValue::date(from), SqlValue::date(to)},
+                            [&each](const Store::Cells &cells) { return each(dueRow(cells)); });
 }
 
 QString dueStatement(bool skipZeroPeriod)

@@ -12,10 +12,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
@@ -261,6 +263,22 @@ bool oldTempGone(const QString &path, const QDateTime &now)
     return QDateTime::fromSecsSinceEpoch(st.st_mtime).secsTo(now) > OldTempAgeSecs;
 }
 
+// Whether each mark's copy is gone, asked of the system once a mark.
+class GoneMarks
+{
+public:
+    bool operator()(const QString &mark)
+    {
+        auto known = m_known.find(mark);
+        if (known == m_known.end())
+            known = m_known.insert(mark, markGone(mark));
+        return *known;
+    }
+
+private:
+    QHash<QString, bool> m_known;
+};
+
 } // namespace
 
 int sweep(const QString &folder)
@@ -272,7 +290,7 @@ int sweep(const QString &folder)
     }
     int removed = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QHash<QString, bool> gone;
+    GoneMarks gone;
     QDirIterator it(absolute, {QStringLiteral(".*.tmp")},
                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
@@ -283,10 +301,7 @@ int sweep(const QString &folder)
                 ++removed;
             continue;
         }
-        auto known = gone.find(mark);
-        if (known == gone.end())
-            known = gone.insert(mark, markGone(mark));
-        if (*known && ::unlink(native(it.filePath()).constData()) == 0)
+        if (gone(mark) && ::unlink(native(it.filePath()).constData()) == 0)
             ++removed;
     }
     return removed;
@@ -462,12 +477,174 @@ void Staged::discard()
     m_done = true;
 }
 
-void discardLater(std::vector<std::unique_ptr<Staged>> staged)
+Staged::Staged(QString target, QString temp, NewFile rights)
+    : m_target(std::move(target))
+    , m_temp(std::move(temp))
+    , m_rights(rights)
 {
-    if (staged.empty())
-        return;
-    // Detached: a program that ends first leaves them to the next start's sweep.
-    std::thread([staged = std::move(staged)]() mutable { staged.clear(); }).detach();
+}
+
+namespace {
+
+const QString StagingTail = QStringLiteral(".staging");
+const QString DroppedTail = QStringLiteral(".dropped");
+
+// The mark in a staging folder's name (either form); empty for any other name.
+QString markOfStaging(const QString &name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\.(kordalin\\.[0-9]+\\.[A-Za-z0-9-]*\\.[0-9]{14})\\.[0-9a-z]+\\."
+                       "(?:staging|dropped)$"));
+    const QRegularExpressionMatch m = form.match(name);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString stagingName(const QString &folder, const QString &tail)
+{
+    return folder + QStringLiteral("/.") + ownMark() + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate(), 36) + tail;
+}
+
+// Every file of the folder, then the folder, on a thread of its own that only calls the system:
+// a program that ends first leaves the rest to the next start's sweep.
+void removeFolderLater(QByteArray folder)
+{
+    std::thread([folder = std::move(folder)] {
+        if (DIR *dir = ::opendir(folder.constData())) {
+            // Until a pass over the folder finds nothing left: a listing that files vanish from
+            // as it goes may skip some.
+            for (bool removed = true; removed;) {
+                removed = false;
+                ::rewinddir(dir);
+                while (const dirent *e = ::readdir(dir))
+                    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                        removed = ::unlinkat(::dirfd(dir), e->d_name, 0) == 0 || removed;
+            }
+            ::closedir(dir);
+        }
+        (void)::rmdir(folder.constData());
+    }).detach();
+}
+
+// Out of sight in one step, under a name of this run's, then removed.
+void dropFolder(const QString &path)
+{
+    const QString away = stagingName(QFileInfo(path).absolutePath(), DroppedTail);
+    removeFolderLater(::rename(native(path).constData(), native(away).constData()) == 0
+                          ? native(away)
+                          : native(path));
+}
+
+} // namespace
+
+StagingFolder::StagingFolder(QString beside)
+    : m_beside(QDir::cleanPath(QDir(beside).absolutePath()))
+{
+}
+
+StagingFolder::~StagingFolder()
+{
+    dropLater({});
+}
+
+bool StagingFolder::sameDisk(const QString &folder)
+{
+    const auto known = m_sameDisk.constFind(folder);
+    if (known != m_sameDisk.constEnd())
+        return *known;
+    struct stat here
+    {
+    };
+    struct stat there
+    {
+    };
+    const bool same = ::stat(native(m_beside).constData(), &here) == 0 &&
+                      ::stat(native(folder).constData(), &there) == 0 &&
+                      here.st_dev == there.st_dev;
+    m_sameDisk.insert(folder, same);
+    return same;
+}
+
+std::unique_ptr<Staged> StagingFolder::stage(const QString &target, NewFile rights)
+{
+    // A rename moves a file only within its disk; a folder that cannot be made leaves the
+    // failure to the file's own writer, which names it.
+    if (!sameDisk(QFileInfo(target).absolutePath()))
+        return std::make_unique<Staged>(target, rights);
+    if (!m_made) {
+        m_path = stagingName(m_beside, StagingTail);
+        if (::mkdir(native(m_path).constData(), 0777) != 0)
+            return std::make_unique<Staged>(target, rights);
+        m_made = true;
+    }
+    return std::unique_ptr<Staged>(new Staged(
+        target, m_path + QLatin1Char('/') + QString::number(++m_count) + QStringLiteral(".tmp"),
+        rights));
+}
+
+void StagingFolder::dropLater(std::vector<std::unique_ptr<Staged>> staged)
+{
+    if (m_made) {
+        // Those in the folder go with it, not one by one.
+        const QString inside = m_path + QLatin1Char('/');
+        for (const auto &file : staged)
+            if (file->m_temp.startsWith(inside)) {
+                if (file->m_fd >= 0)
+                    ::close(std::exchange(file->m_fd, -1));
+                file->m_done = true;
+            }
+        dropFolder(m_path);
+        m_made = false;
+    }
+    if (!staged.empty())
+        std::thread([staged = std::move(staged)]() mutable { staged.clear(); }).detach();
+}
+
+void StagingFolder::done()
+{
+    if (m_made)
+        (void)::rmdir(native(m_path).constData());
+    m_made = false;
+}
+
+bool isStagingFolder(const QString &path)
+{
+    return !markOfStaging(QFileInfo(path).fileName()).isEmpty();
+}
+
+void dropStagingLater(const QString &path)
+{
+    if (isStagingFolder(path) && QFileInfo(path).isDir())
+        dropFolder(path);
+}
+
+int sweepStaging(const QString &folder)
+{
+    int taken = 0;
+    GoneMarks gone;
+    QDirIterator it(folder, {QStringLiteral(".kordalin.*")},
+                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const QString mark = markOfStaging(it.fileName());
+        if (mark.isEmpty())
+            continue;
+        if (gone(mark)) {
+            dropFolder(it.filePath());
+            ++taken;
+        }
+    }
+    return taken;
+}
+
+void sweepLater(const QString &folder)
+{
+    // The application waits for the pool's work as it ends, so the sweep never runs past the
+    // program's own data.
+    QThreadPool::globalInstance()->start([folder] {
+        (void)sweepStaging(folder);
+        (void)sweep(folder);
+    });
 }
 
 void removeLater(const QStringList &paths)

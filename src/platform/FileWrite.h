@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -58,6 +59,8 @@ inline constexpr qint64 OldTempAgeSecs = 24 * 60 * 60;
 // a run in a folder calls it.
 int sweep(const QString &folder);
 
+class StagingFolder;
+
 class Staged
 {
 public:
@@ -95,6 +98,10 @@ public:
     void discard();
 
 private:
+    friend class StagingFolder;
+    // A temporary file of a run's staging folder (see below).
+    Staged(QString target, QString temp, NewFile rights);
+
     QString m_target;
     QString m_temp;
     qint64 m_written = -1; // bytes given to write() or append(); -1 when made otherwise
@@ -105,11 +112,54 @@ private:
     bool m_done = false;
 };
 
-// Drops the staged files on a thread of its own and returns at once, so that a job dropping
-// many as it stops ends without waiting for the disk. What the program ends before removing are
-// temporary files of ours, which sweep() takes at the next start; their names are this run's
-// alone, so no later job of the run meets them.
-void discardLater(std::vector<std::unique_ptr<Staged>> staged);
+// A run that stages many files (a contacts folder export) keeps their temporary files in one
+// hidden folder of its own beside them, ".<mark>.<random>.staging", so that one step takes them
+// all out of sight: a run that stops renames it to ".<mark>.<random>.dropped" (its own mark) and
+// removes it on a thread of its own, and what a killed or closed run left is taken the same way
+// by the next start. A target on another disk than the folder is staged beside itself.
+// Used on one thread at a time.
+class StagingFolder
+{
+public:
+    // The folder goes into `beside`, made at the first file staged.
+    explicit StagingFolder(QString beside);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    // A file to write for `target`, its temporary file in this folder.
+    [[nodiscard]] std::unique_ptr<Staged> stage(const QString &target,
+                                                NewFile rights = NewFile::Usual);
+    // Drops the staged files and the folder with whatever it holds, and returns at once: the
+    // folder is renamed away in one step and removed on a thread of its own. A later stage()
+    // makes a new folder.
+    void dropLater(std::vector<std::unique_ptr<Staged>> staged);
+    // After the files went into place: the folder goes when it is empty; what a failed move
+    // left stays for the run's record (a later stage() makes a new folder).
+    void done();
+
+private:
+    [[nodiscard]] bool sameDisk(const QString &folder);
+
+    QString m_beside;
+    QString m_path;
+    bool m_made = false;
+    quint64 m_count = 0;
+    QHash<QString, bool> m_sameDisk;
+};
+
+// Whether the folder is a staging folder of ours (a name of the form above).
+[[nodiscard]] bool isStagingFolder(const QString &path);
+// Takes a staging folder (named in a run's record, once its files are in place) out of sight at
+// once and removes it on a thread of its own; nothing for a path that is no staging folder.
+void dropStagingLater(const QString &path);
+// The staging folders in `folder` of copies that no longer run, and folders they were dropping:
+// each taken out of sight in one rename and removed on a thread of its own; how many. Only
+// where no record of an unfinished run may name their files.
+int sweepStaging(const QString &folder);
+// sweepStaging() and sweep() of the folder on a thread of its own, for a start that must not
+// wait on a folder of a hundred thousand files; returns at once.
+void sweepLater(const QString &folder);
 
 // Takes each file out of sight at once (renamed to a temporary name of ours beside it) and
 // removes it on a thread of its own, then each folder named (once empty): a job that stops

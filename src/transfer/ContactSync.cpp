@@ -294,6 +294,7 @@ Store::Result<qint64> recover(const QSqlDatabase &db, const Progress &progress)
 {
     return ContactsRecovery::finish(db, [&progress](qint64 done, qint64 total) {
         (void)goOn(progress, done, total, Recovering);
+        return true;
     });
 }
 

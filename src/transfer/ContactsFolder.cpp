@@ -209,6 +209,7 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
     if (!top.exists() && !top.mkpath(QStringLiteral(".")))
         return Store::failure<Store::Done>(QStringLiteral("cannot create the folder ") + m_root);
     m_root = top.absolutePath();
+    m_staging = std::make_unique<FileWrite::StagingFolder>(m_root);
     // Left by the writers of earlier versions, whose names said neither whose nor when.
     static const QRegularExpression leftover(QStringLiteral("^\\..+\\.vcf\\.[0-9a-z]+\\.tmp$"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -225,8 +226,11 @@ Store::Result<Store::Done> ContactsFolder::walk(const Progress &progress, bool r
     };
     while (!pending.isEmpty()) {
         const QString path = pending.takeFirst();
-        // Temporary files of runs killed before their end, before a file is written here.
+        // Temporary files of runs killed before their end, before a file is written here; the
+        // staging folders at the top (a run's record, which might name them, is done by now).
         FileWrite::sweep(path);
+        if (path == m_root)
+            FileWrite::sweepStaging(path);
         if (stopAsked(found.size()))
             return Store::failure<Store::Done>(stoppedText());
         // A name at a time, nothing asked of each file yet: a folder of a hundred thousand
@@ -496,7 +500,7 @@ Store::Result<QString> ContactsFolder::create(VCard card)
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     card.uid = QStringLiteral("urn:uuid:") + id;
     const QString path = QDir(m_root).absoluteFilePath(id + QStringLiteral(".vcf"));
-    auto staged = std::make_unique<FileWrite::Staged>(path);
+    auto staged = m_staging->stage(path);
     if (const QString error = staged->write(card.write()); !error.isEmpty())
         return Store::failure<QString>(error + QStringLiteral(": ") + path);
     m_staged.push_back(std::move(staged));
@@ -548,7 +552,7 @@ QString ContactsFolder::stage(qsizetype file, Open &open)
         m_emptied << path;
         return QString();
     }
-    auto staged = std::make_unique<FileWrite::Staged>(path);
+    auto staged = m_staging->stage(path);
     if (const QString error = staged->write(bytes); !error.isEmpty())
         return error + QStringLiteral(": ") + path;
     m_staged.push_back(std::move(staged));
@@ -650,6 +654,7 @@ QStringList ContactsFolder::commit(const Told &told)
             told(++done, total);
     }
     m_staged.clear();
+    m_staging->done();
     for (const QString &path : std::as_const(m_emptied)) {
         if (const QString error = FileWrite::remove(path, later); !error.isEmpty())
             failed << QStringLiteral("δεν διαγράφηκε (") + error + QStringLiteral("): ") + path;
@@ -668,6 +673,7 @@ void ContactsFolder::discard()
 {
     // Removed off the job's end: a stopped export of a hundred thousand cards does not wait
     // for as many removals.
-    FileWrite::discardLater(std::exchange(m_staged, {}));
+    if (m_staging)
+        m_staging->dropLater(std::exchange(m_staged, {}));
     m_emptied.clear();
 }

@@ -191,6 +191,9 @@ private:
     QSet<QString> m_badFiles;
     bool m_unknownFiles = false;
     int m_skipped = 0;
+    // The run's staged files, in one folder of their own at the top, so that a stop drops them
+    // in one step.
+    std::unique_ptr<FileWrite::StagingFolder> m_staging;
     std::vector<std::unique_ptr<FileWrite::Staged>> m_staged;
     QStringList m_emptied;
     // The keys of each file that holds contacts without a UID, in their order, and those files

@@ -16,6 +16,7 @@ namespace {
 
 struct Row
 {
+    qint64 rowid = 0;
     QString owner;
     ContactsFolder::Step step;
 };
@@ -58,6 +59,19 @@ Store::Result<Store::Done> forget(const QSqlDatabase &db, const QString &owner)
     return Store::success(Store::Done{});
 }
 
+namespace {
+
+// The rows a stopped finish() has done, the first to the one of that rowid.
+Store::Result<Store::Done> forgetUpTo(const QSqlDatabase &db, qint64 rowid)
+{
+    QSqlQuery q(db);
+    if (!Store::exec(q, QStringLiteral("DELETE FROM %1 WHERE rowid <= ?").arg(table()), {rowid}))
+        return Store::failure<Store::Done>(q);
+    return Store::success(Store::Done{});
+}
+
+} // namespace
+
 Store::Result<bool> anyLeft(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -66,10 +80,10 @@ Store::Result<bool> anyLeft(const QSqlDatabase &db)
     return Store::success(q.next());
 }
 
-Store::Result<qint64> finish(const QSqlDatabase &db,
-                             const std::function<void(qint64, qint64)> &told)
+Store::Result<qint64> finish(const QSqlDatabase &db, const GoOn &goOn)
 {
     static const Store::Columns<Row> columns{
+        Store::integer(QStringLiteral("rowid"), &Row::rowid),
         Store::text(Database::quoted(ContactsIntent::Owner), &Row::owner),
         {Database::quoted(ContactsIntent::Temp),
          [](Row &r, const QVariant &v) { r.step.temp = SqlValue::toText(v); }},
@@ -100,29 +114,50 @@ Store::Result<qint64> finish(const QSqlDatabase &db,
                            "υπολογιστή. Δοκιμάστε ξανά αργότερα."));
     QStringList failed;
     QSet<QString> folders;
+    QSet<QString> staging;
+    const qint64 total = rows.value->size();
     qint64 done = 0;
-    // As the export places its files: each folder flushed once, after its last step, before the
-    // record goes.
+    // Each folder's entries to the disk: once, after its last step, and before any row that
+    // says the step is done goes.
+    const auto flushed = [&] {
+        for (const QString &folder : std::as_const(folders))
+            if (const int e = FileWrite::flushFolder(folder); e != 0)
+                failed << FileWrite::reason(e) + QStringLiteral(": ") + folder;
+        return failed.isEmpty();
+    };
     const auto later = FileWrite::Staged::Flush::Later;
     for (const Row &r : *rows.value) {
+        // A stop between two steps: the steps done are flushed and forgotten, the rest kept
+        // for the next start, import or export.
+        if (goOn && !goOn(done, total)) {
+            if (!flushed())
+                break;
+            if (done > 0)
+                if (const auto forgot = forgetUpTo(db, rows.value->at(done - 1).rowid);
+                    !forgot.ok())
+                    return Store::failure<qint64>(forgot.error);
+            return Store::failure<qint64>(ContactsFolder::stoppedText());
+        }
         const QString &target = r.step.target;
         folders << QFileInfo(target).absolutePath();
         QString error;
         if (r.step.temp.isEmpty()) {
             error = FileWrite::remove(target, later);
-        } else if (QFileInfo::exists(r.step.temp)) {
+        } else {
+            staging << QFileInfo(r.step.temp).absolutePath();
             // Moved already when only the record is left.
-            if (const int e = FileWrite::move(r.step.temp, target, later); e != 0)
-                error = FileWrite::reason(e);
+            if (QFileInfo::exists(r.step.temp))
+                if (const int e = FileWrite::move(r.step.temp, target, later); e != 0)
+                    error = FileWrite::reason(e);
         }
         if (!error.isEmpty())
             failed << error + QStringLiteral(": ") + target;
-        if (told)
-            told(++done, rows.value->size());
+        ++done;
     }
-    for (const QString &folder : std::as_const(folders))
-        if (const int e = FileWrite::flushFolder(folder); e != 0)
-            failed << FileWrite::reason(e) + QStringLiteral(": ") + folder;
+    if (failed.isEmpty())
+        (void)flushed();
+    if (goOn)
+        (void)goOn(done, total);
     if (!failed.isEmpty())
         return Store::failure<qint64>(
             QStringLiteral("Δεν ολοκληρώθηκε η εξαγωγή που είχε διακοπεί:\n") +
@@ -130,6 +165,10 @@ Store::Result<qint64> finish(const QSqlDatabase &db,
     for (const QString &owner : std::as_const(finished))
         if (const auto forgot = forget(db, owner); !forgot.ok())
             return Store::failure<qint64>(forgot.error);
+    // What the runs staged is in place: their staging folders go, with anything a failed
+    // step of theirs left.
+    for (const QString &folder : std::as_const(staging))
+        FileWrite::dropStagingLater(folder);
     for (const QString &folder : std::as_const(folders))
         (void)FileWrite::sweep(folder);
     return Store::success(done);

@@ -28,11 +28,15 @@ namespace ContactsRecovery {
 // Whether any run left a record (a cheap look at start).
 [[nodiscard]] Store::Result<bool> anyLeft(const QSqlDatabase &db);
 
-// Does what the records of runs that no longer run left to do to the folder, then forgets them
-// and sweeps the folders they touched of leftovers. Told each step. A record of a copy that
-// still runs is left to it and refuses the job (the Greek reason); a step that fails keeps its
-// record for the next try and is named.
-[[nodiscard]] Store::Result<qint64> finish(const QSqlDatabase &db,
-                                           const std::function<void(qint64, qint64)> &told = {});
+// Told how many steps of how many are done, before each and after the last; false stops the
+// run between two steps.
+using GoOn = std::function<bool(qint64 done, qint64 total)>;
+// Does what the records of runs that no longer run left to do to the folder, then forgets them,
+// drops their staging folders and sweeps the folders they touched of leftovers. A record of a
+// copy that still runs is left to it and refuses the job (the Greek reason); a step that fails
+// keeps its record for the next try and is named. Stopped (ContactsFolder::stoppedText()), the
+// steps done are on the disk and forgotten, the rest recorded as they were, so the next start,
+// import or export finishes them.
+[[nodiscard]] Store::Result<qint64> finish(const QSqlDatabase &db, const GoOn &goOn = {});
 
 } // namespace ContactsRecovery

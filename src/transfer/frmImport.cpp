@@ -196,11 +196,13 @@ void frmImport::recoverAtStart()
     if (!MainMod::gReadOnly.isEmpty())
         return;
     const auto left = ContactsRecovery::anyLeft(MainMod::gConn());
-    if (left.ok() && *left.value) {
+    if (!left.ok())
+        return;
+    if (*left.value) {
         const QString file = Database::fileOf(MainMod::gConn());
         Store::Result<qint64> done;
         OffThread::withProgress(
-            {QStringLiteral("Ολοκλήρωση μιας εξαγωγής των επαφών που είχε διακοπεί"), false, {}},
+            {QStringLiteral("Ολοκλήρωση μιας εξαγωγής των επαφών που είχε διακοπεί"), true, {}},
             [&](OffThread::Job &job) {
                 const ThreadedFill::OwnConnection own(file);
                 if (!own.error().isEmpty()) {
@@ -209,21 +211,28 @@ void frmImport::recoverAtStart()
                 }
                 done = ContactsRecovery::finish(own.db(), [&job](qint64 d, qint64 total) {
                     job.progress(d, total, QStringLiteral("%1 από %2").arg(d).arg(total));
+                    return !job.stopAsked();
                 });
             });
-        if (!done.ok())
+        if (!done.ok() && done.error == ContactsFolder::stoppedText())
+            Ui::msg(QStringLiteral("Η ολοκλήρωση της εξαγωγής των επαφών σταμάτησε· θα "
+                                   "συνεχιστεί στην επόμενη εκκίνηση, εισαγωγή ή εξαγωγή."),
+                    MsgButtons::Ok, MsgIcon::Information, MainMod::AppName);
+        else if (!done.ok())
             Ui::msg(QStringLiteral("Η εξαγωγή των επαφών που είχε διακοπεί δεν ολοκληρώθηκε "
                                    "ακόμη· θα ολοκληρωθεί στην επόμενη εισαγωγή ή εξαγωγή.\n") +
                         done.error,
                     MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
-        return;
+        // What is left recorded keeps its staged files.
+        if (!done.ok())
+            return;
     }
-    // Leftovers of a run killed before its commit: the folder itself is as it was. Only when
-    // no record may still name them.
+    // Leftovers of runs killed or closed before their commit: the folder itself is as it was.
+    // Taken on a thread of its own, as a hundred thousand of them take seconds to remove.
     if (const QString folder =
             Settings::get(QStringLiteral("Contacts"), QStringLiteral("Folder"), QString());
-        left.ok() && !folder.isEmpty() && QFileInfo(folder).isDir())
-        (void)FileWrite::sweep(folder);
+        !folder.isEmpty() && QFileInfo(folder).isDir())
+        FileWrite::sweepLater(folder);
 }
 
 void frmImport::Command3_Click()

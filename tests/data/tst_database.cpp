@@ -3,8 +3,6 @@
 #include "support/TestData.h"
 
 #include "data/Database.h"
-#include "data/EngineHandle.h"
-#include "data/JournalReads.h"
 #include "data/SqlValue.h"
 #include "data/Templates.h"
 
@@ -12,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,8 +17,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <memory>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +67,6 @@ private slots:
     void values();
     void rollbackRestoresTheFile_data();
     void rollbackRestoresTheFile();
-    void journalReadsSeeEveryWrite();
 };
 
 void tst_database::cleanup()
@@ -240,8 +234,8 @@ void tst_database::rollbackRestoresTheFile_data()
     QTest::newRow("killed; the next open rolls back") << true << false << true;
 }
 
-// A journal of several MB, read back in blocks, restores the file byte for byte, whether the
-// rollback comes at once or at the next open after a kill.
+// A journal of several MB restores the file byte for byte, whether the rollback comes at once
+// or at the next open after a kill.
 void tst_database::rollbackRestoresTheFile()
 {
     QFETCH(bool, spill);
@@ -260,11 +254,6 @@ void tst_database::rollbackRestoresTheFile()
                                        "FROM n WHERE i < 10000) INSERT INTO t (a) SELECT "
                                        "hex(randomblob(150)) FROM n")}));
     }
-    sqlite3 *h = Database::handleOf(QSqlDatabase::database(name));
-    sqlite3_vfs *vfs = nullptr;
-    QCOMPARE(sqlite3_file_control(h, "main", SQLITE_FCNTL_VFS_POINTER, &vfs), SQLITE_OK);
-    QVERIFY(vfs);
-    QCOMPARE(QByteArray(vfs->zName), QByteArray(Database::journalReadsVfs()));
     Database::close(name);
     const QByteArray before = digestOf(file);
     QVERIFY(!before.isEmpty());
@@ -323,67 +312,6 @@ void tst_database::rollbackRestoresTheFile()
     Database::close(name);
     QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
     QCOMPARE(digestOf(file), before);
-}
-
-// What a journal's blocks hold is never stale: reads across blocks, past the end, and after a
-// write or truncation inside a block read before, against a copy kept here.
-void tst_database::journalReadsSeeEveryWrite()
-{
-    sqlite3_vfs *vfs = sqlite3_vfs_find(Database::journalReadsVfs());
-    QVERIFY(vfs);
-    QTemporaryDir dir;
-    // A journal takes its rights from its data file.
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("x.db")), {}));
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("x.db-journal")));
-    const std::unique_ptr<char[]> memory(new char[std::size_t(vfs->szOsFile)]);
-    auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
-    int flags = 0;
-    QCOMPARE(vfs->xOpen(vfs, path.constData(), f,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL,
-                        &flags),
-             SQLITE_OK);
-    const auto closed = qScopeGuard([f] { f->pMethods->xClose(f); });
-    QByteArray copy;
-    QRandomGenerator random(7);
-    const auto bytes = [&random](int n) {
-        QByteArray b(n, Qt::Uninitialized);
-        for (char &c : b)
-            c = char(random.bounded(256));
-        return b;
-    };
-    const auto write = [&](qint64 at, const QByteArray &b) {
-        if (copy.size() < at + b.size())
-            copy.resize(at + b.size(), '\0');
-        copy.replace(at, b.size(), b);
-        return f->pMethods->xWrite(f, b.constData(), int(b.size()), at) == SQLITE_OK;
-    };
-    // Three blocks, written as the engine writes, a little at a time.
-    for (int i = 0; i < 48; ++i)
-        QVERIFY(write(i * 65536, bytes(65536)));
-    for (int step = 0; step < 3000; ++step) {
-        const int what = random.bounded(10);
-        if (what == 0) {
-            QVERIFY(write(random.bounded(copy.size() + 4096), bytes(1 + random.bounded(5000))));
-        } else if (what == 1) {
-            const qint64 size = random.bounded(copy.size() + 1);
-            copy.truncate(size);
-            QCOMPARE(f->pMethods->xTruncate(f, size), SQLITE_OK);
-        } else {
-            // Mostly the engine's own small reads, near the last; now and then a large one.
-            const int n = what == 2 ? 1 + random.bounded(3 << 19) : 1 + random.bounded(4100);
-            const qint64 at = random.bounded(copy.size() + 2048);
-            QByteArray got(n, 'u');
-            const int rc = f->pMethods->xRead(f, got.data(), n, at);
-            QByteArray want = at < copy.size() ? copy.mid(at, n) : QByteArray();
-            QCOMPARE(rc, want.size() == n ? SQLITE_OK : SQLITE_IOERR_SHORT_READ);
-            want.resize(n, '\0');
-            QVERIFY2(got == want, qPrintable(QStringLiteral("step %1: %2 bytes at %3 of %4")
-                                                 .arg(step)
-                                                 .arg(n)
-                                                 .arg(at)
-                                                 .arg(copy.size())));
-        }
-    }
 }
 
 QTEST_GUILESS_MAIN(tst_database)

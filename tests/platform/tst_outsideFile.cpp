@@ -12,9 +12,11 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class tst_outsideFile : public QObject
 {
@@ -25,6 +27,7 @@ private slots:
     void onlyRegularFilesAreRead();
     void aKilledWritersLeftoverIsSwept();
     void leftoversOfRunningCopiesAreKept();
+    void aStagingFolderGoesWhole();
     void aLongNameStillGetsItsTemporaryFile();
     void earlierVersionsLeftoversAreSweptOnceStale_data();
     void earlierVersionsLeftoversAreSweptOnceStale();
@@ -190,6 +193,51 @@ void tst_outsideFile::leftoversOfRunningCopiesAreKept()
     QCOMPARE(hidden(dir.path()), QStringList{foreign});
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         ::close(fd);
+}
+
+// A run's staged files go with their folder: out of sight at once when the run drops them, and
+// a gone copy's folder taken by the sweep, while a running copy's and another host's stay.
+void tst_outsideFile::aStagingFolderGoesWhole()
+{
+    QTemporaryDir dir;
+    const auto folders = [&dir] {
+        return QDir(dir.path())
+            .entryList({QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    auto staging = std::make_unique<FileWrite::StagingFolder>(dir.path());
+    std::vector<std::unique_ptr<FileWrite::Staged>> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(staging->stage(dir.filePath(QStringLiteral("c%1.vcf").arg(i))));
+        QVERIFY(files.back()->write("x").isEmpty());
+    }
+    QCOMPARE(folders().size(), 1);
+    const QString ours = folders().first();
+    QVERIFY(hidden(dir.path()).isEmpty());
+    const pid_t dead = killedWriter(dir.filePath(QStringLiteral("dead.pdf")));
+    const QString host = FileWrite::ownMark().section(QLatin1Char('.'), 2, 2);
+    const QString gone =
+        QStringLiteral(".kordalin.%1.%2.20260101000000.a.staging").arg(dead).arg(host);
+    const QString foreign =
+        QStringLiteral(".kordalin.%1.another-host.20260101000000.b.dropped").arg(dead);
+    for (const QString &name : {gone, foreign}) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        QVERIFY(writeFile(dir.filePath(name + QStringLiteral("/1.tmp")), "x"));
+    }
+
+    QCOMPARE(FileWrite::sweepStaging(dir.path()), 1);
+    QVERIFY(!folders().contains(gone));
+    QTRY_VERIFY(folders().size() == 2 && folders().contains(ours) && folders().contains(foreign));
+    // Dropped by the run: no longer there under its name, and soon gone.
+    staging->dropLater(std::move(files));
+    QVERIFY(!folders().contains(ours));
+    QTRY_COMPARE(folders(), QStringList{foreign});
+    // Files staged after the drop get a folder of their own, which goes once they are in place.
+    auto next = staging->stage(dir.filePath(QStringLiteral("c0.vcf")));
+    QVERIFY(next->write("y").isEmpty());
+    QVERIFY(next->commit().isEmpty());
+    staging->done();
+    QCOMPARE(folders(), QStringList{foreign});
+    QCOMPARE(contentOf(dir.filePath(QStringLiteral("c0.vcf"))), QByteArray("y"));
 }
 
 // The mark makes the temporary name longer than the target's: a name near the file system's

@@ -1597,11 +1597,13 @@ void tst_contactSync::stoppedRunLeavesAll()
     QVERIFY(stopped);
     QVERIFY(!run.ok());
     QCOMPARE(run.error, ContactsFolder::stoppedText());
-    // The data file and every contact as they were at once; the files the run had staged go
-    // after it, on a thread of their own.
-    const auto shown = [](QMap<QString, QByteArray> files) {
-        files.removeIf([](const auto &f) {
-            return QFileInfo(f.key()).fileName().startsWith(QLatin1Char('.'));
+    // The data file and every contact as they were at once; the files the run had staged (in
+    // a hidden folder of its own) go after it, on a thread of their own.
+    const auto shown = [this](QMap<QString, QByteArray> files) {
+        files.removeIf([this](const auto &f) {
+            const QString inFolder = QDir(root()).relativeFilePath(f.key());
+            return !inFolder.startsWith(QLatin1String("..")) &&
+                   (QLatin1Char('/') + inFolder).contains(QLatin1String("/."));
         });
         return files;
     };

@@ -1,21 +1,32 @@
 // The contacts folder export as one unit: killed at each of its phases in a forked child, the
-// next start or run leaves the folder and the cards in agreement, with no temporary file; files
-// that are not regular files in the folder are named and never waited on.
+// next start or run leaves the folder and the cards in agreement, with no temporary file; the
+// start's finishing of it may be stopped and goes on at the next start; what a stopped or
+// killed run staged goes without holding the next start; files that are not regular files in
+// the folder are named and never waited on.
 #include "data/ContactsIntent.h"
 #include "kit/ChildWindow.h"
 #include "platform/Settings.h"
+#include "session/MDIMain.h"
 #include "session/MainMod.h"
 #include "support/ScriptedUi.h"
+#include "support/Support.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 #include "transfer/ContactSync.h"
 #include "transfer/ContactsFolder.h"
+#include "transfer/ContactsRecovery.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/frmImport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -42,6 +53,8 @@ private slots:
     void cleanup();
     void killedExportIsFinishedOrUndone_data();
     void killedExportIsFinishedOrUndone();
+    void stagedFilesOfAStoppedExportNeverHoldTheStart_data();
+    void stagedFilesOfAStoppedExportNeverHoldTheStart();
     void fifoInTheFolderIsNamedAndSkipped();
     void strangeFilesAreNamedAndTheExportFails();
     void contactSwappedForAFifoAfterTheListing_data();
@@ -53,7 +66,13 @@ private:
     void write(const QString &name, const QByteArray &bytes);
     // Every file of the folder that is not hidden, with its bytes.
     [[nodiscard]] QMap<QString, QByteArray> visible() const;
+    // The hidden entries of the top folder: our temporary files and staging folders.
     [[nodiscard]] QStringList hidden() const;
+    // Every file under the folder, hidden ones and those in hidden folders too.
+    [[nodiscard]] int allFiles() const;
+    // The folder as the record of an export says it will be once finished: each staged file's
+    // bytes in its place, each removed file gone.
+    [[nodiscard]] QMap<QString, QByteArray> recordedOutcome();
     [[nodiscard]] int count(const QString &sql);
     // The card links and the queue against the UIDs the folder holds; empty when they agree.
     [[nodiscard]] QString disagreement();
@@ -115,7 +134,33 @@ QMap<QString, QByteArray> tst_exportRecovery::visible() const
 
 QStringList tst_exportRecovery::hidden() const
 {
-    return QDir(root()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    return QDir(root()).entryList({QStringLiteral(".*")},
+                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+int tst_exportRecovery::allFiles() const
+{
+    int n = 0;
+    QDirIterator it(root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    for (; it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+QMap<QString, QByteArray> tst_exportRecovery::recordedOutcome()
+{
+    QMap<QString, QByteArray> out = visible();
+    QSqlQuery q(MainMod::gConn());
+    q.exec(QStringLiteral("SELECT Temp, Target FROM ContactsIntent"));
+    while (q.next()) {
+        const QString name = QFileInfo(q.value(1).toString()).fileName();
+        QFile staged(q.value(0).toString());
+        if (q.value(0).toString().isEmpty())
+            out.remove(name);
+        else if (staged.open(QIODevice::ReadOnly))
+            out.insert(name, staged.readAll());
+    }
+    return out;
 }
 
 int tst_exportRecovery::count(const QString &sql)
@@ -167,6 +212,8 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone_data()
     QTest::newRow("after the commit") << finishing << 0 << true << "start";
     QTest::newRow("between renames") << finishing << 40 << true << "start";
     QTest::newRow("between removals") << finishing << renames + 1 << true << "start";
+    QTest::newRow("between renames, stopped, then the next start finishes it")
+        << finishing << 40 << true << "stopped start";
     QTest::newRow("between renames, next import") << finishing << 40 << true << "import";
     QTest::newRow("between removals, next export") << finishing << renames + 2 << true << "export";
     QTest::newRow("before the commit, next export") << Sealing << 40 << false << "export";
@@ -228,6 +275,37 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
 
     if (recovery == QLatin1String("start")) {
         frmImport::recoverAtStart();
+    } else if (recovery == QLatin1String("stopped start")) {
+        const QMap<QString, QByteArray> outcome = recordedOutcome();
+        const int recorded = count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent"));
+        // Stopped between its renames, as the progress window's "Ακύρωση" stops it: the steps
+        // done are on the disk and forgotten, the rest recorded as they were.
+        const int stopAt = 60;
+        const auto stopped = ContactsRecovery::finish(
+            MainMod::gConn(), [](qint64 done, qint64) { return done < stopAt; });
+        QCOMPARE(stopped.error, ContactsFolder::stoppedText());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent")), recorded - stopAt);
+        QVERIFY(recordedOutcome() == outcome);
+        QVERIFY(!hidden().isEmpty());
+        // The next start finishes it, in a progress window that offers "Ακύρωση".
+        struct Offered : QObject
+        {
+            bool cancel = false;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show &&
+                    watched->objectName() == QLatin1String("frmPGB"))
+                    if (auto *b = watched->findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                        cancel = cancel || (b->isVisibleTo(static_cast<QWidget *>(watched)) &&
+                                            b->isEnabled());
+                return false;
+            }
+        } offered;
+        qApp->installEventFilter(&offered);
+        frmImport::recoverAtStart();
+        qApp->removeEventFilter(&offered);
+        QVERIFY(offered.cancel);
+        QVERIFY(visible() == outcome);
     } else if (recovery == QLatin1String("import")) {
         const auto run = ContactSync::importContacts(MainMod::gConn(), root(), {});
         QVERIFY2(run.ok(), qPrintable(run.error));
@@ -236,7 +314,8 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
         QVERIFY2(run.ok(), qPrintable(run.error));
     }
 
-    QCOMPARE(hidden(), QStringList());
+    // What was staged goes on a thread of its own.
+    QTRY_COMPARE(hidden(), QStringList());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent")), 0);
     const QString differs = disagreement();
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
@@ -259,6 +338,80 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
     QVERIFY(after.value(QStringLiteral("f001.vcf")).contains("N:Νέο 1;"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Cards WHERE outlookEntryId <> ''")),
              Linked + Added);
+}
+
+void tst_exportRecovery::stagedFilesOfAStoppedExportNeverHoldTheStart_data()
+{
+    QTest::addColumn<bool>("killed");
+    // «Ναι» to stopping the job and closing the program: the run drops what it staged, and the
+    // program ends before the files are gone.
+    QTest::newRow("stopped and closed") << false;
+    QTest::newRow("killed") << true;
+}
+
+// An export of many new cards stopped as its files were to be synced, in a forked child that
+// ends at once: the next start, through the main window's own start, stays as live as an idle
+// loop and the files are gone within moments. Enough files that removing them on the window's
+// thread fails even the address checker's wider bound.
+void tst_exportRecovery::stagedFilesOfAStoppedExportNeverHoldTheStart()
+{
+    QFETCH(bool, killed);
+    const int n = 20000;
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Cards (επωνυμο) SELECT 'Νέο ' || i FROM k"),
+        {n}));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const auto run = ContactSync::exportCards(MainMod::gConn(), root(),
+                                                  [&](qint64, qint64 total, const QString &step) {
+                                                      if (step == Sealing && total > 0 && killed)
+                                                          ::raise(SIGKILL);
+                                                      return step != Sealing || total == 0;
+                                                  });
+        // The program ends as soon as the job has: whatever is not removed by now stays.
+        ::raise(SIGKILL);
+        ::_exit(run.ok() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const int left = allFiles();
+    QVERIFY2(left > n / 2, qPrintable(QString::number(left)));
+    QCOMPARE(visible().size(), 0);
+
+    settledUser();
+    TransferCommands::registerCommands();
+    const qint64 idle = Support::idleGapMs();
+    std::unique_ptr<Support::EventGap> gap;
+    // From the main window's first paint, behind which its start-up commands run, as the
+    // program starts.
+    struct FirstPaint : QObject
+    {
+        std::unique_ptr<Support::EventGap> *gap = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !*gap)
+                *gap = std::make_unique<Support::EventGap>();
+            return false;
+        }
+    } painted;
+    painted.gap = &gap;
+    QPointer<MDIMain> main = new MDIMain;
+    QVERIFY(main->Load(MDIMain::StartUpWindows::AfterFirstPaint));
+    main->mdiArea()->viewport()->installEventFilter(&painted);
+    main->show();
+    // The top folder's listing alone is looked at meanwhile: the test's own walk of every
+    // file would be a wait of the window's thread.
+    QTRY_VERIFY_WITH_TIMEOUT(gap && hidden().isEmpty(), 30000);
+    const Support::Wait longest = gap->longest();
+    QCOMPARE(allFiles(), 0);
+    QString why;
+    QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
+    qInfo("%d staged files left: %s", left, qPrintable(why));
+    delete main;
 }
 
 void tst_exportRecovery::fifoInTheFolderIsNamedAndSkipped()

@@ -213,12 +213,13 @@ QMap<QString, QByteArray> filesOf(const QString &folder)
     return out;
 }
 
-// The files a user sees in the folder, or those hidden from them (our temporary files).
+// The files a user sees in the folder, or those hidden from them (our temporary files, and
+// those in our hidden staging folders).
 QMap<QString, QByteArray> shown(const QMap<QString, QByteArray> &files, bool hiddenOnes)
 {
     QMap<QString, QByteArray> out;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        if (QFileInfo(it.key()).fileName().startsWith(QLatin1Char('.')) == hiddenOnes)
+        if ((QLatin1Char('/') + it.key()).contains(QLatin1String("/.")) == hiddenOnes)
             out.insert(it.key(), it.value());
     return out;
 }
