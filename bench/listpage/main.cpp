@@ -50,10 +50,22 @@ int main(int argc, char **argv)
         QTemporaryDir out;
         QElapsedTimer t;
         t.start();
-        const PrintGrid::Pass made = PrintGrid::ListViewToHtml(
-            list.columns, PrintGrid::rowsOf(list), QStringLiteral("Λίστα επαφών"),
-            {out.path(), out.filePath(QStringLiteral("test.html")),
-             out.filePath(QStringLiteral("list.txt"))});
+        // The pass is a job: timed from its start to its handler, through the program's loop.
+        PrintGrid::Pass made;
+        bool over = false;
+        if (!PrintGrid::ListViewToHtml(nullptr, list.columns, PrintGrid::rowsOf(list),
+                                       QStringLiteral("Λίστα επαφών"),
+                                       {out.path(), out.filePath(QStringLiteral("test.html")),
+                                        out.filePath(QStringLiteral("list.txt"))},
+                                       PrintGrid::KeepRows::No,
+                                       [&](PrintGrid::Pass &&m) {
+                                           made = std::move(m);
+                                           over = true;
+                                           QCoreApplication::exit(0);
+                                       }))
+            return 1;
+        if (!over)
+            QCoreApplication::exec();
         const qint64 written = t.elapsed();
         PagePreview preview;
         preview.resize(745, 420);

@@ -219,76 +219,78 @@ QString ListPass::preview() const
     return m_preview;
 }
 
-Pass ListViewToHtml(const QVector<Column> &columns, const Rows &rows, const QString &title,
-                    const PassFiles &files, QVector<Row> *copy)
+bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows,
+                    const QString &title, const PassFiles &files, KeepRows keep,
+                    std::function<void(Pass &&)> finished)
 {
-    static bool running = false;
-    if (running)
-        return {};
-    running = true;
     const QString letterhead = HtmlLetterhead();
     const QString heading = QStringLiteral("Δημιουργία HTML !!!");
-    Pass made;
-    (void)OffThread::withProgress({heading, true, {}}, [&](OffThread::Job &job) {
-        ListPass pass(columns, title, letterhead);
-        const qsizetype n = rows.count;
-        if (copy)
-            copy->reserve(n);
-        QString error;
-        QString failedPath;
-        if (!files.folder.isEmpty())
-            if (error = FileWrite::makeFolder(files.folder); !error.isEmpty())
-                failedPath = files.folder;
-        // Dropped unless committed: a stopped or failed pass leaves no file behind.
-        std::optional<FileWrite::Staged> page;
-        std::optional<FileWrite::Staged> text;
-        if (!files.page.isEmpty())
-            page.emplace(files.page);
-        if (!files.text.isEmpty())
-            text.emplace(files.text);
-        const auto writeOut = [&] {
-            const QByteArray part = pass.takePage();
-            if (error.isEmpty() && page)
-                if (error = page->append(part); !error.isEmpty())
-                    failedPath = files.page;
-        };
-        for (qsizetype i = 0; i < n; ++i) {
+    return OffThread::start(
+        owner, {heading, true, {}},
+        [columns, rows = std::move(rows), title, files, keep,
+         letterhead](OffThread::Job &job) -> Pass {
+            Pass made;
+            ListPass pass(columns, title, letterhead);
+            const qsizetype n = rows.count;
+            if (keep == KeepRows::Yes)
+                made.rows.reserve(n);
+            QString error;
+            QString failedPath;
+            if (!files.folder.isEmpty())
+                if (error = FileWrite::makeFolder(files.folder); !error.isEmpty())
+                    failedPath = files.folder;
+            // Dropped unless committed: a stopped or failed pass leaves no file behind.
+            std::optional<FileWrite::Staged> page;
+            std::optional<FileWrite::Staged> text;
+            if (!files.page.isEmpty())
+                page.emplace(files.page);
+            if (!files.text.isEmpty())
+                text.emplace(files.text);
+            const auto writeOut = [&] {
+                const QByteArray part = pass.takePage();
+                if (error.isEmpty() && page)
+                    if (error = page->append(part); !error.isEmpty())
+                        failedPath = files.page;
+            };
+            for (qsizetype i = 0; i < n; ++i) {
+                if (job.stopAsked())
+                    return {};
+                Row row = rows.at(i);
+                pass.add(row.texts);
+                if (keep == KeepRows::Yes)
+                    made.rows.append(std::move(row));
+                if (pass.pageWaiting() >= PagePart)
+                    writeOut();
+                job.progress(i + 1, n);
+            }
+            pass.finish();
+            writeOut();
+            made.text = pass.takeCsv();
+            made.preview = pass.preview();
+            if (error.isEmpty() && text)
+                if (error = made.text.appendTo(*text, made.text.fitting()); !error.isEmpty())
+                    failedPath = files.text;
             if (job.stopAsked())
-                return;
-            Row row = rows.at(i);
-            pass.add(row.texts);
-            if (copy)
-                copy->append(std::move(row));
-            if (pass.pageWaiting() >= PagePart)
-                writeOut();
-            job.progress(i + 1, n);
-        }
-        pass.finish();
-        writeOut();
-        made.text = pass.takeCsv();
-        made.preview = pass.preview();
-        if (error.isEmpty() && text)
-            if (error = made.text.appendTo(*text, made.text.fitting()); !error.isEmpty())
-                failedPath = files.text;
-        if (job.stopAsked())
-            return;
-        // From here the pass goes to its end: the files move into place one after the other.
-        made.done = true;
-        if (error.isEmpty() && page)
-            if (error = page->commit(); !error.isEmpty())
-                failedPath = files.page;
-        if (error.isEmpty() && text)
-            if (error = text->commit(); !error.isEmpty())
-                failedPath = files.text;
-        if (!error.isEmpty()) {
-            made.error = error;
-            made.failedPath = failedPath;
-        }
-    });
-    running = false;
-    if (made.done)
-        gListCsv = made.text;
-    return made;
+                return {};
+            // From here the pass goes to its end: the files move into place one after the other.
+            made.done = true;
+            if (error.isEmpty() && page)
+                if (error = page->commit(); !error.isEmpty())
+                    failedPath = files.page;
+            if (error.isEmpty() && text)
+                if (error = text->commit(); !error.isEmpty())
+                    failedPath = files.text;
+            if (!error.isEmpty()) {
+                made.error = error;
+                made.failedPath = failedPath;
+            }
+            return made;
+        },
+        [finished = std::move(finished)](const OffThread::Ended &, Pass made) {
+            if (made.done)
+                gListCsv = made.text;
+            finished(std::move(made));
+        });
 }
 
 } // namespace PrintGrid

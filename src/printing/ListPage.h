@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QVector>
+#include <functional>
+
+class QObject;
 
 namespace FileWrite {
 class Staged;
@@ -115,15 +119,20 @@ struct Pass
     // The first write that failed, and why; nothing after it was written.
     QString failedPath;
     QString error;
+    // Every row read, when asked for (KeepRows::Yes).
+    QVector<Row> rows;
 };
+enum class KeepRows { No, Yes };
 
-// The whole pass as a job (OffThread::withProgress, "Δημιουργία HTML !!!", with "Ακύρωση"):
-// the rows read as they are needed, the page written into its file as it is made, the text
-// after it; both files are moved into place only once whole, the page's first. `copy`, when
-// given, gets every row read. gListCsv is refilled when the pass is done.
-[[nodiscard]] Pass ListViewToHtml(const QVector<Column> &columns, const Rows &rows,
-                                  const QString &title, const PassFiles &files,
-                                  QVector<Row> *copy = nullptr);
+// The whole pass as a job (OffThread::start, "Δημιουργία HTML !!!", with "Ακύρωση"): the rows
+// read as they are needed, the page written into its file as it is made, the text after it;
+// both files are moved into place only once whole, the page's first. Returns at once; false
+// when another job runs (nothing done, `finished` never told). `finished` gets what the pass
+// made on the window's thread, unless `owner` has gone, after gListCsv is refilled (when
+// done); with KeepRows::Yes, every row read. `rows` must stay readable until then.
+bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows,
+                    const QString &title, const PassFiles &files, KeepRows keep,
+                    std::function<void(Pass &&)> finished);
 
 // One field of the text: always in double quotes, inner quotes doubled, kept as typed.
 [[nodiscard]] QString csvField(const QString &text);

@@ -116,21 +116,22 @@ QString frmPrint::scratchFolder()
 void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
 {
     auto list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
-    fill(sHeader, list->columns, ::PrintGrid::rowsOf(*list), list);
+    fill(nullptr, sHeader, list->columns, ::PrintGrid::rowsOf(*list), list);
 }
 
-void frmPrint::PrintGrid(const QString &sHeader, const QTreeView &gridX)
+void frmPrint::PrintGrid(const QString &sHeader, QTreeView &gridX)
 {
-    fill(sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
+    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
 }
 
-void frmPrint::PrintGrid(const QString &sHeader, const QTableView &gridX)
+void frmPrint::PrintGrid(const QString &sHeader, QTableView &gridX)
 {
-    fill(sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
+    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
 }
 
-void frmPrint::fill(const QString &title, const QVector<::PrintGrid::Column> &columns,
-                    const ::PrintGrid::Rows &rows, std::shared_ptr<const ::PrintGrid::List> list)
+void frmPrint::fill(QObject *owner, const QString &title,
+                    const QVector<::PrintGrid::Column> &columns, const ::PrintGrid::Rows &rows,
+                    std::shared_ptr<const ::PrintGrid::List> list)
 {
     // The page and the text are made and written as a job; a view's rows are copied as they
     // are read, for the print and the page saved later. The preview and the saves work from
@@ -138,30 +139,31 @@ void frmPrint::fill(const QString &title, const QVector<::PrintGrid::Column> &co
     const QString folder = scratchFolder();
     const ::PrintGrid::PassFiles files{folder, QDir(folder).filePath(QStringLiteral("test.html")),
                                        QDir(folder).filePath(QStringLiteral("list.txt"))};
-    QVector<::PrintGrid::Row> copied;
-    ::PrintGrid::Pass made =
-        ::PrintGrid::ListViewToHtml(columns, rows, title, files, list ? nullptr : &copied);
-    // Stopped, or sent while another list was being made: the window and both files stay as
-    // they were.
-    if (!made.done)
-        return;
-    if (!list)
-        list = std::make_shared<const ::PrintGrid::List>(
-            ::PrintGrid::List{columns, std::move(copied)});
-
-    if (!theWindow)
-        theWindow = new frmPrint;
-    // A job still printing keeps the list it started with.
-    theWindow->m_list = std::move(list);
-    theWindow->m_title = title;
-    theWindow->m_csv = std::move(made.text);
-    theWindow->show(made.preview);
-    if (!made.error.isEmpty()) {
-        // An older pair left in place would no longer match the list on screen.
-        QFile::remove(files.text);
-        QFile::remove(files.page);
-        showWriteFailure(made.failedPath, made.error);
-    }
+    // The handler holds the list, which the rows read, until the job has ended.
+    (void)::PrintGrid::ListViewToHtml(
+        owner, columns, rows, title, files,
+        list ? ::PrintGrid::KeepRows::No : ::PrintGrid::KeepRows::Yes,
+        [title, files, columns, list](::PrintGrid::Pass &&made) mutable {
+            // Stopped: the window and both files stay as they were.
+            if (!made.done)
+                return;
+            if (!list)
+                list = std::make_shared<const ::PrintGrid::List>(
+                    ::PrintGrid::List{columns, std::move(made.rows)});
+            if (!theWindow)
+                theWindow = new frmPrint;
+            // A job still printing keeps the list it started with.
+            theWindow->m_list = std::move(list);
+            theWindow->m_title = title;
+            theWindow->m_csv = std::move(made.text);
+            theWindow->show(made.preview);
+            if (!made.error.isEmpty()) {
+                // An older pair left in place would no longer match the list on screen.
+                QFile::remove(files.text);
+                QFile::remove(files.page);
+                showWriteFailure(made.failedPath, made.error);
+            }
+        });
 }
 
 void frmPrint::show(const QString &preview)
@@ -248,10 +250,16 @@ void frmPrint::cmdPrintToFile_Click()
     const std::shared_ptr<const ::PrintGrid::List> list = m_list;
     if (!list)
         return;
-    const ::PrintGrid::Pass made = ::PrintGrid::ListViewToHtml(
-        list->columns, ::PrintGrid::rowsOf(*list), m_title, {QString(), path, QString()});
-    if (!made.error.isEmpty())
-        showWriteFailure(made.failedPath, made.error);
+    setBusy(true);
+    const bool started = ::PrintGrid::ListViewToHtml(
+        this, list->columns, ::PrintGrid::rowsOf(*list), m_title, {QString(), path, QString()},
+        ::PrintGrid::KeepRows::No, [this, list](::PrintGrid::Pass &&made) {
+            setBusy(false);
+            if (!made.error.isEmpty())
+                showWriteFailure(made.failedPath, made.error);
+        });
+    if (!started)
+        setBusy(false);
 }
 
 void frmPrint::cmdTotxt_Click()

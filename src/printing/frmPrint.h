@@ -23,8 +23,10 @@ public:
     // open) and writes "test.html" and "list.txt" to the per-user data folder. The same call
     // for a QTreeWidget and a model-based view.
     static void PrintGrid(const QString &sHeader, PrintGrid::List gridX);
-    static void PrintGrid(const QString &sHeader, const QTreeView &gridX);
-    static void PrintGrid(const QString &sHeader, const QTableView &gridX);
+    // The list is made as a job (the view's window waits greyed meanwhile) and shown once it
+    // has ended; nothing when another job runs or the user stops it.
+    static void PrintGrid(const QString &sHeader, QTreeView &gridX);
+    static void PrintGrid(const QString &sHeader, QTableView &gridX);
 
     // The window when it is open.
     [[nodiscard]] static frmPrint *instance();
@@ -38,7 +40,7 @@ private:
     frmPrint();
 
     // Makes the list's page and text, then shows it in the window, which it opens when closed.
-    static void fill(const QString &title, const QVector<::PrintGrid::Column> &columns,
+    static void fill(QObject *owner, const QString &title, const QVector<::PrintGrid::Column> &columns,
                      const ::PrintGrid::Rows &rows, std::shared_ptr<const ::PrintGrid::List> list);
     void show(const QString &preview);
     void cmdPrint_Click();

@@ -191,6 +191,20 @@ void frmImport::runJob(const QString &heading, const QString &noStop, bool write
         });
 }
 
+namespace {
+
+// Leftovers of runs killed or closed before their commit: the folder itself is as it was.
+// Taken on a thread of its own, as a hundred thousand of them take seconds to remove.
+void sweepContactsFolder()
+{
+    if (const QString folder =
+            Settings::get(QStringLiteral("Contacts"), QStringLiteral("Folder"), QString());
+        !folder.isEmpty() && QFileInfo(folder).isDir())
+        FileWrite::sweepLater(folder);
+}
+
+} // namespace
+
 void frmImport::recoverAtStart()
 {
     if (!MainMod::gReadOnly.isEmpty())
@@ -198,41 +212,42 @@ void frmImport::recoverAtStart()
     const auto left = ContactsRecovery::anyLeft(MainMod::gConn());
     if (!left.ok())
         return;
-    if (*left.value) {
-        const QString file = Database::fileOf(MainMod::gConn());
-        Store::Result<qint64> done;
-        OffThread::withProgress(
-            {QStringLiteral("Ολοκλήρωση μιας εξαγωγής των επαφών που είχε διακοπεί"), true, {}},
-            [&](OffThread::Job &job) {
-                const ThreadedFill::OwnConnection own(file);
-                if (!own.error().isEmpty()) {
-                    done = Store::failure<qint64>(own.error());
-                    return;
-                }
-                done = ContactsRecovery::finish(own.db(), [&job](qint64 d, qint64 total) {
-                    job.progress(d, total, QStringLiteral("%1 από %2").arg(d).arg(total));
-                    return !job.stopAsked();
-                });
-            });
-        if (!done.ok() && done.error == ContactsFolder::stoppedText())
-            Ui::msg(QStringLiteral("Η ολοκλήρωση της εξαγωγής των επαφών σταμάτησε· θα "
-                                   "συνεχιστεί στην επόμενη εκκίνηση, εισαγωγή ή εξαγωγή."),
-                    MsgButtons::Ok, MsgIcon::Information, MainMod::AppName);
-        else if (!done.ok())
-            Ui::msg(QStringLiteral("Η εξαγωγή των επαφών που είχε διακοπεί δεν ολοκληρώθηκε "
-                                   "ακόμη· θα ολοκληρωθεί στην επόμενη εισαγωγή ή εξαγωγή.\n") +
-                        done.error,
-                    MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
-        // What is left recorded keeps its staged files.
-        if (!done.ok())
-            return;
+    if (!*left.value) {
+        sweepContactsFolder();
+        return;
     }
-    // Leftovers of runs killed or closed before their commit: the folder itself is as it was.
-    // Taken on a thread of its own, as a hundred thousand of them take seconds to remove.
-    if (const QString folder =
-            Settings::get(QStringLiteral("Contacts"), QStringLiteral("Folder"), QString());
-        !folder.isEmpty() && QFileInfo(folder).isDir())
-        FileWrite::sweepLater(folder);
+    const QString file = Database::fileOf(MainMod::gConn());
+    auto done = std::make_shared<Store::Result<qint64>>();
+    // Started by no window: the handler runs whatever closes meanwhile. A second job already
+    // running leaves the recovery to the next start, import or export.
+    OffThread::start(
+        nullptr,
+        {QStringLiteral("Ολοκλήρωση μιας εξαγωγής των επαφών που είχε διακοπεί"), true, {}, true},
+        [file, done](OffThread::Job &job) {
+            const ThreadedFill::OwnConnection own(file);
+            if (!own.error().isEmpty()) {
+                *done = Store::failure<qint64>(own.error());
+                return;
+            }
+            *done = ContactsRecovery::finish(own.db(), [&job](qint64 d, qint64 total) {
+                job.progress(d, total, QStringLiteral("%1 από %2").arg(d).arg(total));
+                return !job.stopAsked();
+            });
+        },
+        [done](const OffThread::Ended &) {
+            if (!done->ok() && done->error == ContactsFolder::stoppedText())
+                Ui::msg(QStringLiteral("Η ολοκλήρωση της εξαγωγής των επαφών σταμάτησε· θα "
+                                       "συνεχιστεί στην επόμενη εκκίνηση, εισαγωγή ή εξαγωγή."),
+                        MsgButtons::Ok, MsgIcon::Information, MainMod::AppName);
+            else if (!done->ok())
+                Ui::msg(QStringLiteral("Η εξαγωγή των επαφών που είχε διακοπεί δεν ολοκληρώθηκε "
+                                       "ακόμη· θα ολοκληρωθεί στην επόμενη εισαγωγή ή εξαγωγή.\n") +
+                            done->error,
+                        MsgButtons::Ok, MsgIcon::Exclamation, MainMod::AppName);
+            // What is left recorded keeps its staged files.
+            if (done->ok())
+                sweepContactsFolder();
+        });
 }
 
 void frmImport::Command3_Click()

@@ -35,7 +35,7 @@ public:
     // At start: finishes what an export killed after its commit left to do to the folder (a
     // job, only when there is a record of one, which the user may stop: the rest waits for the
     // next start, import or export) and sweeps the contacts folder of what runs killed or closed
-    // before their commit left, on a thread of its own.
+    // before their commit left, on a thread of its own. Returns at once; the job ends on its own.
     static void recoverAtStart();
 
 private:

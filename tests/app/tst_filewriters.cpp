@@ -91,6 +91,10 @@ private:
     }
     void click(const char *name)
     {
+        // Run in the forked child, which has none of the painting threads Qt's raster engine
+        // fills large areas on: the window greyed under its job must not be painted there.
+        if (frmPrint::instance())
+            frmPrint::instance()->hide();
         auto *b = Support::child<QPushButton>(frmPrint::instance(), QString::fromLatin1(name));
         if (b)
             b->click();
@@ -148,6 +152,7 @@ void tst_filewriters::fullDiskKeepsTheOldFile()
         };
     } else if (writer == QLatin1String("text") || writer == QLatin1String("page")) {
         frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), bigList());
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         QVERIFY(frmPrint::instance());
         ui.clearRecords();
         run = [this, writer, target] {

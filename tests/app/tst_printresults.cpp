@@ -148,6 +148,7 @@ void tst_printresults::print(const QString &printout, const std::function<void()
             PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
     } else if (printout == QLatin1String("contacts list")) {
         frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), someRows(120));
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         auto *b = Support::child<QPushButton>(frmPrint::instance(), QStringLiteral("cmdPrint"));
         QVERIFY(b);
         b->click();

@@ -3,6 +3,7 @@
 #include "data/Cards.h"
 #include "data/Database.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "printing/ContactsStore.h"
 #include "printing/frmLabels.h"
@@ -403,6 +404,8 @@ void tst_frmList::printHandsTheListOver()
     choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("Πάτρα"));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_2")),
                       Qt::LeftButton);
+    // The page is made as a job; the window shows once it has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QVERIFY(frmPrint::instance());
     const QString page =
         Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"))->toPlainText();

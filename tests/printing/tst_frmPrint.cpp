@@ -61,6 +61,13 @@ void click(const char *name)
     QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
 }
 
+// The list sent to the window, as a list window sends it; over once its job has ended.
+template<typename List> void showList(const QString &title, List &&list)
+{
+    frmPrint::PrintGrid(title, std::forward<List>(list));
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
+}
+
 QString previewText()
 {
     auto *browse = Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"));
@@ -112,7 +119,7 @@ private:
 
 void tst_frmPrint::listTxtHoldsTheGreekCodePageText()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ωρολογάς")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ωρολογάς")));
     QVERIFY(frmPrint::instance() && frmPrint::instance()->isVisible());
     QCOMPARE(fileBytes(scratch("list.txt")),
              QByteArray("\"\xC5\xf0\xfe\xed\xf5\xec\xef\",\"\xD4\xe7\xeb\xdd\xf6\xf9\xed\xef\"\r\n"
@@ -127,9 +134,9 @@ void tst_frmPrint::listTxtHoldsTheGreekCodePageText()
 
 void tst_frmPrint::secondListReplacesTheFirst()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Άλφα")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Άλφα")));
     frmPrint *first = frmPrint::instance();
-    frmPrint::PrintGrid(QStringLiteral("Κατάσταση Φαρμάκων"), contacts(QStringLiteral("Βήτα")));
+    showList(QStringLiteral("Κατάσταση Φαρμάκων"), contacts(QStringLiteral("Βήτα")));
     QCOMPARE(frmPrint::instance(), first);
     QVERIFY(previewText().contains(QStringLiteral("Βήτα")));
     QVERIFY(!previewText().contains(QStringLiteral("Άλφα")));
@@ -139,7 +146,7 @@ void tst_frmPrint::secondListReplacesTheFirst()
 
 void tst_frmPrint::savedTextEqualsListTxt()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Γάμμα, Δέλτα")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Γάμμα, Δέλτα")));
     const QString target = m_out->filePath(QStringLiteral("saved.txt"));
     m_home->ui().pushFile(target);
     click("cmdTotxt");
@@ -155,7 +162,7 @@ void tst_frmPrint::savedTextEqualsListTxt()
 
 void tst_frmPrint::cancelledSaveCopiesNothing()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Έψιλον")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Έψιλον")));
     m_home->ui().pushFile(QString());
     click("cmdTotxt");
     m_home->ui().pushFile(QString());
@@ -166,12 +173,12 @@ void tst_frmPrint::cancelledSaveCopiesNothing()
 
 void tst_frmPrint::unwritableFolderSaysSoAndShowsNoStalePage()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
     QVERIFY(fileBytes(scratch("list.txt")).size() > 0);
     // A folder in place of the file: nothing can be written there.
     QVERIFY(QFile::remove(scratch("list.txt")));
     QVERIFY(QDir().mkpath(scratch("list.txt")));
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Νέος")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Νέος")));
     QCOMPARE(m_home->ui().messages().size(), 1);
     const auto box = m_home->ui().lastMessage();
     QCOMPARE(box.title, QStringLiteral("Μήνυμα λάθους"));
@@ -189,7 +196,7 @@ void tst_frmPrint::unwritableFolderSaysSoAndShowsNoStalePage()
 
 void tst_frmPrint::printedPageHoldsLetterheadTitleAndCells()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ζωγράφος")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ζωγράφος")));
     const QString pdf = m_out->filePath(QStringLiteral("page.pdf"));
     m_home->ui().pushPrintToPdf(pdf);
     click("cmdPrint");
@@ -206,7 +213,7 @@ void tst_frmPrint::printedPageHoldsLetterheadTitleAndCells()
 
 void tst_frmPrint::pageSavesAsHtmlOrPdf()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("<Ήτα> & Θήτα")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("<Ήτα> & Θήτα")));
     const QString html = m_out->filePath(QStringLiteral("page.html"));
     m_home->ui().pushFile(html);
     click("cmdPrintToFile");
@@ -228,7 +235,7 @@ void tst_frmPrint::sameCallForTreeWidgetAndModelView()
     QTreeWidget tree;
     tree.setHeaderLabels({QStringLiteral("Φάρμακο"), QStringLiteral("Δόση")});
     tree.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Ασπιρίνη"), QStringLiteral("100")}));
-    frmPrint::PrintGrid(QStringLiteral("Κατάσταση Φαρμάκων"), tree);
+    showList(QStringLiteral("Κατάσταση Φαρμάκων"), tree);
     QVERIFY(fileBytes(scratch("list.txt")).startsWith("\"\xd6\xdc\xf1\xec\xe1\xea\xef\""));
     QVERIFY(previewText().contains(QStringLiteral("Ασπιρίνη")));
 
@@ -237,7 +244,7 @@ void tst_frmPrint::sameCallForTreeWidgetAndModelView()
     model.appendRow(new QStandardItem(QStringLiteral("Κεφαλαλγία")));
     QTableView view;
     view.setModel(&model);
-    frmPrint::PrintGrid(QStringLiteral("Κατάσταση Ορολογιών Medra"), view);
+    showList(QStringLiteral("Κατάσταση Ορολογιών Medra"), view);
     QVERIFY(previewText().contains(QStringLiteral("Κεφαλαλγία")));
     QVERIFY(!previewText().contains(QStringLiteral("Ασπιρίνη")));
 }
@@ -251,7 +258,7 @@ void tst_frmPrint::letterheadLinesStandApart()
     owner("Address", "Ακαδημίας 1 Αθήνα");
     owner("Phone", "2101234567");
     owner("Email", "info@pappas.gr");
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ζωγράφος")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Ζωγράφος")));
     QVERIFY2(previewText().contains(
                  QStringLiteral("Ιατρείο Παππά\n\nΑκαδημίας 1 Αθήνα\n2101234567\ninfo@pappas.gr")),
              qPrintable(previewText()));
@@ -292,7 +299,7 @@ void tst_frmPrint::textExport()
     QFETCH(QString, surname);
     QFETCH(int, answer);
     QFETCH(QByteArray, start);
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(surname));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(surname));
     const QString target = m_out->filePath(QStringLiteral("export.txt"));
     m_home->ui().pushFile(target);
     if (answer >= 0)
@@ -357,7 +364,7 @@ long peakRssKb()
 void tst_frmPrint::longListPrintsPageByPage()
 {
     constexpr int rows = 10000;
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(rows));
+    showList(QStringLiteral("Λίστα επαφών"), longList(rows));
     const QString pdf = m_out->filePath(QStringLiteral("long.pdf"));
     QStringList headings;
     QTimer watch;
@@ -413,7 +420,7 @@ void tst_frmPrint::longListPrintsPageByPage()
 
 void tst_frmPrint::cancelAfterTheFirstPagesLeavesNoFile()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(2000));
+    showList(QStringLiteral("Λίστα επαφών"), longList(2000));
     const QString pdf = m_out->filePath(QStringLiteral("cancelled.pdf"));
     QTimer watch;
     bool pressed = false;
@@ -545,9 +552,9 @@ void tst_frmPrint::filesAsTheyWereWritten()
     if (fromView) {
         fillModel(model, list);
         view.setModel(&model);
-        frmPrint::PrintGrid(title, view);
+        showList(title, view);
     } else {
-        frmPrint::PrintGrid(title, list);
+        showList(title, list);
     }
     QCOMPARE(sha1(fileBytes(scratch("test.html"))), page);
     QCOMPARE(sha1(fileBytes(scratch("list.txt"))), text);
@@ -563,11 +570,11 @@ void tst_frmPrint::filesAsTheyWereWritten()
 // list stay as they were, with nothing left beside them.
 void tst_frmPrint::cancelledListLeavesWindowAndFiles()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
     const QByteArray page = fileBytes(scratch("test.html"));
     const QByteArray text = fileBytes(scratch("list.txt"));
     Support::cancelWhenProgressShows(this, 20);
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(200000));
+    showList(QStringLiteral("Λίστα επαφών"), longList(200000));
     QCOMPARE(fileBytes(scratch("test.html")), page);
     QCOMPARE(fileBytes(scratch("list.txt")), text);
     QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
@@ -585,7 +592,7 @@ void tst_frmPrint::cancelledListLeavesWindowAndFiles()
 // is told, and neither file is left, old or new, nor anything beside them.
 void tst_frmPrint::failedWriteLeavesNeitherFile()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
     QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
     m_home->ui().clearRecords();
     const pid_t pid = ::fork();
@@ -593,7 +600,7 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit room{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &room);
-        frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), longList(3000));
+        showList(QStringLiteral("Λίστα επαφών"), longList(3000));
         const bool told = m_home->ui().messages().size() == 1 &&
                           m_home->ui().lastMessage().text.contains(QStringLiteral("test.html"));
         const bool shown = previewText().contains(QStringLiteral("R03000")) ||
@@ -611,14 +618,14 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
 // the click to the preview.
 void tst_frmPrint::windowStaysLiveWhileAListIsMade()
 {
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Πρώτος")));
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Πρώτος")));
     QStandardItemModel model;
     fillModel(model, longList(8000));
     QTableView view;
     view.setModel(&model);
     const qint64 idle = Support::idleGapMs();
     const Support::EventGap gap;
-    frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), view);
+    showList(QStringLiteral("Λίστα επαφών"), view);
     const Support::Wait longest = gap.longest();
     QVERIFY(previewText().contains(QStringLiteral("R00100")));
     QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 using PrintGrid::List;
 
@@ -147,13 +149,18 @@ void tst_listpage::letterheadIsEscaped()
 void tst_listpage::secondPassKeepsOnlyTheSecondList()
 {
     const List first = listOf({QStringLiteral("Α")}, {{QStringLiteral("πρώτη")}});
-    QVERIFY(
-        PrintGrid::ListViewToHtml(first.columns, PrintGrid::rowsOf(first), QStringLiteral("1"), {})
-            .done);
+    const auto pass = [](const List &list, const QString &title) {
+        auto made = std::make_shared<std::optional<PrintGrid::Pass>>();
+        if (PrintGrid::ListViewToHtml(nullptr, list.columns, PrintGrid::rowsOf(list), title, {},
+                                      PrintGrid::KeepRows::No,
+                                      [made](PrintGrid::Pass &&m) { *made = std::move(m); }))
+            (void)QTest::qWaitFor([&] { return made->has_value(); }, 30000);
+        return made->value_or(PrintGrid::Pass{});
+    };
+    QVERIFY(pass(first, QStringLiteral("1")).done);
     QVERIFY(PrintGrid::gListCsv.text().contains(QStringLiteral("πρώτη")));
     const List second = listOf({QStringLiteral("Β")}, {{QStringLiteral("δεύτερη")}});
-    const PrintGrid::Pass made = PrintGrid::ListViewToHtml(
-        second.columns, PrintGrid::rowsOf(second), QStringLiteral("2"), {});
+    const PrintGrid::Pass made = pass(second, QStringLiteral("2"));
     QCOMPARE(PrintGrid::gListCsv.text(), QStringLiteral("\"Β\"\r\n\"δεύτερη\"\r\n\r\n"));
     QVERIFY(made.preview.contains(QStringLiteral("δεύτερη")));
     QVERIFY(!made.preview.contains(QStringLiteral("πρώτη")));

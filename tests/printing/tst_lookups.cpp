@@ -1,5 +1,6 @@
 // The drug list, the MedDRA dictionary and the card text search: what a search finds, sorting by
 // a header, printing, opening a card and the widths shared with the contacts list.
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "printing/frmList3.h"
@@ -188,6 +189,8 @@ void tst_lookups::printAndOpenTheCard()
                       Qt::LeftButton);
     QTest::mouseClick(Support::child<QToolButton>(drugs, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
+    // The page is made as a job; the window shows once it has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QVERIFY(frmPrint::instance());
     const QString page =
         Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"))->toPlainText();

@@ -232,6 +232,8 @@ void tst_list2::printHandsTheListOver()
     show(built({QStringLiteral("επωνυμο"), QStringLiteral("total")}));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_2")),
                       Qt::LeftButton);
+    // The page is made as a job; the window shows once it has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
     QVERIFY(frmPrint::instance());
     const QString page =
         Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"))->toPlainText();

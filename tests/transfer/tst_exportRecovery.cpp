@@ -5,6 +5,7 @@
 // the folder are named and never waited on.
 #include "data/ContactsIntent.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "platform/Settings.h"
 #include "session/MDIMain.h"
 #include "session/MainMod.h"
@@ -275,6 +276,7 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
 
     if (recovery == QLatin1String("start")) {
         frmImport::recoverAtStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
     } else if (recovery == QLatin1String("stopped start")) {
         const QMap<QString, QByteArray> outcome = recordedOutcome();
         const int recorded = count(QStringLiteral("SELECT COUNT(*) FROM ContactsIntent"));
@@ -303,6 +305,7 @@ void tst_exportRecovery::killedExportIsFinishedOrUndone()
         } offered;
         qApp->installEventFilter(&offered);
         frmImport::recoverAtStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 60000);
         qApp->removeEventFilter(&offered);
         QVERIFY(offered.cancel);
         QVERIFY(visible() == outcome);
