@@ -16,6 +16,7 @@
 #include <functional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // What a benchmark watches while a job runs on the window's thread's behalf.
 namespace JobWatch {
@@ -69,7 +70,8 @@ private:
 };
 
 // The longest wait between two turns of the events, seen by a 0 ms timer: a job that holds
-// the window's thread shows as one gap as long as itself.
+// the window's thread shows as one gap as long as itself. The waits of 2 ms and more are kept
+// with when they ended, so that a run can tell its start, its middle and its end apart.
 class EventGap : public QObject
 {
 public:
@@ -77,16 +79,34 @@ public:
     {
         m_timer.setInterval(0);
         m_since.start();
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 gap = m_since.restart();
+            m_longest = std::max(m_longest, gap);
+            if (gap >= 2)
+                m_gaps.push_back({m_since.msecsSinceReference(), gap});
+        });
         m_timer.start();
     }
     [[nodiscard]] qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+    // The longest wait that ended between the two times (QElapsedTimer::msecsSinceReference);
+    // the wait still going counts as ending now.
+    [[nodiscard]] qint64 longestEndingMs(qint64 from, qint64 to) const
+    {
+        qint64 longest = 0;
+        for (const auto &[end, gap] : m_gaps)
+            if (end >= from && end <= to)
+                longest = std::max(longest, gap);
+        if (const qint64 now = m_since.msecsSinceReference() + m_since.elapsed();
+            now >= from && now <= to)
+            longest = std::max(longest, m_since.elapsed());
+        return longest;
+    }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
+    std::vector<std::pair<qint64, qint64>> m_gaps;
 };
 
 // The progress window (frmPGB) of the jobs: when it first shows and when it goes, in ms from
@@ -115,6 +135,11 @@ public:
     [[nodiscard]] qint64 shownMs() const { return m_shown; }
     [[nodiscard]] qint64 goneMs() const { return m_gone; }
     [[nodiscard]] qint64 cancelMs() const { return m_cancel; }
+    // From the Cancel's click to the first turn of the events that finds its button greyed
+    // (or the window gone): when the screen can first show it.
+    [[nodiscard]] qint64 greyedMs() const { return m_greyed; }
+    // The watch's start as QElapsedTimer::msecsSinceReference gives it.
+    [[nodiscard]] qint64 startedAt() const { return m_clock.msecsSinceReference(); }
     // Why the job could no longer stop, when its Cancel was greyed as it came; else empty.
     [[nodiscard]] QString refused() const { return m_refused; }
     [[nodiscard]] qint64 nowMs() const { return m_clock.elapsed(); }
@@ -144,13 +169,22 @@ protected:
 private:
     void maybeCancel()
     {
-        if (m_cancel != Never || m_shown == Never || m_clock.elapsed() - m_shown < m_cancelAfterMs)
+        if (m_cancel != Never) {
+            QWidget *w = window();
+            auto *cancel =
+                w ? w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr;
+            if (!cancel || !cancel->isEnabled()) {
+                m_greyed = m_clock.elapsed() - m_cancel;
+                m_poll.stop();
+            }
+            return;
+        }
+        if (m_shown == Never || m_clock.elapsed() - m_shown < m_cancelAfterMs)
             return;
         QWidget *w = window();
         auto *cancel = w ? w->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr;
         if (!cancel || (m_when && !m_when(w)))
             return;
-        m_poll.stop();
         m_cancel = m_clock.elapsed();
         if (!cancel->isEnabled()) {
             const auto *reason = w->findChild<QWidget *>(QStringLiteral("lblTime"));
@@ -166,6 +200,7 @@ private:
     qint64 m_shown = Never;
     qint64 m_gone = Never;
     qint64 m_cancel = Never;
+    qint64 m_greyed = Never;
     QString m_refused;
 };
 

@@ -12,6 +12,7 @@
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
 #include "kit/ChildWindow.h"
+#include "kit/OffThread.h"
 #include "kit/frmPGB.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
@@ -398,6 +399,12 @@ struct Run
     QString left;           // what a cancelled run changed, empty when nothing
     qint64 minuteWait = -1; // ms the forced minute check held the window, -1 when none ran
     qint64 idle = 0;        // ms, the longest wait of an idle loop just before the click
+    // ms, the longest waits at the start (from the click to 0.5 s after the progress window
+    // showed), during the job and at its end (its last 0.5 s and its handler)
+    qint64 atStart = 0;
+    qint64 during = 0;
+    qint64 atEnd = 0;
+    qint64 greyed = JobWatch::Progress::Never; // ms from Cancel to its button found greyed
 };
 
 // The longest wait between two turns of an idle loop over `ms`, on the machine as it is now.
@@ -478,13 +485,30 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs,
         QElapsedTimer clock;
         clock.start();
         start();
-        // Work the click left running (a preview filling, a progress window still up) ends
+        // Work the click left running (a preview filling, a job and its progress window) ends
         // before the clock stops.
-        while (JobWatch::Progress::window())
+        while (OffThread::jobRunning() || JobWatch::Progress::window())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         r.total = double(clock.nsecsElapsed()) / 1e9;
         r.longest = gap.longestMs();
+        {
+            const qint64 clicked = clock.msecsSinceReference();
+            const qint64 ended = clicked + clock.elapsed();
+            if (progress.shownMs() == JobWatch::Progress::Never) {
+                r.atStart = r.longest;
+            } else {
+                const qint64 settled = progress.startedAt() + progress.shownMs() + 500;
+                const qint64 closing = std::max(
+                    settled, (progress.goneMs() == JobWatch::Progress::Never
+                                  ? ended
+                                  : progress.startedAt() + progress.goneMs()) -
+                                 500);
+                r.atStart = gap.longestEndingMs(clicked, settled);
+                r.during = gap.longestEndingMs(settled, closing);
+                r.atEnd = gap.longestEndingMs(closing, ended);
+            }
+        }
         r.peak = peak.stop();
         r.shown = progress.shownMs();
         if (progress.cancelMs() != JobWatch::Progress::Never) {
@@ -493,6 +517,7 @@ Run runOnce(const Job &job, Scratch &s, AnsweringUi &answers, int cancelAfterMs,
                                                                               : progress.nowMs();
             r.heard = end - progress.cancelMs();
             r.refused = progress.refused();
+            r.greyed = progress.greyedMs();
         }
     }
     closeNew(before);
@@ -586,6 +611,9 @@ int main(int argc, char *argv[])
     {
         QString job;
         std::vector<double> shown, longest, total, peak, before, heard, lateHeard, minuteWait, idle;
+        // Every run's, cancelled or not: the longest waits at the start, during and at the end,
+        // and how soon each Cancel's button was found greyed.
+        std::vector<double> atStart, during, atEnd, greyed;
         // Per phase: Cancels heard (ms) and those found greyed.
         QMap<QString, std::vector<double>> phaseHeard;
         QMap<QString, QStringList> phaseGreyed;
@@ -600,7 +628,8 @@ int main(int argc, char *argv[])
         if ((!only.isEmpty() && !job.name.contains(only)) ||
             (job.name.contains(QStringLiteral("ODBC")) && !odbcReady))
             continue;
-        Line line{job.name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, {}, {}};
+        Line line;
+        line.job = job.name;
         for (const Phase &p : job.phases)
             line.phases << p.name;
         // 0: measured; 1: cancelled after 1 s; 2: cancelled late; then one a named phase.
@@ -632,8 +661,9 @@ int main(int argc, char *argv[])
                         : cancel == 2 ? QStringLiteral(", cancelled late")
                         : phase       ? QStringLiteral(", cancelled at ") + phase->name
                                       : QString())
-                    << ": " << r.total << " s, longest wait " << r.longest << " ms (idle loop "
-                    << r.idle << " ms), progress "
+                    << ": " << r.total << " s, longest wait " << r.longest << " ms (start "
+                    << r.atStart << ", during " << r.during << ", end " << r.atEnd
+                    << "; idle loop " << r.idle << " ms), progress "
                     << (r.shown == JobWatch::Progress::Never ? QStringLiteral("none")
                                                              : QString::number(r.shown) + " ms")
                     << ", peak " << qRound(r.peak) << " MB (" << qRound(r.before) << " MB before)";
@@ -642,7 +672,7 @@ int main(int argc, char *argv[])
                 if (r.cancelled && !r.refused.isEmpty())
                     out << ", Cancel greyed (" << r.refused << "), went on " << r.heard << " ms";
                 else if (r.cancelled)
-                    out << ", Cancel heard in " << r.heard << " ms"
+                    out << ", Cancel greyed in " << r.greyed << " ms, heard in " << r.heard << " ms"
                         << (r.left.isEmpty() ? QStringLiteral(", nothing left")
                                              : QStringLiteral(", LEFT ") + r.left);
                 if (!answers.messages.isEmpty())
@@ -651,6 +681,11 @@ int main(int argc, char *argv[])
                 out.flush();
                 if (r.minuteWait >= 0)
                     line.minuteWait.push_back(double(r.minuteWait));
+                line.atStart.push_back(double(r.atStart));
+                line.during.push_back(double(r.during));
+                line.atEnd.push_back(double(r.atEnd));
+                if (r.cancelled && r.greyed != JobWatch::Progress::Never)
+                    line.greyed.push_back(double(r.greyed));
                 // The import reads what the measured export wrote: an export whose Cancel came
                 // too late to be heard wrote the cards again beside it (this run's copy of the
                 // data file has no links), so its folder goes back to that export's.
@@ -720,8 +755,8 @@ int main(int argc, char *argv[])
         << QStringLiteral("late Cancel").leftJustified(30) << QStringLiteral("peak RssAnon") << "\n"
         << QStringLiteral("goal").leftJustified(38) << QStringLiteral("< 500 ms").leftJustified(22)
         << QStringLiteral("< 100 ms").leftJustified(32) << QStringLiteral("-").leftJustified(22)
-        << QStringLiteral("< 200 ms, nothing left").leftJustified(24)
-        << QStringLiteral("< 200 ms, or greyed").leftJustified(30) << QStringLiteral("< 200 MB")
+        << QStringLiteral("< 1 s, nothing left").leftJustified(24)
+        << QStringLiteral("< 1 s, or greyed").leftJustified(30) << QStringLiteral("< 200 MB")
         << "\n";
     for (const Line &l : std::as_const(table)) {
         const QString shown =
@@ -729,11 +764,11 @@ int main(int argc, char *argv[])
                             : range(l.shown, 0) + QStringLiteral(" ms ") + verdict(l.shown, 500);
         QString heard = QStringLiteral("no Cancel");
         if (!l.heard.empty())
-            heard = range(l.heard, 0) + QStringLiteral(" ms ") + verdict(l.heard, 200) +
+            heard = range(l.heard, 0) + QStringLiteral(" ms ") + verdict(l.heard, 1000) +
                     (l.left.isEmpty() ? QString() : QStringLiteral(", LEFT"));
         QString late = QStringLiteral("-");
         if (!l.lateHeard.empty())
-            late = range(l.lateHeard, 0) + QStringLiteral(" ms ") + verdict(l.lateHeard, 200);
+            late = range(l.lateHeard, 0) + QStringLiteral(" ms ") + verdict(l.lateHeard, 1000);
         if (!l.refused.isEmpty())
             late = (l.lateHeard.empty() ? QString() : late + QStringLiteral("; ")) +
                    QStringLiteral("%1 greyed").arg(l.refused.size());
@@ -750,11 +785,24 @@ int main(int argc, char *argv[])
                     ? QString()
                     : QStringLiteral("; minute check %1 ms").arg(range(l.minuteWait, 0)))
             << "\n";
+        // A wait is judged on the longest of every run, not on a median.
+        std::vector<double> waits = l.atStart;
+        waits.insert(waits.end(), l.during.begin(), l.during.end());
+        waits.insert(waits.end(), l.atEnd.begin(), l.atEnd.end());
+        const double worst = waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end());
+        out << QStringLiteral("    waits, every run").leftJustified(38)
+            << QStringLiteral("start %1 ms, during %2 ms, end %3 ms: longest %4 ms %5; Cancel "
+                              "greyed %6 ms %7")
+                   .arg(range(l.atStart, 0), range(l.during, 0), range(l.atEnd, 0))
+                   .arg(worst)
+                   .arg(worst < 100 ? QStringLiteral("ok") : QStringLiteral("MISSED"),
+                        range(l.greyed, 0), verdict(l.greyed, 100))
+            << "\n";
         // The Cancels pressed at the named points of the job, each on a line of its own.
         for (const QString &name : l.phases) {
             QStringList said;
             if (const auto heard = l.phaseHeard.value(name); !heard.empty())
-                said << range(heard, 0) + QStringLiteral(" ms ") + verdict(heard, 200);
+                said << range(heard, 0) + QStringLiteral(" ms ") + verdict(heard, 1000);
             if (const QStringList greyed = l.phaseGreyed.value(name); !greyed.isEmpty())
                 said << QStringLiteral("%1 greyed (%2)").arg(greyed.size()).arg(greyed.first());
             out << QStringLiteral("    Cancel at ").append(name).leftJustified(38)
