@@ -160,7 +160,8 @@ void compactAlone(const QString &question, const CompactDB::Change &change = {})
 
 } // namespace
 
-Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
+Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day,
+                                     const std::function<bool()> &goOnToCommit)
 {
     if (!day.isValid())
         return Store::failure<Store::Done>(QStringLiteral("Η ημερομηνία δεν είναι έγκυρη"));
@@ -178,6 +179,8 @@ Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day)
                          {SqlValue::date(day)}))
             return Store::failure<Store::Done>(q);
     }
+    if (goOnToCommit && !goOnToCommit())
+        return Store::failure<Store::Done>(QStringLiteral("Η διαγραφή σταμάτησε"));
     if (!tr.commit())
         return Store::failure<Store::Done>(tr.error());
     return Store::success(Store::Done{});
@@ -188,7 +191,7 @@ bool purgeUpTo(QObject *owner, const QString &file, const QDate &day,
 {
     auto breaker = std::make_shared<OffThread::StatementBreak>();
     auto purged = std::make_shared<Store::Result<Store::Done>>();
-    const auto work = [breaker, purged, file, day](OffThread::Job &) {
+    const auto work = [breaker, purged, file, day](OffThread::Job &job) {
         const ThreadedFill::OwnConnection own(file);
         if (!own.error().isEmpty()) {
             *purged = Store::failure<Store::Done>(own.error());
@@ -198,7 +201,11 @@ bool purgeUpTo(QObject *owner, const QString &file, const QDate &day,
         // Cancel then has nothing to write back.
         Database::holdChangesInMemory(own.db());
         breaker->hold(own.db());
-        *purged = purgeUpTo(own.db(), day);
+        // Its commit writes the pages held back and cannot be broken off: from there a Cancel
+        // is refused with its reason, and one that came first rolls the deletion back.
+        *purged = purgeUpTo(own.db(), day, [&job] {
+            return job.pastReturn(QStringLiteral("η διαγραφή δεν σταματά πια: τελειώνει σε λίγο"));
+        });
         breaker->release();
     };
     return OffThread::start(owner,

@@ -13,12 +13,15 @@
 namespace Maintenance {
 
 // Deletes every appointment and every logged call dated on or before the day, both or
-// neither.
-[[nodiscard]] Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day);
+// neither. `goOnToCommit`, when given, is asked once both are deleted: false rolls them back
+// (a stop that came before the commit, which cannot be broken off).
+[[nodiscard]] Store::Result<Store::Done> purgeUpTo(const QSqlDatabase &db, const QDate &day,
+                                                   const std::function<bool()> &goOnToCommit = {});
 
 enum class Ended { Done, Stopped, Failed };
 // purgeUpTo() on the file as a job with the progress window, over a connection of its own: a
-// Cancel breaks the deletion off and its transaction is rolled back. `then` is told how it
+// Cancel breaks the deletion off and its transaction is rolled back; once it commits, "Ακύρωση"
+// greys with its reason. `then` is told how it
 // ended (Failed with the reason) on the window's thread, unless `owner` has gone. False when
 // another job runs (nothing done, `then` never told).
 bool purgeUpTo(QObject *owner, const QString &file, const QDate &day,

@@ -197,6 +197,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("Calls")), 4);
         QCOMPARE(count(QStringLiteral("Dates")), 4);
         QVERIFY(m_data->exec(QStringLiteral("DROP TRIGGER stopped")));
+        // A stop that comes once both are deleted, before the commit: rolled back too.
+        QVERIFY(!Maintenance::purgeUpTo(m_data->main(), today(), [] { return false; }).ok());
+        QCOMPARE(count(QStringLiteral("Calls")), 4);
+        QCOMPARE(count(QStringLiteral("Dates")), 4);
         QVERIFY(Maintenance::purgeUpTo(m_data->main(), today()).ok());
         QCOMPARE(count(QStringLiteral("Dates")), 0);
         QCOMPARE(count(QStringLiteral("Calls")), 0);
