@@ -699,7 +699,7 @@ QSet<QString> ownNames()
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
-// The first name of a function ("OffThread" of "OffThread::withProgress<...>(...)").
+// The first name of a function ("OffThread" of "OffThread::start<...>(...)").
 QString firstName(const QString &function)
 {
     static const QRegularExpression first(QStringLiteral("^(\\w+)"));
