@@ -102,14 +102,15 @@ void frmLigounShow::filled(ThreadedFill::Outcome outcome, const QString &error)
 void frmLigounShow::print()
 {
     // The rows on show, whatever the period boxes hold now. The bands with the letterhead are
-    // made here; the records, a text a value of every row, on a thread of their own (the
-    // window waits greyed meanwhile, so the rows do not change).
+    // made here; the records, a text a value of every row, on a thread of their own, from a
+    // copy of the rows (their blocks shared, not copied), as the window may close meanwhile.
     auto report = std::make_shared<BandedReport::Report>(
         LeigounReport::report(QVector<JournalStore::DueCard>{}));
-    const ThreadedFill::Rows<JournalStore::DueCard> &shown = rows();
     OffThread::start(
         this, {QStringLiteral("Προετοιμασία της εκτύπωσης..."), true, {}},
-        [report, &shown](OffThread::Job &) { report->records = LeigounReport::records(shown); },
+        [report, shown = rows()](OffThread::Job &) {
+            report->records = LeigounReport::records(shown);
+        },
         [this, report](const OffThread::Ended &ended) {
             if (ended.whole)
                 showReport(*report);

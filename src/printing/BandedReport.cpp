@@ -369,7 +369,9 @@ void toPdf(QObject *owner, const Report &report, const QString &fileName,
 {
     PrintGrid::runPaged(
         owner, [&] { return PrintJobs::openPdf(fileName); },
-        [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+        // A copy (its lists are shared, not copied): the window that shows the report may close
+        // while the job draws.
+        [report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
             draw(s, report, progress);
         },
         PrintGrid::FailureBox::Processing, std::move(then));
@@ -380,7 +382,9 @@ void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> p
 {
     PrintGrid::runPaged(
         owner, [&] { return PrintJobs::openOn(printer.get()); },
-        [&report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
+        // A copy (its lists are shared, not copied): the window that shows the report may close
+        // while the job draws.
+        [report](PrintSurface &s, const PrintGrid::PageProgress &progress) {
             draw(s, report, progress);
         },
         PrintGrid::FailureBox::Processing,
