@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -168,10 +167,9 @@ void windowsOff(Greyed<QWidget> &greyed, QObject *owner, bool writes, const QWid
 class Running : public QObject
 {
 public:
-    Running(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished,
-            bool tellAlways)
+    Running(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished)
         : m_owner(owner)
-        , m_tellAlways(tellAlways || owner == nullptr)
+        , m_tellAlways(owner == nullptr)
         , m_shown(shown)
         , m_finished(std::move(finished))
         , m_job(std::make_shared<Job>(this))
@@ -341,19 +339,18 @@ void Running::end()
 
 // The job that starts now, or none while another runs: a command reached meanwhile (a timer's,
 // a queued call's, another window's button) starts nothing, so no job runs twice.
-Running *begin(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished,
-               bool tellAlways)
+Running *begin(QObject *owner, const Shown &shown, std::function<void(const Ended &)> finished)
 {
     if (g_running)
         return nullptr;
-    g_running = new Running(owner, shown, std::move(finished), tellAlways);
+    g_running = new Running(owner, shown, std::move(finished));
     return g_running;
 }
 
 bool startJob(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
-              std::function<void(const Ended &)> finished, bool tellAlways)
+              std::function<void(const Ended &)> finished)
 {
-    Running *running = begin(owner, shown, std::move(finished), tellAlways);
+    Running *running = begin(owner, shown, std::move(finished));
     if (running)
         running->run(std::move(work));
     return running != nullptr;
@@ -364,55 +361,16 @@ bool startJob(QObject *owner, const Shown &shown, std::function<void(Job &)> wor
 bool start(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
            std::function<void(const Ended &)> finished)
 {
-    return startJob(owner, shown, std::move(work), std::move(finished), false);
+    return startJob(owner, shown, std::move(work), std::move(finished));
 }
 
 bool startSliced(QObject *owner, const Shown &shown, std::function<bool(Job &)> slice,
                  std::function<void(const Ended &)> finished)
 {
-    Running *running = begin(owner, shown, std::move(finished), false);
+    Running *running = begin(owner, shown, std::move(finished));
     if (running)
         running->runSliced(std::move(slice));
     return running != nullptr;
-}
-
-namespace {
-
-// The old forms' wait for the end, in a loop of their own.
-bool waitFor(const std::function<bool(std::function<void(const Ended &)>)> &begin)
-{
-    QEventLoop loop;
-    bool whole = false;
-    bool over = false;
-    if (!begin([&](const Ended &ended) {
-            whole = ended.whole;
-            over = true;
-            loop.quit();
-        }))
-        return false;
-    if (!over)
-        loop.exec();
-    return whole;
-}
-
-// The window the old forms grey: the one in use.
-QObject *activeOwner()
-{
-    QWidget *owner = QApplication::activeWindow();
-    if (owner)
-        for (QMdiArea *area : owner->findChildren<QMdiArea *>())
-            if (area->activeSubWindow())
-                owner = area->activeSubWindow();
-    return owner;
-}
-
-} // namespace
-
-bool withProgress(const Shown &shown, const std::function<void(Job &)> &work)
-{
-    return waitFor([&](std::function<void(const Ended &)> finished) {
-        return startJob(activeOwner(), shown, work, std::move(finished), true);
-    });
 }
 
 bool jobRunning()
@@ -503,11 +461,9 @@ void setOpenFailureBox(std::function<void(const QString &error)> box)
     openFailureBox() = std::move(box);
 }
 
-namespace {
-
-bool connectionJob(QObject *owner, const Shown &shown, const QString &file,
-                   std::function<void(Job &, const QSqlDatabase &db)> work,
-                   std::function<void(const Ended &)> finished, bool tellAlways)
+bool withConnection(QObject *owner, const Shown &shown, const QString &file,
+                    std::function<void(Job &, const QSqlDatabase &db)> work,
+                    std::function<void(const Ended &)> finished)
 {
     // The Cancel breaks off the statement under way, not only the next step.
     auto statements = std::make_shared<StatementBreak>();
@@ -541,25 +497,7 @@ bool connectionJob(QObject *owner, const Shown &shown, const QString &file,
                 Ui::msg(SystemMessage::greek(*openError, SystemMessage::Area::Data), MsgButtons::Ok,
                         MsgIcon::Critical, QStringLiteral("Μήνυμα λάθους"));
             finished({false, ended.stopRefused});
-        },
-        tellAlways);
-}
-
-} // namespace
-
-bool withConnection(QObject *owner, const Shown &shown, const QString &file,
-                    std::function<void(Job &, const QSqlDatabase &db)> work,
-                    std::function<void(const Ended &)> finished)
-{
-    return connectionJob(owner, shown, file, std::move(work), std::move(finished), false);
-}
-
-bool withConnection(const Shown &shown, const QString &file,
-                    const std::function<void(Job &, const QSqlDatabase &db)> &work)
-{
-    return waitFor([&](std::function<void(const Ended &)> finished) {
-        return connectionJob(activeOwner(), shown, file, work, std::move(finished), true);
-    });
+        });
 }
 
 } // namespace OffThread

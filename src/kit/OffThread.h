@@ -143,12 +143,7 @@ bool start(QObject *owner, const Shown &shown, Work work,
 bool startSliced(QObject *owner, const Shown &shown, std::function<bool(Job &)> slice,
                  std::function<void(const Ended &)> finished);
 
-// The old form of a job that waits for its end in a loop of its own: kept only for the callers
-// not yet moved to `start` (the printouts, the imports, the maintenance, the letters); a new
-// job never uses it. False when the user stopped it.
-bool withProgress(const Shown &shown, const std::function<void(Job &)> &work);
-
-// Whether a job of withProgress is running now; on the window's thread.
+// Whether a job is running now; on the window's thread.
 [[nodiscard]] bool jobRunning();
 // Asks the running job to stop, as its "Ακύρωση" does; a job past its point of no return goes
 // on to its end. On the window's thread; nothing when no job runs.
@@ -205,10 +200,6 @@ private:
 bool withConnection(QObject *owner, const Shown &shown, const QString &file,
                     std::function<void(Job &, const QSqlDatabase &db)> work,
                     std::function<void(const Ended &)> finished);
-// The old form, waiting in a loop of its own, as withProgress; kept only for the callers not
-// yet moved (the query list's card codes for labels and merges).
-bool withConnection(const Shown &shown, const QString &file,
-                    const std::function<void(Job &, const QSqlDatabase &db)> &work);
 
 // How withConnection says a file it could not open: the session hands over its error box once
 // at start, as it hands ChildWindow its area; until then the box says the error alone.

@@ -364,24 +364,6 @@ void draw(PrintSurface &p, const Report &report, const Progress &progress)
     }
 }
 
-bool toPdf(const Report &report, const QString &fileName)
-{
-    return PrintGrid::runPaged([&] { return PrintJobs::openPdf(fileName); },
-                               [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
-                                   draw(s, report, progress);
-                               },
-                               PrintGrid::FailureBox::Processing);
-}
-
-bool toPrinter(const Report &report, QPrinter *printer)
-{
-    return PrintGrid::runPaged([&] { return PrintJobs::openOn(printer); },
-                               [&](PrintSurface &s, const PrintGrid::PageProgress &progress) {
-                                   draw(s, report, progress);
-                               },
-                               PrintGrid::FailureBox::Processing);
-}
-
 void toPdf(QObject *owner, const Report &report, const QString &fileName,
            std::function<void(bool done)> then)
 {

@@ -148,15 +148,11 @@ void draw(PrintSurface &surface, const Report &report, const Progress &progress 
 // The number of pages the report takes on the surface.
 [[nodiscard]] int pageCount(PrintSurface &surface, const Report &report);
 
-// Writes the report to a PDF file as a paged job (PrintGrid::runPaged: pages counted and drawn
-// on the job's thread, "Ακύρωση" leaves no file); false when it could not (the failure box
-// said why) or was cancelled.
-bool toPdf(const Report &report, const QString &fileName);
-// Prints the report on that printer the same way.
-bool toPrinter(const Report &report, QPrinter *printer);
-// The same as jobs (PrintGrid::runPaged's job form): `then` is told on the window's thread
-// whether it went; `report` and `printer` must outlive the job (held by `owner`, which waits
-// greyed meanwhile).
+// Writes the report to a PDF file, or prints it on that printer, as a paged job
+// (PrintGrid::runPaged: pages counted and drawn on the job's thread, "Ακύρωση" leaves no file):
+// `then` is told on the window's thread whether it went (false when it could not, the failure
+// box said why, or was cancelled); `report` and `printer` must outlive the job (held by
+// `owner`, which waits greyed meanwhile).
 void toPdf(QObject *owner, const Report &report, const QString &fileName,
            std::function<void(bool done)> then);
 void toPrinter(QObject *owner, const Report &report, std::shared_ptr<QPrinter> printer,

@@ -542,20 +542,6 @@ const OffThread::Shown FirstPage{QStringLiteral("Σελίδα 1"), true, {}};
 
 } // namespace
 
-bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
-{
-    forgetLastJob();
-    Failure failure;
-    std::unique_ptr<PrintSurface> surface = opened(open, failure);
-    bool done = false;
-    if (surface)
-        OffThread::withProgress(FirstPage, [&](OffThread::Job &job) {
-            done = drawPaged(job, *surface, draw, failure);
-        });
-    return outcome(done, surface, failure, box);
-}
-
 bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
               std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
               std::function<void(bool done)> then)
@@ -589,16 +575,6 @@ bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>(
     return started;
 }
 
-bool runPaged(const QString &jobName,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw, FailureBox box)
-{
-    return runPaged(
-        [&] {
-            return PrintJobs::openDefault(jobName.isEmpty() ? QStringLiteral("Kordalin") : jobName);
-        },
-        draw, box);
-}
-
 bool runPaged(QObject *owner, const QString &jobName,
               std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
               std::function<void(bool done)> then)
@@ -612,15 +588,6 @@ bool runPaged(QObject *owner, const QString &jobName,
 }
 
 namespace {
-
-bool printPaged(const QVector<Column> &columns, const Rows &rows, const QString &title,
-                Heading heading, const Contact &contact = {})
-{
-    const Letterhead owner = ownerLetterhead();
-    return runPaged(title, [&](PrintSurface &p, const PageProgress &progress) {
-        printList(p, columns, rows, title, heading, contact, owner, progress);
-    });
-}
 
 // A view's list as a job: its window waits greyed meanwhile, so the rows read from its model
 // are the ones on show.
@@ -662,23 +629,6 @@ Rows rowsOf(const QTreeView &view)
 Rows rowsOf(const QTableView &view)
 {
     return rowsOfModel(view.model(), view.rootIndex(), [&](int r) { return view.isRowHidden(r); });
-}
-
-bool gPrintListView(const List &list, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile)
-{
-    return printPaged(list.columns, rowsOf(list), title, Heading::Contact,
-                      {surname, firstName, phone, mobile});
-}
-
-bool gPrintListViewWithLetterhead(const List &list, const QString &title)
-{
-    return printPaged(list.columns, rowsOf(list), title, Heading::Letterhead);
-}
-
-bool gPrintListViewPlain(const List &list, const QString &title)
-{
-    return printPaged(list.columns, rowsOf(list), title, Heading::Plain);
 }
 
 void gPrintListView(QTreeView &view, const QString &title, const QString &surname,

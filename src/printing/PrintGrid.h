@@ -55,24 +55,18 @@ struct Rows
 [[nodiscard]] Rows rowsOf(const QTreeView &view);
 [[nodiscard]] Rows rowsOf(const QTableView &view);
 
-// Print on the default printer as a paged job (the progress window counts the pages, its
-// "Ακύρωση" drops the job). True once the document has been handed to the printer; on a
-// failure the job is dropped, the failure box shows and the result is false.
+// A view's list printed on the default printer as a paged job (runPaged's job form: the
+// progress window counts the pages, its "Ακύρωση" drops the job): the view's window waits
+// greyed until it ends; `printed` runs on the window's thread once the printer has the
+// document. On a failure the job is dropped and the failure box shows.
 // With the owner's letterhead, the date, the title and the card's contact block.
-bool gPrintListView(const List &list, const QString &title, const QString &surname,
-                    const QString &firstName, const QString &phone, const QString &mobile);
-// With the owner's letterhead, the date and the title.
-bool gPrintListViewWithLetterhead(const List &list, const QString &title);
-// With the date and the title only.
-bool gPrintListViewPlain(const List &list, const QString &title);
-
-// A view's list, as a job (runPaged's job form): the view's window waits greyed until it ends;
-// `printed` runs on the window's thread once the printer has the document.
 void gPrintListView(QTreeView &view, const QString &title, const QString &surname,
                     const QString &firstName, const QString &phone, const QString &mobile,
                     std::function<void()> printed);
+// With the owner's letterhead, the date and the title.
 void gPrintListViewWithLetterhead(QTreeView &view, const QString &title,
                                   std::function<void()> printed);
+// With the date and the title only.
 void gPrintListViewPlain(QTreeView &view, const QString &title, std::function<void()> printed);
 
 enum class Heading { Contact, Letterhead, Plain };
@@ -115,28 +109,20 @@ bool runJob(const QString &jobName, const std::function<void(PrintSurface &)> &d
 // Told of each page as it starts (page, pages); false stops the job.
 using PageProgress = std::function<bool(int page, int pages)>;
 // A long job on a surface the caller opens (on the window's thread): `draw` and the document's
-// end run on a thread of their own (OffThread::withProgress), so the window never waits on a
-// page or on the file's finishing; the progress window counts the pages as they are drawn (a
-// count of 0: not yet known) and as they go to the printer, and its Cancel drops the job
-// without a word (nothing printed, no file). `draw` reads only what was made before it (texts,
-// rows, the letterhead), never a widget, the settings or ui(); a view's rows reach it through
-// Rows. It waits for the job's end in the job layer's old form (OffThread::withProgress); the
-// window that started it waits greyed meanwhile.
+// end run on a thread of their own (OffThread::start), so the window never waits on a page or
+// on the file's finishing; the progress window counts the pages as they are drawn (a count of
+// 0: not yet known) and as they go to the printer, and its Cancel drops the job without a word
+// (nothing printed, no file). `draw` reads only what was made before it (texts, rows, the
+// letterhead), never a widget, the settings or ui(); a view's rows reach it through Rows.
 // Failures as runJob, said alone (`FailureBox::Said`) where the window's box has no heading, or
 // in the data error box (`FailureBox::Processing`) where the printout's window catches its
 // failures as a processing of the data (the reports).
+// Returns at once and tells `then` on the window's thread whether the printer has the document
+// (after the failure box), unless `owner` has gone; `draw` holds what it draws (the caller's
+// stack has gone by then). The owner waits greyed meanwhile. False when it did not start
+// (`then` told at once). The second form prints on the default printer (a PDF where there is
+// none).
 enum class FailureBox { Numbered, Said, Processing };
-bool runPaged(const std::function<std::unique_ptr<PrintSurface>()> &open,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw,
-              FailureBox box = FailureBox::Numbered);
-// The same on the default printer (a PDF where there is none).
-bool runPaged(const QString &jobName,
-              const std::function<void(PrintSurface &, const PageProgress &)> &draw,
-              FailureBox box = FailureBox::Numbered);
-// The job form of both: returns at once and tells `then` on the window's thread whether the
-// printer has the document (after the failure box, as above), unless `owner` has gone; `draw`
-// holds what it draws (the caller's stack has gone by then). The owner waits greyed meanwhile.
-// False when it did not start (`then` told at once).
 bool runPaged(QObject *owner, const std::function<std::unique_ptr<PrintSurface>()> &open,
               std::function<void(PrintSurface &, const PageProgress &)> draw, FailureBox box,
               std::function<void(bool done)> then);

@@ -169,7 +169,11 @@ void tst_filewriters::fullDiskKeepsTheOldFile()
         report.records = BandedReport::Records({QStringLiteral("name")});
         for (int i = 0; i < 600; ++i)
             report.records.append({QStringLiteral("Γραμμή %1").arg(i)});
-        run = [this, report, target] { return !BandedReport::toPdf(report, target) && told(); };
+        run = [this, report, target] {
+            return !Support::jobEnded([&](QObject *owner, auto then) {
+                BandedReport::toPdf(owner, report, target, std::move(then));
+            }) && told();
+        };
     } else {
         PrintJobs::setFactory({});
         run = [] {

@@ -17,6 +17,7 @@
 #include "queries/MergeLetters.h"
 #include "session/ErrorBox.h"
 #include "support/PrintServer.h"
+#include "support/PrintedList.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
@@ -143,8 +144,8 @@ void tst_printresults::print(const QString &printout, const std::function<void()
         if (CardPrintout::gPrintKartela(QStringLiteral("ΣΤΟΙΧΕΙΑ ΚΑΡΤΕΛΑΣ"), card))
             PrintGrid::tellDone(QStringLiteral("Η εκτύπωση της καρτέλας ολοκληρώθηκε !"));
     } else if (printout == QLatin1String("list")) {
-        if (PrintGrid::gPrintListViewPlain(someRows(120),
-                                           QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων")))
+        if (Support::printedList(someRows(120), QStringLiteral("Κατάσταση τηλεφωνικών κλήσεων"),
+                                 PrintGrid::Heading::Plain))
             PrintGrid::tellDone(QStringLiteral("Η εκτύπωση ολοκληρώθηκε"));
     } else if (printout == QLatin1String("contacts list")) {
         frmPrint::PrintGrid(QStringLiteral("Λίστα επαφών"), someRows(120));

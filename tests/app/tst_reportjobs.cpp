@@ -50,7 +50,9 @@ std::function<bool()> tst_reportjobs::job(const QString &job, const QString &pdf
             rows << r;
         }
         return [report = DatesReport::report(rows, QString()), pdf] {
-            return BandedReport::toPdf(report, pdf);
+            return Support::jobEnded([&](QObject *owner, auto then) {
+                BandedReport::toPdf(owner, report, pdf, std::move(then));
+            });
         };
     }
     if (job == QLatin1String("due cards report")) {
@@ -64,14 +66,20 @@ std::function<bool()> tst_reportjobs::job(const QString &job, const QString &pdf
             cards << c;
         }
         return [report = LeigounReport::report(cards), pdf] {
-            return BandedReport::toPdf(report, pdf);
+            return Support::jobEnded([&](QObject *owner, auto then) {
+                BandedReport::toPdf(owner, report, pdf, std::move(then));
+            });
         };
     }
     QList<ThinksToDo::Record> toDos;
     for (int i = 0; i < N; ++i)
         toDos << ThinksToDo::Record{
             i, QStringLiteral("Εργασία %1").arg(i), QStringLiteral("1"), notesOf(i), {}, {}};
-    return [report = ThinksReport::report(toDos), pdf] { return BandedReport::toPdf(report, pdf); };
+    return [report = ThinksReport::report(toDos), pdf] {
+        return Support::jobEnded([&](QObject *owner, auto then) {
+            BandedReport::toPdf(owner, report, pdf, std::move(then));
+        });
+    };
 }
 
 void tst_reportjobs::jobStaysLive_data()

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -304,8 +305,10 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
         });
     const QString file = m_data->mainFile();
     const Support::EventGap gap;
-    const bool done = OffThread::withConnection(
-        {QStringLiteral("Εισαγωγή"), true, {}}, file,
+    QObject owner;
+    std::optional<bool> done;
+    OffThread::withConnection(
+        &owner, {QStringLiteral("Εισαγωγή"), true, {}}, file,
         [&](OffThread::Job &, const QSqlDatabase &db) {
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
@@ -313,9 +316,11 @@ void tst_alarm::aJobsWriteLockNeverStopsTheWindow()
             held = true;
             QThread::msleep(holdMs);
             QVERIFY(q.exec(QStringLiteral("COMMIT")));
-        });
+        },
+        [&done](const OffThread::Ended &ended) { done = ended.whole; });
+    QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 60000);
     const Support::Wait longest = gap.longest();
-    QVERIFY(done);
+    QVERIFY(*done);
     QVERIFY(checkedDuring);
     QString why;
     QVERIFY2(Support::liveAsIdle(longest, idle, &why, 100), qPrintable(why));

@@ -428,7 +428,10 @@ void tst_datesshow::reportToPdf()
         DatesListStore::inPeriod(m_data->main(), QDate(2026, 3, 15), QDate(2026, 3, 22), me);
     QVERIFY(rows.ok());
     const QString pdf = m_home->file(QStringLiteral("dates.pdf"));
-    QVERIFY(BandedReport::toPdf(DatesReport::report(*rows.value, me), pdf));
+    const BandedReport::Report report = DatesReport::report(*rows.value, me);
+    QVERIFY(Support::jobEnded([&](QObject *owner, auto then) {
+        BandedReport::toPdf(owner, report, pdf, std::move(then));
+    }));
     const QString text = Support::pdfText(pdf);
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(text));

@@ -530,7 +530,10 @@ void tst_thinks::reportPdfAndPreview()
     const auto rows = ThinksStore::forRecipient(MainMod::gConn(), QStringLiteral("Admin"));
     QVERIFY(rows.ok());
     const QString pdf = m_home->file(QStringLiteral("todos.pdf"));
-    QVERIFY(BandedReport::toPdf(ThinksReport::report(*rows.value), pdf));
+    const BandedReport::Report report = ThinksReport::report(*rows.value);
+    QVERIFY(Support::jobEnded([&](QObject *owner, auto then) {
+        BandedReport::toPdf(owner, report, pdf, std::move(then));
+    }));
     const QString text = Support::pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("Ιατρείο Παππά")));
     QVERIFY(text.contains(QStringLiteral("ΚΑΤΑΣΤΑΣΗ ΕΚΡΕΜΩΝ ΕΡΓΑΣΙΩΝ (Admin)")));

@@ -200,7 +200,10 @@ void tst_frmLigounShow::reportToPdfOnTwoPages()
         JournalStore::dueCards(MainMod::gConn(), QDate(2026, 3, 15), QDate(2026, 3, 31));
     QVERIFY(cards.ok());
     const QString pdf = m_home->file(QStringLiteral("due.pdf"));
-    QVERIFY(BandedReport::toPdf(LeigounReport::report(*cards.value), pdf));
+    const BandedReport::Report report = LeigounReport::report(*cards.value);
+    QVERIFY(Support::jobEnded([&](QObject *owner, auto then) {
+        BandedReport::toPdf(owner, report, pdf, std::move(then));
+    }));
     const QString text = Support::pdfText(pdf);
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(text));

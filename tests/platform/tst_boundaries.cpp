@@ -699,7 +699,7 @@ QSet<QString> ownNames()
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
-// The first name of a function ("OffThread" of "OffThread::withProgress<...>(...)").
+// The first name of a function ("OffThread" of "OffThread::start<...>(...)").
 QString firstName(const QString &function)
 {
     static const QRegularExpression first(QStringLiteral("^(\\w+)"));
@@ -1750,8 +1750,8 @@ void tst_boundaries::symbolsStayInTheirRooms()
 }
 
 // The job layer starts, runs and ends a job on the window's own event loop: none of its
-// functions waits on the window's thread. Only the waiter of a job's thread (its own thread)
-// joins, and the old form some callers still use turns a loop of its own.
+// functions waits on the window's thread or turns a loop of its own. Only the waiter of a
+// job's thread (its own thread) joins.
 void tst_boundaries::theJobLayerWaitsForNothing()
 {
     QVERIFY2(builtRead().errors.isEmpty(), qPrintable(builtRead().errors.join(u'\n')));
@@ -1761,8 +1761,7 @@ void tst_boundaries::theJobLayerWaitsForNothing()
             waits = r;
     QVERIFY(!waits.key.isEmpty());
     const QRegularExpression allowed(
-        QStringLiteral("^OffThread::\\(anonymous namespace\\)::(?:waitFor\\(|"
-                       "Running::run\\(.*\\{lambda)"));
+        QStringLiteral("^OffThread::\\(anonymous namespace\\)::Running::run\\(.*\\{lambda"));
     QStringList found;
     bool read = false;
     for (Built::Object &o : builtObjects()) {

@@ -3,6 +3,7 @@
 #include "platform/RecordingSurface.h"
 #include "platform/Settings.h"
 #include "printing/PrintGrid.h"
+#include "support/PrintedList.h"
 #include "support/Support.h"
 #include "support/TestHome.h"
 
@@ -317,13 +318,14 @@ void tst_printgrid::headingPerEntryPoint()
     const auto log = printRecorded([&] {
         switch (entry) {
         case 0:
-            return PrintGrid::gPrintListView(
-                list, title, QStringLiteral("Παππάς"), QStringLiteral("Γιώργος"),
-                QStringLiteral("2101111111"), QStringLiteral("6971234567"));
+            return Support::printedList(list, title, PrintGrid::Heading::Contact,
+                                        {QStringLiteral("Παππάς"), QStringLiteral("Γιώργος"),
+                                         QStringLiteral("2101111111"),
+                                         QStringLiteral("6971234567")});
         case 1:
-            return PrintGrid::gPrintListViewWithLetterhead(list, title);
+            return Support::printedList(list, title, PrintGrid::Heading::Letterhead);
         default:
-            return PrintGrid::gPrintListViewPlain(list, title);
+            return Support::printedList(list, title, PrintGrid::Heading::Plain);
         }
     });
     QVERIFY(m_result);
@@ -364,8 +366,8 @@ void tst_printgrid::letterheadDateStandsRightOfTheMiddle()
 {
     Settings::set(QStringLiteral("Settings"), QStringLiteral("Phone"), QString());
     const auto log = printRecorded([] {
-        return PrintGrid::gPrintListViewWithLetterhead(listOf({{QStringLiteral("Α"), 1000, {}}}, 1),
-                                                       QStringLiteral("Ημερολόγιο"));
+        return Support::printedList(listOf({{QStringLiteral("Α"), 1000, {}}}, 1),
+                                    QStringLiteral("Ημερολόγιο"), PrintGrid::Heading::Letterhead);
     });
     const Op *mail = log->find(QStringLiteral("info@pappas.gr"));
     const Op *date = log->find(QStringLiteral("Παρασκευή, 15/03/2024"));
@@ -401,7 +403,10 @@ void tst_printgrid::failuresDropTheJobAndShowTheBox()
     if (!columns)
         list.columns.clear();
     const auto log = printRecorded(
-        [&] { return PrintGrid::gPrintListViewPlain(list, QStringLiteral("Κλήσεις")); }, failAt);
+        [&] {
+            return Support::printedList(list, QStringLiteral("Κλήσεις"), PrintGrid::Heading::Plain);
+        },
+        failAt);
     QVERIFY(!m_result);
     QVERIFY(log->aborted);
     QVERIFY(!log->ended);
@@ -417,8 +422,8 @@ void tst_printgrid::failuresDropTheJobAndShowTheBox()
 void tst_printgrid::successShowsNothing()
 {
     const auto log = printRecorded([] {
-        return PrintGrid::gPrintListViewPlain(listOf({{QStringLiteral("Α"), 1000, {}}}, 3),
-                                              QStringLiteral("Κλήσεις"));
+        return Support::printedList(listOf({{QStringLiteral("Α"), 1000, {}}}, 3),
+                                    QStringLiteral("Κλήσεις"), PrintGrid::Heading::Plain);
     });
     QVERIFY(m_result);
     QVERIFY(log->ended);
@@ -484,7 +489,7 @@ void tst_printgrid::completionNamesThePdfWithoutAPrinter()
     });
     PrintGrid::List list;
     list.columns = {{QStringLiteral("Α"), 1000, Align::Left}};
-    QVERIFY(PrintGrid::gPrintListViewPlain(list, QStringLiteral("Λίστα")));
+    QVERIFY(Support::printedList(list, QStringLiteral("Λίστα"), PrintGrid::Heading::Plain));
     const QString done = QStringLiteral("Η εκτύπωση ολοκληρώθηκε");
     if (printer)
         QCOMPARE(PrintGrid::doneMessage(done), done);
@@ -510,7 +515,8 @@ void tst_printgrid::pdfOfATwoPageList()
                            QStringLiteral("Επίσκεψη %1").arg(i, 3, 10, QLatin1Char('0')),
                            QStringLiteral("40,00")},
                           {}});
-    QVERIFY(PrintGrid::gPrintListViewWithLetterhead(list, QStringLiteral("Ημερολόγιο Κινήσεων")));
+    QVERIFY(Support::printedList(list, QStringLiteral("Ημερολόγιο Κινήσεων"),
+                                 PrintGrid::Heading::Letterhead));
     QVERIFY(m_home->ui().messages().isEmpty());
 
     const QString text = Support::pdfText(pdf);

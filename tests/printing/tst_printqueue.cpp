@@ -3,6 +3,7 @@
 #include "printing/LabelSheets.h"
 #include "printing/PrintGrid.h"
 #include "support/PrintServer.h"
+#include "support/PrintedList.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
 #include "support/WindowFixture.h"
@@ -152,7 +153,8 @@ void tst_printqueue::refusedJobIsAFailure()
     const QString queue = m_server->queue();
 
     // A queue that takes jobs: printed, under the list's title.
-    QVERIFY(PrintGrid::gPrintListViewPlain(smallList(), QStringLiteral("Λίστα Πελατών")));
+    QVERIFY(Support::printedList(smallList(), QStringLiteral("Λίστα Πελατών"),
+                                 PrintGrid::Heading::Plain));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messageTexts().join(u'\n')));
     QVERIFY2(m_server->jobs().contains(queue), qPrintable(m_server->jobs()));
 
@@ -162,7 +164,8 @@ void tst_printqueue::refusedJobIsAFailure()
                              {QStringLiteral("-r"), QStringLiteral("χωρίς χαρτί")}),
              QString());
     const QString before = m_server->jobs();
-    QVERIFY(!PrintGrid::gPrintListViewPlain(smallList(), QStringLiteral("Λίστα Πελατών")));
+    QVERIFY(!Support::printedList(smallList(), QStringLiteral("Λίστα Πελατών"),
+                                  PrintGrid::Heading::Plain));
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(described(ui.messageTexts().first()),
              QStringLiteral("Ο εκτυπωτής «%1» δεν δέχεται εργασίες: χωρίς χαρτί.").arg(queue));
@@ -214,7 +217,8 @@ void tst_printqueue::stoppedPrinterIsSaidNotPrinted()
     const QString printed = QStringLiteral("Η εκτύπωση ολοκληρώθηκε");
     const int before = m_server->waiting();
 
-    QVERIFY(PrintGrid::gPrintListViewPlain(smallList(), QStringLiteral("Λίστα Πελατών")));
+    QVERIFY(Support::printedList(smallList(), QStringLiteral("Λίστα Πελατών"),
+                                 PrintGrid::Heading::Plain));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messageTexts().join(u'\n')));
     QCOMPARE(PrintGrid::doneMessage(printed), stopped);
     QCOMPARE(m_server->waiting(), before + 1);
@@ -227,7 +231,8 @@ void tst_printqueue::stoppedPrinterIsSaidNotPrinted()
 
     // Started again: printed.
     QCOMPARE(m_server->admin(QStringLiteral("cupsenable")), QString());
-    QVERIFY(PrintGrid::gPrintListViewPlain(smallList(), QStringLiteral("Λίστα Πελατών")));
+    QVERIFY(Support::printedList(smallList(), QStringLiteral("Λίστα Πελατών"),
+                                 PrintGrid::Heading::Plain));
     QCOMPARE(PrintGrid::doneMessage(printed), printed);
 }
 
@@ -280,7 +285,10 @@ void tst_printqueue::unreachablePrintSystemIsNamed()
         list.rows.push_back({{QStringLiteral("Νικολάου %1").arg(i)}, {}});
     bool printed = true;
     const Run run = atPageThree(
-        [&] { return PrintGrid::gPrintListViewPlain(list, QStringLiteral("Λίστα Πελατών")); },
+        [&] {
+            return Support::printedList(list, QStringLiteral("Λίστα Πελατών"),
+                                        PrintGrid::Heading::Plain);
+        },
         [&] { m_server->stop(); }, printed);
     QVERIFY(run.acted);
     QVERIFY(!printed);

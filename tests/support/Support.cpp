@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -228,6 +229,16 @@ void clickProgressCancel()
 }
 
 } // namespace
+
+bool jobEnded(const std::function<void(QObject *owner, std::function<void(bool done)> then)> &start,
+              int timeoutMs)
+{
+    QObject owner;
+    auto told = std::make_shared<std::optional<bool>>();
+    start(&owner, [told](bool done) { *told = done; });
+    return QTest::qWaitFor([told] { return told->has_value(); }, timeoutMs) &&
+           told->value_or(false);
+}
 
 void cancelWhenProgressShows(QObject *context, int afterMs)
 {

@@ -133,6 +133,13 @@ inline constexpr double QuarantineMb = 0;
 // The process's anonymous resident memory (RssAnon of /proc/self/status) in MB.
 [[nodiscard]] double rssAnonMb();
 
+// Runs a job form to its end as a window meets it: `start` starts it for `owner` with its
+// handler; the events turn (timers and clicks on the progress window included) until the
+// handler is told. What the handler was told; false when it was not told in time.
+[[nodiscard]] bool
+jobEnded(const std::function<void(QObject *owner, std::function<void(bool done)> then)> &start,
+         int timeoutMs = 120000);
+
 // Clicks the progress window's "Ακύρωση" once it has shown for `afterMs`, from the events the
 // job keeps turning; nothing when none shows.
 void cancelWhenProgressShows(QObject *context, int afterMs = 0);
