@@ -292,8 +292,8 @@ constexpr int JobChangesKiB = 262144;
 // The import's: its changes at 100,000 cards (some 220 MB of index entries) would take more
 // than a job's memory, so they spill in a few large steps rather than at every full cache,
 // each step one wait for the journal's sync.
-constexpr int BoundedCacheKiB = 32768;
-constexpr int BoundedChangesKiB = 98304;
+constexpr int BoundedCacheKiB = 16384;
+constexpr int BoundedChangesKiB = 65536;
 
 void keepChanges(const QSqlDatabase &db, int cacheKiB, int changesKiB)
 {
