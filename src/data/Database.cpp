@@ -286,28 +286,44 @@ namespace {
 
 // A job's page cache, four times the usual, and the room its changed pages may take before
 // any is written to the file ahead of the commit; the cache never passes the larger of the two.
-// At 100,000 cards the deletion of old appointments and calls changes some 86 MB, the contacts
-// folder's import of as many new cards some 220 MB (their index entries); a larger import
-// spills past it, and its Cancel then waits for the disk again.
+// At 100,000 cards the deletion of old appointments and calls changes some 86 MB.
 constexpr int JobCacheKiB = 65536;
 constexpr int JobChangesKiB = 262144;
+// The import's: its changes at 100,000 cards (some 220 MB of index entries) would take more
+// than a job's memory, so they spill in a few large steps rather than at every full cache,
+// each step one wait for the journal's sync.
+constexpr int BoundedCacheKiB = 16384;
+constexpr int BoundedChangesKiB = 65536;
 
-} // namespace
-
-void holdChangesInMemory(const QSqlDatabase &db)
+void keepChanges(const QSqlDatabase &db, int cacheKiB, int changesKiB)
 {
     const auto page =
         Store::oneValue<qint64>(db, QStringLiteral("PRAGMA page_size"), {}, SqlValue::toInt);
     const qint64 pageSize = page.value.value_or(0) > 0 ? *page.value : 4096;
     QSqlQuery q(db);
     for (const QString &sql :
-         {QStringLiteral("PRAGMA cache_size = -%1").arg(JobCacheKiB),
-          QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(JobChangesKiB) * 1024 / pageSize),
+         {QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB),
+          QStringLiteral("PRAGMA cache_spill = %1").arg(qint64(changesKiB) * 1024 / pageSize),
+          // The engine also reads that count as a yes or no through its lowest byte, so a
+          // count that is a multiple of 256 turned spilling off and held every changed page.
+          QStringLiteral("PRAGMA cache_spill = ON"),
           // Read through the cache rather than a map: the map's pages are undone page by page
           // when the connection closes, which took 20-55 ms after a Cancel, and a job runs no
           // slower without it.
           QStringLiteral("PRAGMA mmap_size = 0")})
         q.exec(sql);
+}
+
+} // namespace
+
+void holdChangesInMemory(const QSqlDatabase &db)
+{
+    keepChanges(db, JobCacheKiB, JobChangesKiB);
+}
+
+void spillChangesInBounds(const QSqlDatabase &db)
+{
+    keepChanges(db, BoundedCacheKiB, BoundedChangesKiB);
 }
 
 bool execScript(QSqlDatabase &db, const QString &sql, QString *error)

@@ -57,6 +57,10 @@ void close(const QString &connectionName);
 // (seconds on a hundred thousand cards), where pages that stayed here are simply restored. The
 // room is bounded (past it the changes spill as before) and goes when the connection closes.
 void holdChangesInMemory(const QSqlDatabase &db);
+// The same for a job whose changes outgrow a job's memory: they reach the file in a few
+// large steps, so memory stays bounded and the run waits for few syncs; a Cancel after a spill
+// writes the spilled pages back.
+void spillChangesInBounds(const QSqlDatabase &db);
 // The file a connection is open on.
 [[nodiscard]] QString fileOf(const QSqlDatabase &db);
 

@@ -159,9 +159,9 @@ void frmImport::runJob(const QString &heading, const QString &noStop, bool write
                 state->result = Store::failure<ContactSync::Counts>(own.error());
                 return;
             }
-            // A Cancel late in a run over a hundred thousand cards rolls back in moments.
+            // Memory stays bounded however many cards come in.
             if (writesAsItGoes)
-                Database::holdChangesInMemory(own.db());
+                Database::spillChangesInBounds(own.db());
             state->result = run(
                 own.db(),
                 [&](qint64 done, qint64 total, const QString &step) {

@@ -53,7 +53,7 @@ private:
     };
     // noStop: why the Cancel is greyed once the run goes to its end. writesAsItGoes: the run
     // changes the data file before its last step (the import), whose changed pages are then held
-    // in memory (Database::holdChangesInMemory); the export keeps its changes aside until then
+    // spills in bounded steps (Database::spillChangesInBounds); the export keeps its changes aside until then
     // and reads with the usual cache.
     // Runs `run` as a job; `then` is told how it went at its end, none when it was stopped.
     void runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Run run,

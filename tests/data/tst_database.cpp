@@ -65,6 +65,7 @@ private slots:
     void findFileIgnoresCase();
     void scriptsPerFile();
     void values();
+    void jobsSpillPastTheirRoom();
     void rollbackRestoresTheFile_data();
     void rollbackRestoresTheFile();
 };
@@ -99,6 +100,26 @@ void tst_database::pragmas()
     QCOMPARE(pragma("foreign_keys"), QStringLiteral("0"));
     QCOMPARE(pragma("journal_mode"), QStringLiteral("delete"));
     QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
+}
+
+// A job's changed pages reach the journal past their room, never held without bound: the
+// engine read a page count that is a multiple of 256 as "off".
+void tst_database::jobsSpillPastTheirRoom()
+{
+    TestData data;
+    QVERIFY2(data.ok(), qPrintable(data.error()));
+    const QSqlDatabase db = data.main();
+    QSqlQuery q(db);
+    const auto spill = [&] {
+        return q.exec(QStringLiteral("PRAGMA cache_spill")) && q.next() ? q.value(0).toLongLong()
+                                                                         : -1;
+    };
+    Database::holdChangesInMemory(db);
+    const qint64 held = spill();
+    Database::spillChangesInBounds(db);
+    const qint64 bounded = spill();
+    QVERIFY2(bounded > 0 && held > bounded,
+             qPrintable(QStringLiteral("held %1, bounded %2 pages").arg(held).arg(bounded)));
 }
 
 void tst_database::missingFileIsNotCreated()
