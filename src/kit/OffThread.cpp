@@ -347,21 +347,15 @@ Running *begin(QObject *owner, const Shown &shown, std::function<void(const Ende
     return g_running;
 }
 
-bool startJob(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
-              std::function<void(const Ended &)> finished)
-{
-    Running *running = begin(owner, shown, std::move(finished));
-    if (running)
-        running->run(std::move(work));
-    return running != nullptr;
-}
-
 } // namespace
 
 bool start(QObject *owner, const Shown &shown, std::function<void(Job &)> work,
            std::function<void(const Ended &)> finished)
 {
-    return startJob(owner, shown, std::move(work), std::move(finished));
+    Running *running = begin(owner, shown, std::move(finished));
+    if (running)
+        running->run(std::move(work));
+    return running != nullptr;
 }
 
 bool startSliced(QObject *owner, const Shown &shown, std::function<bool(Job &)> slice,
@@ -474,7 +468,7 @@ bool withConnection(QObject *owner, const Shown &shown, const QString &file,
         if (outer)
             outer();
     };
-    return startJob(
+    return start(
         owner, broken,
         [statements, openError, file, work = std::move(work)](Job &job) {
             const ThreadedFill::OwnConnection own(file);

@@ -101,11 +101,16 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
     look.start();
     auto handed = std::make_shared<QList<int>>();
     Told told;
-    QElapsedTimer startCall;
-    startCall.start();
+    // The work takes its first step only once the call has returned: a call that waited for the
+    // work would find the gate shut for good (bounded, so that fault fails rather than hangs).
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    auto gateWasOpen = std::make_shared<std::atomic<bool>>(false);
     QVERIFY(OffThread::start(
         this, OffThread::Shown{QStringLiteral("Έλεγχος..."), true, {}},
-        [handed](OffThread::Job &job) {
+        [handed, returned, gateWasOpen](OffThread::Job &job) {
+            for (int wait = 0; wait < 1000 && !returned->load(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            gateWasOpen->store(returned->load());
             for (int i = 1; i <= 6; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(120));
                 job.progress(i, 6, i <= 3 ? QStringLiteral("Πρώτο") : QStringLiteral("Δεύτερο"));
@@ -114,10 +119,11 @@ void tst_offthread::jobKeepsTheWindowLiveAndShowsItsSteps()
         },
         told.handler()));
     // The call returned before the work's first step.
+    returned->store(true);
     QVERIFY(handed->isEmpty());
-    QVERIFY2(startCall.elapsed() < 120, qPrintable(QString::number(startCall.elapsed())));
     QVERIFY(progressWindow());
     QTRY_VERIFY_WITH_TIMEOUT(told.over, 30000);
+    QVERIFY(gateWasOpen->load());
     look.stop();
     QVERIFY(told.ended.whole);
     QVERIFY(!told.ended.stopRefused);
