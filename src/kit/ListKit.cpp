@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QTreeView>
+#include <array>
 #include <mutex>
 #include <utility>
 
@@ -14,6 +15,54 @@
 #endif
 
 namespace ListKit {
+
+namespace {
+
+// A long list's later blocks arrive below the rows on screen: the view lays its rows out again
+// for them, and would repaint every row it shows, unchanged, at the end of each fill. Rows
+// appended past the last one shown move the scroll bar alone.
+class GrowingView final : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+    void doItemsLayout() override
+    {
+        if (!std::exchange(m_grownPastView, false)) {
+            QTreeView::doItemsLayout();
+            return;
+        }
+        // Set as an attribute: setUpdatesEnabled(true) would repaint the whole of each again.
+        const std::array<QWidget *, 2> unchanged{viewport(), header()->viewport()};
+        for (QWidget *w : unchanged)
+            w->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QTreeView::doItemsLayout();
+        for (QWidget *w : unchanged)
+            w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+
+protected:
+    void reset() override
+    {
+        m_grownPastView = false;
+        QTreeView::reset();
+    }
+
+    void rowsInserted(const QModelIndex &parent, int start, int end) override
+    {
+        // The view's layout is brought up to date first (a refill's new rows are painted as
+        // ever), so the last row shown is the one on screen now.
+        const QModelIndex lastShown = indexAt(QPoint(0, viewport()->height() - 1));
+        m_grownPastView = !parent.isValid() && isVisible() && lastShown.isValid() &&
+                          start > lastShown.row() && end == model()->rowCount() - 1;
+        QTreeView::rowsInserted(parent, start, end);
+    }
+
+private:
+    bool m_grownPastView = false;
+};
+
+} // namespace
 
 int defaultTwips(const Header &header, const QFont &listFont)
 {
@@ -110,7 +159,7 @@ QTreeView *ListBase::make(QWidget *parent, Model *model, const QString &name, in
                           const std::function<void(int column)> &sortBy)
 {
     m_model = model;
-    m_view = FormKit::list(new QTreeView(parent), name, left, top, width, height, look);
+    m_view = FormKit::list(new GrowingView(parent), name, left, top, width, height, look);
     model->setParent(m_view);
     m_view->setModel(model);
     QHeaderView *header = m_view->header();

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -269,9 +268,8 @@ void frmList::FillList()
 ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
 {
     m_command1->show();
+    // Shown at the fill's first turn of the events, where a stop asked meanwhile is heard too.
     m_lblShow->setText(QStringLiteral(" Επεξεργασία των αρχείων !!! Παρακαλώ περιμένετε ..."));
-    // The status shows, and a stop or filter already asked for is heard, before the read starts.
-    QCoreApplication::processEvents();
 
     // The city and area menus are read beside the rows, on a reading thread of their own: the
     // rows' read never waits for them, nor they for it (two walks of their indexes, over well

@@ -17,6 +17,9 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeView>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -52,6 +55,8 @@ public:
 
     int fills = 0;
     int outcomes = 0;
+    // When set, the read holds after its first screenful until this opens (the window took it).
+    std::atomic<bool> *firstScreenfulTaken = nullptr;
     ThreadedFill::Outcome last = ThreadedFill::Outcome::Failed;
     // Run with the first rows of a fill, on the window's thread.
     std::function<void()> onFirstRows;
@@ -60,14 +65,21 @@ protected:
     ThreadedFill::Read<Card> reader() override
     {
         ++fills;
-        return [](const QSqlDatabase &db, const ThreadedFill::Each<Card> &each) {
+        return [gate = firstScreenfulTaken](const QSqlDatabase &db,
+                                            const ThreadedFill::Each<Card> &each) {
+            int read = 0;
             return Store::each(
                 db, QStringLiteral("SELECT code, επωνυμο, πολη FROM Cards ORDER BY code"), {},
                 [](const QSqlQuery &q) {
                     return Card{q.value(0).toLongLong(), q.value(1).toString(),
                                 q.value(2).toString()};
                 },
-                each);
+                [&](Card &&card) {
+                    if (gate && read++ == ThreadedFill::RowsPerYield)
+                        while (!gate->load())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return each(std::move(card));
+                });
         };
     }
     void arrived(const QList<Card> &rows) override
@@ -100,6 +112,8 @@ private slots:
     void refillAskedDuringAFillFollowsIt();
     void closeAskedDuringAFillFollowsIt();
     void headerClickReadsAgain();
+    void rowsArrivingBelowTheViewRepaintNothingShown_data();
+    void rowsArrivingBelowTheViewRepaintNothingShown();
 
 private:
     void seed(int rows, const QString &city = {});
@@ -236,6 +250,61 @@ void tst_listkit::headerClickReadsAgain()
                       QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, 5));
     QTRY_COMPARE(list->outcomes, 2);
     QCOMPARE(list->view()->model()->rowCount(), 5);
+}
+
+void tst_listkit::rowsArrivingBelowTheViewRepaintNothingShown_data()
+{
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<int>("paints");
+    // The first screenful is painted once; the rest only moves the scroll bar.
+    QTest::newRow("below the rows shown") << 4000 << 1;
+    // Taller than the first screenful: the rows that follow show, so they are painted.
+    QTest::newRow("within the view") << 40000 << 2;
+}
+
+void tst_listkit::rowsArrivingBelowTheViewRepaintNothingShown()
+{
+    QFETCH(int, heightTwips);
+    QFETCH(int, paints);
+    seed(10 * ThreadedFill::RowsPerYield);
+    CardsList *list = open();
+    list->fill();
+    QTreeView *view = list->view();
+    view->resize(view->width(), Twips::toPx(heightTwips));
+    list->resize(view->size());
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QTest::qWait(50);
+
+    // The read goes on once the first screenful is painted: the rest comes after that paint.
+    std::atomic<bool> painted = false;
+    list->firstScreenfulTaken = &painted;
+    struct Paints : QObject
+    {
+        bool firstIn = false;
+        std::atomic<bool> *painted = nullptr;
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && firstIn) {
+                ++count;
+                *painted = true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } seen;
+    seen.painted = &painted;
+    list->onFirstRows = [&seen] { seen.firstIn = true; };
+    view->viewport()->installEventFilter(&seen);
+    list->fill();
+    QCOMPARE(list->last, ThreadedFill::Outcome::Complete);
+    QCOMPARE(view->model()->rowCount(), 10 * ThreadedFill::RowsPerYield);
+    QTest::qWait(100);
+    view->viewport()->removeEventFilter(&seen);
+    QCOMPARE(seen.count, paints);
+    // The view knows every row: the last shows once scrolled to.
+    const QModelIndex last = view->model()->index(10 * ThreadedFill::RowsPerYield - 1, 0);
+    view->scrollTo(last);
+    QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
 }
 
 QTEST_MAIN(tst_listkit)

@@ -857,8 +857,6 @@ QList<SymbolRule> symbolRules()
           {QStringLiteral("OrderTicket::PrintPizza"), QStringLiteral("a ticket printer")},
           // A short list printout shows the wait cursor.
           {QStringLiteral("PrintGrid::runOn"), QStringLiteral("a short printout")},
-          // The status line shows before the contacts list's read starts.
-          {QStringLiteral("frmList::reader"), QStringLiteral("the status line first")},
           // A hand-written query's wait box shows on a timer while the read runs; its "Άκυρο"
           // stops the read.
           {QStringLiteral("frmList2::reader"), QStringLiteral("a query's wait box")}},

@@ -29,6 +29,12 @@
 #include <QTreeView>
 #include <functional>
 
+namespace {
+
+const QString WriterName = QStringLiteral("tst_frmList_writer");
+
+} // namespace
+
 class tst_frmList : public QObject, public WindowFixture
 {
     Q_OBJECT
@@ -57,6 +63,9 @@ private slots:
     void firstRowsComeBeforeTheMenus();
 
 private:
+    // Another copy of the program takes the file for a write, on a connection opened as the
+    // program opens its own (collations and functions): reads wait until it commits.
+    void anotherCopyTakesTheFile();
     void card(int code, const QString &surname, const QString &first, const QVariant &category,
               const QString &city, const QString &area);
     void open();
@@ -90,6 +99,15 @@ void tst_frmList::cleanup()
 {
     m_window = nullptr;
     finishFixture();
+}
+
+void tst_frmList::anotherCopyTakesTheFile()
+{
+    QString error;
+    QVERIFY2(Database::open(WriterName, m_data->mainFile(), Database::OpenMode::Existing, &error),
+             qPrintable(error));
+    QSqlQuery q(QSqlDatabase::database(WriterName));
+    QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
 }
 
 void tst_frmList::card(int code, const QString &surname, const QString &first,
@@ -295,12 +313,25 @@ void tst_frmList::stopKeepsThePartialList()
     open();
     QCOMPARE(view()->model()->rowCount(), 3 * frmList::RowsPerYield);
     auto *stop = Support::child<QPushButton>(m_window, QStringLiteral("Command1"));
-    // Pressed while the first rows are in.
-    QTimer::singleShot(0, stop, [stop] {
-        QVERIFY(stop->isVisible());
-        stop->click();
-    });
-    m_window->FillList();
+    // Another copy writing holds the read back, so the stop is pressed while it is under way,
+    // however fast or slow the machine: the fill's first turn of the events hears it.
+    anotherCopyTakesTheFile();
+    if (QTest::currentTestFailed())
+        return;
+    {
+        QSqlDatabase other = QSqlDatabase::database(WriterName);
+        QString shown;
+        QTimer::singleShot(0, stop, [&, stop] {
+            QVERIFY(stop->isVisible());
+            shown = status();
+            stop->click();
+            QSqlQuery commit(other);
+            QVERIFY(commit.exec(QStringLiteral("COMMIT")));
+        });
+        m_window->FillList();
+        QVERIFY2(shown.startsWith(QStringLiteral(" Επεξεργασία των αρχείων")), qPrintable(shown));
+    }
+    Database::close(WriterName);
     QCOMPARE(view()->model()->rowCount(), frmList::RowsPerYield);
     QVERIFY(status().startsWith(QStringLiteral("  ΗΜΙΤΕΛΗΣ Εμφάνιση επαφών που η ΚΑΤΗΓΟΡΙΑ=ΟΛΕΣ")));
     QVERIFY(stop->isHidden());
@@ -494,15 +525,12 @@ void tst_frmList::theReadWaitsWhileAnotherCopyWrites()
 {
     open();
     constexpr int HeldMs = 400;
-    const QString name = QStringLiteral("tst_frmList_writer");
+    anotherCopyTakesTheFile();
+    if (QTest::currentTestFailed())
+        return;
     {
-        // The other copy opens the file as the program does (its collations and functions).
-        QString error;
-        QVERIFY2(Database::open(name, m_data->mainFile(), Database::OpenMode::Existing, &error),
-                 qPrintable(error));
-        QSqlDatabase other = QSqlDatabase::database(name);
+        QSqlDatabase other = QSqlDatabase::database(WriterName);
         QSqlQuery q(other);
-        QVERIFY2(q.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(q.lastError().text()));
         QVERIFY2(q.exec(QStringLiteral("UPDATE Cards SET επωνυμο = 'Άλφα νέα' WHERE code = 1")),
                  qPrintable(q.lastError().text()));
         QElapsedTimer held;
@@ -517,7 +545,7 @@ void tst_frmList::theReadWaitsWhileAnotherCopyWrites()
         QCOMPARE(m_home->ui().messages().size(), 0);
         QCOMPARE(view()->model()->rowCount(), 5);
     }
-    Database::close(name);
+    Database::close(WriterName);
 }
 
 void tst_frmList::firstRowsComeBeforeTheMenus()
