@@ -28,6 +28,7 @@
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
+#include "kit/OffThread.h"
 #include "kit/PeriodBoxes.h"
 #include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
@@ -176,6 +177,16 @@ void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Until the job a click started has ended and its handler has run (at once when none did).
+void untilJobEnds()
+{
+    bool ended = false;
+    QObject context;
+    OffThread::afterJob(&context, [&ended] { ended = true; });
+    QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000);
+    settle();
 }
 
 class Bench
@@ -1381,7 +1392,7 @@ int main(int argc, char *argv[])
                 t.start();
                 turns.start();
                 QTest::mouseClick(printButton, Qt::LeftButton);
-                settle();
+                untilJobEnds();
                 j.opened = t.nsecsElapsed() / 1e6;
                 j.openLongest = std::max(j.openLongest, j.opened - lastTurn);
                 j.openPeakKb = peak->stop();
@@ -1395,6 +1406,7 @@ int main(int argc, char *argv[])
                 t.restart();
                 lastTurn = 0;
                 QTest::mouseClick(print, Qt::LeftButton);
+                untilJobEnds();
                 const double end = t.nsecsElapsed() / 1e6;
                 turns.stop();
                 j.total = end;
@@ -1518,7 +1530,10 @@ int main(int argc, char *argv[])
                         auto *labels = frmLabels::bringForward(frmLabels::Mode::ContactsList);
                         print = labels->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                     },
-                    [&] { QTest::mouseClick(print, Qt::LeftButton); });
+                    [&] {
+                        QTest::mouseClick(print, Qt::LeftButton);
+                        untilJobEnds();
+                    });
             }
             PrintJobs::setFactory({});
             l.action += QStringLiteral(" (category \"%1\", %2 cards, %3 sheets)")
