@@ -179,14 +179,17 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Until the job a click started has ended and its handler has run (at once when none did).
+// Until the job a click started has ended and its handler has run, with any job that handler
+// started in turn (the labels' read, then their printout); at once when none did.
 void untilJobEnds()
 {
-    bool ended = false;
-    QObject context;
-    OffThread::afterJob(&context, [&ended] { ended = true; });
-    QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000);
-    settle();
+    do {
+        bool ended = false;
+        QObject context;
+        OffThread::afterJob(&context, [&ended] { ended = true; });
+        QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000);
+        settle();
+    } while (OffThread::jobRunning());
 }
 
 class Bench
