@@ -187,7 +187,8 @@ void untilJobEnds()
         bool ended = false;
         QObject context;
         OffThread::afterJob(&context, [&ended] { ended = true; });
-        QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000);
+        if (!QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000))
+            return;
         settle();
     } while (OffThread::jobRunning());
 }

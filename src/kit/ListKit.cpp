@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -28,7 +29,7 @@ public:
 
     void doItemsLayout() override
     {
-        if (!std::exchange(m_grownPastView, false)) {
+        if (!std::exchange(m_onlyPastView, std::nullopt).value_or(false)) {
             QTreeView::doItemsLayout();
             return;
         }
@@ -42,24 +43,35 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTreeView::paintEvent(event);
+        // Laid out by now: the last row on screen, or none while the rows end above the bottom.
+        m_lastShown = indexAt(QPoint(0, viewport()->height() - 1)).row();
+    }
+
     void reset() override
     {
-        m_grownPastView = false;
+        m_onlyPastView.reset();
+        m_lastShown = -1;
         QTreeView::reset();
     }
 
     void rowsInserted(const QModelIndex &parent, int start, int end) override
     {
-        // The view's layout is brought up to date first (a refill's new rows are painted as
-        // ever), so the last row shown is the one on screen now.
-        const QModelIndex lastShown = indexAt(QPoint(0, viewport()->height() - 1));
-        m_grownPastView = !parent.isValid() && isVisible() && lastShown.isValid() &&
-                          start > lastShown.row() && end == model()->rowCount() - 1;
+        // Told from the last paint, not by laying the rows out here: a long list's layout
+        // belongs to a turn of its own.
+        // Every block since the last layout must have come below the screen.
+        m_onlyPastView = m_onlyPastView.value_or(true) && !parent.isValid() && isVisible() &&
+                         m_lastShown >= 0 && start > m_lastShown &&
+                         end == model()->rowCount() - 1;
         QTreeView::rowsInserted(parent, start, end);
     }
 
 private:
-    bool m_grownPastView = false;
+    // Whether the rows appended since the view's last layout all came below the screen.
+    std::optional<bool> m_onlyPastView;
+    int m_lastShown = -1;
 };
 
 } // namespace
