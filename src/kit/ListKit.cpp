@@ -11,9 +11,6 @@
 #include <optional>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace ListKit {
 
@@ -82,18 +79,6 @@ int defaultTwips(const Header &header, const QFont &listFont)
                           ? FormKit::columnTwips(listFont, header.twips, header.caption)
                           : header.twips;
     return FormKit::columnTwips(listFont, twips, header.widest);
-}
-
-void Model::giveBackFreed()
-{
-    // glibc's heap only; under the address checker the heap is the checker's own, and glibc's,
-    // never used, would be set up by several threads at once.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    // One trim at a time: lists closed together would otherwise trim side by side.
-    static std::mutex trimming;
-    const std::lock_guard lock(trimming);
-    malloc_trim(0);
-#endif
 }
 
 Model::Model(const QList<Header> &columns, Text text, Code code, QObject *parent)

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "kit/FillGuard.h"
+#include "kit/FreedMemory.h"
 #include "kit/FormKit.h"
 #include "kit/ThreadedFill.h"
 
@@ -155,7 +156,7 @@ public:
         QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
             QThreadPool::globalInstance()->start([spent = std::move(old)]() mutable {
                 spent.clear();
-                giveBackFreed();
+                FreedMemory::giveBack();
             });
         });
     }
@@ -169,10 +170,6 @@ public:
                                       int role) const override;
 
 private:
-    // Hands the heap's free pages back to the system: a long list's rows leave holes that the
-    // allocator would otherwise keep for the life of the program.
-    static void giveBackFreed();
-
     QList<Header> m_columns;
     Text m_text;
     Code m_code;

@@ -1,6 +1,7 @@
 #include "kit/OffThread.h"
 
 #include "data/EngineHandle.h"
+#include "kit/FreedMemory.h"
 #include "kit/ThreadedFill.h"
 #include "kit/frmPGB.h"
 #include "platform/SystemMessage.h"
@@ -335,6 +336,8 @@ void Running::end()
     if (finished && (m_tellAlways || m_owner))
         finished(ended);
     runAfterJob();
+    // What the job held (its records, its connection's cache) is free by then.
+    FreedMemory::giveBackLater();
 }
 
 // The job that starts now, or none while another runs: a command reached meanwhile (a timer's,

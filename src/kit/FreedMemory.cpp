@@ -1,0 +1,32 @@
+#include "kit/FreedMemory.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace FreedMemory {
+
+void giveBack()
+{
+    // glibc's heap only; under the address checker the heap is the checker's own, and glibc's,
+    // never used, would be set up by several threads at once.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // One trim at a time: lists closed together would otherwise trim side by side.
+    static std::mutex trimming;
+    const std::lock_guard lock(trimming);
+    malloc_trim(0);
+#endif
+}
+
+void giveBackLater()
+{
+    QTimer::singleShot(1000, QCoreApplication::instance(),
+                       [] { QThreadPool::globalInstance()->start([] { giveBack(); }); });
+}
+
+} // namespace FreedMemory
