@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The two data files and their connections. Both files are SQLite; every connection opened
-// here has foreign keys off, a rollback journal, a 5 s busy timeout, the GREEK collation and the like/upper/lower functions that fold case and
-// accents (see GreekText.h).
+// here has foreign keys off, a rollback journal, a 5 s busy timeout, the GREEK collation and the
+// like/upper/lower functions that fold case and accents (see GreekText.h).
 namespace Database {
 
 inline const QString MainConnectionName = QStringLiteral("gConn");

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <mutex>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,10 +24,15 @@ void giveBack()
 #endif
 }
 
-void giveBackLater()
+void giveBackLater(std::function<void()> release)
 {
-    QTimer::singleShot(1000, QCoreApplication::instance(),
-                       [] { QThreadPool::globalInstance()->start([] { giveBack(); }); });
+    QTimer::singleShot(1000, QCoreApplication::instance(), [release = std::move(release)]() mutable {
+        QThreadPool::globalInstance()->start([release = std::move(release)] {
+            if (release)
+                release();
+            giveBack();
+        });
+    });
 }
 
 } // namespace FreedMemory

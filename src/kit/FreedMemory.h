@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The heap's free pages handed back to the system: a long list's rows or a job's records leave
 // holes that the allocator would otherwise keep for the life of the program, so a job run after
 // another would start from what the first had held.
@@ -7,8 +9,9 @@ namespace FreedMemory {
 
 // On any thread; one at a time.
 void giveBack();
-// On another thread a moment from now, once what was let go meanwhile has been freed; returns at
-// once. On the window's thread.
-void giveBackLater();
+// On another thread a second from now: runs `release` there first (it frees what a list or a
+// job let go; a moment later, so the next list's first paint or the next job does not wait for
+// it), then gives the free pages back. Returns at once; on the window's thread.
+void giveBackLater(std::function<void()> release = {});
 
 } // namespace FreedMemory

@@ -7,10 +7,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <array>
-#include <mutex>
 #include <optional>
 #include <utility>
-
 
 namespace ListKit {
 
@@ -56,9 +54,9 @@ protected:
 
     void rowsInserted(const QModelIndex &parent, int start, int end) override
     {
-        // Told from the last paint, not by laying the rows out here: a long list's layout
-        // belongs to a turn of its own.
-        // Every block since the last layout must have come below the screen.
+        // Every block since the last layout must have come below the screen, told from the last
+        // paint, not by laying the rows out here: a long list's layout belongs to a turn of its
+        // own.
         m_onlyPastView = m_onlyPastView.value_or(true) && !parent.isValid() && isVisible() &&
                          m_lastShown >= 0 && start > m_lastShown &&
                          end == model()->rowCount() - 1;

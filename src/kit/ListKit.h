@@ -2,16 +2,13 @@
 
 #include "data/Database.h"
 #include "kit/FillGuard.h"
-#include "kit/FreedMemory.h"
 #include "kit/FormKit.h"
+#include "kit/FreedMemory.h"
 #include "kit/ThreadedFill.h"
 
 #include <QAbstractTableModel>
-#include <QCoreApplication>
 #include <QList>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -153,12 +150,7 @@ public:
     {
         if (rows.isEmpty())
             return;
-        QTimer::singleShot(1000, QCoreApplication::instance(), [old = std::move(rows)]() mutable {
-            QThreadPool::globalInstance()->start([spent = std::move(old)]() mutable {
-                spent.clear();
-                FreedMemory::giveBack();
-            });
-        });
+        FreedMemory::giveBackLater([spent = std::move(rows)]() mutable { spent.clear(); });
     }
 
     [[nodiscard]] const QList<Header> &columns() const { return m_columns; }

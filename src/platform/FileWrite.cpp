@@ -607,14 +607,9 @@ void StagingFolder::done()
     m_made = false;
 }
 
-bool isStagingFolder(const QString &path)
-{
-    return !markOfStaging(QFileInfo(path).fileName()).isEmpty();
-}
-
 void dropStagingLater(const QString &path)
 {
-    if (isStagingFolder(path) && QFileInfo(path).isDir())
+    if (!markOfStaging(QFileInfo(path).fileName()).isEmpty() && QFileInfo(path).isDir())
         dropFolder(path);
 }
 

@@ -148,10 +148,9 @@ private:
     QHash<QString, bool> m_sameDisk;
 };
 
-// Whether the folder is a staging folder of ours (a name of the form above).
-[[nodiscard]] bool isStagingFolder(const QString &path);
 // Takes a staging folder (named in a run's record, once its files are in place) out of sight at
-// once and removes it on a thread of its own; nothing for a path that is no staging folder.
+// once and removes it on a thread of its own; nothing for a path that is no staging folder (a
+// name of the form above).
 void dropStagingLater(const QString &path);
 // The staging folders in `folder` of copies that no longer run, and folders they were dropping:
 // each taken out of sight in one rename and removed on a thread of its own; how many. Only

@@ -138,9 +138,15 @@ void frmImport::ShowProgress(int percent)
     m_panel2->setText(QString::number(m_progressBar->value()) + QLatin1Char('%'));
 }
 
-void frmImport::runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Run run,
-                       std::function<void(std::optional<Ran>)> then)
+void frmImport::runJob(const QString &heading, const QString &noStop, bool writesAsItGoes,
+                       Sync sync, std::function<void(std::optional<Ran>)> then)
 {
+    if (Ui::msg(QStringLiteral("Να γίνει η σύνδεση με το Outlook ;"), MsgButtons::YesNo,
+                MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
+        return;
+    const QString folder = contactsFolder();
+    if (folder.isEmpty())
+        return;
     const QString file = Database::fileOf(MainMod::gConn());
     struct State
     {
@@ -153,7 +159,7 @@ void frmImport::runJob(const QString &heading, const QString &noStop, bool write
     const QPointer<frmImport> self(this);
     OffThread::start(
         this, {heading, true, {}, true},
-        [state, file, writesAsItGoes, noStop, self, run = std::move(run)](OffThread::Job &job) {
+        [state, file, writesAsItGoes, noStop, self, sync, folder](OffThread::Job &job) {
             const ThreadedFill::OwnConnection own(file);
             if (!own.error().isEmpty()) {
                 state->result = Store::failure<ContactSync::Counts>(own.error());
@@ -162,8 +168,8 @@ void frmImport::runJob(const QString &heading, const QString &noStop, bool write
             // Memory stays bounded however many cards come in.
             if (writesAsItGoes)
                 Database::spillChangesInBounds(own.db());
-            state->result = run(
-                own.db(),
+            state->result = sync(
+                own.db(), folder,
                 [&](qint64 done, qint64 total, const QString &step) {
                     job.progress(
                         done, total,
@@ -265,20 +271,9 @@ void frmImport::ImportOut()
                 MsgIcon::None, MainMod::AppName);
         return;
     }
-    if (Ui::msg(QStringLiteral("Να γίνει η σύνδεση με το Outlook ;"), MsgButtons::YesNo,
-                MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
-        return;
-    const QString folder = contactsFolder();
-    if (folder.isEmpty())
-        return;
-    runJob(
-        QStringLiteral("Εισαγωγή των επαφών"),
-        QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"), true,
-        [folder](const QSqlDatabase &db, const ContactSync::Progress &p,
-                 const ContactSync::PointOfNoReturn &lastStop) {
-            return ContactSync::importContacts(db, folder, p, lastStop);
-        },
-        [this](const std::optional<Ran> &ran) { imported(ran); });
+    runJob(QStringLiteral("Εισαγωγή των επαφών"),
+           QStringLiteral("η εισαγωγή δεν σταματά πια: τελειώνει σε λίγο"), true,
+           &ContactSync::importContacts, [this](const std::optional<Ran> &ran) { imported(ran); });
 }
 
 void frmImport::imported(const std::optional<Ran> &ran)
@@ -303,20 +298,9 @@ void frmImport::imported(const std::optional<Ran> &ran)
 
 void frmImport::ExportOut2()
 {
-    if (Ui::msg(QStringLiteral("Να γίνει η σύνδεση με το Outlook ;"), MsgButtons::YesNo,
-                MsgIcon::None, MainMod::AppName) != MsgAnswer::Yes)
-        return;
-    const QString folder = contactsFolder();
-    if (folder.isEmpty())
-        return;
-    runJob(
-        QStringLiteral("Εξαγωγή των καρτελών"),
-        QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"), false,
-        [folder](const QSqlDatabase &db, const ContactSync::Progress &p,
-                 const ContactSync::PointOfNoReturn &lastStop) {
-            return ContactSync::exportCards(db, folder, p, lastStop);
-        },
-        [this](const std::optional<Ran> &ran) { exported(ran); });
+    runJob(QStringLiteral("Εξαγωγή των καρτελών"),
+           QStringLiteral("η εξαγωγή δεν σταματά πια: τελειώνει σε λίγο"), false,
+           &ContactSync::exportCards, [this](const std::optional<Ran> &ran) { exported(ran); });
 }
 
 void frmImport::exported(const std::optional<Ran> &ran)

@@ -40,23 +40,23 @@ public:
 
 private:
     void Command3_Click();
-    // Runs a synchronisation as a job over a connection of its own; no value when the user
-    // stopped it and it left everything as it was.
-    using Run = std::function<ContactSync::Result(const QSqlDatabase &db,
-                                                  const ContactSync::Progress &progress,
-                                                  const ContactSync::PointOfNoReturn &lastStop)>;
+    // One way over the contacts folder (ContactSync::importContacts or exportCards).
+    using Sync = ContactSync::Result (*)(const QSqlDatabase &db, const QString &folder,
+                                         const ContactSync::Progress &progress,
+                                         const ContactSync::PointOfNoReturn &lastStop);
     struct Ran
     {
         ContactSync::Result result;
         // A Cancel came after the run had passed the point from which it goes to its end.
         bool stopCameLate = false;
     };
-    // noStop: why the Cancel is greyed once the run goes to its end. writesAsItGoes: the run
-    // changes the data file before its last step (the import), whose changed pages are then held
-    // spills in bounded steps (Database::spillChangesInBounds); the export keeps its changes aside until then
-    // and reads with the usual cache.
-    // Runs `run` as a job; `then` is told how it went at its end, none when it was stopped.
-    void runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Run run,
+    // Asks to connect and for the folder, then runs `sync` over it as a job on a connection of
+    // its own; `then` is told how it went at its end, none when it was stopped and left
+    // everything as it was. noStop: why the Cancel is greyed once the run goes to its end.
+    // writesAsItGoes: the run changes the data file before its last step (the import), so its
+    // changes spill in bounded steps (Database::spillChangesInBounds); the export keeps its
+    // changes aside until then and reads with the usual cache.
+    void runJob(const QString &heading, const QString &noStop, bool writesAsItGoes, Sync sync,
                 std::function<void(std::optional<Ran>)> then);
     // What follows each run's end.
     void imported(const std::optional<Ran> &ran);

@@ -383,11 +383,20 @@ void tst_frmList::refillOrCloseDuringAFillWaitsForIt()
     m_window->FillList();
     QTRY_COMPARE(column(0), QStringList{QStringLiteral("Κάρτα 1")});
     QVERIFY(status().startsWith(QStringLiteral("  Εμφάνιση όλων")));
-    // Closed while it fills: it closes once the fill has stopped, and keeps the filter.
+    // Closed while it fills: it closes once the fill has stopped, and keeps the filter. Another
+    // copy's write holds the read back, so the close comes while it runs on any machine.
     choose(QStringLiteral("ΠΟΛΗ"), QStringLiteral("ΟΛΕΣ"));
-    QTimer::singleShot(0, m_window, [this] { QVERIFY(!ChildWindow::close(m_window)); });
+    anotherCopyTakesTheFile();
+    if (QTest::currentTestFailed())
+        return;
+    QTimer::singleShot(0, m_window, [this] {
+        QVERIFY(!ChildWindow::close(m_window));
+        QSqlQuery commit(QSqlDatabase::database(WriterName));
+        QVERIFY(commit.exec(QStringLiteral("COMMIT")));
+    });
     m_window->FillList();
     QTRY_VERIFY(!ChildWindow::find<frmList>());
+    Database::close(WriterName);
     m_window = nullptr;
     QCOMPARE(
         Settings::get(QStringLiteral("QueryList"), QStringLiteral("SqlWhr3"), QStringLiteral("x")),
