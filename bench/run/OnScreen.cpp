@@ -158,17 +158,26 @@ public:
                 item = a;
         pointAt(menu, menu->actionGeometry(item).center());
         watch.watch(onScreen(main()));
-        watch.mark();
-        input.click();
+        click();
     }
 
-    // Clicks the middle of w; the mark is the click, the area `area`.
+    // A click as a hand makes it: the press, held until its look is on screen, then the
+    // release, where a click takes effect. The mark is the release.
+    void click()
+    {
+        watch.mark();
+        input.press();
+        untilQuiet(watch, 30, 150, {}, false);
+        watch.mark();
+        input.release();
+    }
+
+    // Clicks the middle of w; the mark is the release, the area `area`.
     void clickOn(QWidget *w, const QRect &area)
     {
         pointAt(w, w->rect().center());
         watch.watch(area);
-        watch.mark();
-        input.click();
+        click();
     }
 };
 
@@ -194,8 +203,7 @@ void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, co
     const int before = view->model()->rowCount();
     trace.clear();
     c.watch.watch(onScreen(window));
-    c.watch.mark();
-    c.input.click();
+    c.click();
     double rowsAt = -1;
     // A list that goes empty before its new rows: the blank step.
     bool blank = false;
@@ -321,8 +329,7 @@ int child(QApplication &app, const QStringList &args)
                 w->GoToRec(w->rsCards.codeAt(2 + int(rng.bounded(n - 4))));
                 trace.clear();
                 c.clickOn(l, onScreen(w));
-                untilQuiet(c.watch, 100, 5000);
-                c.say(name, c.watch.first());
+                c.say(name, untilQuiet(c.watch, 100, 5000));
                 c.say(name + QStringLiteral(".raw"), rawOf(trace));
             }
         }
@@ -333,8 +340,7 @@ int child(QApplication &app, const QStringList &args)
         auto *next = calendar->findChild<QToolButton *>(QStringLiteral("cmdNext"));
         for (int i = 0; i < samples * 4; ++i) {
             c.clickOn(next, onScreen(calendar));
-            untilQuiet(c.watch, 100, 5000);
-            c.say(QStringLiteral("floor"), c.watch.first());
+            c.say(QStringLiteral("floor"), untilQuiet(c.watch, 100, 5000));
         }
     } else if (scenario == QLatin1String("search")) {
         const QStringList texts = args.mid(6);

@@ -4,9 +4,12 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeView>
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -14,30 +17,76 @@ namespace ListKit {
 
 namespace {
 
+// Runs step with w's repaints held back when `hold`: the step's own update of the whole of w
+// is dropped. Set as an attribute, since setUpdatesEnabled(true) would repaint the whole again.
+template<typename Step> void unpainted(QWidget *w, bool hold, const Step &step)
+{
+    const bool wasOff = w->testAttribute(Qt::WA_UpdatesDisabled);
+    w->setAttribute(Qt::WA_UpdatesDisabled, wasOff || hold);
+    step();
+    w->setAttribute(Qt::WA_UpdatesDisabled, wasOff);
+}
+
+// A refill brings new rows under the same columns: the captions are not painted again.
+class SteadyHeader final : public QHeaderView
+{
+public:
+    explicit SteadyHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        // A tree view's own header.
+        setSectionsMovable(true);
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void reset() override
+    {
+        unpainted(viewport(), sameColumns(), [this] { QHeaderView::reset(); });
+    }
+    void doItemsLayout() override
+    {
+        unpainted(viewport(), sameColumns(), [this] { QHeaderView::doItemsLayout(); });
+    }
+
+private:
+    [[nodiscard]] bool sameColumns() const
+    {
+        return model() && count() == model()->columnCount(rootIndex());
+    }
+};
+
 // A long list's later blocks arrive below the rows on screen: the view lays its rows out again
 // for them, and would repaint every row it shows, unchanged, at the end of each fill. Rows
 // appended past the last one shown move the scroll bar alone.
 class GrowingView final : public QTreeView
 {
 public:
-    using QTreeView::QTreeView;
+    explicit GrowingView(QWidget *parent)
+        : QTreeView(parent)
+    {
+        setHeader(new SteadyHeader(this));
+    }
 
     void doItemsLayout() override
     {
-        if (!std::exchange(m_onlyPastView, std::nullopt).value_or(false)) {
-            QTreeView::doItemsLayout();
-            return;
-        }
-        // Set as an attribute: setUpdatesEnabled(true) would repaint the whole of each again.
-        const std::array<QWidget *, 2> unchanged{viewport(), header()->viewport()};
-        for (QWidget *w : unchanged)
-            w->setAttribute(Qt::WA_UpdatesDisabled, true);
-        QTreeView::doItemsLayout();
-        for (QWidget *w : unchanged)
-            w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        unpainted(viewport(), std::exchange(m_onlyPastView, std::nullopt).value_or(false),
+                  [this] { QTreeView::doItemsLayout(); });
     }
 
 protected:
+    // The item view repaints every row it shows when it gains or loses the focus, which only
+    // the current row's frame shows; a click on a button that takes no focus moves the focus
+    // out of the list and back.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        onlyTheCurrentRow([&] { QTreeView::focusInEvent(event); });
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        onlyTheCurrentRow([&] { QTreeView::focusOutEvent(event); });
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QTreeView::paintEvent(event);
@@ -58,15 +107,104 @@ protected:
         // paint, not by laying the rows out here: a long list's layout belongs to a turn of its
         // own.
         m_onlyPastView = m_onlyPastView.value_or(true) && !parent.isValid() && isVisible() &&
-                         m_lastShown >= 0 && start > m_lastShown &&
-                         end == model()->rowCount() - 1;
+                         m_lastShown >= 0 && start > m_lastShown && end == model()->rowCount() - 1;
         QTreeView::rowsInserted(parent, start, end);
     }
 
 private:
+    template<typename Step> void onlyTheCurrentRow(const Step &step)
+    {
+        QWidget *rows = viewport();
+        unpainted(rows, true, step);
+        const QRect current = visualRect(currentIndex());
+        if (current.isValid())
+            rows->update(0, current.top(), rows->width(), current.height());
+    }
+
     // Whether the rows appended since the view's last layout all came below the screen.
     std::optional<bool> m_onlyPastView;
     int m_lastShown = -1;
+};
+
+// A list's cells are one line of text each, with the look's thin lines: painted here straight,
+// the style's general item (every role asked of the model, a text layout a cell) cost most of a
+// list's paint. Laid out as the style lays a cell out: its margins, its row height, the text
+// elided at the right.
+class CellPainter final : public QStyledItemDelegate
+{
+public:
+    CellPainter(FormKit::ListLook::Lines lines, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_lines(lines)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QRect cell = option.rect;
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (option.state & QStyle::State_Enabled)
+            group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(cell, option.palette.brush(group, QPalette::Highlight));
+        // The lines are the cell's own bottom and right edges, inside it.
+        const int below = m_lines == Lines::None ? 0 : 1;
+        const int right = m_lines == Lines::Grid ? 1 : 0;
+        if (below)
+            painter->fillRect(cell.left(), cell.bottom(), cell.width(), 1, LineColour);
+        if (right)
+            painter->fillRect(cell.right(), cell.top(), 1, cell.height() - below, LineColour);
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QWidget *view = option.widget;
+        const int margin = (view ? view->style() : QApplication::style())
+                               ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) +
+                           1;
+        const QRect room = cell.adjusted(margin, 0, -margin - right, -below);
+        const QFontMetrics &metrics = option.fontMetrics;
+        const QFontMetricsF exact(option.font);
+        qreal width = exact.horizontalAdvance(text);
+        if (width > room.width()) {
+            text = metrics.elidedText(text, Qt::ElideRight, room.width());
+            width = exact.horizontalAdvance(text);
+        }
+        const QVariant aligned = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment alignment = QStyle::visualAlignment(
+            option.direction, aligned.isValid() ? Qt::Alignment(aligned.toInt())
+                                                : (Qt::AlignLeft | Qt::AlignVCenter));
+        // Placed as the style places a line: its rows on whole pixels, its start where the
+        // text's own width puts it.
+        const QRect line =
+            QStyle::alignedRect(option.direction, alignment,
+                                QSize(room.width(), metrics.ascent() + metrics.descent()), room);
+        qreal x = room.left();
+        if (alignment & Qt::AlignRight)
+            x += room.width() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x += (room.width() - width) / 2;
+        painter->save();
+        painter->setClipRect(room);
+        painter->setFont(option.font);
+        painter->setPen(
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPointF(x, line.top() + metrics.ascent()), text);
+        painter->restore();
+    }
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) +
+               QSize(m_lines == Lines::Grid ? 1 : 0, m_lines == Lines::None ? 0 : 1);
+    }
+
+private:
+    using Lines = FormKit::ListLook::Lines;
+    static constexpr QColor LineColour{0xd4, 0xd4, 0xd4};
+    Lines m_lines;
 };
 
 } // namespace
@@ -154,7 +292,11 @@ QTreeView *ListBase::make(QWidget *parent, Model *model, const QString &name, in
                           const std::function<void(int column)> &sortBy)
 {
     m_model = model;
-    m_view = FormKit::list(new GrowingView(parent), name, left, top, width, height, look);
+    // The lines are the cell painter's, not a style sheet's.
+    FormKit::ListLook plain = look;
+    plain.lines = FormKit::ListLook::Lines::None;
+    m_view = FormKit::list(new GrowingView(parent), name, left, top, width, height, plain);
+    m_view->setItemDelegate(new CellPainter(look.lines, m_view));
     model->setParent(m_view);
     m_view->setModel(model);
     QHeaderView *header = m_view->header();

@@ -3,6 +3,7 @@
 // once, and fills one at a time (a refill or a close asked during a fill follows it).
 #include "data/Store.h"
 #include "kit/BigListWindow.h"
+#include "kit/FormKit.h"
 #include "kit/ListKit.h"
 #include "platform/GreekLocale.h"
 #include "platform/Settings.h"
@@ -13,10 +14,15 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -36,7 +42,7 @@ const QString Section = QStringLiteral("lvKitTest");
 class CardsList : public BigListWindow<Card>
 {
 public:
-    CardsList()
+    explicit CardsList(const FormKit::ListLook &look = {})
         : BigListWindow({{.caption = QStringLiteral("Επώνυμο"),
                           .text = &Card::surname,
                           .key = QStringLiteral("Surname")},
@@ -49,7 +55,7 @@ public:
     {
         setObjectName(QStringLiteral("frmKitTest"));
         setAttribute(Qt::WA_DeleteOnClose);
-        makeList(QStringLiteral("ListView1"), 0, 0, 9000, 4000);
+        makeList(QStringLiteral("ListView1"), 0, 0, 9000, 4000, look);
         resize(view()->size());
     }
 
@@ -114,6 +120,10 @@ private slots:
     void headerClickReadsAgain();
     void rowsArrivingBelowTheViewRepaintNothingShown_data();
     void rowsArrivingBelowTheViewRepaintNothingShown();
+    void focusAndRefillRepaintOnlyWhatChanged_data();
+    void focusAndRefillRepaintOnlyWhatChanged();
+    void cellsLookAsTheStylesListsDo_data();
+    void cellsLookAsTheStylesListsDo();
 
 private:
     void seed(int rows, const QString &city = {});
@@ -305,6 +315,138 @@ void tst_listkit::rowsArrivingBelowTheViewRepaintNothingShown()
     const QModelIndex last = view->model()->index(10 * ThreadedFill::RowsPerYield - 1, 0);
     view->scrollTo(last);
     QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
+}
+
+void tst_listkit::focusAndRefillRepaintOnlyWhatChanged_data()
+{
+    QTest::addColumn<bool>("refill");
+    // A click on a button that takes no focus, in a child window of the main window, moves the
+    // focus out of the list and back: only the current row's frame changes.
+    QTest::newRow("a click on a command") << false;
+    // New rows under the same columns: the rows are painted, the captions are not.
+    QTest::newRow("refill") << true;
+}
+
+void tst_listkit::focusAndRefillRepaintOnlyWhatChanged()
+{
+    QFETCH(bool, refill);
+    seed(40);
+    QMdiArea area;
+    area.resize(900, 700);
+    auto *list = new CardsList;
+    const auto commands = FormKit::listCommands(list);
+    QMdiSubWindow *frame = area.addSubWindow(list);
+    frame->resize(list->size() + QSize(40, 60));
+    frame->show();
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    list->fill();
+    QTreeView *view = list->view();
+    view->setCurrentIndex(view->model()->index(3, 0));
+    view->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QTest::qWait(50);
+
+    struct Painted : QObject
+    {
+        QRegion rows, captions;
+        QObject *rowsView = nullptr;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                (watched == rowsView ? rows : captions) +=
+                    static_cast<QPaintEvent *>(event)->region();
+            return QObject::eventFilter(watched, event);
+        }
+    } painted;
+    painted.rowsView = view->viewport();
+    view->viewport()->installEventFilter(&painted);
+    view->header()->viewport()->installEventFilter(&painted);
+    if (refill)
+        list->fill();
+    else
+        QTest::mouseClick(commands[1], Qt::LeftButton);
+    QTest::qWait(100);
+    view->viewport()->removeEventFilter(&painted);
+    view->header()->viewport()->removeEventFilter(&painted);
+
+    QVERIFY(view->hasFocus());
+    QVERIFY2(painted.captions.isEmpty(), "the captions were painted again");
+    const QRect current = view->visualRect(view->currentIndex());
+    const QRect rows = painted.rows.boundingRect();
+    if (refill) {
+        QCOMPARE(list->outcomes, 2);
+        QVERIFY(rows.height() > 10 * current.height());
+        return;
+    }
+    QVERIFY(rows.top() >= current.top() && rows.bottom() <= current.bottom());
+}
+
+void tst_listkit::cellsLookAsTheStylesListsDo_data()
+{
+    using Lines = FormKit::ListLook::Lines;
+    QTest::addColumn<int>("look");
+    QTest::newRow("plain") << int(Lines::None);
+    QTest::newRow("lines under the rows") << int(Lines::Rows);
+    QTest::newRow("grid") << int(Lines::Grid);
+}
+
+void tst_listkit::cellsLookAsTheStylesListsDo()
+{
+    // The list kit paints its cells itself; a list of items is painted by the style with the
+    // look's style sheet. The same rows look the same in both, a selected one and a cut text
+    // among them.
+    QFETCH(int, look);
+    seed(6);
+    m_data->exec(QStringLiteral("UPDATE Cards SET πολη = ? WHERE code = 2"),
+                 {QStringLiteral("Αλεξανδρούπολη Έβρου και ένα πολύ μακρύ όνομα ακόμη")});
+    const auto lines = FormKit::ListLook::Lines(look);
+    auto *list = new CardsList({.lines = lines});
+    list->show();
+    list->fill();
+    QTreeView *view = list->view();
+    auto *items = FormKit::list(static_cast<QWidget *>(nullptr), QStringLiteral("Items"), 0, 0,
+                                9000, 4000, {.lines = lines});
+    items->setAttribute(Qt::WA_DeleteOnClose);
+    items->setColumnCount(3);
+    const QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        auto *item = new QTreeWidgetItem(items);
+        for (int c = 0; c < 3; ++c) {
+            item->setText(c, model->index(r, c).data().toString());
+            if (const QVariant a = model->index(r, c).data(Qt::TextAlignmentRole); a.isValid())
+                item->setTextAlignment(c, Qt::Alignment(a.toInt()));
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        items->setColumnWidth(c, view->columnWidth(c));
+    items->header()->setStretchLastSection(false);
+    items->show();
+    QVERIFY(QTest::qWaitForWindowExposed(items));
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    view->setCurrentIndex(model->index(1, 0));
+    items->setCurrentItem(items->topLevelItem(1));
+    view->clearFocus();
+    items->clearFocus();
+
+    QCOMPARE(view->visualRect(model->index(0, 0)).height(),
+             items->visualItemRect(items->topLevelItem(0)).height());
+    const QRect rows =
+        view->visualRect(model->index(5, 2)).united(view->visualRect(model->index(0, 0)));
+    const QImage ours =
+        view->viewport()->grab(rows).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage style =
+        items->viewport()->grab(rows).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ours.size(), style.size());
+    int differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            differ += ours.pixel(x, y) != style.pixel(x, y);
+    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ")
+                                         .arg(differ)
+                                         .arg(ours.width() * ours.height())));
+    items->close();
 }
 
 QTEST_MAIN(tst_listkit)
