@@ -28,6 +28,7 @@
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
+#include "kit/FreedMemory.h"
 #include "kit/OffThread.h"
 #include "kit/PeriodBoxes.h"
 #include "kit/ThreadedFill.h"
@@ -1557,12 +1558,19 @@ int main(int argc, char *argv[])
             settle();
             bench.forgetStatements();
         };
+        // What the program holds: the memory freed before each reading handed back first, as
+        // the program hands it back a second after a job or a list goes.
+        const auto held = [] {
+            QTest::qWait(1200);
+            FreedMemory::giveBack();
+            return rssKb();
+        };
         for (int i = 0; i < 100; ++i)
             click();
-        const long after100 = rssKb();
+        const long after100 = held();
         for (int i = 100; i < 3000; ++i)
             click();
-        const long after3000 = rssKb();
+        const long after3000 = held();
         const double growth = (after3000 - after100) / 1024.0;
         Row r{QStringLiteral("memory, anonymous RSS after 3,000 \"next\" less after 100"),
               QStringLiteral("± 2 MB"),
