@@ -233,11 +233,13 @@ QTreeView *list(QTreeView *view, const QString &name, int left, int top, int wid
         l->setFrameShape(QFrame::Box);
     if (look.lines == ListLook::Lines::None)
         return l;
+    const QString line = QStringLiteral("1px solid ") + ListLook::LineColour.name();
     const QString border = look.lines == ListLook::Lines::Grid
-                               ? QStringLiteral("border-right: 1px solid #d4d4d4; ")
+                               ? QStringLiteral("border-right: ") + line + QStringLiteral("; ")
                                : QString();
     l->setStyleSheet(QStringLiteral("QTreeView::item { ") + border +
-                     QStringLiteral("border-bottom: 1px solid #d4d4d4; }"
+                     QStringLiteral("border-bottom: ") + line +
+                     QStringLiteral("; }"
                                     // A styled item loses the selection colours unless they
                                     // are named again: without them the selected row of a
                                     // list without the focus shows white on white.

@@ -3,6 +3,7 @@
 #include "platform/GreekLocale.h"
 #include "platform/Twips.h"
 
+#include <QColor>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -91,6 +92,8 @@ struct ListLook
     // Thin lines under each row, or under and right of each cell as a grid.
     enum class Lines { None, Rows, Grid } lines = Lines::None;
     bool box = false; // a one-line box frame
+    // The thin lines' colour.
+    static constexpr QColor LineColour{0xd4, 0xd4, 0xd4};
 };
 
 // A list in report view: Tahoma 8.25, whole rows selected, one column of items, rows of one

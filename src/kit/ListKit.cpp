@@ -203,7 +203,7 @@ public:
 
 private:
     using Lines = FormKit::ListLook::Lines;
-    static constexpr QColor LineColour{0xd4, 0xd4, 0xd4};
+    static constexpr QColor LineColour = FormKit::ListLook::LineColour;
     Lines m_lines;
 };
 
