@@ -34,9 +34,7 @@ public:
     explicit SteadyHeader(QWidget *parent)
         : QHeaderView(Qt::Horizontal, parent)
     {
-        // A tree view's own header.
-        setSectionsMovable(true);
-        setStretchLastSection(true);
+        // As a tree view's own header; the rest is set where the list is made.
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -153,9 +151,11 @@ public:
         const int below = m_lines == Lines::None ? 0 : 1;
         const int right = m_lines == Lines::Grid ? 1 : 0;
         if (below)
-            painter->fillRect(cell.left(), cell.bottom(), cell.width(), 1, LineColour);
+            painter->fillRect(cell.left(), cell.bottom(), cell.width(), 1,
+                              FormKit::ListLook::LineColour);
         if (right)
-            painter->fillRect(cell.right(), cell.top(), 1, cell.height() - below, LineColour);
+            painter->fillRect(cell.right(), cell.top(), 1, cell.height() - below,
+                              FormKit::ListLook::LineColour);
         QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return;
@@ -203,7 +203,6 @@ public:
 
 private:
     using Lines = FormKit::ListLook::Lines;
-    static constexpr QColor LineColour = FormKit::ListLook::LineColour;
     Lines m_lines;
 };
 

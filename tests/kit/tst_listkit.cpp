@@ -334,7 +334,10 @@ void tst_listkit::focusAndRefillRepaintOnlyWhatChanged()
     QMdiArea area;
     area.resize(900, 700);
     auto *list = new CardsList;
-    const auto commands = FormKit::listCommands(list);
+    // The command strip above the list, as a period list has it.
+    QToolButton *command = FormKit::listCommands(list)[0];
+    list->view()->move(0, command->geometry().bottom() + 4);
+    list->resize(list->width(), list->view()->geometry().bottom() + 1);
     QMdiSubWindow *frame = area.addSubWindow(list);
     frame->resize(list->size() + QSize(40, 60));
     frame->show();
@@ -365,8 +368,12 @@ void tst_listkit::focusAndRefillRepaintOnlyWhatChanged()
     view->header()->viewport()->installEventFilter(&painted);
     if (refill)
         list->fill();
-    else
-        QTest::mouseClick(commands[1], Qt::LeftButton);
+    else {
+        // Where the user clicks it: inside the window and on top there.
+        QVERIFY(list->rect().contains(command->geometry()));
+        QCOMPARE(list->childAt(command->geometry().center()), command);
+        QTest::mouseClick(command, Qt::LeftButton);
+    }
     QTest::qWait(100);
     view->viewport()->removeEventFilter(&painted);
     view->header()->viewport()->removeEventFilter(&painted);

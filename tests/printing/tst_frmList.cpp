@@ -322,7 +322,9 @@ void tst_frmList::stopKeepsThePartialList()
         QSqlDatabase other = QSqlDatabase::database(WriterName);
         QString shown;
         QTimer::singleShot(0, stop, [&, stop] {
+            // Shown whole inside the window, where the user presses it.
             QVERIFY(stop->isVisible());
+            QVERIFY(m_window->rect().contains(stop->geometry()));
             shown = status();
             stop->click();
             QSqlQuery commit(other);
