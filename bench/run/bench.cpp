@@ -937,9 +937,12 @@ int main(int argc, char *argv[])
             QObject::disconnect(reset);
             QObject::disconnect(grown);
             first.s.program.push_back(firstAt);
+            // One repaint of all the window shows: a repaint of the window leaves a list's rows
+            // out (the toolkit paints them only when they changed), so they are repainted too.
             QElapsedTimer painting;
             painting.start();
             window->repaint();
+            view->viewport()->repaint();
             repaints.push_back(painting.nsecsElapsed() / 1e6);
         }
         if (repaintGoal && !cold) {

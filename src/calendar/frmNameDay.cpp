@@ -119,17 +119,19 @@ void frmNameDay::load()
             return Store::success(Store::Done{});
         },
         // Each list takes its own rows as records; a cell's text is made when it shows.
-        [this](QList<Row> &&rows) {
+        [this](QList<QList<Row>> &&arrived) {
             QList<QString> names;
             QList<Card> cards;
-            for (Row &row : rows) {
-                if (auto *n = std::get_if<QString>(&row))
-                    names << std::move(*n);
-                else
-                    cards << std::get<Card>(std::move(row));
+            for (QList<Row> &rows : arrived) {
+                for (Row &row : rows) {
+                    if (auto *n = std::get_if<QString>(&row))
+                        names << std::move(*n);
+                    else
+                        cards << std::get<Card>(std::move(row));
+                }
             }
-            m_names.append(std::move(names));
-            m_cards.append(std::move(cards));
+            m_names.append({std::move(names)});
+            m_cards.append({std::move(cards)});
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed)

@@ -212,24 +212,26 @@ void frmTodayShow::load()
                                              [&each](Due &&c) { return each(Row(std::move(c))); });
         },
         // Each list takes its own rows as records; a cell's text is made when it shows.
-        [this, &total](QList<Row> &&rows) {
+        [this, &total](QList<QList<Row>> &&arrived) {
             QList<Appointment> dates;
             QList<ToDo> toDos;
             QList<Due> due;
-            for (Row &row : rows) {
-                if (auto *r = std::get_if<Appointment>(&row)) {
-                    dates << std::move(*r);
-                } else if (auto *t = std::get_if<ToDo>(&row)) {
-                    toDos << std::move(*t);
-                } else {
-                    auto &c = std::get<Due>(row);
-                    total += c.amount;
-                    due << std::move(c);
+            for (QList<Row> &rows : arrived) {
+                for (Row &row : rows) {
+                    if (auto *r = std::get_if<Appointment>(&row)) {
+                        dates << std::move(*r);
+                    } else if (auto *t = std::get_if<ToDo>(&row)) {
+                        toDos << std::move(*t);
+                    } else {
+                        auto &c = std::get<Due>(row);
+                        total += c.amount;
+                        due << std::move(c);
+                    }
                 }
             }
-            m_dates.append(std::move(dates));
-            m_toDos.append(std::move(toDos));
-            m_due.append(std::move(due));
+            m_dates.append({std::move(dates)});
+            m_toDos.append({std::move(toDos)});
+            m_due.append({std::move(due)});
         },
         &error);
     if (outcome == ThreadedFill::Outcome::Failed) {

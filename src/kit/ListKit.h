@@ -118,10 +118,11 @@ public:
     void reset(int rows);
     // More rows arrived after those shown.
     void grow(int rows);
-    // Adds what a fill has brought to the window's rows and shows them.
-    template<typename Rows, typename Row> void append(Rows &rows, QList<Row> &&arrived)
+    // Adds what a fill has brought, in its blocks, to the window's rows and shows them.
+    template<typename Rows, typename Row> void append(Rows &rows, QList<QList<Row>> &&arrived)
     {
-        rows.append(std::move(arrived));
+        for (QList<Row> &block : arrived)
+            rows.append(std::move(block));
         grow(int(rows.size()));
     }
 
@@ -133,11 +134,12 @@ public:
     }
     // The window's rows become what a new fill brought first, in one step: the old rows stay
     // on screen until then, and go (releaseLater).
-    template<typename Rows, typename Row> void replace(Rows &rows, QList<Row> &&arrived)
+    template<typename Rows, typename Row> void replace(Rows &rows, QList<QList<Row>> &&arrived)
     {
         beginResetModel();
         Rows old = std::exchange(rows, {});
-        rows.append(std::move(arrived));
+        for (QList<Row> &block : arrived)
+            rows.append(std::move(block));
         m_rows = int(rows.size());
         endResetModel();
         releaseLater(std::move(old));
@@ -256,10 +258,11 @@ public:
         return ListBase::make(parent, model, name, left, top, width, height, look, sortBy);
     }
 
-    // Rows that arrived, shown after those there.
-    void append(QList<Row> &&arrived) { model()->append(m_rows, std::move(arrived)); }
-    // The first rows of a new fill in place of those there, the place back at the top.
-    void replace(QList<Row> &&arrived)
+    // Rows that arrived at one turn, in their blocks, shown after those there.
+    void append(QList<QList<Row>> &&arrived) { model()->append(m_rows, std::move(arrived)); }
+    // The first rows of a new fill, in their blocks, in place of those there, the place back at
+    // the top.
+    void replace(QList<QList<Row>> &&arrived)
     {
         toTop();
         model()->replace(m_rows, std::move(arrived));
@@ -334,9 +337,10 @@ public:
         bool fresh = true;
         const auto outcome = this->read<Row>(
             list.sharing(read),
-            [&list, &arrived, &fresh](QList<Row> &&rows) {
+            [&list, &arrived, &fresh](QList<QList<Row>> &&rows) {
                 if (arrived)
-                    arrived(rows);
+                    for (const QList<Row> &block : std::as_const(rows))
+                        arrived(block);
                 if (std::exchange(fresh, false))
                     list.replace(std::move(rows));
                 else

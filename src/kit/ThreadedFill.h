@@ -177,8 +177,9 @@ template<typename Row> using Each = std::function<bool(Row &&)>;
 // A store's read of every row, handed over one by one.
 template<typename Row>
 using Read = std::function<Store::Result<Store::Done>(const QSqlDatabase &, const Each<Row> &)>;
-// The window's share of arrived rows, on the window's thread.
-template<typename Row> using Take = std::function<void(QList<Row> &&)>;
+// The window's share of the rows that arrived since it last took, in the blocks they came in, on
+// the window's thread: what is taken at one turn shows in one step (laid out and painted once).
+template<typename Row> using Take = std::function<void(QList<QList<Row>> &&)>;
 
 // Reads with `read` on a thread over a connection of its own to db's file and hands the rows to
 // `take` as they arrive; returns once the read ended, failed (the reason in *error) or the
@@ -310,21 +311,22 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
                 continue;
             }
             if (first && guard.stopAsked() && have + count >= RowsPerYield) {
+                QList<QList<Row>> kept;
                 for (QList<Row> &block : arrived) {
                     if (have + block.size() > RowsPerYield)
                         block.resize(RowsPerYield - have);
                     have += block.size();
-                    take(std::move(block));
+                    kept.append(std::move(block));
                     if (have >= RowsPerYield)
                         break;
                 }
+                take(std::move(kept));
                 outcome = Outcome::Stopped;
                 break;
             }
             first = false;
             have += count;
-            for (QList<Row> &block : arrived)
-                take(std::move(block));
+            take(std::move(arrived));
             sinceTaken.restart();
         }
     }

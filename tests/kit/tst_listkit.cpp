@@ -12,12 +12,14 @@
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +122,7 @@ private slots:
     void headerClickReadsAgain();
     void rowsArrivingBelowTheViewRepaintNothingShown_data();
     void rowsArrivingBelowTheViewRepaintNothingShown();
+    void aListReadWholeIsPaintedOnce();
     void focusAndRefillRepaintOnlyWhatChanged_data();
     void focusAndRefillRepaintOnlyWhatChanged();
     void cellsLookAsTheStylesListsDo_data();
@@ -315,6 +318,46 @@ void tst_listkit::rowsArrivingBelowTheViewRepaintNothingShown()
     const QModelIndex last = view->model()->index(10 * ThreadedFill::RowsPerYield - 1, 0);
     view->scrollTo(last);
     QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
+}
+
+void tst_listkit::aListReadWholeIsPaintedOnce()
+{
+    // More than the first screenful, which the reader hands over on its own, and far less than
+    // a read long enough to be shown in steps.
+    const int rows = 3 * ThreadedFill::RowsPerYield;
+    seed(rows);
+    CardsList *list = open();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    list->fill();
+    QTest::qWait(50);
+    QTreeView *view = list->view();
+    // Every paint of the rows after the click, with the scroll bar's reach at that paint.
+    struct Paints : QObject
+    {
+        QScrollBar *bar = nullptr;
+        QList<int> reach;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                reach << bar->maximum();
+            return QObject::eventFilter(watched, event);
+        }
+    } seen;
+    seen.bar = view->verticalScrollBar();
+    view->viewport()->installEventFilter(&seen);
+    QElapsedTimer took;
+    took.start();
+    list->fill();
+    const bool whole = took.elapsed() < ThreadedFill::MsWhole / 2;
+    QTest::qWait(100);
+    view->viewport()->removeEventFilter(&seen);
+    QCOMPARE(view->model()->rowCount(), rows);
+    // Read whole before the window would show its first screenful (a busy machine that slowed
+    // the read proves nothing): the rows are laid out once and painted once, the scroll bar
+    // reaching the last row at that paint.
+    if (whole)
+        QCOMPARE(seen.reach, QList<int>{seen.bar->maximum()});
+    QVERIFY(seen.bar->maximum() > 0);
 }
 
 void tst_listkit::focusAndRefillRepaintOnlyWhatChanged_data()

@@ -43,6 +43,8 @@ private slots:
 private:
     void seed(int rows);
     [[nodiscard]] static ThreadedFill::Read<int> codes(const QString &sql = {});
+    // Takes what arrived into `got`, in order.
+    [[nodiscard]] static ThreadedFill::Take<int> into(QList<int> &got);
 };
 
 void tst_threadedfill::init()
@@ -63,6 +65,14 @@ void tst_threadedfill::seed(int rows)
         QVERIFY(m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο) VALUES (?, ?)"),
                              {i, QStringLiteral("Κάρτα %1").arg(i)}));
     QVERIFY(MainMod::gConn().commit());
+}
+
+ThreadedFill::Take<int> tst_threadedfill::into(QList<int> &got)
+{
+    return [&got](QList<QList<int>> &&arrived) {
+        for (const QList<int> &block : std::as_const(arrived))
+            got.append(block);
+    };
 }
 
 ThreadedFill::Read<int> tst_threadedfill::codes(const QString &sql)
@@ -106,12 +116,12 @@ void tst_threadedfill::readsEveryRowInOrder()
             readEnded = sinceFill.elapsed();
             return read;
         },
-        [&](QList<int> &&arrived) {
+        [&](QList<QList<int>> &&arrived) {
             if (std::exchange(turned, false)) {
                 ++steps;
                 QTimer::singleShot(0, &turns, [&turned] { turned = true; });
             }
-            got.append(std::move(arrived));
+            into(got)(std::move(arrived));
         },
         &error);
     QVERIFY(guard.end() == FillGuard::Then::Nothing);
@@ -135,9 +145,8 @@ void tst_threadedfill::stopKeepsTheFirstScreenful()
     guard.stop();
     QList<int> got;
     QString error;
-    const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
-        &error);
+    const auto outcome =
+        ThreadedFill::run<int>(MainMod::gConn(), guard, codes(), into(got), &error);
     QVERIFY(outcome == ThreadedFill::Outcome::Stopped);
     QCOMPARE(got.size(), ThreadedFill::RowsPerYield);
     QCOMPARE(got.constLast(), ThreadedFill::RowsPerYield);
@@ -153,9 +162,9 @@ void tst_threadedfill::failureSaysWhy()
     QVERIFY(guard.begin());
     QString error;
     QList<int> got;
-    const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, codes(QStringLiteral("SELECT nothing FROM Cards")),
-        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+    const auto outcome = ThreadedFill::run<int>(MainMod::gConn(), guard,
+                                                codes(QStringLiteral("SELECT nothing FROM Cards")),
+                                                into(got), &error);
     QVERIFY(outcome == ThreadedFill::Outcome::Failed);
     QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
     QVERIFY(got.isEmpty());
@@ -179,7 +188,7 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     QString why;
     const auto outcome = ThreadedFill::run<int>(
         MainMod::gConn(), guard, codes(),
-        [&](QList<int> &&) {
+        [&](QList<QList<int>> &&) {
             if (wrote)
                 return;
             // The read may still run: the write goes in once it has ended, whatever the window
@@ -223,9 +232,8 @@ void tst_threadedfill::replacedFileIsReadAnew()
         [&] { QVERIFY(guard.begin()); }();
         QList<int> got;
         QString error;
-        const auto outcome = ThreadedFill::run<int>(
-            MainMod::gConn(), guard, codes(), [&](QList<int> &&arrived) { got.append(arrived); },
-            &error);
+        const auto outcome =
+            ThreadedFill::run<int>(MainMod::gConn(), guard, codes(), into(got), &error);
         [&] { QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error)); }();
         [&] { QVERIFY(guard.end() == FillGuard::Then::Nothing); }();
         return got.size();
@@ -269,7 +277,7 @@ void tst_threadedfill::slowFirstRowsKeepTheWindowAlive()
             QThread::msleep(400);
             return codes()(db, each);
         },
-        [&](QList<int> &&arrived) { got.append(arrived); }, &error);
+        into(got), &error);
     tick.stop();
     QVERIFY(outcome == ThreadedFill::Outcome::Complete);
     QCOMPARE(got.size(), 10);

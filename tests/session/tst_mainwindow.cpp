@@ -236,7 +236,7 @@ void tst_mainwindow::warmUpWaitsForTheStartUpFillsAndMenus()
                     each(1);
                     return Store::success(Store::Done{});
                 },
-                [](QList<int> &&) {}, nullptr);
+                [](QList<QList<int>> &&) {}, nullptr);
             QVERIFY(guard.end() == FillGuard::Then::Nothing);
             order << "filled";
         });
