@@ -32,7 +32,7 @@ const QString hhmm = QStringLiteral("HH:mm");
 
 using Appointment = Dates::Record;
 using ToDo = ThinksToDo::Record;
-using Due = JournalStore::DueCard;
+using Due = JournalStore::DueListed;
 
 const FormKit::ListLook Grid{.lines = FormKit::ListLook::Lines::Grid};
 
@@ -86,11 +86,12 @@ ListKit::Columns<ToDo> toDoColumns()
 
 ListKit::Columns<Due> dueColumns()
 {
-    return {{.caption = QStringLiteral("Επώνυμο"), .text = &Due::surname, .twips = 2000},
-            {.caption = QStringLiteral("Όνομα"), .text = &Due::firstName, .twips = 2000},
-            {.caption = QStringLiteral("Εταιρία"), .text = &Due::company, .twips = 2000},
+    const auto text = [](Due::Text at) { return [at](const Due &c) { return c.text(at); }; };
+    return {{.caption = QStringLiteral("Επώνυμο"), .shown = text(Due::Surname), .twips = 2000},
+            {.caption = QStringLiteral("Όνομα"), .shown = text(Due::FirstName), .twips = 2000},
+            {.caption = QStringLiteral("Εταιρία"), .shown = text(Due::Company), .twips = 2000},
             {.caption = QStringLiteral("Λήξη"),
-             .shown = [](const Due &c) { return GreekLocale::date(c.due); },
+             .shown = [](const Due &c) { return GreekLocale::date(c.due()); },
              .widest = FormKit::widestDate(),
              .right = true},
             {.caption = QStringLiteral("Ποσό"),
@@ -208,8 +209,9 @@ void frmTodayShow::load()
             for (const ToDo &r : *toDos.value)
                 if (!each(Row(r)))
                     return Store::success(Store::Done{});
-            return JournalStore::eachDueCard(db, QDate(2000, 1, 1), day, true,
-                                             [&each](Due &&c) { return each(Row(std::move(c))); });
+            return JournalStore::eachDueListed(db, QDate(2000, 1, 1), day, true, [&each](Due &&c) {
+                return each(Row(std::move(c)));
+            });
         },
         // Each list takes its own rows as records; a cell's text is made when it shows.
         [this, &total](QList<QList<Row>> &&arrived) {

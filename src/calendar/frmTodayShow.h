@@ -43,7 +43,7 @@ private:
     DateBox *m_to = nullptr;
     ListKit::List<Dates::Record> m_dates;
     ListKit::List<ThinksToDo::Record> m_toDos;
-    ListKit::List<JournalStore::DueCard> m_due;
+    ListKit::List<JournalStore::DueListed> m_due;
     QLabel *m_total = nullptr;
     QCheckBox *m_check = nullptr;
     ListKit::Fill m_fill;

@@ -100,18 +100,15 @@ std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
 // column, which was most of the due list's read beside its statement.
 enum DuePlace { DueCode, DueSurname, DueFirstName, DueCompany, DueAddress, DuePhone, Due, Amount };
 
-DueCard dueRow(const Store::Cells &cells)
+DueListed dueRow(const Store::Cells &cells, PackedTexts::Arena &arena)
 {
-    const auto text = [&cells](DuePlace at) { return QString::fromUtf8(cells.text(at)); };
-    DueCard c;
+    const std::array<QByteArrayView, DueListed::Texts> texts{
+        cells.text(DueSurname), cells.text(DueFirstName), cells.text(DueCompany),
+        cells.text(DueAddress), cells.text(DuePhone),     cells.text(Due)};
+    DueListed c;
     c.code = cells.integer(DueCode);
-    c.surname = text(DueSurname);
-    c.firstName = text(DueFirstName);
-    c.company = text(DueCompany);
-    c.address = text(DueAddress);
-    c.phone = text(DuePhone);
-    c.due = SqlValue::toDate(text(Due));
     c.amount = cells.real(Amount);
+    c.texts = PackedTexts(texts, arena);
     return c;
 }
 
@@ -149,23 +146,38 @@ Store::Result<QVector<DueCard>> dueCards(const QSqlDatabase &db, const QDate &fr
                                          const QDate &toDate, bool skipZeroPeriod)
 {
     QVector<DueCard> cards;
-    const auto read = eachDueCard(db, fromDate, toDate, skipZeroPeriod, [&cards](DueCard &&c) {
-        cards.append(std::move(c));
-        return true;
-    });
+    const auto read =
+        eachDueListed(db, fromDate, toDate, skipZeroPeriod, [&cards](DueListed &&listed) {
+            const auto text = [&listed](DueListed::Text at) { return listed.text(at); };
+            cards.append({.code = listed.code,
+                          .surname = text(DueListed::Surname),
+                          .firstName = text(DueListed::FirstName),
+                          .company = text(DueListed::Company),
+                          .address = text(DueListed::Address),
+                          .phone = text(DueListed::Phone),
+                          .due = listed.due(),
+                          .amount = listed.amount});
+            return true;
+        });
     if (!read.ok())
         return Store::failure<QVector<DueCard>>(read.error);
     return Store::success(std::move(cards));
 }
 
-Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &fromDate,
-                                       const QDate &toDate, bool skipZeroPeriod,
-                                       const std::function<bool(DueCard &&)> &each)
+Store::Result<Store::Done> eachDueListed(const QSqlDatabase &db, const QDate &fromDate,
+                                         const QDate &toDate, bool skipZeroPeriod,
+                                         const std::function<bool(DueListed &&)> &each)
 {
     const auto [from, to] = ordered(fromDate, toDate);
-    return Store::eachCells(db, dueStatement(skipZeroPeriod),
-                            {SqlValue::date(from), SqlValue::date(to)},
-                            [&each](const Store::Cells &cells) { return each(dueRow(cells)); });
+    PackedTexts::Arena arena;
+    return Store::eachCells(
+        db, dueStatement(skipZeroPeriod), {SqlValue::date(from), SqlValue::date(to)},
+        [&each, &arena](const Store::Cells &cells) { return each(dueRow(cells, arena)); });
+}
+
+QDate DueListed::due() const
+{
+    return SqlValue::toDate(text(DueListed::Due));
 }
 
 QString dueStatement(bool skipZeroPeriod)

@@ -70,10 +70,27 @@ struct DueCard
 // is never due; with skipZeroPeriod, neither is one whose frequency is 0.
 [[nodiscard]] Store::Result<QVector<DueCard>>
 dueCards(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZeroPeriod = false);
-// The same rows handed over one by one as they are read; each returns false to stop the read.
-[[nodiscard]] Store::Result<Store::Done> eachDueCard(const QSqlDatabase &db, const QDate &from,
-                                                     const QDate &to, bool skipZeroPeriod,
-                                                     const std::function<bool(DueCard &&)> &each);
+
+// A card falling due as the lists show it, compact: its texts as the file holds them
+// (PackedTexts), a text or the date made only when its cell shows.
+struct DueListed
+{
+    enum Text { Surname, FirstName, Company, Address, Phone, Due, Texts };
+
+    [[nodiscard]] QString text(Text at) const { return texts.text(at); }
+    // Taken as dueCards() takes it.
+    [[nodiscard]] QDate due() const;
+
+    qint64 code = 0;
+    double amount = 0;
+    PackedTexts texts;
+};
+
+// The rows of dueCards(), in its order, handed over one by one as they are read; each returns
+// false to stop the read.
+[[nodiscard]] Store::Result<Store::Done>
+eachDueListed(const QSqlDatabase &db, const QDate &from, const QDate &to, bool skipZeroPeriod,
+              const std::function<bool(DueListed &&)> &each);
 // The statement of dueCards(), with the two bounds to bind.
 [[nodiscard]] QString dueStatement(bool skipZeroPeriod = false);
 

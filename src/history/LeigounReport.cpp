@@ -8,7 +8,21 @@ namespace LeigounReport {
 
 namespace {
 
-// The list's rows become the records: their texts are shared, not copied.
+// A card's fields in the records' order.
+QStringList fieldsOf(const JournalStore::DueCard &c)
+{
+    return {
+        c.surname, c.firstName, c.company, GreekLocale::date(c.due), GreekLocale::amount(c.amount),
+        c.address, c.phone};
+}
+QStringList fieldsOf(const JournalStore::DueListed &c)
+{
+    using Row = JournalStore::DueListed;
+    return {c.text(Row::Surname),       c.text(Row::FirstName),        c.text(Row::Company),
+            GreekLocale::date(c.due()), GreekLocale::amount(c.amount), c.text(Row::Address),
+            c.text(Row::Phone)};
+}
+
 template<typename Cards> BandedReport::Records recordsOf(const Cards &cards)
 {
     BandedReport::Records out({QStringLiteral("surname"), QStringLiteral("name"),
@@ -16,11 +30,8 @@ template<typename Cards> BandedReport::Records recordsOf(const Cards &cards)
                                QStringLiteral("amount"), QStringLiteral("address"),
                                QStringLiteral("phone")});
     out.reserve(cards.size());
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        const JournalStore::DueCard &c = cards.at(i);
-        out.append({c.surname, c.firstName, c.company, GreekLocale::date(c.due),
-                    GreekLocale::amount(c.amount), c.address, c.phone});
-    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        out.append(fieldsOf(cards.at(i)));
     return out;
 }
 
@@ -82,7 +93,7 @@ BandedReport::Report report(const QVector<JournalStore::DueCard> &cards)
     return reportOf(cards);
 }
 
-BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueCard> &cards)
+BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueListed> &cards)
 {
     return recordsOf(cards);
 }

@@ -14,7 +14,8 @@ namespace LeigounReport {
 [[nodiscard]] BandedReport::Report report(const QVector<JournalStore::DueCard> &cards);
 // The cards as the report's records, on any thread (the bands, with the letterhead, are made
 // on the window's thread).
-[[nodiscard]] BandedReport::Records records(const ThreadedFill::Rows<JournalStore::DueCard> &cards);
+[[nodiscard]] BandedReport::Records
+records(const ThreadedFill::Rows<JournalStore::DueListed> &cards);
 // Where the report's window goes, in twips from the main window's corner: centred on the main
 // window of that width (never left of its edge), 1500 down, 11000 by 5870.
 [[nodiscard]] QRect windowPlace(int mainWidthTwips);

@@ -36,11 +36,14 @@ void failed(const QString &detail)
 frmLigounShow::frmLigounShow()
     : PeriodListWindow(QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
                        QStringLiteral("lvLigoun"),
-                       {{.caption = QStringLiteral("Επώνυμο"), .text = &Row::surname},
-                        {.caption = QStringLiteral("Όνομα"), .text = &Row::firstName},
-                        {.caption = QStringLiteral("Εταιρία"), .text = &Row::company},
+                       {{.caption = QStringLiteral("Επώνυμο"),
+                         .shown = [](const Row &c) { return c.text(Row::Surname); }},
+                        {.caption = QStringLiteral("Όνομα"),
+                         .shown = [](const Row &c) { return c.text(Row::FirstName); }},
+                        {.caption = QStringLiteral("Εταιρία"),
+                         .shown = [](const Row &c) { return c.text(Row::Company); }},
                         {.caption = QStringLiteral("Λήξη"),
-                         .shown = [](const Row &c) { return GreekLocale::date(c.due); },
+                         .shown = [](const Row &c) { return GreekLocale::date(c.due()); },
                          .widest = FormKit::widestDate(),
                          .right = true},
                         {.caption = QStringLiteral("Ποσό"),
@@ -68,7 +71,7 @@ frmLigounShow *frmLigounShow::bringForward()
     return ChildWindow::open<frmLigounShow>([] { return new frmLigounShow; });
 }
 
-ThreadedFill::Read<JournalStore::DueCard> frmLigounShow::reader()
+ThreadedFill::Read<JournalStore::DueListed> frmLigounShow::reader()
 {
     // The total keeps the caption of the last fill that ended.
     m_sum = 0;
@@ -78,7 +81,7 @@ ThreadedFill::Read<JournalStore::DueCard> frmLigounShow::reader()
     }
     return [from = period()->from(), to = period()->to()](const QSqlDatabase &db,
                                                           const ThreadedFill::Each<Row> &each) {
-        return JournalStore::eachDueCard(db, from, to, false, each);
+        return JournalStore::eachDueListed(db, from, to, false, each);
     };
 }
 

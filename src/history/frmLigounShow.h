@@ -9,11 +9,11 @@ class QLabel;
 
 // The cards whose periodic movement falls due in a period, with the total of their amounts;
 // prints them as the report "Κατάσταση επισκέψεων" and opens a row's card.
-class frmLigounShow : public PeriodListWindow<JournalStore::DueCard>
+class frmLigounShow : public PeriodListWindow<JournalStore::DueListed>
 {
     Q_OBJECT
 public:
-    using Row = JournalStore::DueCard;
+    using Row = JournalStore::DueListed;
 
     frmLigounShow();
     ~frmLigounShow() override;
