@@ -43,6 +43,7 @@
 #include "session/MainMod.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -178,6 +179,19 @@ void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// One repaint of all a window shows, in ms: a repaint of the window leaves the rows of its lists
+// out (the toolkit paints them only when they changed), so they are repainted too.
+double repaintAll(QWidget *window)
+{
+    QElapsedTimer t;
+    t.start();
+    window->repaint();
+    for (QAbstractScrollArea *list : window->findChildren<QAbstractScrollArea *>())
+        if (list->isVisible())
+            list->viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
 }
 
 // Until the job a click started has ended and its handler has run, with any job that handler
@@ -739,17 +753,31 @@ int main(int argc, char *argv[])
                                std::pair{previous, QStringLiteral("previous")}}) {
         if (!wanted(name))
             continue;
+        // A click that reads a card is held, as a period list is, to one repaint of the window
+        // over its statements.
         Row r{QStringLiteral("%1 (click until repainted)").arg(name),
-              QStringLiteral("< 3 ms, ≤ 2× raw (warm)"),
+              QStringLiteral("< 3 ms, ≤ raw + one repaint of the window (warm)"),
               {},
               cold ? 0.0 : 3.0,
-              cold ? 0.0 : 2.0,
+              0,
               QStringLiteral("(no cold goal)")};
+        std::vector<double> repaints;
         for (int i = 0; i < runs; ++i) {
             const int at = 2 + int(rng.bounded(n - 2));
+            // The pointer comes onto the command before the press, as a hand brings it.
             bench.sample(
-                r.s, [&] { w->GoToRec(w->rsCards.codeAt(at)); },
+                r.s,
+                [&] {
+                    w->GoToRec(w->rsCards.codeAt(at));
+                    QTest::mouseMove(label);
+                },
                 [&] { QTest::mouseClick(label, Qt::LeftButton); });
+            if (!cold)
+                repaints.push_back(repaintAll(w));
+        }
+        if (!cold) {
+            r.overRaw = median(repaints);
+            r.goal += QStringLiteral(" (%1 ms)").arg(r.overRaw, 0, 'f', 1);
         }
         r.note = QStringLiteral("%1 statements").arg(bench.lastStatements());
         table << r;
@@ -937,13 +965,7 @@ int main(int argc, char *argv[])
             QObject::disconnect(reset);
             QObject::disconnect(grown);
             first.s.program.push_back(firstAt);
-            // One repaint of all the window shows: a repaint of the window leaves a list's rows
-            // out (the toolkit paints them only when they changed), so they are repainted too.
-            QElapsedTimer painting;
-            painting.start();
-            window->repaint();
-            view->viewport()->repaint();
-            repaints.push_back(painting.nsecsElapsed() / 1e6);
+            repaints.push_back(repaintAll(window));
         }
         if (repaintGoal && !cold) {
             r.overRaw = median(repaints);
