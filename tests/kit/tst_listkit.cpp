@@ -331,7 +331,7 @@ void tst_listkit::aListReadWholeIsPaintedOnce()
     list->fill();
     QTest::qWait(50);
     QTreeView *view = list->view();
-    // Every paint of the rows after the click, with the scroll bar's reach at that paint.
+    // Every paint of the rows once the refill is asked, with the scroll bar's reach at that paint.
     struct Paints : QObject
     {
         QScrollBar *bar = nullptr;
