@@ -244,6 +244,14 @@ void tst_frmLigounShow::reportToPdfOnTwoPages()
 void tst_frmLigounShow::printOpensThePreview()
 {
     m_window = opened();
+    // The first card's row, every column.
+    const auto *rows = Support::child<QTreeView>(m_window, QStringLiteral("ListView1"))->model();
+    QStringList cells;
+    for (int c = 0; c < rows->columnCount(); ++c)
+        cells << rows->index(0, c).data().toString();
+    QCOMPARE(cells, (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Όνομα"),
+                                 QStringLiteral("Εταιρία 1"), QStringLiteral("15/03/2026"),
+                                 QStringLiteral("20,00")}));
     QTest::mouseClick(Support::child<QToolButton>(m_window, QStringLiteral("lblClick_1")),
                       Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!OffThread::jobRunning(), 30000);
@@ -255,6 +263,14 @@ void tst_frmLigounShow::printOpensThePreview()
     QVERIFY(preview->isVisible());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Κατάσταση επισκέψεων"));
     QCOMPARE(preview->report().records.size(), 3);
+    // Every field of that card where the report prints it.
+    QStringList first;
+    for (const char *field : {"surname", "name", "company", "due", "amount", "address", "phone"})
+        first << preview->report().records.value(0, QString::fromLatin1(field));
+    QCOMPARE(first, (QStringList{QStringLiteral("Άλφα"), QStringLiteral("Όνομα"),
+                                 QStringLiteral("Εταιρία 1"), QStringLiteral("15/03/2026"),
+                                 QStringLiteral("20,00"), QStringLiteral("Οδός 1"),
+                                 QStringLiteral("210000001")}));
     // The report's own window size, centred over the main window (here the screen) and 1500
     // twips below its top, never at the corner.
     const QWidget *main = MDIMain::instance();
