@@ -34,7 +34,7 @@ QString timeOf(const QTime &time)
 ListKit::Columns<DatesListStore::Listed> appointmentColumns()
 {
     using Row = DatesListStore::Listed;
-    const auto text = [](Row::Text at) { return [at](const Row &r) { return r.text(at); }; };
+    const auto text = ListKit::textAt<Row>;
     ListKit::Columns<Row> list{
         {.caption = QStringLiteral("Επαφή"), .shown = text(Row::Contact)},
         {.caption = QStringLiteral("Θέμα"),

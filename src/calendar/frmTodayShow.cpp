@@ -86,7 +86,7 @@ ListKit::Columns<ToDo> toDoColumns()
 
 ListKit::Columns<Due> dueColumns()
 {
-    const auto text = [](Due::Text at) { return [at](const Due &c) { return c.text(at); }; };
+    const auto text = ListKit::textAt<Due>;
     return {{.caption = QStringLiteral("Επώνυμο"), .shown = text(Due::Surname), .twips = 2000},
             {.caption = QStringLiteral("Όνομα"), .shown = text(Due::FirstName), .twips = 2000},
             {.caption = QStringLiteral("Εταιρία"), .shown = text(Due::Company), .twips = 2000},

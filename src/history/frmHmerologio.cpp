@@ -30,26 +30,24 @@ const QString CreditCaption = QStringLiteral("Πίστωση: ");
 } // namespace
 
 frmHmerologio::frmHmerologio()
-    : PeriodListWindow(QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
-                       QStringLiteral("lvHmerologio"),
-                       {{.caption = QStringLiteral("Ημερομηνία"),
-                         .shown = [](const Row &m) { return GreekLocale::date(m.date()); },
-                         .widest = FormKit::widestDate()},
-                        {.caption = QStringLiteral("Επώνυμο"),
-                         .shown = [](const Row &m) { return m.text(Row::Surname); }},
-                        {.caption = QStringLiteral("Όνομα"),
-                         .shown = [](const Row &m) { return m.text(Row::FirstName); }},
-                        {.caption = QStringLiteral("Αιτιολογία"),
-                         .shown = [](const Row &m) { return m.text(Row::Reason); }},
-                        {.caption = QStringLiteral("Χρέωση"),
-                         .shown = [](const Row &m) { return GreekLocale::amount(m.debit); },
-                         .widest = FormKit::widestAmount(),
-                         .right = true},
-                        {.caption = QStringLiteral("Πίστωση"),
-                         .shown = [](const Row &m) { return GreekLocale::amount(m.credit); },
-                         .widest = FormKit::widestAmount(),
-                         .right = true}},
-                       [](const Row &m) { return m.code; })
+    : PeriodListWindow(
+          QStringLiteral("frmHmerologio"), QStringLiteral("Ημερολόγιο Κινήσεων"),
+          QStringLiteral("lvHmerologio"),
+          {{.caption = QStringLiteral("Ημερομηνία"),
+            .shown = [](const Row &m) { return GreekLocale::date(m.date()); },
+            .widest = FormKit::widestDate()},
+           {.caption = QStringLiteral("Επώνυμο"), .shown = ListKit::textAt<Row>(Row::Surname)},
+           {.caption = QStringLiteral("Όνομα"), .shown = ListKit::textAt<Row>(Row::FirstName)},
+           {.caption = QStringLiteral("Αιτιολογία"), .shown = ListKit::textAt<Row>(Row::Reason)},
+           {.caption = QStringLiteral("Χρέωση"),
+            .shown = [](const Row &m) { return GreekLocale::amount(m.debit); },
+            .widest = FormKit::widestAmount(),
+            .right = true},
+           {.caption = QStringLiteral("Πίστωση"),
+            .shown = [](const Row &m) { return GreekLocale::amount(m.credit); },
+            .widest = FormKit::widestAmount(),
+            .right = true}},
+          [](const Row &m) { return m.code; })
 {
     ChildWindow::keepPlace(this,
                            {QStringLiteral("HmerologioLeft"), QStringLiteral("HmerologioTop")});

@@ -34,23 +34,21 @@ void failed(const QString &detail)
 } // namespace
 
 frmLigounShow::frmLigounShow()
-    : PeriodListWindow(QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
-                       QStringLiteral("lvLigoun"),
-                       {{.caption = QStringLiteral("Επώνυμο"),
-                         .shown = [](const Row &c) { return c.text(Row::Surname); }},
-                        {.caption = QStringLiteral("Όνομα"),
-                         .shown = [](const Row &c) { return c.text(Row::FirstName); }},
-                        {.caption = QStringLiteral("Εταιρία"),
-                         .shown = [](const Row &c) { return c.text(Row::Company); }},
-                        {.caption = QStringLiteral("Λήξη"),
-                         .shown = [](const Row &c) { return GreekLocale::date(c.due()); },
-                         .widest = FormKit::widestDate(),
-                         .right = true},
-                        {.caption = QStringLiteral("Ποσό"),
-                         .shown = [](const Row &c) { return GreekLocale::amount(c.amount); },
-                         .widest = FormKit::widestAmount(),
-                         .right = true}},
-                       [](const Row &c) { return c.code; })
+    : PeriodListWindow(
+          QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
+          QStringLiteral("lvLigoun"),
+          {{.caption = QStringLiteral("Επώνυμο"), .shown = ListKit::textAt<Row>(Row::Surname)},
+           {.caption = QStringLiteral("Όνομα"), .shown = ListKit::textAt<Row>(Row::FirstName)},
+           {.caption = QStringLiteral("Εταιρία"), .shown = ListKit::textAt<Row>(Row::Company)},
+           {.caption = QStringLiteral("Λήξη"),
+            .shown = [](const Row &c) { return GreekLocale::date(c.due()); },
+            .widest = FormKit::widestDate(),
+            .right = true},
+           {.caption = QStringLiteral("Ποσό"),
+            .shown = [](const Row &c) { return GreekLocale::amount(c.amount); },
+            .widest = FormKit::widestAmount(),
+            .right = true}},
+          [](const Row &c) { return c.code; })
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);

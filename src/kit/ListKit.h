@@ -76,6 +76,13 @@ template<typename Row> struct Column
 
 template<typename Row> using Columns = QList<Column<Row>>;
 
+// A column's `.shown` for a compact row (PackedTexts): its text at that place.
+template<typename Row>
+[[nodiscard]] std::function<QString(const Row &)> textAt(typename Row::Text at)
+{
+    return [at](const Row &row) { return row.text(at); };
+}
+
 template<typename Row> [[nodiscard]] QList<Header> headers(const Columns<Row> &columns)
 {
     QList<Header> out;
@@ -121,8 +128,7 @@ public:
     // Adds what a fill has brought, in its blocks, to the window's rows and shows them.
     template<typename Rows, typename Row> void append(Rows &rows, QList<QList<Row>> &&arrived)
     {
-        for (QList<Row> &block : arrived)
-            rows.append(std::move(block));
+        rows.append(std::move(arrived));
         grow(int(rows.size()));
     }
 
@@ -138,8 +144,7 @@ public:
     {
         beginResetModel();
         Rows old = std::exchange(rows, {});
-        for (QList<Row> &block : arrived)
-            rows.append(std::move(block));
+        rows.append(std::move(arrived));
         m_rows = int(rows.size());
         endResetModel();
         releaseLater(std::move(old));

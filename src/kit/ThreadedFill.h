@@ -147,6 +147,12 @@ public:
         m_ends.append(m_size);
         m_blocks.append(std::exchange(arrived, {}));
     }
+    // The blocks taken at one turn, in order.
+    void append(QList<QList<Row>> &&arrived)
+    {
+        for (QList<Row> &block : arrived)
+            append(std::move(block));
+    }
     [[nodiscard]] qsizetype size() const { return m_size; }
     [[nodiscard]] bool isEmpty() const { return m_size == 0; }
     [[nodiscard]] const Row &at(qsizetype i) const
