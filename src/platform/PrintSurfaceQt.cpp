@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -154,9 +155,18 @@ public:
     int printableHeight() const override { return m_printable; }
 
 protected:
+    // Shaping a text is most of what measuring it costs, and a job measures the same few texts
+    // (a city, a post code, a heading) again and again: each is measured once in each font.
     double measureWidth(const PrintFont &font, const QString &text) const override
     {
-        return metrics(font).horizontalAdvance(text) * twipsPerInch / m_dpiX;
+        const QFontMetricsF &m = metrics(font);
+        if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+            return *known;
+        if (m_widths.size() >= MaxWidths)
+            m_widths.clear();
+        const double width = m.horizontalAdvance(text) * twipsPerInch / m_dpiX;
+        m_widths.insert(text, width);
+        return width;
     }
 
     double lineHeight(const PrintFont &font) const override
@@ -447,6 +457,7 @@ private:
         if (!m_metrics || !sameFont(f, m_metricsFont)) {
             m_metricsFont = f;
             m_metrics = std::make_unique<QFontMetricsF>(qtFont(f, m_printer), m_printer);
+            m_widths.clear();
         }
         return *m_metrics;
     }
@@ -539,6 +550,10 @@ private:
     std::optional<PrintFont> m_replayFont;
     double m_replayAscent = 0;
     mutable std::unique_ptr<QFontMetricsF> m_metrics;
+    // The widths measured in the metrics' font, forgotten when the font changes or they grow
+    // past a bound.
+    static constexpr qsizetype MaxWidths = 65536;
+    mutable QHash<QString, double> m_widths;
 };
 
 // A PDF printer laid out like an ordinary office printer: A4, with the quarter-inch border

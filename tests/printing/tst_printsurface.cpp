@@ -63,10 +63,16 @@ void tst_printsurface::pdfPageIsTheWholeSheet()
     QCOMPARE(p->pageHeight(), 16838);
     QVERIFY(qAbs(p->printableHeight() - (16838 - 720)) <= 2);
     QVERIFY(p->textWidth(QStringLiteral("WWWW")) > p->textWidth(QStringLiteral("ii")));
+    // A text measured again in another font takes that font's width, and its own again after.
+    const QString city = QStringLiteral("Θεσσαλονίκη");
+    p->setFontSize(10);
+    const double small = p->textWidth(city);
     p->setFontSize(20);
     const double big = p->textHeight();
+    QVERIFY(p->textWidth(city) > 1.8 * small);
     p->setFontSize(10);
     QVERIFY(big > 1.8 * p->textHeight());
+    QCOMPARE(p->textWidth(city), small);
     p->abort();
 }
 
