@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -340,6 +341,7 @@ using PlaySound = void (*)(const QUrl *);
 
 // The sound player module, loaded at the first sound (installed beside the program, or where
 // the build left it); null when it is not there: the program then plays no sound.
+// Called on the sound thread only.
 PlaySound soundPlayer(bool load)
 {
     static PlaySound play = nullptr;
@@ -356,20 +358,51 @@ PlaySound soundPlayer(bool load)
     return play;
 }
 
+// Sounds load, decode and reach the sound server on a thread of their own: the player's
+// libraries and a sound's first file read took milliseconds of the window's thread at the
+// first pointer over a command and the first press, and a slow sound server more.
+QObject *soundThread()
+{
+    static QObject *desk = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("sound"));
+        auto *d = new QObject;
+        d->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, d, &QObject::deleteLater);
+        thread->start();
+        // The player and its sound end with the thread, before the application does.
+        qAddPostRoutine([] {
+            if (QThread *t = soundThread()->thread()) {
+                t->quit();
+                t->wait();
+                delete t;
+            }
+        });
+        return d;
+    }();
+    return desk;
+}
+
 } // namespace
 
 void QtUiServices::playSound(const QString &file)
 {
-    if (file.isEmpty() || !QFile::exists(file)) {
-        // Only the one playing stops; nothing loads for it.
-        if (const PlaySound play = soundPlayer(false))
-            play(nullptr);
-        return;
-    }
-    const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file)
-                                                          : QUrl::fromLocalFile(file);
-    if (const PlaySound play = soundPlayer(true))
-        play(&source);
+    QMetaObject::invokeMethod(
+        soundThread(),
+        [file] {
+            if (file.isEmpty() || !QFile::exists(file)) {
+                // Only the one playing stops; nothing loads for it.
+                if (const PlaySound play = soundPlayer(false))
+                    play(nullptr);
+                return;
+            }
+            const QUrl source = file.startsWith(QLatin1Char(':'))
+                                    ? QUrl(QStringLiteral("qrc") + file)
+                                    : QUrl::fromLocalFile(file);
+            if (const PlaySound play = soundPlayer(true))
+                play(&source);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtUiServices::attention(QWidget *window, const QString &title, const QString &text)
