@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -361,23 +362,27 @@ PlaySound soundPlayer(bool load)
 // Sounds load, decode and reach the sound server on a thread of their own: the player's
 // libraries and a sound's first file read took milliseconds of the window's thread at the
 // first pointer over a command and the first press, and a slow sound server more.
+QThread *g_soundThread = nullptr;
+
+// At exit: the player and its sound end with the thread, before the application does.
+void endSoundThread()
+{
+    g_soundThread->quit();
+    g_soundThread->wait();
+    delete std::exchange(g_soundThread, nullptr);
+}
+
+// What the sound thread runs, on it.
 QObject *soundThread()
 {
     static QObject *desk = [] {
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("sound"));
+        g_soundThread = new QThread;
+        g_soundThread->setObjectName(QStringLiteral("sound"));
         auto *d = new QObject;
-        d->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, d, &QObject::deleteLater);
-        thread->start();
-        // The player and its sound end with the thread, before the application does.
-        qAddPostRoutine([] {
-            if (QThread *t = soundThread()->thread()) {
-                t->quit();
-                t->wait();
-                delete t;
-            }
-        });
+        d->moveToThread(g_soundThread);
+        QObject::connect(g_soundThread, &QThread::finished, d, &QObject::deleteLater);
+        g_soundThread->start();
+        qAddPostRoutine(endSoundThread);
         return d;
     }();
     return desk;

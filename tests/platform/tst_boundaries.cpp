@@ -849,6 +849,8 @@ QList<SymbolRule> symbolRules()
           {QStringLiteral("FileLock::"), QStringLiteral("a lock's short tries")},
           // The print queue's watcher ends within its next thirtieth of a second.
           {QStringLiteral("QueueWatch::~QueueWatch"), QStringLiteral("the queue's watcher")},
+          // The sound thread ends at exit, at its next turn of the events.
+          {QStringLiteral("endSoundThread"), QStringLiteral("the sound thread at exit")},
           // The sheets under way are finished before the report they read goes.
           {QStringLiteral("ReportPages::~ReportPages"), QStringLiteral("the preview's sheets")},
           // The closed windows are deleted before the maintenance takes the file.
