@@ -112,7 +112,7 @@ qint64 frmDatesShow::rowKey(int row) const
     return row >= 0 && row < rows().size() ? rows().at(row).aa : 0;
 }
 
-ThreadedFill::Read<DatesListStore::Listed> frmDatesShow::reader()
+ThreadedFill::Parts<DatesListStore::Listed> frmDatesShow::reader()
 {
     if (!period()->valid()) {
         failed(badDate);
@@ -125,11 +125,19 @@ ThreadedFill::Read<DatesListStore::Listed> frmDatesShow::reader()
     // A restricted user sees only the own, even when the selector could not be filled.
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
-    return [from = period()->from(), to = period()->to(),
-            user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-        // The list shows no notes; the appointment's own window reads them.
-        return DatesListStore::eachListed(db, from, to, user, each);
+    const auto days = [user](QDate from, QDate to) -> ThreadedFill::Read<Row> {
+        return [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+            // The list shows no notes; the appointment's own window reads them.
+            return DatesListStore::eachListed(db, from, to, user, each);
+        };
     };
+    const QDate first = qMin(period()->from(), period()->to());
+    const QDate last = qMax(period()->from(), period()->to());
+    // A period longer than a week is read in two halves at once, each ordered by day.
+    if (first.daysTo(last) < 7)
+        return {days(first, last)};
+    const QDate middle = first.addDays(first.daysTo(last) / 2);
+    return {days(first, middle), days(middle.addDays(1), last)};
 }
 
 void frmDatesShow::filled(ThreadedFill::Outcome outcome, const QString &error)

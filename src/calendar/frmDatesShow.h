@@ -31,7 +31,7 @@ public:
 
 protected:
     // The rows shown, without their notes.
-    [[nodiscard]] ThreadedFill::Read<Row> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<Row> reader() override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void print() override;
 

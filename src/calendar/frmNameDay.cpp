@@ -103,7 +103,7 @@ void frmNameDay::load()
     m_cards.release();
     QString error;
     const auto outcome = m_fill.read<Row>(
-        [day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+        {[day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             const auto names = NameDayStore::names(db, day);
             if (!names.ok())
                 return Store::failure<Store::Done>(names.error);
@@ -117,7 +117,7 @@ void frmNameDay::load()
                 if (!each(Row(c)))
                     break;
             return Store::success(Store::Done{});
-        },
+        }},
         // Each list takes its own rows as records; a cell's text is made when it shows.
         [this](QList<QList<Row>> &&arrived) {
             QList<QString> names;

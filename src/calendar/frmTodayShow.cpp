@@ -198,7 +198,7 @@ void frmTodayShow::load()
     const ThinksStore::Owner owner =
         MainMod::restrictedUser() ? ThinksStore::Owner(MainMod::gUserName) : std::nullopt;
     const auto outcome = m_fill.read<Row>(
-        [day = m_day, user, owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+        {[day = m_day, user, owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             const auto dates = DatesListStore::eachInPeriod(
                 db, day, day, user, [&each](Appointment &&r) { return each(Row(std::move(r))); });
             if (!dates.ok())
@@ -212,7 +212,7 @@ void frmTodayShow::load()
             return JournalStore::eachDueListed(db, QDate(2000, 1, 1), day, true, [&each](Due &&c) {
                 return each(Row(std::move(c)));
             });
-        },
+        }},
         // Each list takes its own rows as records; a cell's text is made when it shows.
         [this, &total](QList<QList<Row>> &&arrived) {
             QList<Appointment> dates;

@@ -433,10 +433,9 @@ void frmCalls::fillLog()
         filter.day = ui().today();
     QString error;
     const auto outcome = m_fill.into<Calls::Record>(
-        m_log,
-        [filter](const QSqlDatabase &db, const ThreadedFill::Each<Calls::Record> &each) {
+        m_log, {[filter](const QSqlDatabase &db, const ThreadedFill::Each<Calls::Record> &each) {
             return CallsStore::eachCall(db, filter, each);
-        },
+        }},
         {}, &error);
     if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);
@@ -573,10 +572,10 @@ void frmCalls::fillFound()
     QString error;
     const auto outcome = m_searchFill.into<CallsStore::FoundCard>(
         m_found,
-        [text = MainMod::gFindText](const QSqlDatabase &db,
-                                    const ThreadedFill::Each<CallsStore::FoundCard> &each) {
+        {[text = MainMod::gFindText](const QSqlDatabase &db,
+                                     const ThreadedFill::Each<CallsStore::FoundCard> &each) {
             return CallsStore::eachFoundCard(db, text, each);
-        },
+        }},
         {}, &error);
     if (outcome == ThreadedFill::Outcome::Failed)
         ErrorBox::show(ErrorBox::Situation::Read, error);

@@ -126,7 +126,7 @@ QString frmHmerologio::extraCell(int row, int column) const
     }
 }
 
-ThreadedFill::Read<JournalStore::Movement> frmHmerologio::reader()
+ThreadedFill::Parts<JournalStore::Movement> frmHmerologio::reader()
 {
     m_debitTotal = 0;
     m_creditTotal = 0;
@@ -146,9 +146,9 @@ ThreadedFill::Read<JournalStore::Movement> frmHmerologio::reader()
         }
         filter.category = *code.value;
     }
-    return [filter](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+    return {[filter](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
         return JournalStore::eachMovement(db, filter, each);
-    };
+    }};
 }
 
 void frmHmerologio::arrived(const QList<JournalStore::Movement> &rows)

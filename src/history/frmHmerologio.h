@@ -28,7 +28,7 @@ public:
     void FillCombo();
 
 protected:
-    [[nodiscard]] ThreadedFill::Read<JournalStore::Movement> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<JournalStore::Movement> reader() override;
     void arrived(const QList<JournalStore::Movement> &rows) override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     [[nodiscard]] QString extraCell(int row, int column) const override;

@@ -69,7 +69,7 @@ frmLigounShow *frmLigounShow::bringForward()
     return ChildWindow::open<frmLigounShow>([] { return new frmLigounShow; });
 }
 
-ThreadedFill::Read<JournalStore::DueListed> frmLigounShow::reader()
+ThreadedFill::Parts<JournalStore::DueListed> frmLigounShow::reader()
 {
     // The total keeps the caption of the last fill that ended.
     m_sum = 0;
@@ -77,10 +77,10 @@ ThreadedFill::Read<JournalStore::DueListed> frmLigounShow::reader()
         failed(QStringLiteral("Μη έγκυρη ημερομηνία"));
         return {};
     }
-    return [from = period()->from(), to = period()->to()](const QSqlDatabase &db,
-                                                          const ThreadedFill::Each<Row> &each) {
+    return {[from = period()->from(), to = period()->to()](const QSqlDatabase &db,
+                                                           const ThreadedFill::Each<Row> &each) {
         return JournalStore::eachDueListed(db, from, to, false, each);
-    };
+    }};
 }
 
 void frmLigounShow::arrived(const QList<Row> &rows)

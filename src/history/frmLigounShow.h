@@ -22,7 +22,7 @@ public:
     static frmLigounShow *bringForward();
 
 protected:
-    [[nodiscard]] ThreadedFill::Read<Row> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<Row> reader() override;
     void arrived(const QList<Row> &rows) override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void print() override;

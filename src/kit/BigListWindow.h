@@ -89,9 +89,10 @@ protected:
         return view;
     }
 
-    // What a fill reads, on the reading thread, handing each row to `each`; empty when there is
-    // nothing to read (the window has said why). Every text column is kept once down the list.
-    [[nodiscard]] virtual ThreadedFill::Read<Row> reader() = 0;
+    // What a fill reads, on reading threads, handing each row to `each`: one read, or a long
+    // list's parts (ThreadedFill::Parts); none when there is nothing to read (the window has said
+    // why). Every text column is kept once down the list.
+    [[nodiscard]] virtual ThreadedFill::Parts<Row> reader() = 0;
     // Rows that arrived, on the window's thread, before they show (totals).
     virtual void arrived(const QList<Row> &rows) { Q_UNUSED(rows); }
     // The fill has ended: complete, stopped, or failed with its reason (the rows are gone).
@@ -110,14 +111,14 @@ private:
     void load() final
     {
         // The rows there stay on screen until the new ones take their place (ListKit::Fill).
-        const ThreadedFill::Read<Row> read = reader();
-        if (!read) {
+        const ThreadedFill::Parts<Row> parts = reader();
+        if (parts.isEmpty()) {
             release();
             return;
         }
         QString error;
         const auto outcome = filler().template into<Row>(
-            m_list, read, [this](const QList<Row> &rows) { arrived(rows); }, &error);
+            m_list, parts, [this](const QList<Row> &rows) { arrived(rows); }, &error);
         filled(outcome, error);
     }
 

@@ -322,26 +322,29 @@ public:
     [[nodiscard]] bool mayClose();
     [[nodiscard]] FillGuard &guard() { return m_guard; }
 
-    // Reads with `read` on the reading thread and hands the rows to `take` as they arrive;
-    // returns once the read ended, failed (the reason in *error) or was stopped.
+    // Reads the parts on reading threads and hands the rows to `take` as they arrive; returns
+    // once the read ended, failed (the reason in *error) or was stopped.
     template<typename Row>
-    ThreadedFill::Outcome read(const ThreadedFill::Read<Row> &read,
+    ThreadedFill::Outcome read(const ThreadedFill::Parts<Row> &parts,
                                const ThreadedFill::Take<Row> &take, QString *error)
     {
-        return ThreadedFill::run<Row>(Database::main(), m_guard, read, take, error);
+        return ThreadedFill::run<Row>(Database::main(), m_guard, parts, take, error);
     }
     // One list's fill: its rows read (each text column kept once), `arrived` told of each chunk
     // before it shows (totals). The rows there stay until the first new ones take their place in
     // one step, so a refill never shows an empty list between the two; a fill that brings no
     // rows, or fails, leaves the list empty.
     template<typename Row>
-    ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Read<Row> &read,
+    ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Parts<Row> &parts,
                                const std::function<void(const QList<Row> &)> &arrived,
                                QString *error)
     {
+        ThreadedFill::Parts<Row> shared;
+        for (const ThreadedFill::Read<Row> &part : parts)
+            shared.append(list.sharing(part));
         bool fresh = true;
         const auto outcome = this->read<Row>(
-            list.sharing(read),
+            shared,
             [&list, &arrived, &fresh](QList<QList<Row>> &&rows) {
                 if (arrived)
                     for (const QList<Row> &block : std::as_const(rows))

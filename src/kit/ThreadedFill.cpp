@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
@@ -36,9 +37,9 @@ namespace {
 
 // How long a reader keeps an unused connection; a file replaced meanwhile is not held open.
 constexpr auto IdleClose = std::chrono::seconds(60);
-// Readers kept waiting for the next fill: a list's rows, the contacts list's menus read beside
-// them, the card window's browse list.
-constexpr std::size_t MaxIdle = 3;
+// Readers kept waiting for the next fill: a list's rows (a long period's two halves), the
+// contacts list's menus read beside them, the card window's browse list.
+constexpr std::size_t MaxIdle = 4;
 
 struct FileId
 {
@@ -79,6 +80,60 @@ Detail::Running::~Running()
 {
     --g_fillsRunning;
 }
+
+namespace Detail {
+
+Snapshot::Snapshot(qsizetype parts)
+    : m_others(parts - 1)
+    , m_began(size_t(parts), false)
+{
+}
+
+QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &openError)
+{
+    std::unique_lock lock(m_mutex);
+    if (part > 0)
+        m_changed.wait(lock, [this] { return m_leadDecided; });
+    QString failure = openError;
+    // The others begin only while the first part holds the lock: theirs then comes at once.
+    if (failure.isEmpty() && part > 0 && !m_leadHolds)
+        failure = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+    if (failure.isEmpty()) {
+        lock.unlock();
+        QSqlQuery q(db);
+        // A deferred transaction takes the read lock at its first read and keeps it.
+        const bool began = q.exec(QStringLiteral("BEGIN")) &&
+                           q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        if (!began) {
+            failure = q.lastError().text();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+        q.finish();
+        lock.lock();
+        m_began[size_t(part)] = began;
+    }
+    if (part == 0) {
+        m_leadDecided = true;
+        m_leadHolds = failure.isEmpty();
+    } else {
+        ++m_othersDecided;
+    }
+    m_changed.notify_all();
+    return failure;
+}
+
+void Snapshot::end(const QSqlDatabase &db, qsizetype part)
+{
+    std::unique_lock lock(m_mutex);
+    if (part == 0)
+        m_changed.wait(lock, [this] { return m_othersDecided == m_others; });
+    if (m_began[size_t(part)]) {
+        lock.unlock();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+} // namespace Detail
 
 void closeIdle()
 {

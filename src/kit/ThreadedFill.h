@@ -21,9 +21,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -187,76 +189,128 @@ using Read = std::function<Store::Result<Store::Done>(const QSqlDatabase &, cons
 // the window's thread: what is taken at one turn shows in one step (laid out and painted once).
 template<typename Row> using Take = std::function<void(QList<QList<Row>> &&)>;
 
-// Reads with `read` on a thread over a connection of its own to db's file and hands the rows to
-// `take` as they arrive; returns once the read ended, failed (the reason in *error) or the
-// guard was told to stop. A stop asked before the first rows keeps the first screenful.
+// A read in parts, each over a range of the list in order (the first part's rows come first and
+// the last part's last), for a long list whose statement can be cut so: the parts are read at
+// once, each on a reader of its own, from one state of the file.
+template<typename Row> using Parts = QList<Read<Row>>;
+
+namespace Detail {
+// The readers of one fill's parts read from one state of the file: the first part's reader
+// takes the file's read lock in a transaction and holds it until every other has taken its own,
+// so no other program's change can come in between (it needs every reader gone).
+class Snapshot
+{
+public:
+    explicit Snapshot(qsizetype parts);
+    // On a part's reader, before its read: why its transaction could not begin (or openError),
+    // or empty.
+    [[nodiscard]] QString begin(const QSqlDatabase &db, qsizetype part, const QString &openError);
+    // On the part's reader, after its read: the first part's waits for the others to begin.
+    void end(const QSqlDatabase &db, qsizetype part);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const qsizetype m_others;
+    // The first part holds the lock, or will not.
+    bool m_leadDecided = false;
+    bool m_leadHolds = false;
+    // The other parts that have begun or will not.
+    qsizetype m_othersDecided = 0;
+    std::vector<bool> m_began;
+};
+} // namespace Detail
+
+// Reads `parts` on threads over connections of their own to db's file and hands the rows to
+// `take` as they arrive, in the parts' order; returns once the read ended, failed (the reason in
+// *error) or the guard was told to stop. A stop asked before the first rows keeps the first
+// screenful.
 template<typename Row>
-Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
+Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &parts,
             const Take<Row> &take, QString *error)
 {
     struct Feed
     {
         QMutex mutex;
-        // Whole blocks, each handed to the window as it came.
-        QList<QList<Row>> blocks;
-        qsizetype rows = 0;
-        bool done = false;
+        // Each part's whole blocks, each handed to the window as it came.
+        struct Part
+        {
+            QList<QList<Row>> blocks;
+            qsizetype rows = 0;
+            bool done = false;
+            QString error;
+        };
+        std::vector<Part> parts;
         bool woken = false;
-        QString error;
         std::atomic<bool> stop = false;
     } feed;
+    feed.parts.resize(size_t(parts.size()));
+    std::optional<Detail::Snapshot> snapshot;
+    if (parts.size() > 1)
+        snapshot.emplace(parts.size());
 
-    // The window's thread waits in its event loop, never on the reader, so a click is answered
-    // whatever the read is doing: the reader wakes it with the first screenful and at the end,
-    // a timer at each turn to take what has arrived. The reader hands over the first screenful
+    // The window's thread waits in its event loop, never on a reader, so a click is answered
+    // whatever the read is doing: a reader wakes it with the first screenful and at its end,
+    // a timer at each turn to take what has arrived. A reader hands over the first screenful
     // at once and then whole blocks, or what it has at each turn, so the window takes a few large
     // blocks, never a row at a time.
     QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
-    std::unique_ptr<Reader> reader = takeReader(Database::fileOf(db), typeid(Row).name());
-    reader->start([&feed, &read, events](const QSqlDatabase &own, const QString &openError) {
-        QString failure = openError;
-        if (failure.isEmpty()) {
-            // Each block is allocated once at its full size, never grown row by row (a copy
-            // of every row at each growth), and cut to what it holds when handed over short.
-            QList<Row> batch;
-            batch.reserve(Rows<Row>::BlockRows);
-            QElapsedTimer sinceHanded;
-            bool handed = false;
-            const auto hand = [&] {
-                if (batch.size() < batch.capacity() / 2)
-                    batch.squeeze();
-                {
-                    const QMutexLocker lock(&feed.mutex);
-                    feed.rows += batch.size();
-                    feed.blocks.append(std::exchange(batch, {}));
-                    if (!std::exchange(feed.woken, true) && events)
-                        events->wakeUp();
-                }
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        readers.push_back(takeReader(Database::fileOf(db), typeid(Row).name()));
+        readers.back()->start([&feed, &parts, &snapshot, events, p](const QSqlDatabase &own,
+                                                                    const QString &openError) {
+            typename Feed::Part &mine = feed.parts[size_t(p)];
+            QString failure = snapshot ? snapshot->begin(own, p, openError) : openError;
+            if (failure.isEmpty()) {
+                // Each block is allocated once at its full size, never grown row by row (a
+                // copy of every row at each growth), and cut to what it holds when handed over
+                // short.
+                QList<Row> batch;
                 batch.reserve(Rows<Row>::BlockRows);
-                handed = true;
-                sinceHanded.start();
-            };
-            const auto result = read(own, [&](Row &&row) {
-                batch.append(std::move(row));
-                if (batch.size() % RowsPerYield == 0 &&
-                    (!handed || batch.size() >= Rows<Row>::BlockRows ||
-                     sinceHanded.elapsed() >= MsPerYield))
+                QElapsedTimer sinceHanded;
+                bool handed = false;
+                const auto hand = [&] {
+                    if (batch.size() < batch.capacity() / 2)
+                        batch.squeeze();
+                    {
+                        const QMutexLocker lock(&feed.mutex);
+                        mine.rows += batch.size();
+                        mine.blocks.append(std::exchange(batch, {}));
+                        if (!std::exchange(feed.woken, true) && events)
+                            events->wakeUp();
+                    }
+                    batch.reserve(Rows<Row>::BlockRows);
+                    handed = true;
+                    sinceHanded.start();
+                };
+                const auto result = parts.at(p)(own, [&](Row &&row) {
+                    batch.append(std::move(row));
+                    if (batch.size() % RowsPerYield == 0 &&
+                        (!handed || batch.size() >= Rows<Row>::BlockRows ||
+                         sinceHanded.elapsed() >= MsPerYield))
+                        hand();
+                    return !feed.stop.load(std::memory_order_relaxed);
+                });
+                if (!result.ok())
+                    failure = result.error;
+                // The rest, or an empty list once when there were no rows: the window takes a
+                // short list whole, once.
+                if (!batch.isEmpty() || !handed)
                     hand();
-                return !feed.stop.load(std::memory_order_relaxed);
-            });
-            if (!result.ok())
-                failure = result.error;
-            // The rest, or an empty list once when there were no rows: the window takes a
-            // short list whole, once.
-            if (!batch.isEmpty() || !handed)
-                hand();
-        }
-        const QMutexLocker lock(&feed.mutex);
-        feed.error = failure;
-        feed.done = true;
-        if (events)
-            events->wakeUp();
-    });
+            }
+            if (snapshot)
+                snapshot->end(own, p);
+            const QMutexLocker lock(&feed.mutex);
+            mine.error = failure;
+            mine.done = true;
+            // A part that failed stops the others: the fill has failed.
+            if (!failure.isEmpty())
+                feed.stop = true;
+            if (events)
+                events->wakeUp();
+        });
+    }
 
     Outcome outcome = Outcome::Complete;
     QString failure;
@@ -273,6 +327,9 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         QElapsedTimer sinceTaken;
         sinceTaken.start();
         qsizetype have = 0;
+        // The part whose rows come next: a part's rows are taken once every part before it has
+        // ended and been taken.
+        size_t current = 0;
         bool first = true;
         bool showFirst = false;
         for (bool done = false; !done;) {
@@ -291,20 +348,46 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
             bool taking = false;
             {
                 QMutexLocker lock(&feed.mutex);
-                const bool screenful = have + feed.rows >= RowsPerYield;
-                taking = feed.done || (screenful && (first ? sinceStart.elapsed() >= MsWhole
-                                                           : sinceTaken.elapsed() >= MsPerYield));
-                if (taking && first && !feed.done && feed.blocks.size() > 1 &&
-                    feed.rows > Rows<Row>::BlockRows) {
-                    arrived.append(feed.blocks.takeFirst());
+                // What may show: the parts that ended after the last one taken, and what the
+                // first part still reading has handed over; the read has ended when every part
+                // has, or failed when one has.
+                qsizetype ready = 0;
+                qsizetype readyBlocks = 0;
+                bool ended = true;
+                for (size_t k = current; k < feed.parts.size(); ++k) {
+                    ready += feed.parts[k].rows;
+                    readyBlocks += feed.parts[k].blocks.size();
+                    if (!feed.parts[k].done) {
+                        ended = false;
+                        break;
+                    }
+                }
+                for (const typename Feed::Part &part : feed.parts)
+                    if (part.done && !part.error.isEmpty()) {
+                        ended = true;
+                        failure = part.error;
+                        break;
+                    }
+                const bool screenful = have + ready >= RowsPerYield;
+                taking = ended || (screenful && (first ? sinceStart.elapsed() >= MsWhole
+                                                       : sinceTaken.elapsed() >= MsPerYield));
+                if (taking && first && !ended && readyBlocks > 1 && ready > Rows<Row>::BlockRows) {
+                    while (feed.parts[current].blocks.isEmpty())
+                        ++current;
+                    typename Feed::Part &part = feed.parts[current];
+                    arrived.append(part.blocks.takeFirst());
                     count = arrived.constFirst().size();
-                    feed.rows -= count;
+                    part.rows -= count;
                     showFirst = true;
                 } else if (taking) {
-                    arrived = std::exchange(feed.blocks, {});
-                    count = std::exchange(feed.rows, 0);
-                    done = feed.done;
-                    failure = feed.error;
+                    for (; current < feed.parts.size(); ++current) {
+                        typename Feed::Part &part = feed.parts[current];
+                        arrived.append(std::exchange(part.blocks, {}));
+                        count += std::exchange(part.rows, 0);
+                        if (!part.done)
+                            break;
+                    }
+                    done = ended;
                 }
             }
             if (!taking) {
@@ -337,14 +420,24 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &rea
         }
     }
     feed.stop = true;
-    reader->finish();
-    giveBack(std::move(reader));
+    for (std::unique_ptr<Reader> &reader : readers) {
+        reader->finish();
+        giveBack(std::move(reader));
+    }
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;
         return Outcome::Failed;
     }
     return outcome;
+}
+
+// A read in one part.
+template<typename Row>
+Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
+            const Take<Row> &take, QString *error)
+{
+    return run<Row>(db, guard, Parts<Row>{read}, take, error);
 }
 
 } // namespace ThreadedFill

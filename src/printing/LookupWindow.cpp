@@ -86,10 +86,10 @@ void LookupWindow::sortBy(int column)
     FillList(m_text1->text());
 }
 
-ThreadedFill::Read<LookupStore::Row> LookupWindow::reader()
+ThreadedFill::Parts<LookupStore::Row> LookupWindow::reader()
 {
-    return [member = m_layout.member, what = m_next, sort = m_sortColumn](
-               const QSqlDatabase &db, const ThreadedFill::Each<LookupStore::Row> &each) {
+    return {[member = m_layout.member, what = m_next, sort = m_sortColumn](
+                const QSqlDatabase &db, const ThreadedFill::Each<LookupStore::Row> &each) {
         // The cells are the values: every one is kept once down the list.
         ThreadedFill::SharedTexts shared;
         return LookupStore::eachFound(db, member, what, sort, [&](LookupStore::Row &&r) {
@@ -97,7 +97,7 @@ ThreadedFill::Read<LookupStore::Row> LookupWindow::reader()
                 c = shared(c);
             return each(std::move(r));
         });
-    };
+    }};
 }
 
 void LookupWindow::filled(ThreadedFill::Outcome outcome, const QString &error)

@@ -40,7 +40,7 @@ protected:
     ~LookupWindow() override;
     // The card of a row is rowCode(), in the card text search; 0 elsewhere.
     [[nodiscard]] QTreeView *list() const { return view(); }
-    [[nodiscard]] ThreadedFill::Read<LookupStore::Row> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<LookupStore::Row> reader() override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void sortBy(int column) override;
 

@@ -265,7 +265,7 @@ void frmList::FillList()
     fill();
 }
 
-ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
+ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
 {
     m_command1->show();
     // Shown at the fill's first turn of the events, where a stop asked meanwhile is heard too.
@@ -291,10 +291,10 @@ ThreadedFill::Read<ContactsStore::Contact> frmList::reader()
         else
             menus->error = !cities.ok() ? cities.error : areas.error;
     });
-    return [filter = m_filter](const QSqlDatabase &own,
-                               const ThreadedFill::Each<ContactsStore::Contact> &each) {
+    return {[filter = m_filter](const QSqlDatabase &own,
+                                const ThreadedFill::Each<ContactsStore::Contact> &each) {
         return ContactsStore::eachContact(own, filter, each);
-    };
+    }};
 }
 
 void frmList::takeMenus()

@@ -38,7 +38,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    [[nodiscard]] ThreadedFill::Read<ContactsStore::Contact> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<ContactsStore::Contact> reader() override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void sortBy(int column) override;
 

@@ -170,7 +170,7 @@ void frmList2::FillList()
         fill();
 }
 
-ThreadedFill::Read<QueryStore::ResultRow> frmList2::reader()
+ThreadedFill::Parts<QueryStore::ResultRow> frmList2::reader()
 {
     m_stopRead = false;
     m_cancelled = false;
@@ -184,8 +184,8 @@ ThreadedFill::Read<QueryStore::ResultRow> frmList2::reader()
             breakOff();
         });
     }
-    return [query = m_query, sort = m_sortField, stop = &m_stopRead](
-               const QSqlDatabase &db, const ThreadedFill::Each<QueryStore::ResultRow> &each) {
+    return {[query = m_query, sort = m_sortField, stop = &m_stopRead](
+                const QSqlDatabase &db, const ThreadedFill::Each<QueryStore::ResultRow> &each) {
         ThreadedFill::SharedTexts shared;
         const auto one = [&](QueryStore::ResultRow &&row) {
             if (stop->load())
@@ -197,7 +197,7 @@ ThreadedFill::Read<QueryStore::ResultRow> frmList2::reader()
         const HandSql::StopAsked stopAsked = [stop] { return stop->load(); };
         return query.isHandEdited() ? HandSql::eachRow(db, query.handEdited, sort, stopAsked, one)
                                     : QueryStore::eachCard(db, query, sort, one);
-    };
+    }};
 }
 
 void frmList2::filled(ThreadedFill::Outcome outcome, const QString &error)

@@ -41,7 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    [[nodiscard]] ThreadedFill::Read<QueryStore::ResultRow> reader() override;
+    [[nodiscard]] ThreadedFill::Parts<QueryStore::ResultRow> reader() override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void sortBy(int column) override;
     // A stop of the running fill asked meanwhile (a refill, a close or the wait box's

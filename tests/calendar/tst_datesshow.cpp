@@ -43,6 +43,8 @@ private slots:
     void restrictedWithoutUsersFile();
     void doubleClickOpensTheAppointment();
     void longPeriodFillsWholeAndYieldsToRefillAndClose();
+    void monthListsEveryDayInOrder_data();
+    void monthListsEveryDayInOrder();
     void reportGroupsByDay();
     void reportTitle_data();
     void reportTitle();
@@ -338,6 +340,43 @@ void tst_datesshow::longPeriodFillsWholeAndYieldsToRefillAndClose()
     QTRY_VERIFY(window.isNull());
     m_window = nullptr;
     QVERIFY(m_home->ui().messages().isEmpty());
+}
+
+void tst_datesshow::monthListsEveryDayInOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList month{"1st", "16th", "16th, evening", "17th", "31st"};
+    QTest::newRow("a month") << "01/03/2026"
+                             << "31/03/2026" << month;
+    QTest::newRow("a month, reversed") << "31/03/2026"
+                                       << "01/03/2026" << month;
+    QTest::newRow("eight days") << "10/03/2026"
+                                << "17/03/2026" << QStringList{"16th", "16th, evening", "17th"};
+    QTest::newRow("a week") << "11/03/2026"
+                            << "17/03/2026" << QStringList{"16th", "16th, evening", "17th"};
+}
+
+void tst_datesshow::monthListsEveryDayInOrder()
+{
+    // A long period is read in parts at once: the list is still every day's rows, by day and
+    // time, each once, the days where the parts meet and a day stored with its time included.
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    add("2026-03-31", "23:00", "23:30", QString(), "31st");
+    add("2026-03-16 18:00", "18:00", "19:00", QString(), "16th, evening");
+    add("2026-03-17", "08:00", "09:00", QString(), "17th");
+    add("2026-03-16", "09:00", "10:00", QString(), "16th");
+    add("2026-03-01", "00:00", "01:00", QString(), "1st");
+    add("2026-02-28", "09:00", "10:00", QString(), "before");
+    add("2026-04-01", "09:00", "10:00", QString(), "after");
+    open();
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText(from);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
+    refresh();
+    QTRY_COMPARE(subjects(), listed);
 }
 
 void tst_datesshow::reportGroupsByDay()

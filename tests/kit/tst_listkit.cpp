@@ -70,11 +70,11 @@ public:
     std::function<void()> onFirstRows;
 
 protected:
-    ThreadedFill::Read<Card> reader() override
+    ThreadedFill::Parts<Card> reader() override
     {
         ++fills;
-        return [gate = firstScreenfulTaken](const QSqlDatabase &db,
-                                            const ThreadedFill::Each<Card> &each) {
+        return {[gate = firstScreenfulTaken](const QSqlDatabase &db,
+                                             const ThreadedFill::Each<Card> &each) {
             int read = 0;
             return Store::each(
                 db, QStringLiteral("SELECT code, επωνυμο, πολη FROM Cards ORDER BY code"), {},
@@ -88,7 +88,7 @@ protected:
                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     return each(std::move(card));
                 });
-        };
+        }};
     }
     void arrived(const QList<Card> &rows) override
     {

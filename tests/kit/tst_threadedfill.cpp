@@ -39,12 +39,25 @@ private slots:
     void slowFirstRowsKeepTheWindowAlive();
     void rowsKeepTheirOrderAcrossBlocks_data();
     void rowsKeepTheirOrderAcrossBlocks();
+    void partsComeInTheirOrder_data();
+    void partsComeInTheirOrder();
+    void partsReadOneStateOfTheFile();
+    void failedPartFailsTheFillAndHoldsNoLock();
 
 private:
     void seed(int rows);
     [[nodiscard]] static ThreadedFill::Read<int> codes(const QString &sql = {});
+    // The codes from `from` up to `to`, after `wait` milliseconds on the reading thread and with
+    // a pause of `pause` milliseconds after the first screenful.
+    [[nodiscard]] static ThreadedFill::Read<int> codes(int from, int to, int wait = 0,
+                                                       int pause = 0);
     // Takes what arrived into `got`, in order.
     [[nodiscard]] static ThreadedFill::Take<int> into(QList<int> &got);
+    // Another copy's connection to the data file.
+    [[nodiscard]] static QString openOtherCopy();
+    // Runs the write on another copy's connection as soon as no read holds the file (within
+    // 10 s): why it could not, or empty.
+    [[nodiscard]] static QString writeOnceFree(const QString &copy, const QString &sql);
 };
 
 void tst_threadedfill::init()
@@ -82,6 +95,49 @@ ThreadedFill::Read<int> tst_threadedfill::codes(const QString &sql)
             db, sql.isEmpty() ? QStringLiteral("SELECT code FROM Cards ORDER BY code") : sql, {},
             [](const QSqlQuery &q) { return q.value(0).toInt(); }, each);
     };
+}
+
+ThreadedFill::Read<int> tst_threadedfill::codes(int from, int to, int wait, int pause)
+{
+    return [from, to, wait, pause](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+        QThread::msleep(wait);
+        int read = 0;
+        return codes(QStringLiteral("SELECT code FROM Cards WHERE code BETWEEN %1 AND %2 "
+                                    "ORDER BY code")
+                         .arg(from)
+                         .arg(to))(db, [&](int &&code) {
+            if (++read == ThreadedFill::RowsPerYield + 1)
+                QThread::msleep(pause);
+            return each(std::move(code));
+        });
+    };
+}
+
+QString tst_threadedfill::openOtherCopy()
+{
+    const QString other = QStringLiteral("otherCopy");
+    QString error;
+    [&] {
+        QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()),
+                                Database::OpenMode::Existing, &error),
+                 qPrintable(error));
+    }();
+    return other;
+}
+
+QString tst_threadedfill::writeOnceFree(const QString &copy, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(copy, false));
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        return q.lastError().text();
+    QElapsedTimer t;
+    t.start();
+    while (!q.exec(sql)) {
+        if (t.elapsed() > 10000)
+            return q.lastError().text();
+        QThread::msleep(10);
+    }
+    return {};
 }
 
 void tst_threadedfill::readsEveryRowInOrder_data()
@@ -177,39 +233,27 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     // read has ended, a write from another connection finds no read lock, whatever the window
     // still has to take.
     seed(30 * ThreadedFill::RowsPerYield);
-    const QString other = QStringLiteral("otherCopy");
-    QString error;
-    QVERIFY2(Database::open(other, Database::fileOf(MainMod::gConn()), Database::OpenMode::Existing,
-                            &error),
-             qPrintable(error));
+    const QString other = openOtherCopy();
     FillGuard guard;
     QVERIFY(guard.begin());
     bool wrote = false;
     QString why;
+    QString error;
     const auto outcome = ThreadedFill::run<int>(
         MainMod::gConn(), guard, codes(),
         [&](QList<QList<int>> &&) {
-            if (wrote)
-                return;
             // The read may still run: the write goes in once it has ended, whatever the window
             // still has to take.
-            QSqlQuery q(QSqlDatabase::database(other, false));
-            QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
-            QElapsedTimer t;
-            t.start();
-            while (!wrote && t.elapsed() < 10000) {
-                wrote = q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1"));
-                if (!wrote) {
-                    why = q.lastError().text();
-                    QThread::msleep(10);
-                }
-            }
+            if (!std::exchange(wrote, true))
+                why = writeOnceFree(other,
+                                    QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1"));
         },
         &error);
     QVERIFY(guard.end() == FillGuard::Then::Nothing);
     Database::close(other);
     QVERIFY(outcome == ThreadedFill::Outcome::Complete);
-    QVERIFY2(wrote, qPrintable(why));
+    QVERIFY(wrote);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 void tst_threadedfill::sharedTextsKeepOneCopy()
@@ -317,6 +361,96 @@ void tst_threadedfill::rowsKeepTheirOrderAcrossBlocks()
         QCOMPARE(kept.constLast(), rows - 1);
     kept.clear();
     QVERIFY(kept.isEmpty());
+}
+
+void tst_threadedfill::partsComeInTheirOrder_data()
+{
+    // Each part's last code and how long it pauses after its first screenful: a later part that
+    // ends first still comes after the parts before it.
+    QTest::addColumn<QList<int>>("ends");
+    QTest::addColumn<QList<int>>("pauses");
+    const int many = 3 * int(ThreadedFill::Rows<int>::BlockRows);
+    QTest::newRow("two halves") << QList<int>{many / 2, many} << QList<int>{0, 0};
+    QTest::newRow("the first slow") << QList<int>{many / 2, many} << QList<int>{150, 0};
+    QTest::newRow("an empty first") << QList<int>{0, 100} << QList<int>{0, 0};
+    QTest::newRow("an empty last") << QList<int>{100, 100} << QList<int>{0, 0};
+    QTest::newRow("three, the middle slow")
+        << QList<int>{100, many - 10, many} << QList<int>{0, 150, 0};
+}
+
+void tst_threadedfill::partsComeInTheirOrder()
+{
+    QFETCH(QList<int>, ends);
+    QFETCH(QList<int>, pauses);
+    seed(ends.constLast());
+    ThreadedFill::Parts<int> parts;
+    for (qsizetype p = 0; p < ends.size(); ++p)
+        parts << codes(p == 0 ? 1 : ends.at(p - 1) + 1, ends.at(p), 0, pauses.at(p));
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QList<int> got;
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(MainMod::gConn(), guard, parts, into(got), &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error));
+    QCOMPARE(got.size(), ends.constLast());
+    for (int i = 0; i < got.size(); ++i)
+        QCOMPARE(got.at(i), i + 1);
+}
+
+void tst_threadedfill::partsReadOneStateOfTheFile()
+{
+    // Another copy deletes the second part's rows once the first part has been read, before the
+    // second part's reader reaches its statement: the list shows the file as it was when the
+    // fill began, whole, never the first part from before the change and the second from after.
+    seed(200);
+    const QString other = openOtherCopy();
+    FillGuard guard;
+    QVERIFY(guard.begin());
+    QList<int> got;
+    QString why = QStringLiteral("not tried");
+    QString error;
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, {codes(1, 100), codes(101, 200, 300)},
+        [&](QList<QList<int>> &&arrived) {
+            const bool firstRows = got.isEmpty();
+            into(got)(std::move(arrived));
+            if (firstRows)
+                why = writeOnceFree(other, QStringLiteral("DELETE FROM Cards WHERE code > 100"));
+        },
+        &error);
+    QVERIFY(guard.end() == FillGuard::Then::Nothing);
+    Database::close(other);
+    QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error));
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(got.size(), 200);
+    QCOMPARE(got.constLast(), 200);
+}
+
+void tst_threadedfill::failedPartFailsTheFillAndHoldsNoLock()
+{
+    seed(300);
+    for (const int failing : {0, 1}) {
+        ThreadedFill::Parts<int> parts{codes(1, 150, 50), codes(151, 300)};
+        parts[failing] = codes(QStringLiteral("SELECT nothing FROM Cards"));
+        FillGuard guard;
+        QVERIFY(guard.begin());
+        QList<int> got;
+        QString error;
+        const auto outcome =
+            ThreadedFill::run<int>(MainMod::gConn(), guard, parts, into(got), &error);
+        QVERIFY(guard.end() == FillGuard::Then::Nothing);
+        QVERIFY(outcome == ThreadedFill::Outcome::Failed);
+        QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
+        // No reader kept for the next fill is left in its transaction.
+        QSqlQuery q(MainMod::gConn());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
+        const int wait = q.value(0).toInt();
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        QVERIFY2(q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait)));
+    }
 }
 
 QTEST_MAIN(tst_threadedfill)
