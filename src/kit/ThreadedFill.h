@@ -221,6 +221,111 @@ private:
 };
 } // namespace Detail
 
+namespace Detail {
+// What the readers of one fill have handed over, part by part, for the window to take.
+template<typename Row> struct Feed
+{
+    QMutex mutex;
+    // A part's whole blocks, each handed to the window as it came.
+    struct Part
+    {
+        QList<QList<Row>> blocks;
+        qsizetype rows = 0;
+        bool done = false;
+        QString error;
+    };
+    std::vector<Part> parts;
+    bool woken = false;
+    std::atomic<bool> stop = false;
+
+    // What may show, with the mutex held: the parts from `current` that have ended and what the
+    // first one still reading has handed over. The read has ended when every part has, and
+    // failed when one has (`failure`).
+    struct Ready
+    {
+        qsizetype rows = 0;
+        qsizetype blocks = 0;
+        bool ended = true;
+        QString failure;
+    };
+    [[nodiscard]] Ready ready(size_t current) const
+    {
+        Ready r;
+        for (size_t k = current; k < parts.size(); ++k) {
+            r.rows += parts[k].rows;
+            r.blocks += parts[k].blocks.size();
+            if (!parts[k].done) {
+                r.ended = false;
+                break;
+            }
+        }
+        for (const Part &part : parts)
+            if (part.done && !part.error.isEmpty()) {
+                r.ended = true;
+                r.failure = part.error;
+                break;
+            }
+        return r;
+    }
+};
+
+// One part's read on its reader: the rows handed to the feed in blocks, each allocated once at
+// its full size, never grown row by row (a copy of every row at each growth), and cut to what it
+// holds when handed over short; the first screenful at once, waking the window, then whole
+// blocks, or what has come at each turn.
+template<typename Row>
+void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDatabase &own,
+              const QString &openError, Snapshot *snapshot, QAbstractEventDispatcher *events)
+{
+    typename Feed<Row>::Part &mine = feed.parts[size_t(p)];
+    QString failure = snapshot ? snapshot->begin(own, p, openError) : openError;
+    if (failure.isEmpty()) {
+        QList<Row> batch;
+        batch.reserve(Rows<Row>::BlockRows);
+        QElapsedTimer sinceHanded;
+        bool handed = false;
+        const auto hand = [&] {
+            if (batch.size() < batch.capacity() / 2)
+                batch.squeeze();
+            {
+                const QMutexLocker lock(&feed.mutex);
+                mine.rows += batch.size();
+                mine.blocks.append(std::exchange(batch, {}));
+                if (!std::exchange(feed.woken, true) && events)
+                    events->wakeUp();
+            }
+            batch.reserve(Rows<Row>::BlockRows);
+            handed = true;
+            sinceHanded.start();
+        };
+        const auto result = read(own, [&](Row &&row) {
+            batch.append(std::move(row));
+            if (batch.size() % RowsPerYield == 0 &&
+                (!handed || batch.size() >= Rows<Row>::BlockRows ||
+                 sinceHanded.elapsed() >= MsPerYield))
+                hand();
+            return !feed.stop.load(std::memory_order_relaxed);
+        });
+        if (!result.ok())
+            failure = result.error;
+        // The rest, or an empty list once when there were no rows: the window takes a short
+        // list whole, once.
+        if (!batch.isEmpty() || !handed)
+            hand();
+    }
+    if (snapshot)
+        snapshot->end(own, p);
+    const QMutexLocker lock(&feed.mutex);
+    mine.error = failure;
+    mine.done = true;
+    // A part that failed stops the others: the fill has failed.
+    if (!failure.isEmpty())
+        feed.stop = true;
+    if (events)
+        events->wakeUp();
+}
+} // namespace Detail
+
 // Reads `parts` on threads over connections of their own to db's file and hands the rows to
 // `take` as they arrive, in the parts' order; returns once the read ended, failed (the reason in
 // *error) or the guard was told to stop. A stop asked before the first rows keeps the first
@@ -229,21 +334,7 @@ template<typename Row>
 Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &parts,
             const Take<Row> &take, QString *error)
 {
-    struct Feed
-    {
-        QMutex mutex;
-        // Each part's whole blocks, each handed to the window as it came.
-        struct Part
-        {
-            QList<QList<Row>> blocks;
-            qsizetype rows = 0;
-            bool done = false;
-            QString error;
-        };
-        std::vector<Part> parts;
-        bool woken = false;
-        std::atomic<bool> stop = false;
-    } feed;
+    Detail::Feed<Row> feed;
     feed.parts.resize(size_t(parts.size()));
     std::optional<Detail::Snapshot> snapshot;
     if (parts.size() > 1)
@@ -251,64 +342,15 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
 
     // The window's thread waits in its event loop, never on a reader, so a click is answered
     // whatever the read is doing: a reader wakes it with the first screenful and at its end,
-    // a timer at each turn to take what has arrived. A reader hands over the first screenful
-    // at once and then whole blocks, or what it has at each turn, so the window takes a few large
-    // blocks, never a row at a time.
+    // a timer at each turn to take what has arrived, a few large blocks, never a row at a time.
     QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
     std::vector<std::unique_ptr<Reader>> readers;
     for (qsizetype p = 0; p < parts.size(); ++p) {
         readers.push_back(takeReader(Database::fileOf(db), typeid(Row).name()));
         readers.back()->start([&feed, &parts, &snapshot, events, p](const QSqlDatabase &own,
                                                                     const QString &openError) {
-            typename Feed::Part &mine = feed.parts[size_t(p)];
-            QString failure = snapshot ? snapshot->begin(own, p, openError) : openError;
-            if (failure.isEmpty()) {
-                // Each block is allocated once at its full size, never grown row by row (a
-                // copy of every row at each growth), and cut to what it holds when handed over
-                // short.
-                QList<Row> batch;
-                batch.reserve(Rows<Row>::BlockRows);
-                QElapsedTimer sinceHanded;
-                bool handed = false;
-                const auto hand = [&] {
-                    if (batch.size() < batch.capacity() / 2)
-                        batch.squeeze();
-                    {
-                        const QMutexLocker lock(&feed.mutex);
-                        mine.rows += batch.size();
-                        mine.blocks.append(std::exchange(batch, {}));
-                        if (!std::exchange(feed.woken, true) && events)
-                            events->wakeUp();
-                    }
-                    batch.reserve(Rows<Row>::BlockRows);
-                    handed = true;
-                    sinceHanded.start();
-                };
-                const auto result = parts.at(p)(own, [&](Row &&row) {
-                    batch.append(std::move(row));
-                    if (batch.size() % RowsPerYield == 0 &&
-                        (!handed || batch.size() >= Rows<Row>::BlockRows ||
-                         sinceHanded.elapsed() >= MsPerYield))
-                        hand();
-                    return !feed.stop.load(std::memory_order_relaxed);
-                });
-                if (!result.ok())
-                    failure = result.error;
-                // The rest, or an empty list once when there were no rows: the window takes a
-                // short list whole, once.
-                if (!batch.isEmpty() || !handed)
-                    hand();
-            }
-            if (snapshot)
-                snapshot->end(own, p);
-            const QMutexLocker lock(&feed.mutex);
-            mine.error = failure;
-            mine.done = true;
-            // A part that failed stops the others: the fill has failed.
-            if (!failure.isEmpty())
-                feed.stop = true;
-            if (events)
-                events->wakeUp();
+            Detail::readPart(feed, p, parts.at(p), own, openError, snapshot ? &*snapshot : nullptr,
+                             events);
         });
     }
 
@@ -348,40 +390,24 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
             bool taking = false;
             {
                 QMutexLocker lock(&feed.mutex);
-                // What may show: the parts that ended after the last one taken, and what the
-                // first part still reading has handed over; the read has ended when every part
-                // has, or failed when one has.
-                qsizetype ready = 0;
-                qsizetype readyBlocks = 0;
-                bool ended = true;
-                for (size_t k = current; k < feed.parts.size(); ++k) {
-                    ready += feed.parts[k].rows;
-                    readyBlocks += feed.parts[k].blocks.size();
-                    if (!feed.parts[k].done) {
-                        ended = false;
-                        break;
-                    }
-                }
-                for (const typename Feed::Part &part : feed.parts)
-                    if (part.done && !part.error.isEmpty()) {
-                        ended = true;
-                        failure = part.error;
-                        break;
-                    }
-                const bool screenful = have + ready >= RowsPerYield;
+                const auto ready = feed.ready(current);
+                failure = ready.failure;
+                const bool ended = ready.ended;
+                const bool screenful = have + ready.rows >= RowsPerYield;
                 taking = ended || (screenful && (first ? sinceStart.elapsed() >= MsWhole
                                                        : sinceTaken.elapsed() >= MsPerYield));
-                if (taking && first && !ended && readyBlocks > 1 && ready > Rows<Row>::BlockRows) {
+                if (taking && first && !ended && ready.blocks > 1 &&
+                    ready.rows > Rows<Row>::BlockRows) {
                     while (feed.parts[current].blocks.isEmpty())
                         ++current;
-                    typename Feed::Part &part = feed.parts[current];
+                    auto &part = feed.parts[current];
                     arrived.append(part.blocks.takeFirst());
                     count = arrived.constFirst().size();
                     part.rows -= count;
                     showFirst = true;
                 } else if (taking) {
                     for (; current < feed.parts.size(); ++current) {
-                        typename Feed::Part &part = feed.parts[current];
+                        auto &part = feed.parts[current];
                         arrived.append(std::exchange(part.blocks, {}));
                         count += std::exchange(part.rows, 0);
                         if (!part.done)
