@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -89,10 +90,19 @@ Snapshot::Snapshot(qsizetype parts)
 {
 }
 
+void Snapshot::ready()
+{
+    const std::lock_guard lock(m_mutex);
+    ++m_ready;
+    m_changed.notify_all();
+}
+
 QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &openError)
 {
     std::unique_lock lock(m_mutex);
-    if (part > 0)
+    if (part == 0)
+        m_changed.wait(lock, [this] { return m_ready == m_others + 1; });
+    else
         m_changed.wait(lock, [this] { return m_leadDecided; });
     QString failure = openError;
     // The others begin only while the first part holds the lock: theirs then comes at once.
@@ -101,14 +111,24 @@ QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &o
     if (failure.isEmpty()) {
         lock.unlock();
         QSqlQuery q(db);
+        // This program's own write waiting to commit refuses a new read lock until every reader
+        // has gone, the first part's too, which waits for this one: the others ask once, and a
+        // part refused so reads after the first part has let go, once that write is in.
+        if (part > 0)
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
         // A deferred transaction takes the read lock at its first read and keeps it.
         const bool began = q.exec(QStringLiteral("BEGIN")) &&
                            q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        const bool refused =
+            part > 0 && q.lastError().nativeErrorCode() == QString::number(SQLITE_BUSY);
         if (!began) {
-            failure = q.lastError().text();
+            if (!refused)
+                failure = q.lastError().text();
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         }
         q.finish();
+        if (part > 0)
+            q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyTimeoutMs));
         lock.lock();
         m_began[size_t(part)] = began;
     }

@@ -202,8 +202,13 @@ class Snapshot
 {
 public:
     explicit Snapshot(qsizetype parts);
-    // On a part's reader, before its read: why its transaction could not begin (or openError),
-    // or empty.
+    // On a part's reader, its connection open (or not): the first part takes its lock once every
+    // part's connection is open, since opening one takes the read lock too, and would wait
+    // behind this program's own write waiting for the first part.
+    void ready();
+    // On a part's reader, after ready(), before its read: why its transaction could not begin
+    // (or openError), or empty. A part after the first that this program's own write, waiting
+    // to commit, keeps from its lock reads without one, once the first part has let go.
     [[nodiscard]] QString begin(const QSqlDatabase &db, qsizetype part, const QString &openError);
     // On the part's reader, after its read: the first part's waits for the others to begin.
     void end(const QSqlDatabase &db, qsizetype part);
@@ -217,6 +222,8 @@ private:
     bool m_leadHolds = false;
     // The other parts that have begun or will not.
     qsizetype m_othersDecided = 0;
+    // The parts whose connections are open, or will not be.
+    qsizetype m_ready = 0;
     std::vector<bool> m_began;
 };
 } // namespace Detail
@@ -278,6 +285,8 @@ void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDat
               const QString &openError, Snapshot *snapshot, QAbstractEventDispatcher *events)
 {
     typename Feed<Row>::Part &mine = feed.parts[size_t(p)];
+    if (snapshot)
+        snapshot->ready();
     QString failure = snapshot ? snapshot->begin(own, p, openError) : openError;
     if (failure.isEmpty()) {
         QList<Row> batch;

@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 class tst_threadedfill : public QObject, public WindowFixture
@@ -43,6 +45,8 @@ private slots:
     void partsComeInTheirOrder();
     void partsReadOneStateOfTheFile();
     void failedPartFailsTheFillAndHoldsNoLock();
+    void ownWriteWaitingLetsThePartsEnd();
+    void firstPartLocksOnceEveryPartIsOpen();
 
 private:
     void seed(int rows);
@@ -451,6 +455,101 @@ void tst_threadedfill::failedPartFailsTheFillAndHoldsNoLock()
                  qPrintable(q.lastError().text()));
         QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait)));
     }
+}
+
+void tst_threadedfill::ownWriteWaitingLetsThePartsEnd()
+{
+    // The program's own write reaches its commit after the first part took its read lock and
+    // before the second asked for its own: the second does not wait for that write, which waits
+    // for the first part, which waits for the second; each goes in turn.
+    seed(10);
+    const QString file = Database::fileOf(MainMod::gConn());
+    ThreadedFill::Detail::Snapshot snapshot(2);
+    std::atomic<bool> leadBegan = false;
+    std::atomic<bool> release = false;
+    std::atomic<bool> go = false;
+    std::thread lead([&] {
+        ThreadedFill::OwnConnection own(file);
+        snapshot.ready();
+        [&] { QVERIFY2(snapshot.begin(own.db(), 0, own.error()).isEmpty(), "the first part"); }();
+        leadBegan = true;
+        while (!release)
+            QThread::msleep(1);
+        snapshot.end(own.db(), 0);
+    });
+    qint64 asked = -1;
+    int counted = -1;
+    std::thread second([&] {
+        ThreadedFill::OwnConnection own(file);
+        snapshot.ready();
+        while (!go)
+            QThread::msleep(1);
+        QElapsedTimer t;
+        t.start();
+        const QString failure = snapshot.begin(own.db(), 1, own.error());
+        asked = t.elapsed();
+        [&] { QVERIFY2(failure.isEmpty(), qPrintable(failure)); }();
+        // Its read waits for the write, which goes in once the first part has let go.
+        QSqlQuery read(own.db());
+        if (read.exec(QStringLiteral("SELECT count(*) FROM Cards WHERE ονομα = 'x'")) &&
+            read.next())
+            counted = read.value(0).toInt();
+        read.finish();
+        snapshot.end(own.db(), 1);
+    });
+    QTRY_VERIFY(leadBegan.load());
+    QSqlQuery q(MainMod::gConn());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+    QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'x' WHERE code = 1")));
+    // Refused while the first part reads: the write now waits at its commit.
+    QVERIFY(!q.exec(QStringLiteral("COMMIT")));
+    go = true;
+    QTRY_VERIFY(asked >= 0);
+    release = true;
+    lead.join();
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyTimeoutMs)));
+    QVERIFY2(q.exec(QStringLiteral("COMMIT")), qPrintable(q.lastError().text()));
+    second.join();
+    QVERIFY2(asked < Database::BusyTimeoutMs / 2, qPrintable(QString::number(asked)));
+    QCOMPARE(counted, 1);
+}
+
+void tst_threadedfill::firstPartLocksOnceEveryPartIsOpen()
+{
+    // Opening a connection reads the file: a part whose connection is not open yet would wait
+    // behind the program's own write, itself waiting for the first part's lock. The first part
+    // takes its lock only once every part's connection is open, so the write goes in meanwhile.
+    seed(10);
+    const QString file = Database::fileOf(MainMod::gConn());
+    ThreadedFill::Detail::Snapshot snapshot(2);
+    std::atomic<bool> leadOpen = false;
+    std::thread lead([&] {
+        ThreadedFill::OwnConnection own(file);
+        snapshot.ready();
+        leadOpen = true;
+        std::ignore = snapshot.begin(own.db(), 0, own.error());
+        snapshot.end(own.db(), 0);
+    });
+    QTRY_VERIFY(leadOpen.load());
+    QThread::msleep(100);
+    QSqlQuery q(MainMod::gConn());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+    QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(q.exec(QStringLiteral("UPDATE Cards SET ονομα = 'y' WHERE code = 1")));
+    const bool committed = q.exec(QStringLiteral("COMMIT"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyTimeoutMs)));
+    std::thread second([&] {
+        ThreadedFill::OwnConnection own(file);
+        snapshot.ready();
+        std::ignore = snapshot.begin(own.db(), 1, own.error());
+        snapshot.end(own.db(), 1);
+    });
+    if (!committed)
+        q.exec(QStringLiteral("COMMIT"));
+    lead.join();
+    second.join();
+    QVERIFY2(committed, "the write waited for the first part's lock");
 }
 
 QTEST_MAIN(tst_threadedfill)
