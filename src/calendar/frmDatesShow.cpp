@@ -125,19 +125,14 @@ ThreadedFill::Parts<DatesListStore::Listed> frmDatesShow::reader()
     // A restricted user sees only the own, even when the selector could not be filled.
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
-    const auto days = [user](QDate from, QDate to) -> ThreadedFill::Read<Row> {
-        return [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+    // A long period in halves read at once, each ordered by day.
+    ThreadedFill::Parts<Row> parts;
+    for (const auto &[from, to] : PeriodList::halves(period()->from(), period()->to()))
+        parts << [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             // The list shows no notes; the appointment's own window reads them.
             return DatesListStore::eachListed(db, from, to, user, each);
         };
-    };
-    const QDate first = qMin(period()->from(), period()->to());
-    const QDate last = qMax(period()->from(), period()->to());
-    // A period longer than a week is read in two halves at once, each ordered by day.
-    if (first.daysTo(last) < 7)
-        return {days(first, last)};
-    const QDate middle = first.addDays(first.daysTo(last) / 2);
-    return {days(first, middle), days(middle.addDays(1), last)};
+    return parts;
 }
 
 void frmDatesShow::filled(ThreadedFill::Outcome outcome, const QString &error)

@@ -79,11 +79,13 @@ const Store::Columns<DueCard> &dueColumns()
 std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
 {
     const auto [from, to] = ordered(filter.from, filter.to);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c ON c.%4 = h.%5 "
-                                 "WHERE h.%6 BETWEEN ? AND ?")
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c ON c.%4 = h.%5 WHERE h.%6 %7")
                       .arg(movementSelect(), q(History::Table), q(Cards::Table), q(Cards::Code),
-                           q(History::CodeCards), q(History::Date));
-    QVariantList values{SqlValue::date(from), SqlValue::date(to)};
+                           q(History::CodeCards), q(History::Date),
+                           filter.before ? QStringLiteral(">= ? AND h.%1 < ?").arg(q(History::Date))
+                                         : QStringLiteral("BETWEEN ? AND ?"));
+    QVariantList values{SqlValue::date(filter.before ? filter.from : from),
+                        SqlValue::date(filter.before ? *filter.before : to)};
     if (!filter.reason.isEmpty()) {
         sql += QStringLiteral(" AND h.%1 LIKE '%' || ? || '%'").arg(q(History::Reason));
         values << filter.reason;

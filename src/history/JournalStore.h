@@ -34,6 +34,9 @@ struct Filter
 {
     QDate from;
     QDate to;
+    // Set: the movements from `from` up to the end of the day before it, in place of up to `to`
+    // (a part of a longer period; a movement stored with a time of day falls in one part only).
+    std::optional<QDate> before;
     // Part of the reason, "%" and "_" keeping their pattern meaning; empty: no filter.
     QString reason;
     // The card category's code; none: every category.

@@ -46,4 +46,14 @@ PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &c
     return period;
 }
 
+QList<std::pair<QDate, QDate>> halves(const QDate &from, const QDate &to)
+{
+    const QDate first = qMin(from, to);
+    const QDate last = qMax(from, to);
+    if (first.daysTo(last) < 7)
+        return {{first, last}};
+    const QDate middle = first.addDays(first.daysTo(last) / 2);
+    return {{first, middle}, {middle.addDays(1), last}};
+}
+
 } // namespace PeriodList

@@ -3,6 +3,8 @@
 #include "kit/BigListWindow.h"
 #include "kit/ListKit.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -17,6 +19,10 @@ namespace PeriodList {
 // a card's code shows that card in the card window.
 PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &caption,
                    const std::function<void()> &print);
+
+// The days from..to (in either order) as the ranges a list of them is read in at once: a period
+// longer than a week in two halves by day, a shorter one whole; each range's first and last day.
+[[nodiscard]] QList<std::pair<QDate, QDate>> halves(const QDate &from, const QDate &to);
 
 } // namespace PeriodList
 

@@ -146,9 +146,21 @@ ThreadedFill::Parts<JournalStore::Movement> frmHmerologio::reader()
         }
         filter.category = *code.value;
     }
-    return {[filter](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-        return JournalStore::eachMovement(db, filter, each);
-    }};
+    // A long period in halves read at once, each by date; the last half up to its last day as
+    // typed, the others up to the next half's first day.
+    const auto ranges = PeriodList::halves(filter.from, filter.to);
+    ThreadedFill::Parts<Row> parts;
+    for (qsizetype k = 0; k < ranges.size(); ++k) {
+        JournalStore::Filter part = filter;
+        part.from = ranges.at(k).first;
+        part.to = ranges.at(k).second;
+        if (k + 1 < ranges.size())
+            part.before = ranges.at(k + 1).first;
+        parts << [part](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+            return JournalStore::eachMovement(db, part, each);
+        };
+    }
+    return parts;
 }
 
 void frmHmerologio::arrived(const QList<JournalStore::Movement> &rows)

@@ -78,6 +78,7 @@ private slots:
     void refillStartsAtTheFirstRow();
     void totalsReachTheScreenWithTheirRows();
     void rowsAsStoredShowWhole();
+    void longPeriodHalvesMeetWhole();
     void columnWidthsAndPlaceAreKept();
 
 private:
@@ -424,6 +425,22 @@ void tst_frmHmerologio::rowsAsStoredShowWhole()
     QCOMPARE(text(0, 4), QStringLiteral("0,00"));
     QCOMPARE(text(0, 5), QStringLiteral("3,25"));
     QCOMPARE(text(2, 5), QStringLiteral("3,25"));
+}
+
+void tst_frmHmerologio::longPeriodHalvesMeetWhole()
+{
+    // A period past a week is read in two halves at once: a movement stored with a time of day
+    // on the last day of the first half is listed once, in its place.
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                       "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+        {QStringLiteral("2026-03-08 18:00:00"), 1, QStringLiteral("Βράδυ"), 5.0, 0.0}));
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/03/2026");
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("15/03/2026");
+    refresh();
+    QTRY_COMPARE(reasons(),
+                 (QStringList{QStringLiteral("Επίσκεψη"), QStringLiteral("Ανάλυση 50%"),
+                              QStringLiteral("Βράδυ"), QStringLiteral("Πληρωμή O'Brien")}));
 }
 
 void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
