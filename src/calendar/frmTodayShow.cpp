@@ -3,6 +3,7 @@
 #include "calendar/DatesListStore.h"
 #include "calendar/ThinksStore.h"
 #include "history/JournalStore.h"
+#include "history/frmLigounShow.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "platform/DateBox.h"
@@ -84,22 +85,6 @@ ListKit::Columns<ToDo> toDoColumns()
              .twips = 1300}};
 }
 
-ListKit::Columns<Due> dueColumns()
-{
-    const auto text = ListKit::textAt<Due>;
-    return {{.caption = QStringLiteral("Επώνυμο"), .shown = text(Due::Surname), .twips = 2000},
-            {.caption = QStringLiteral("Όνομα"), .shown = text(Due::FirstName), .twips = 2000},
-            {.caption = QStringLiteral("Εταιρία"), .shown = text(Due::Company), .twips = 2000},
-            {.caption = QStringLiteral("Λήξη"),
-             .shown = [](const Due &c) { return GreekLocale::date(c.due()); },
-             .widest = FormKit::widestDate(),
-             .right = true},
-            {.caption = QStringLiteral("Ποσό"),
-             .shown = [](const Due &c) { return GreekLocale::amount(c.amount); },
-             .widest = FormKit::widestAmount(),
-             .right = true}};
-}
-
 // A row of one of the window's three lists: they are read one after another in one fill.
 using Row = std::variant<Appointment, ToDo, Due>;
 
@@ -109,7 +94,8 @@ frmTodayShow::frmTodayShow()
     : m_day(ui().today())
     , m_dates(dateColumns(), QStringLiteral("lvDates"))
     , m_toDos(toDoColumns(), QStringLiteral("lvThinks"))
-    , m_due(dueColumns(), QStringLiteral("lvLigoun"), [](const Due &c) { return c.code; })
+    , m_due(frmLigounShow::columns(2000), QStringLiteral("lvLigoun"),
+            [](const Due &c) { return c.code; })
     , m_fill(this, [this] { load(); })
 {
     setObjectName(QStringLiteral("frmTodayShow"));

@@ -33,22 +33,29 @@ void failed(const QString &detail)
 
 } // namespace
 
+ListKit::Columns<frmLigounShow::Row> frmLigounShow::columns(int textTwips)
+{
+    const auto text = [textTwips](const QString &caption, Row::Text at) {
+        return ListKit::Column<Row>{
+            .caption = caption, .shown = ListKit::textAt<Row>(at), .twips = textTwips};
+    };
+    return {text(QStringLiteral("Επώνυμο"), Row::Surname),
+            text(QStringLiteral("Όνομα"), Row::FirstName),
+            text(QStringLiteral("Εταιρία"), Row::Company),
+            {.caption = QStringLiteral("Λήξη"),
+             .shown = [](const Row &c) { return GreekLocale::date(c.due()); },
+             .widest = FormKit::widestDate(),
+             .right = true},
+            {.caption = QStringLiteral("Ποσό"),
+             .shown = [](const Row &c) { return GreekLocale::amount(c.amount); },
+             .widest = FormKit::widestAmount(),
+             .right = true}};
+}
+
 frmLigounShow::frmLigounShow()
-    : PeriodListWindow(
-          QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
-          QStringLiteral("lvLigoun"),
-          {{.caption = QStringLiteral("Επώνυμο"), .shown = ListKit::textAt<Row>(Row::Surname)},
-           {.caption = QStringLiteral("Όνομα"), .shown = ListKit::textAt<Row>(Row::FirstName)},
-           {.caption = QStringLiteral("Εταιρία"), .shown = ListKit::textAt<Row>(Row::Company)},
-           {.caption = QStringLiteral("Λήξη"),
-            .shown = [](const Row &c) { return GreekLocale::date(c.due()); },
-            .widest = FormKit::widestDate(),
-            .right = true},
-           {.caption = QStringLiteral("Ποσό"),
-            .shown = [](const Row &c) { return GreekLocale::amount(c.amount); },
-            .widest = FormKit::widestAmount(),
-            .right = true}},
-          [](const Row &c) { return c.code; })
+    : PeriodListWindow(QStringLiteral("frmLigounShow"), QStringLiteral("Λίστα Επισκέψεων"),
+                       QStringLiteral("lvLigoun"), columns(1000),
+                       [](const Row &c) { return c.code; })
 {
     ChildWindow::keepPlace(this, {QStringLiteral("DateShowLeft"), QStringLiteral("DateShowTop")});
     const QFont bold = Fonts::font(QStringLiteral("Tahoma"), 9, true);

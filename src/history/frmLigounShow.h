@@ -20,6 +20,9 @@ public:
 
     // Loads the window when it is not open and puts it in front.
     static frmLigounShow *bringForward();
+    // A due card's columns, here and in the today window's due list (whose widths are these
+    // columns' too); the text columns `textTwips` wide while the user has set none.
+    [[nodiscard]] static ListKit::Columns<Row> columns(int textTwips);
 
 protected:
     [[nodiscard]] ThreadedFill::Parts<Row> reader() override;

@@ -20,6 +20,16 @@
 
 namespace ThreadedFill {
 
+namespace {
+
+// Why a reader has nothing to read when the file would not open for it.
+QString unreadable()
+{
+    return QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+}
+
+} // namespace
+
 OwnConnection::OwnConnection(const QString &file)
     : ::OwnConnection(
           QStringLiteral("ThreadedFill"),
@@ -27,7 +37,7 @@ OwnConnection::OwnConnection(const QString &file)
               QString error;
               if (!Database::open(name, file, Database::OpenMode::Existing, &error) &&
                   error.isEmpty())
-                  error = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+                  error = unreadable();
               return error;
           },
           Database::close)
@@ -107,7 +117,7 @@ QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &o
     QString failure = openError;
     // The others begin only while the first part holds the lock: theirs then comes at once.
     if (failure.isEmpty() && part > 0 && !m_leadHolds)
-        failure = QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+        failure = unreadable();
     if (failure.isEmpty()) {
         lock.unlock();
         QSqlQuery q(db);

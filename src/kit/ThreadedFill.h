@@ -467,12 +467,4 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
     return outcome;
 }
 
-// A read in one part.
-template<typename Row>
-Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Read<Row> &read,
-            const Take<Row> &take, QString *error)
-{
-    return run<Row>(db, guard, Parts<Row>{read}, take, error);
-}
-
 } // namespace ThreadedFill

@@ -170,12 +170,11 @@ void tst_threadedfill::readsEveryRowInOrder()
     std::atomic<qint64> readEnded = -1;
     sinceFill.start();
     const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard,
-        [&](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+        MainMod::gConn(), guard, {[&](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
             const auto read = codes()(db, each);
             readEnded = sinceFill.elapsed();
             return read;
-        },
+        }},
         [&](QList<QList<int>> &&arrived) {
             if (std::exchange(turned, false)) {
                 ++steps;
@@ -206,7 +205,7 @@ void tst_threadedfill::stopKeepsTheFirstScreenful()
     QList<int> got;
     QString error;
     const auto outcome =
-        ThreadedFill::run<int>(MainMod::gConn(), guard, codes(), into(got), &error);
+        ThreadedFill::run<int>(MainMod::gConn(), guard, {codes()}, into(got), &error);
     QVERIFY(outcome == ThreadedFill::Outcome::Stopped);
     QCOMPARE(got.size(), ThreadedFill::RowsPerYield);
     QCOMPARE(got.constLast(), ThreadedFill::RowsPerYield);
@@ -222,9 +221,9 @@ void tst_threadedfill::failureSaysWhy()
     QVERIFY(guard.begin());
     QString error;
     QList<int> got;
-    const auto outcome = ThreadedFill::run<int>(MainMod::gConn(), guard,
-                                                codes(QStringLiteral("SELECT nothing FROM Cards")),
-                                                into(got), &error);
+    const auto outcome = ThreadedFill::run<int>(
+        MainMod::gConn(), guard, {codes(QStringLiteral("SELECT nothing FROM Cards"))}, into(got),
+        &error);
     QVERIFY(outcome == ThreadedFill::Outcome::Failed);
     QVERIFY2(error.contains(QStringLiteral("nothing")), qPrintable(error));
     QVERIFY(got.isEmpty());
@@ -244,7 +243,7 @@ void tst_threadedfill::writerIsNotKeptWaitingBetweenChunks()
     QString why;
     QString error;
     const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, codes(),
+        MainMod::gConn(), guard, {codes()},
         [&](QList<QList<int>> &&) {
             // The read may still run: the write goes in once it has ended, whatever the window
             // still has to take.
@@ -281,7 +280,7 @@ void tst_threadedfill::replacedFileIsReadAnew()
         QList<int> got;
         QString error;
         const auto outcome =
-            ThreadedFill::run<int>(MainMod::gConn(), guard, codes(), into(got), &error);
+            ThreadedFill::run<int>(MainMod::gConn(), guard, {codes()}, into(got), &error);
         [&] { QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error)); }();
         [&] { QVERIFY(guard.end() == FillGuard::Then::Nothing); }();
         return got.size();
@@ -320,11 +319,10 @@ void tst_threadedfill::slowFirstRowsKeepTheWindowAlive()
     QList<int> got;
     QString error;
     const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard,
-        [](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+        MainMod::gConn(), guard, {[](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
             QThread::msleep(400);
             return codes()(db, each);
-        },
+        }},
         into(got), &error);
     tick.stop();
     QVERIFY(outcome == ThreadedFill::Outcome::Complete);

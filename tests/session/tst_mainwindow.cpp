@@ -231,11 +231,11 @@ void tst_mainwindow::warmUpWaitsForTheStartUpFillsAndMenus()
             QVERIFY(guard.begin());
             ThreadedFill::run<int>(
                 MainMod::gConn(), guard,
-                [](const QSqlDatabase &, const ThreadedFill::Each<int> &each) {
+                {[](const QSqlDatabase &, const ThreadedFill::Each<int> &each) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     each(1);
                     return Store::success(Store::Done{});
-                },
+                }},
                 [](QList<QList<int>> &&) {}, nullptr);
             QVERIFY(guard.end() == FillGuard::Then::Nothing);
             order << "filled";
