@@ -9,7 +9,6 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -22,28 +21,6 @@ constexpr qint64 longestStepBack = 2 * 60 * 60;
 // so the window never stops for it. A busy file is tried again this much later.
 constexpr int busyWaitMs = 10;
 constexpr int retryMs = 1000;
-
-// The main connection waits no longer than busyWaitMs while it lives.
-class ShortWait
-{
-public:
-    explicit ShortWait(const QSqlDatabase &db)
-        : m_handle(Database::handleOf(db))
-    {
-        if (m_handle)
-            sqlite3_busy_timeout(m_handle, busyWaitMs);
-    }
-    ~ShortWait()
-    {
-        if (m_handle)
-            sqlite3_busy_timeout(m_handle, Database::BusyTimeoutMs);
-    }
-    ShortWait(const ShortWait &) = delete;
-    ShortWait &operator=(const ShortWait &) = delete;
-
-private:
-    sqlite3 *m_handle;
-};
 
 // The minute as the wall clock reads it, the way reminders are stored.
 QDateTime wallMinute(qint64 secs, const QDateTime &like)
@@ -131,7 +108,7 @@ QList<Dates::Record> ReminderClock::dueSince(const QDateTime &now, bool &read)
     spans.append({from, to});
 
     const QSqlDatabase db = MainMod::gConn();
-    const ShortWait shortWait(db);
+    const Database::ShortWait shortWait(db, busyWaitMs);
     QList<Dates::Record> due;
     for (const auto &[spanAfter, upTo] : spans) {
         if (upTo <= spanAfter)

@@ -99,6 +99,19 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+ShortWait::ShortWait(const QSqlDatabase &db, int ms)
+    : m_handle(handleOf(db))
+{
+    if (m_handle)
+        sqlite3_busy_timeout(m_handle, ms);
+}
+
+ShortWait::~ShortWait()
+{
+    if (m_handle)
+        sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+}
+
 QSqlDatabase main()
 {
     return QSqlDatabase::database(MainConnectionName, false);
@@ -190,8 +203,7 @@ FileCheck examine(const QString &file, const QStringList &tables)
     // taken for damage; nothing is written otherwise.
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
-                             c.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                             nullptr);
+                             c.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     QStringList found;
     if (rc == SQLITE_OK) {
         sqlite3_stmt *st = nullptr;

@@ -10,4 +10,22 @@ namespace Database {
 // a statement from another thread); nullptr for none.
 [[nodiscard]] sqlite3 *handleOf(const QSqlDatabase &db);
 
+// How many engine steps run between two looks of a progress handler (a Cancel, a deadline): a
+// few microseconds.
+inline constexpr int StepsBetweenLooks = 1000;
+
+// While it lives, db waits at most `ms` for a file another connection is writing; then again
+// as long as every connection does (BusyTimeoutMs).
+class ShortWait
+{
+public:
+    ShortWait(const QSqlDatabase &db, int ms);
+    ~ShortWait();
+    ShortWait(const ShortWait &) = delete;
+    ShortWait &operator=(const ShortWait &) = delete;
+
+private:
+    sqlite3 *m_handle;
+};
+
 } // namespace Database

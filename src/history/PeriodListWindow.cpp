@@ -46,11 +46,16 @@ PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &c
     return period;
 }
 
+bool withinWeek(const QDate &from, const QDate &to)
+{
+    return qAbs(from.daysTo(to)) < 7;
+}
+
 QList<std::pair<QDate, QDate>> halves(const QDate &from, const QDate &to)
 {
     const QDate first = qMin(from, to);
     const QDate last = qMax(from, to);
-    if (first.daysTo(last) < 7)
+    if (withinWeek(first, last))
         return {{first, last}};
     const QDate middle = first.addDays(first.daysTo(last) / 2);
     return {{first, middle}, {middle.addDays(1), last}};

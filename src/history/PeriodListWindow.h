@@ -20,6 +20,9 @@ namespace PeriodList {
 PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &caption,
                    const std::function<void()> &print);
 
+// Whether the days from..to (in either order) are a week or fewer.
+[[nodiscard]] bool withinWeek(const QDate &from, const QDate &to);
+
 // The days from..to (in either order) as the ranges a list of them is read in at once: a period
 // longer than a week in two halves by day, a shorter one whole; each range's first and last day.
 [[nodiscard]] QList<std::pair<QDate, QDate>> halves(const QDate &from, const QDate &to);

@@ -90,6 +90,13 @@ ThreadedFill::Parts<JournalStore::DueListed> frmLigounShow::reader()
     }};
 }
 
+ThreadedFill::Expected frmLigounShow::expected() const
+{
+    // A week's cards falling due are a few hundred at most, read in a millisecond.
+    return PeriodList::withinWeek(period()->from(), period()->to()) ? ThreadedFill::Expected::Short
+                                                                    : ThreadedFill::Expected::Long;
+}
+
 void frmLigounShow::arrived(const QList<Row> &rows)
 {
     for (const Row &c : rows)

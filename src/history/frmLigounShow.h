@@ -26,6 +26,7 @@ public:
 
 protected:
     [[nodiscard]] ThreadedFill::Parts<Row> reader() override;
+    [[nodiscard]] ThreadedFill::Expected expected() const override;
     void arrived(const QList<Row> &rows) override;
     void filled(ThreadedFill::Outcome outcome, const QString &error) override;
     void print() override;

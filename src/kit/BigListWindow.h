@@ -93,6 +93,11 @@ protected:
     // list's parts (ThreadedFill::Parts); none when there is nothing to read (the window has said
     // why). Every text column is kept once down the list.
     [[nodiscard]] virtual ThreadedFill::Parts<Row> reader() = 0;
+    // Whether the list the next fill reads is known to be short (ThreadedFill::Expected).
+    [[nodiscard]] virtual ThreadedFill::Expected expected() const
+    {
+        return ThreadedFill::Expected::Long;
+    }
     // Rows that arrived, on the window's thread, before they show (totals).
     virtual void arrived(const QList<Row> &rows) { Q_UNUSED(rows); }
     // The fill has ended: complete, stopped, or failed with its reason (the rows are gone).
@@ -118,7 +123,7 @@ private:
         }
         QString error;
         const auto outcome = filler().template into<Row>(
-            m_list, parts, [this](const QList<Row> &rows) { arrived(rows); }, &error);
+            m_list, parts, [this](const QList<Row> &rows) { arrived(rows); }, &error, expected());
         filled(outcome, error);
     }
 

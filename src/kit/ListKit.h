@@ -326,9 +326,10 @@ public:
     // once the read ended, failed (the reason in *error) or was stopped.
     template<typename Row>
     ThreadedFill::Outcome read(const ThreadedFill::Parts<Row> &parts,
-                               const ThreadedFill::Take<Row> &take, QString *error)
+                               const ThreadedFill::Take<Row> &take, QString *error,
+                               ThreadedFill::Expected expected = ThreadedFill::Expected::Long)
     {
-        return ThreadedFill::run<Row>(Database::main(), m_guard, parts, take, error);
+        return ThreadedFill::run<Row>(Database::main(), m_guard, parts, take, error, expected);
     }
     // One list's fill: its rows read (each text column kept once), `arrived` told of each chunk
     // before it shows (totals). The rows there stay until the first new ones take their place in
@@ -337,7 +338,8 @@ public:
     template<typename Row>
     ThreadedFill::Outcome into(List<Row> &list, const ThreadedFill::Parts<Row> &parts,
                                const std::function<void(const QList<Row> &)> &arrived,
-                               QString *error)
+                               QString *error,
+                               ThreadedFill::Expected expected = ThreadedFill::Expected::Long)
     {
         ThreadedFill::Parts<Row> shared;
         for (const ThreadedFill::Read<Row> &part : parts)
@@ -354,7 +356,7 @@ public:
                 else
                     list.append(std::move(rows));
             },
-            error);
+            error, expected);
         if (fresh || outcome == ThreadedFill::Outcome::Failed)
             list.release();
         return outcome;

@@ -398,9 +398,6 @@ void keepWhileReading(QAction *command)
     command->setProperty(KeptWhileReading, true);
 }
 
-// How many engine steps run between two looks at the Cancel: a few microseconds.
-constexpr int StepsBetweenLooks = 1000;
-
 int StatementBreak::askedFor(void *self)
 {
     return static_cast<StatementBreak *>(self)->m_stop.load() ? 1 : 0;
@@ -413,7 +410,7 @@ void StatementBreak::hold(const QSqlDatabase &db)
     if (!handle || std::find(m_handles.begin(), m_handles.end(), handle) != m_handles.end())
         return;
     m_handles.push_back(handle);
-    sqlite3_progress_handler(handle, StepsBetweenLooks, &StatementBreak::askedFor, this);
+    sqlite3_progress_handler(handle, Database::StepsBetweenLooks, &StatementBreak::askedFor, this);
 }
 
 void StatementBreak::release()

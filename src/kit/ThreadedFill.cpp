@@ -1,6 +1,7 @@
 #include "kit/ThreadedFill.h"
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "kit/ChildWindow.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,26 @@ QString unreadable()
 }
 
 } // namespace
+
+namespace Detail {
+
+bool readAtOnce(const QSqlDatabase &db, const QDeadlineTimer &deadline,
+                const std::function<bool()> &read)
+{
+    sqlite3 *h = Database::handleOf(db);
+    if (!h)
+        return false;
+    const Database::ShortWait noWait(db, 0);
+    sqlite3_progress_handler(
+        h, Database::StepsBetweenLooks,
+        [](void *d) { return static_cast<const QDeadlineTimer *>(d)->hasExpired() ? 1 : 0; },
+        const_cast<QDeadlineTimer *>(&deadline));
+    const bool whole = read() && !deadline.hasExpired();
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    return whole;
+}
+
+} // namespace Detail
 
 OwnConnection::OwnConnection(const QString &file)
     : ::OwnConnection(

@@ -47,6 +47,13 @@ inline constexpr int MsWhole = 25;
 
 enum class Outcome { Complete, Stopped, Failed };
 
+// A list its window knows to be short (a week's cards falling due) is read first on the window's
+// own connection, warm and with no reader woken and no window woken back (each wake alone can
+// take longer than such a read); a read that runs past MsAtOnce, or finds the file being written,
+// is broken off, its rows dropped, and read on a reader as any other list.
+enum class Expected { Long, Short };
+inline constexpr int MsAtOnce = 2;
+
 // A connection of its own to a file, for the thread that makes it; closed when it goes.
 class OwnConnection : public ::OwnConnection
 {
@@ -229,6 +236,11 @@ private:
 } // namespace Detail
 
 namespace Detail {
+// Runs `read` over db, waiting for no other connection's write and broken off once `deadline`
+// has passed: true when it read every row in time.
+[[nodiscard]] bool readAtOnce(const QSqlDatabase &db, const QDeadlineTimer &deadline,
+                              const std::function<bool()> &read);
+
 // What the readers of one fill have handed over, part by part, for the window to take.
 template<typename Row> struct Feed
 {
@@ -338,11 +350,30 @@ void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDat
 // Reads `parts` on threads over connections of their own to db's file and hands the rows to
 // `take` as they arrive, in the parts' order; returns once the read ended, failed (the reason in
 // *error) or the guard was told to stop. A stop asked before the first rows keeps the first
-// screenful.
+// screenful. A short list in one part is tried on db itself first (Expected).
 template<typename Row>
 Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &parts,
-            const Take<Row> &take, QString *error)
+            const Take<Row> &take, QString *error, Expected expected = Expected::Long)
 {
+    if (expected == Expected::Short && parts.size() == 1) {
+        QList<Row> rows;
+        const QDeadlineTimer deadline(MsAtOnce);
+        if (Detail::readAtOnce(db, deadline, [&] {
+                return parts
+                    .constFirst()(db,
+                                  [&](Row &&row) {
+                                      rows.append(std::move(row));
+                                      return !deadline.hasExpired();
+                                  })
+                    .ok();
+            })) {
+            QList<QList<Row>> whole;
+            whole.append(std::move(rows));
+            take(std::move(whole));
+            return Outcome::Complete;
+        }
+    }
+
     Detail::Feed<Row> feed;
     feed.parts.resize(size_t(parts.size()));
     std::optional<Detail::Snapshot> snapshot;

@@ -2,6 +2,7 @@
 
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "data/SqlValue.h"
 #include "data/StoreColumns.h"
 
@@ -61,9 +62,6 @@ QString prepareRefusal(const QString &reason)
         why = BadSyntax;
     return refusal(why, reason);
 }
-
-// Stops a statement when the caller asks; SQLite asks every this many steps of its machine.
-constexpr int StepsBetweenAsks = 1000;
 
 struct Stopper
 {
@@ -262,7 +260,7 @@ Store::Result<Store::Done> eachRow(const QSqlDatabase &cards, const QString &sql
     Stopper stopper;
     stopper.asked = &stopAsked;
     if (stopAsked)
-        sqlite3_progress_handler(reader.handle(), StepsBetweenAsks, askToStop, &stopper);
+        sqlite3_progress_handler(reader.handle(), Database::StepsBetweenLooks, askToStop, &stopper);
     // The statement is the user's own: the columns name what it selects, in its order.
     const Store::Columns<QueryStore::ResultRow> columns =
         QueryStore::resultColumns(Database::quoted(Cards::Code), names);

@@ -47,6 +47,8 @@ private slots:
     void failedPartFailsTheFillAndHoldsNoLock();
     void ownWriteWaitingLetsThePartsEnd();
     void firstPartLocksOnceEveryPartIsOpen();
+    void shortListIsReadAtOnce_data();
+    void shortListIsReadAtOnce();
 
 private:
     void seed(int rows);
@@ -548,6 +550,94 @@ void tst_threadedfill::firstPartLocksOnceEveryPartIsOpen()
     lead.join();
     second.join();
     QVERIFY2(committed, "the write waited for the first part's lock");
+}
+
+void tst_threadedfill::shortListIsReadAtOnce_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("msPerRow");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("atOnce");
+    QTest::newRow("a few rows") << 10 << 0 << false << true;
+    QTest::newRow("none") << 0 << 0 << false << true;
+    QTest::newRow("past its moment") << 10 << 1 << false << false;
+    QTest::newRow("file being written") << 10 << 0 << true << false;
+}
+
+void tst_threadedfill::shortListIsReadAtOnce()
+{
+    // A list known to be short is read on the window's own connection when it reads within its
+    // moment; otherwise it is read on a reader, whole and once, and the window never waits for
+    // another copy's write meanwhile.
+    QFETCH(int, rows);
+    QFETCH(int, msPerRow);
+    QFETCH(bool, written);
+    QFETCH(bool, atOnce);
+    seed(rows);
+    const QThread *window = QThread::currentThread();
+    const QString other = openOtherCopy();
+    QSqlQuery otherCopy(QSqlDatabase::database(other, false));
+    // Another copy writes for 300 ms from the start of the fill.
+    if (written)
+        QVERIFY(otherCopy.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QTimer endWrite;
+    endWrite.setSingleShot(true);
+    connect(&endWrite, &QTimer::timeout, this,
+            [&otherCopy] { (void)otherCopy.exec(QStringLiteral("COMMIT")); });
+    QElapsedTimer sinceFill;
+    qint64 firstTurn = -1;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (firstTurn < 0)
+            firstTurn = sinceFill.elapsed();
+    });
+    // A busy machine may take a short read past its moment now and then: one fill of twenty
+    // read at once proves the way.
+    bool readAtOnce = false;
+    for (int fill = 0; fill < (atOnce ? 20 : 1) && !readAtOnce; ++fill) {
+        FillGuard guard;
+        QVERIFY(guard.begin());
+        std::atomic<int> onWindow = 0;
+        std::atomic<int> onReader = 0;
+        QList<int> got;
+        QString error;
+        sinceFill.start();
+        endWrite.start(300);
+        tick.start(10);
+        const auto outcome = ThreadedFill::run<int>(
+            MainMod::gConn(), guard,
+            {[&](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
+                ++(QThread::currentThread() == window ? onWindow : onReader);
+                return codes()(db, [&](int &&code) {
+                    QThread::msleep(msPerRow);
+                    return each(std::move(code));
+                });
+            }},
+            into(got), &error, ThreadedFill::Expected::Short);
+        tick.stop();
+        QVERIFY(guard.end() == FillGuard::Then::Nothing);
+        QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error));
+        QCOMPARE(got.size(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(got.at(i), i + 1);
+        readAtOnce = onWindow == 1 && onReader == 0;
+        if (!atOnce)
+            QCOMPARE(onReader.load(), 1);
+        // The window's events ran while the other copy wrote: its own connection waited for
+        // no lock.
+        if (written)
+            QVERIFY2(firstTurn >= 0 && firstTurn < 250, qPrintable(QString::number(firstTurn)));
+    }
+    QCOMPARE(readAtOnce, atOnce);
+    Database::close(other);
+    // The window's connection waits for a lock and runs a long statement as before.
+    QSqlQuery q(MainMod::gConn());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next());
+    QCOMPARE(q.value(0).toInt(), Database::BusyTimeoutMs);
+    QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM "
+                                  "c WHERE x < 1000000) SELECT count(*) FROM c")) &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 1000000);
 }
 
 QTEST_MAIN(tst_threadedfill)
