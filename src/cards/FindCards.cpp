@@ -199,6 +199,56 @@ QString othersClause(const FindCards::Range &range, QVariantList &binds,
            QStringLiteral(", 0) AND ") + matchClause(range, binds, columns);
 }
 
+// The first StartLength letters of the folded text: the key of the columns' start indexes,
+// which hold substr(upper(column), 1, 3), upper() folding as GreekText does; the schema and
+// the upgrade write the 3 out, as users' files keep the index they were given.
+QString startKey(const QString &text)
+{
+    const std::u32string units = GreekText::fold(text).toStdU32String();
+    return QString::fromStdU32String(units.substr(0, FindCards::StartLength));
+}
+
+// One column's share of the others (its cards whose surname does not begin with the text), from
+// the column's start index alone: the index holds the sort keys and the column, so the cards
+// themselves are never read (a cold file reads a few index pages, not a page a card).
+QString othersArm(const QString &select, const QString &column, const QString &text,
+                  QVariantList &binds)
+{
+    const QString col = Database::quoted(column);
+    const QString start = QStringLiteral("substr(upper(%1), 1, %2)")
+                              .arg(col, QString::number(FindCards::StartLength));
+    // The text's first letters folded: the stretch of the start index that holds its matches.
+    const FindCards::Range keys = FindCards::prefixRange(startKey(text));
+    QString arm =
+        QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE %4 >= ? AND ")
+            .arg(select, Database::quoted(Cards::Table),
+                 Database::quoted(Cards::Table + QStringLiteral("_start_") + column), start);
+    binds << keys.from;
+    if (!keys.to.isNull()) {
+        arm += QStringLiteral("%1 < ? AND ").arg(start);
+        binds << keys.to;
+    }
+    // The literal '' names the index's own condition, so the planner may use it.
+    arm += QStringLiteral("%1 <> '' AND ").arg(col);
+    return arm + othersClause(FindCards::prefixRange(text), binds, {column});
+}
+
+// The others sorted whole (Walk::Sorted): their sort keys alone, each column from its start
+// index, a card found by two columns once.
+QString sortedOthersStatement(const QString &text, const FindCards::Row *after, int limit,
+                              QVariantList &binds)
+{
+    const QString keys = Store::selectList(keyColumns());
+    QStringList arms;
+    for (const QString &c : others())
+        arms << othersArm(keys, c, text, binds);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM (%2)").arg(keys, arms.join(QStringLiteral(" UNION ")));
+    if (after)
+        sql += QStringLiteral(" WHERE ") + afterClause(*after, binds);
+    return sql + orderBy(false) + limitClause(limit, binds);
+}
+
 QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCards::Range &range,
                       const FindCards::Row *after, int limit, QVariantList &binds, bool searchIndex)
 {
@@ -225,15 +275,6 @@ QString partStatement(FindCards::Part part, FindCards::Walk walk, const FindCard
     if (after)
         sql += QStringLiteral(" AND ") + afterClause(*after, binds);
     return sql + orderBy(onIndex) + limitClause(limit, binds);
-}
-
-// The first StartLength letters of the folded text: the key of the columns' start indexes,
-// which hold substr(upper(column), 1, 3), upper() folding as GreekText does; the schema and
-// the upgrade write the 3 out, as users' files keep the index they were given.
-QString startKey(const QString &text)
-{
-    const std::u32string units = GreekText::fold(text).toStdU32String();
-    return QString::fromStdU32String(units.substr(0, FindCards::StartLength));
 }
 
 QString columnStatement(const QString &column, const QString &text, const FindCards::Row *after,
@@ -273,6 +314,11 @@ QString columnStatementText(const QString &column, const QString &text)
 {
     QVariantList binds;
     return columnStatement(column, text, nullptr, 40, binds, true);
+}
+
+QString sortedOthersStatementText(const QString &text, QVariantList &binds)
+{
+    return sortedOthersStatement(text, nullptr, 40, binds);
 }
 
 Store::Result<QList<Row>> columnBatch(const QSqlDatabase &db, const QString &text,
@@ -364,8 +410,13 @@ Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Par
 {
     const Range range = prefixRange(text);
     QVariantList binds;
-    const QString hinted = partStatement(part, walk, range, after, limit, binds, true);
-    auto read = Store::rows<Row>(db, hinted, binds, readRow);
+    // The others sorted whole are read by their keys from the start indexes; the rows listed
+    // get the rest (readShown).
+    const bool keysAlone = part == Part::Others && walk == Walk::Sorted;
+    const QString hinted = keysAlone ? sortedOthersStatement(text, after, limit, binds)
+                                     : partStatement(part, walk, range, after, limit, binds, true);
+    auto read = Store::rows<Row>(db, hinted, binds, keysAlone ? readKeys : readRow);
+    // A file opened read-only before it gained the indexes: the same rows, found otherwise.
     if (read.ok() || !read.error.contains(QStringLiteral("no such index")))
         return read;
     binds.clear();
@@ -391,32 +442,14 @@ Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qi
     // reads index pages alone, never the cards. A card found by two columns counts twice; the
     // count only chooses the walk, never what is shown.
     const Range range = prefixRange(text);
-    // The text's first letters folded: the stretch of each start index that holds its matches.
-    const Range keys = prefixRange(startKey(text));
     const auto count = [&](bool startIndex) {
         QVariantList binds;
         QStringList arms;
-        for (const QString &c : others()) {
-            const QString col = Database::quoted(c);
-            QString arm = QStringLiteral("SELECT 1 FROM %1").arg(Database::quoted(Cards::Table));
-            if (startIndex) {
-                const QString start = QStringLiteral("substr(upper(%1), 1, %2)")
-                                          .arg(col, QString::number(FindCards::StartLength));
-                arm += QStringLiteral(" INDEXED BY ") +
-                       Database::quoted(Cards::Table + QStringLiteral("_start_") + c) +
-                       QStringLiteral(" WHERE %1 >= ? AND ").arg(start);
-                binds << keys.from;
-                if (!keys.to.isNull()) {
-                    arm += QStringLiteral("%1 < ? AND ").arg(start);
-                    binds << keys.to;
-                }
-                // The literal '' names the index's own condition, so the planner may use it.
-                arm += QStringLiteral("%1 <> '' AND ").arg(col);
-            } else {
-                arm += QStringLiteral(" WHERE ");
-            }
-            arms << arm + othersClause(range, binds, {c});
-        }
+        for (const QString &c : others())
+            arms << (startIndex ? othersArm(QStringLiteral("1"), c, text, binds)
+                                : QStringLiteral("SELECT 1 FROM %1 WHERE ")
+                                          .arg(Database::quoted(Cards::Table)) +
+                                      othersClause(range, binds, {c}));
         binds << bound + 1;
         const auto found =
             Store::oneValue<qint64>(db,

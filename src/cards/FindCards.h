@@ -32,7 +32,8 @@ enum class Part { Surnames, Others };
 [[nodiscard]] bool before(const Row &a, const Row &b);
 // How the others are read.
 enum class Walk {
-    // Few: the columns' indexes find them and only they are sorted.
+    // Few: their sort keys are read from the columns' start indexes (never the cards) and only
+    // they are sorted; the rows listed get the rest.
     Sorted,
     // Many: the surname index is walked in order, and the walk stops at a full batch.
     InOrder,
@@ -68,6 +69,8 @@ inline constexpr int StartLength = 3;
 [[nodiscard]] Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows);
 // The statement of columnBatch() for the first batch (text and limit bound), for its plan.
 [[nodiscard]] QString columnStatementText(const QString &column, const QString &text);
+// The statement of batch() for the first batch of the others sorted whole, with its values.
+[[nodiscard]] QString sortedOthersStatementText(const QString &text, QVariantList &binds);
 
 // The bounds that select the texts beginning with text: from <= column < to (no end when to
 // is null).

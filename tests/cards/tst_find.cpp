@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -40,6 +41,7 @@ private slots:
     void batchesReadEveryMatchInOrder_data();
     void batchesReadEveryMatchInOrder();
     void walkInOrderUsesTheSearchIndexOrTheSurnames();
+    void sortedOthersReadTheStartIndexesAlone();
     void walkCountsOnlyCardsTheSurnamesMiss_data();
     void walkCountsOnlyCardsTheSurnamesMiss();
     void othersCountStopsRightAtTheBound_data();
@@ -385,11 +387,11 @@ void tst_find::batchesReadEveryMatchInOrder()
     QList<qint64> expected, got;
     for (const auto &r : *all.value)
         expected << r.code;
-    // A longer text is read again from a file without the columns' start indexes (opened
-    // read-only before it gained them): the same rows.
-    const bool byColumns = FindCards::readByColumns(text);
+    // A longer text, and the others sorted whole, are read again from a file without the
+    // columns' start indexes (opened read-only before it gained them): the same rows.
+    const bool startIndexes = FindCards::readByColumns(text) || !inOrder;
     for (const bool dropped : {false, true}) {
-        if (dropped && !byColumns)
+        if (dropped && !startIndexes)
             break;
         if (dropped) {
             for (const QString &column : FindCards::startColumns())
@@ -406,8 +408,11 @@ void tst_find::batchesReadEveryMatchInOrder()
         while (model.canFetchMore({}))
             model.fetchMore({});
         got.clear();
-        for (int r = 0; r < model.rowCount(); ++r)
+        for (int r = 0; r < model.rowCount(); ++r) {
             got << model.row(r).code;
+            // A row read by its keys alone gets the columns it shows.
+            QCOMPARE(model.row(r).company, all.value->at(r).company);
+        }
         QCOMPARE(got, expected);
     }
 }
@@ -450,6 +455,28 @@ void tst_find::walkInOrderUsesTheSearchIndexOrTheSurnames()
             got << model.row(r).code;
         QCOMPARE(got, expected);
     }
+}
+
+void tst_find::sortedOthersReadTheStartIndexesAlone()
+{
+    // The others sorted whole are found on the columns' start indexes, which hold the sort
+    // keys: the cards themselves are not read (a cold file read a page a card).
+    QVariantList binds;
+    const QString sql = FindCards::sortedOthersStatementText(QStringLiteral("κα"), binds);
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
+    for (const QVariant &v : std::as_const(binds))
+        plan.addBindValue(v);
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    for (const QString &column : FindCards::startColumns())
+        QVERIFY2(detail.contains(QStringLiteral("COVERING INDEX Cards_start_") + column),
+                 qPrintable(detail));
+    QVERIFY2(!detail.contains(QRegularExpression(QStringLiteral("(SCAN|SEARCH) Cards "
+                                                                "(?!USING COVERING)"))),
+             qPrintable(detail));
 }
 
 // ---- the window -----------------------------------------------------------------------------
