@@ -28,6 +28,7 @@
 #include "data/Database.h"
 #include "history/frmHmerologio.h"
 #include "history/frmLigounShow.h"
+#include "kit/ChildWindow.h"
 #include "kit/FreedMemory.h"
 #include "kit/OffThread.h"
 #include "kit/PeriodBoxes.h"
@@ -1557,7 +1558,9 @@ int main(int argc, char *argv[])
                             Qt::LeftButton);
                         settle();
                         list = nullptr;
-                        auto *labels = frmLabels::bringForward(frmLabels::Mode::ContactsList);
+                        // The window the list handed its filter to: opening it anew would take
+                        // no filter, every card.
+                        auto *labels = ChildWindow::find<frmLabels>();
                         print = labels->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                     },
                     [&] {
@@ -1566,10 +1569,14 @@ int main(int argc, char *argv[])
                     });
             }
             PrintJobs::setFactory({});
-            l.action += QStringLiteral(" (category \"%1\", %2 cards, %3 sheets)")
+            // The sheets the last job's file holds: the listed cards, 24 a sheet in the default
+            // layout, or the figure is not theirs.
+            l.action += QStringLiteral(" (category \"%1\", %2 cards, %3 sheets in the PDF, %4 "
+                                       "expected)")
                             .arg(labelCategory)
                             .arg(listed)
-                            .arg((listed + 23) / 24); // the default layout: 24 a sheet
+                            .arg(pdfPages(pdfs.filePath(QStringLiteral("%1.pdf").arg(jobs))))
+                            .arg((listed + 23) / 24);
             table << l;
         }
         close();
