@@ -53,8 +53,9 @@ private:
 extern ListCsv gListCsv;
 
 // Rows a preview lays out, at once on the window's thread: the widget lays a table out whole,
-// some 0.4 ms a row (a thousand rows kept the program waiting some 400 ms, 250 some 100 ms).
-inline constexpr int previewRowLimit = 100;
+// some 0.5-0.9 ms a row as the window first shows (100 rows kept the program waiting 50-85 ms
+// in one turn, beside the window's own first paint).
+inline constexpr int previewRowLimit = 50;
 
 // The letterhead block that opens the page, from the owner's details in the settings.
 [[nodiscard]] QString HtmlLetterhead();
@@ -130,9 +131,8 @@ enum class KeepRows { No, Yes };
 // when another job runs (nothing done, `finished` never told). `finished` gets what the pass
 // made on the window's thread, unless `owner` has gone, after gListCsv is refilled (when
 // done); with KeepRows::Yes, every row read. `rows` must stay readable until then.
-bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows,
-                    const QString &title, const PassFiles &files, KeepRows keep,
-                    std::function<void(Pass &&)> finished);
+bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows, const QString &title,
+                    const PassFiles &files, KeepRows keep, std::function<void(Pass &&)> finished);
 
 // One field of the text: always in double quotes, inner quotes doubled, kept as typed.
 [[nodiscard]] QString csvField(const QString &text);

@@ -1,6 +1,7 @@
 #include "kit/OffThread.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
+#include "printing/ListPage.h"
 #include "printing/frmPrint.h"
 #include "support/ScriptedUi.h"
 #include "support/Support.h"
@@ -337,6 +338,12 @@ void tst_frmPrint::textExport()
 
 namespace {
 
+// A long list's row as it reads: R00001 for the first.
+QString rowName(int r)
+{
+    return QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0'));
+}
+
 PrintGrid::List longList(int rows)
 {
     PrintGrid::List list;
@@ -344,9 +351,8 @@ PrintGrid::List longList(int rows)
         list.columns.append({QString::fromUtf8(c), 1400, PrintGrid::Align::Left});
     list.rows.reserve(rows);
     for (int r = 1; r <= rows; ++r)
-        list.rows.append({{QStringLiteral("R%1").arg(r, 5, 10, QLatin1Char('0')),
-                           QStringLiteral("Παπαδόπουλος"), QStringLiteral("2310 123456")},
-                          {}});
+        list.rows.append(
+            {{rowName(r), QStringLiteral("Παπαδόπουλος"), QStringLiteral("2310 123456")}, {}});
     return list;
 }
 
@@ -603,8 +609,8 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
         showList(QStringLiteral("Λίστα επαφών"), longList(3000));
         const bool told = m_home->ui().messages().size() == 1 &&
                           m_home->ui().lastMessage().text.contains(QStringLiteral("test.html"));
-        const bool shown = previewText().contains(QStringLiteral("R03000")) ||
-                           previewText().contains(QStringLiteral("R00100"));
+        // The preview's last row.
+        const bool shown = previewText().contains(rowName(PrintGrid::previewRowLimit));
         ::_exit(told && shown && scratchFiles().isEmpty() ? 0 : 1);
     }
     int status = 0;
@@ -627,7 +633,7 @@ void tst_frmPrint::windowStaysLiveWhileAListIsMade()
     const Support::EventGap gap;
     showList(QStringLiteral("Λίστα επαφών"), view);
     const Support::Wait longest = gap.longest();
-    QVERIFY(previewText().contains(QStringLiteral("R00100")));
+    QVERIFY(previewText().contains(rowName(PrintGrid::previewRowLimit)));
     QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));
     QString why;
     QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
