@@ -34,7 +34,8 @@ class QWidget;
 // arrived in chunks, yielding to events in between. A list read within MsWhole shows whole in one
 // paint, a longer one its first screenful then; the window repaints and its stop, close and refill
 // are heard between chunks, and the file's read lock lasts the read alone (never a menu or a
-// message box left open meanwhile). Example: src/printing/frmList.cpp.
+// message box left open meanwhile); a list its window knows to be short may be read first on the
+// window's own connection (Expected). Example: src/printing/frmList.cpp.
 namespace ThreadedFill {
 
 // The window takes what arrived and yields to events every MsPerYield milliseconds, once it
