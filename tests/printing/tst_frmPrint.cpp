@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -601,6 +604,10 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
     showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
     QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
     m_home->ui().clearRecords();
+    // Forked from a quiet process: a thread still freeing what the last job kept when the fork
+    // comes would leave the child's allocator locked for good.
+    QThreadPool::globalInstance()->waitForDone();
+    QThread::msleep(200);
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -613,8 +620,16 @@ void tst_frmPrint::failedWriteLeavesNeitherFile()
         const bool shown = previewText().contains(rowName(PrintGrid::previewRowLimit));
         ::_exit(told && shown && scratchFiles().isEmpty() ? 0 : 1);
     }
+    // A child that never ends fails here, not at the suite's timeout.
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0 && waited.elapsed() < 120000)
+        QThread::msleep(50);
+    if (waited.elapsed() >= 120000 && ::kill(pid, SIGKILL) == 0) {
+        ::waitpid(pid, &status, 0);
+        QFAIL("the child did not end within 120 s");
+    }
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(scratchFiles(), QStringList());
