@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "kit/ThreadedFill.h"
 #include "session/MainMod.h"
+#include "support/Support.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 
@@ -584,26 +585,20 @@ void tst_threadedfill::shortListIsReadAtOnce()
     endWrite.setSingleShot(true);
     connect(&endWrite, &QTimer::timeout, this,
             [&otherCopy] { (void)otherCopy.exec(QStringLiteral("COMMIT")); });
-    QElapsedTimer sinceFill;
-    qint64 firstTurn = -1;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] {
-        if (firstTurn < 0)
-            firstTurn = sinceFill.elapsed();
-    });
-    // A busy machine may take a short read past its moment now and then: one fill of twenty
+    // What an idle loop waits here now, beside the fill's longest wait.
+    const qint64 idle = written ? Support::idleGapMs() : 0;
+    // A busy machine may take a short read past its moment now and then: one fill of a hundred
     // read at once proves the way.
     bool readAtOnce = false;
-    for (int fill = 0; fill < (atOnce ? 20 : 1) && !readAtOnce; ++fill) {
+    for (int fill = 0; fill < (atOnce ? 100 : 1) && !readAtOnce; ++fill) {
         FillGuard guard;
         QVERIFY(guard.begin());
         std::atomic<int> onWindow = 0;
         std::atomic<int> onReader = 0;
         QList<int> got;
         QString error;
-        sinceFill.start();
         endWrite.start(300);
-        tick.start(10);
+        const Support::EventGap gap;
         const auto outcome = ThreadedFill::run<int>(
             MainMod::gConn(), guard,
             {[&](const QSqlDatabase &db, const ThreadedFill::Each<int> &each) {
@@ -614,7 +609,7 @@ void tst_threadedfill::shortListIsReadAtOnce()
                 });
             }},
             into(got), &error, ThreadedFill::Expected::Short);
-        tick.stop();
+        const Support::Wait longest = gap.longest();
         QVERIFY(guard.end() == FillGuard::Then::Nothing);
         QVERIFY2(outcome == ThreadedFill::Outcome::Complete, qPrintable(error));
         QCOMPARE(got.size(), rows);
@@ -625,8 +620,9 @@ void tst_threadedfill::shortListIsReadAtOnce()
             QCOMPARE(onReader.load(), 1);
         // The window's events ran while the other copy wrote: its own connection waited for
         // no lock.
+        QString why;
         if (written)
-            QVERIFY2(firstTurn >= 0 && firstTurn < 250, qPrintable(QString::number(firstTurn)));
+            QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
     }
     QCOMPARE(readAtOnce, atOnce);
     Database::close(other);

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,14 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -597,41 +593,55 @@ void tst_frmPrint::cancelledListLeavesWindowAndFiles()
     QCOMPARE(fileBytes(target), text);
 }
 
-// A disk that takes only part of the page (a file size limit, in a child process): the user
-// is told, and neither file is left, old or new, nor anything beside them.
+namespace {
+
+// The process's file size limit lowered while it lives, the signal a write past it raises
+// ignored; both as they were after.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit room = m_limit;
+        room.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &room) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    [[nodiscard]] bool set() const { return m_set; }
+
+private:
+    void (*m_signal)(int);
+    rlimit m_limit{};
+    bool m_set = false;
+};
+
+} // namespace
+
+// A disk that takes only part of the page (a file size limit): the user is told, and neither
+// file is left, old or new, nor anything beside them.
 void tst_frmPrint::failedWriteLeavesNeitherFile()
 {
     showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Παλιός")));
     QCOMPARE(scratchFiles(), (QStringList{"list.txt", "test.html"}));
     m_home->ui().clearRecords();
-    // Forked from a quiet process: a thread still freeing what the last job kept when the fork
-    // comes would leave the child's allocator locked for good.
-    QThreadPool::globalInstance()->waitForDone();
-    QThread::msleep(200);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit room{64 * 1024, 64 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &room);
+    {
+        const FileSizeLimit room(64 * 1024);
+        QVERIFY(room.set());
         showList(QStringLiteral("Λίστα επαφών"), longList(3000));
-        const bool told = m_home->ui().messages().size() == 1 &&
-                          m_home->ui().lastMessage().text.contains(QStringLiteral("test.html"));
-        // The preview's last row.
-        const bool shown = previewText().contains(rowName(PrintGrid::previewRowLimit));
-        ::_exit(told && shown && scratchFiles().isEmpty() ? 0 : 1);
     }
-    // A child that never ends fails here, not at the suite's timeout.
-    int status = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (::waitpid(pid, &status, WNOHANG) == 0 && waited.elapsed() < 120000)
-        QThread::msleep(50);
-    if (waited.elapsed() >= 120000 && ::kill(pid, SIGKILL) == 0) {
-        ::waitpid(pid, &status, 0);
-        QFAIL("the child did not end within 120 s");
-    }
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    const bool told = m_home->ui().messages().size() == 1 &&
+                      m_home->ui().lastMessage().text.contains(QStringLiteral("test.html"));
+    // The preview's last row.
+    const bool shown = previewText().contains(rowName(PrintGrid::previewRowLimit));
+    QVERIFY(told && shown && scratchFiles().isEmpty());
     QCOMPARE(scratchFiles(), QStringList());
 }
 
