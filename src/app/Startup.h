@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "kit/FreedMemory.h"
 #include "platform/Fonts.h"
 #include "platform/FrameStyle.h"
 #include "platform/GreekLocale.h"
@@ -14,10 +15,11 @@ inline void installTheLook()
     FrameStyle::install();
 }
 
-// What the program sets up before its first window: its look and every subsystem's commands.
-// The benchmark starts the same way.
+// What the program sets up before its first window: how it keeps its memory, its look and
+// every subsystem's commands. The benchmark starts the same way.
 inline void startTheProgram()
 {
+    FreedMemory::mapLargeBlocksApart();
     installTheLook();
     Commands::registerAll();
 }

@@ -24,15 +24,23 @@ void giveBack()
 #endif
 }
 
+void mapLargeBlocksApart()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void giveBackLater(std::function<void()> release)
 {
-    QTimer::singleShot(1000, QCoreApplication::instance(), [release = std::move(release)]() mutable {
-        QThreadPool::globalInstance()->start([release = std::move(release)] {
-            if (release)
-                release();
-            giveBack();
-        });
-    });
+    QTimer::singleShot(1000, QCoreApplication::instance(),
+                       [release = std::move(release)]() mutable {
+                           QThreadPool::globalInstance()->start([release = std::move(release)] {
+                               if (release)
+                                   release();
+                               giveBack();
+                           });
+                       });
 }
 
 } // namespace FreedMemory

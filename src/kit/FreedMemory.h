@@ -7,6 +7,13 @@
 // another would start from what the first had held.
 namespace FreedMemory {
 
+// Blocks from 256 KB up (a long text's parts, a list's blocks) are mapped apart from the heap
+// and go back to the system as they are freed. Left to itself the allocator raises that bound
+// to the largest block freed so far, after which such blocks come from the heap and stay held
+// once freed: the print window grew by its whole list at every print. Once, before the first
+// window.
+void mapLargeBlocksApart();
+
 // On any thread; one at a time.
 void giveBack();
 // On another thread a second from now: runs `release` there first (it frees what a list or a
