@@ -57,7 +57,6 @@ int main(int argc, char **argv)
                                        QStringLiteral("Λίστα επαφών"),
                                        {out.path(), out.filePath(QStringLiteral("test.html")),
                                         out.filePath(QStringLiteral("list.txt"))},
-                                       PrintGrid::KeepRows::No,
                                        [&](PrintGrid::Pass &&m) {
                                            made = std::move(m);
                                            over = true;

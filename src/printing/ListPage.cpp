@@ -104,6 +104,83 @@ QString ListCsv::appendTo(FileWrite::Staged &file, TextEncoding encoding) const
     return error.isEmpty() ? file.append(QByteArrayLiteral("\r\n")) : error;
 }
 
+namespace {
+
+// Past one quoted field at `p` (none before `end`): its text, undoubled, in `field`.
+const char *fieldAt(const char *p, const char *end, QByteArray &field)
+{
+    field.clear();
+    if (p == end || *p != '"')
+        return p;
+    for (++p; p < end; ++p) {
+        if (*p == '"') {
+            if (p + 1 < end && p[1] == '"') {
+                field += '"';
+                ++p;
+                continue;
+            }
+            return p + 1;
+        }
+        field += *p;
+    }
+    return p;
+}
+
+// Past the row at `p`: its fields, when asked for, then its CR LF.
+const char *rowAt(const char *p, const char *end, QByteArrayList *fields)
+{
+    QByteArray field;
+    while (p < end && *p == '"') {
+        p = fieldAt(p, end, field);
+        if (fields)
+            fields->append(field);
+        if (p < end && *p == ',')
+            ++p;
+    }
+    return p + 2 <= end ? p + 2 : end;
+}
+
+} // namespace
+
+void ListCsv::index(qsizetype rows)
+{
+    m_rowStart.clear();
+    m_rowStart.reserve(rows);
+    // The header line first, then the rows; every row lies whole in one part.
+    bool header = true;
+    for (qsizetype part = 0; part < m_parts.size() && m_rowStart.size() < rows; ++part) {
+        const char *begin = m_parts.at(part).constData();
+        const char *end = begin + m_parts.at(part).size();
+        for (const char *p = begin; p < end && m_rowStart.size() < rows;) {
+            if (!header)
+                m_rowStart.append(quint64(part) << 32 | quint64(p - begin));
+            header = false;
+            p = rowAt(p, end, nullptr);
+        }
+    }
+}
+
+Row ListCsv::row(qsizetype i) const
+{
+    Row row;
+    if (i < 0 || i >= rowCount())
+        return row;
+    const QByteArray &part = m_parts.at(qsizetype(m_rowStart.at(i) >> 32));
+    QByteArrayList fields;
+    rowAt(part.constData() + (m_rowStart.at(i) & 0xFFFFFFFFu), part.constData() + part.size(),
+          &fields);
+    for (const QByteArray &field : std::as_const(fields))
+        row.texts.append(m_missing == 0 ? CodePage::fromWin1253(field) : QString::fromUtf8(field));
+    row.icon = m_icons.value(i);
+    return row;
+}
+
+Rows rowsOf(std::shared_ptr<const ListCsv> text)
+{
+    const qsizetype n = text->rowCount();
+    return {n, [text = std::move(text)](qsizetype i) { return text->row(i); }};
+}
+
 ListPass::ListPass(QVector<Column> columns, const QString &title, const QString &letterhead)
     : m_columns(std::move(columns))
     , m_page("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n")
@@ -120,8 +197,12 @@ ListPass::ListPass(QVector<Column> columns, const QString &title, const QString 
     addRow(captions, true);
 }
 
-void ListPass::add(const QStringList &texts)
+void ListPass::add(const QStringList &texts, const QImage &icon)
 {
+    if (!icon.isNull() && m_csv.m_icons.isEmpty())
+        m_csv.m_icons.resize(m_rows);
+    if (!m_csv.m_icons.isEmpty())
+        m_csv.m_icons.append(icon);
     ++m_rows;
     addRow(texts, false);
 }
@@ -159,17 +240,23 @@ void ListPass::addRow(const QStringList &texts, bool header)
     page += crlf + QStringLiteral("</TR>");
     out(page);
     csv += crlf;
-    m_missing += CodePage::missingInWin1253(csv);
     keep(csv);
 }
 
 void ListPass::keep(const QString &text)
 {
-    if (m_csv.isEmpty() || m_csv.last().size() >= TextPart) {
-        m_csv.append(QByteArray());
-        m_csv.last().reserve(TextPart + 4096);
+    QByteArrayList &parts = m_csv.m_parts;
+    // Kept in the old code page until a character it lacks arrives; then all of it in UTF-8.
+    const qsizetype missing = CodePage::missingInWin1253(text);
+    if (missing > 0 && m_csv.m_missing == 0)
+        for (QByteArray &part : parts)
+            part = utf8FromWin1253(part);
+    m_csv.m_missing += missing;
+    if (parts.isEmpty() || parts.last().size() >= TextPart) {
+        parts.append(QByteArray());
+        parts.last().reserve(TextPart + 4096);
     }
-    m_csv.last() += text.toUtf8();
+    parts.last() += m_csv.m_missing == 0 ? CodePage::toWin1253(text) : text.toUtf8();
 }
 
 void ListPass::out(const QString &part)
@@ -195,10 +282,7 @@ void ListPass::finish()
     m_preview.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
     // The text ends with an empty line.
     keep(crlf);
-    // Every character fits the old code page: the text is kept in it, a byte each.
-    if (m_missing == 0)
-        for (QByteArray &part : m_csv)
-            part = win1253FromUtf8(part);
+    m_csv.index(m_rows);
 }
 
 QByteArray ListPass::takePage()
@@ -208,10 +292,7 @@ QByteArray ListPass::takePage()
 
 ListCsv ListPass::takeCsv()
 {
-    ListCsv csv;
-    csv.m_parts = std::exchange(m_csv, QByteArrayList());
-    csv.m_missing = m_missing;
-    return csv;
+    return std::exchange(m_csv, ListCsv());
 }
 
 QString ListPass::preview() const
@@ -219,21 +300,17 @@ QString ListPass::preview() const
     return m_preview;
 }
 
-bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows,
-                    const QString &title, const PassFiles &files, KeepRows keep,
-                    std::function<void(Pass &&)> finished)
+bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows, const QString &title,
+                    const PassFiles &files, std::function<void(Pass &&)> finished)
 {
     const QString letterhead = HtmlLetterhead();
     const QString heading = QStringLiteral("Δημιουργία HTML !!!");
     return OffThread::start(
         owner, {heading, true, {}},
-        [columns, rows = std::move(rows), title, files, keep,
-         letterhead](OffThread::Job &job) -> Pass {
+        [columns, rows = std::move(rows), title, files, letterhead](OffThread::Job &job) -> Pass {
             Pass made;
             ListPass pass(columns, title, letterhead);
             const qsizetype n = rows.count;
-            if (keep == KeepRows::Yes)
-                made.rows.reserve(n);
             QString error;
             QString failedPath;
             if (!files.folder.isEmpty())
@@ -255,10 +332,8 @@ bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows,
             for (qsizetype i = 0; i < n; ++i) {
                 if (job.stopAsked())
                     return {};
-                Row row = rows.at(i);
-                pass.add(row.texts);
-                if (keep == KeepRows::Yes)
-                    made.rows.append(std::move(row));
+                const Row row = rows.at(i);
+                pass.add(row.texts, row.icon);
                 if (pass.pageWaiting() >= PagePart)
                     writeOut();
                 job.progress(i + 1, n);

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QImage>
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -25,11 +27,15 @@ enum class TextEncoding { Win1253, Utf8 };
 
 // The comma-separated text of a list, held as compactly as its file: in Windows-1253 (a byte a
 // character) when every character fits it, in UTF-8 otherwise; in parts, so a long text is
-// never copied whole.
+// never copied whole. It is the one copy of the list a printout keeps: its rows are read back
+// from it (every field is quoted, so none is lost), with the icons the rows had.
 class ListCsv
 {
 public:
     void clear() { *this = ListCsv(); }
+    // The rows under the header line, as the text holds them: a blank later cell as one space.
+    [[nodiscard]] qsizetype rowCount() const { return m_rowStart.size(); }
+    [[nodiscard]] Row row(qsizetype i) const;
     [[nodiscard]] bool isEmpty() const { return m_parts.isEmpty(); }
     [[nodiscard]] QString text() const;
     // How many characters Windows-1253 lacks (each would be written as "?").
@@ -45,9 +51,17 @@ public:
 
 private:
     friend class ListPass;
-    QByteArrayList m_parts; // whole rows each
+    // Where each of `rows` rows starts, read from the parts.
+    void index(qsizetype rows);
+
+    QByteArrayList m_parts;      // whole rows each
+    QVector<quint64> m_rowStart; // each row's part (high half) and its offset there (low half)
+    QVector<QImage> m_icons;     // each row's, none when no row had one
     qsizetype m_missing = 0;
 };
+
+// The rows of the text, which they hold: a job reading them has them until it ends.
+[[nodiscard]] Rows rowsOf(std::shared_ptr<const ListCsv> text);
 
 // The comma-separated text of the list last turned into a page (empty before the first).
 extern ListCsv gListCsv;
@@ -71,7 +85,7 @@ class ListPass
 public:
     ListPass(QVector<Column> columns, const QString &title, const QString &letterhead);
 
-    void add(const QStringList &texts);
+    void add(const QStringList &texts, const QImage &icon = {});
     // Ends the page and the text; nothing is added after it.
     void finish();
 
@@ -93,8 +107,7 @@ private:
     QVector<Column> m_columns;
     QByteArray m_page;
     QString m_preview;
-    QByteArrayList m_csv;
-    qsizetype m_missing = 0;
+    ListCsv m_csv;
     int m_rows = 0;
     QString m_row; // the page's and the text's part of a row, reused
     QString m_csvRow;
@@ -120,19 +133,16 @@ struct Pass
     // The first write that failed, and why; nothing after it was written.
     QString failedPath;
     QString error;
-    // Every row read, when asked for (KeepRows::Yes).
-    QVector<Row> rows;
 };
-enum class KeepRows { No, Yes };
 
 // The whole pass as a job (OffThread::start, "Δημιουργία HTML !!!", with "Ακύρωση"): the rows
 // read as they are needed, the page written into its file as it is made, the text after it;
 // both files are moved into place only once whole, the page's first. Returns at once; false
 // when another job runs (nothing done, `finished` never told). `finished` gets what the pass
 // made on the window's thread, unless `owner` has gone, after gListCsv is refilled (when
-// done); with KeepRows::Yes, every row read. `rows` must stay readable until then.
+// done). `rows` must stay readable until then.
 bool ListViewToHtml(QObject *owner, const QVector<Column> &columns, Rows rows, const QString &title,
-                    const PassFiles &files, KeepRows keep, std::function<void(Pass &&)> finished);
+                    const PassFiles &files, std::function<void(Pass &&)> finished);
 
 // One field of the text: always in double quotes, inner quotes doubled, kept as typed.
 [[nodiscard]] QString csvField(const QString &text);

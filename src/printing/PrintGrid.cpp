@@ -287,6 +287,12 @@ Rows rowsOf(const List &list)
     return {list.rows.size(), [&list](qsizetype i) { return list.rows.at(i); }};
 }
 
+Rows rowsOf(std::shared_ptr<const List> list)
+{
+    const qsizetype n = list->rows.size();
+    return {n, [list = std::move(list)](qsizetype i) { return list->rows.at(i); }};
+}
+
 void printList(PrintSurface &p, const List &list, const QString &title, Heading heading,
                const Contact &contact, const std::function<bool(int, int)> &progress)
 {

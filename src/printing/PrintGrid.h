@@ -45,6 +45,8 @@ struct Rows
     std::function<Row(qsizetype)> at;
 };
 [[nodiscard]] Rows rowsOf(const List &list);
+// The same holding the list, for a job that outlives its caller.
+[[nodiscard]] Rows rowsOf(std::shared_ptr<const List> list);
 
 // The list as a view shows it: columns in model order with their on-screen widths and
 // captions; the visible top-level rows, the first column's icon, read from the model as they

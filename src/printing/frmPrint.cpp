@@ -115,47 +115,41 @@ QString frmPrint::scratchFolder()
 
 void frmPrint::PrintGrid(const QString &sHeader, ::PrintGrid::List gridX)
 {
-    auto list = std::make_shared<const ::PrintGrid::List>(std::move(gridX));
-    fill(nullptr, sHeader, list->columns, ::PrintGrid::rowsOf(*list), list);
+    const QVector<::PrintGrid::Column> columns = gridX.columns;
+    fill(nullptr, sHeader, columns,
+         ::PrintGrid::rowsOf(std::make_shared<const ::PrintGrid::List>(std::move(gridX))));
 }
 
 void frmPrint::PrintGrid(const QString &sHeader, QTreeView &gridX)
 {
-    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
+    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX));
 }
 
 void frmPrint::PrintGrid(const QString &sHeader, QTableView &gridX)
 {
-    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX), nullptr);
+    fill(&gridX, sHeader, ::PrintGrid::columnsOf(gridX), ::PrintGrid::rowsOf(gridX));
 }
 
 void frmPrint::fill(QObject *owner, const QString &title,
-                    const QVector<::PrintGrid::Column> &columns, const ::PrintGrid::Rows &rows,
-                    std::shared_ptr<const ::PrintGrid::List> list)
+                    const QVector<::PrintGrid::Column> &columns, const ::PrintGrid::Rows &rows)
 {
-    // The page and the text are made and written as a job; a view's rows are copied as they
-    // are read, for the print and the page saved later. The preview and the saves work from
-    // memory; the files are for whoever wants them.
+    // The page and the text are made and written as a job; the text, the list's one copy in
+    // memory, gives the rows for the print and the page saved later. The preview and the saves
+    // work from memory; the files are for whoever wants them.
     const QString folder = scratchFolder();
     const ::PrintGrid::PassFiles files{folder, QDir(folder).filePath(QStringLiteral("test.html")),
                                        QDir(folder).filePath(QStringLiteral("list.txt"))};
-    // The handler holds the list, which the rows read, until the job has ended.
     (void)::PrintGrid::ListViewToHtml(
-        owner, columns, rows, title, files,
-        list ? ::PrintGrid::KeepRows::No : ::PrintGrid::KeepRows::Yes,
-        [title, files, columns, list](::PrintGrid::Pass &&made) mutable {
+        owner, columns, rows, title, files, [title, files, columns](::PrintGrid::Pass &&made) {
             // Stopped: the window and both files stay as they were.
             if (!made.done)
                 return;
-            if (!list)
-                list = std::make_shared<const ::PrintGrid::List>(
-                    ::PrintGrid::List{columns, std::move(made.rows)});
             if (!theWindow)
                 theWindow = new frmPrint;
-            // A job still printing keeps the list it started with.
-            theWindow->m_list = std::move(list);
+            // A job still printing keeps the rows it started with.
+            theWindow->m_columns = columns;
+            theWindow->m_text = std::make_shared<const ::PrintGrid::ListCsv>(std::move(made.text));
             theWindow->m_title = title;
-            theWindow->m_csv = std::move(made.text);
             theWindow->show(made.preview);
             if (!made.error.isEmpty()) {
                 // An older pair left in place would no longer match the list on screen.
@@ -198,17 +192,18 @@ void frmPrint::printList(const std::function<std::unique_ptr<PrintSurface>()> &o
 {
     // The list is drawn and sent page by page: a list of any length takes the memory of a
     // page, and the progress window counts the pages and can stop the job.
-    const std::shared_ptr<const ::PrintGrid::List> list = m_list;
-    const QString title = m_title;
-    if (!list)
+    if (!m_text)
         return;
+    const QVector<::PrintGrid::Column> columns = m_columns;
+    const ::PrintGrid::Rows rows = ::PrintGrid::rowsOf(m_text);
+    const QString title = m_title;
     const ::PrintGrid::Letterhead owner = ::PrintGrid::ownerLetterhead();
     setBusy(true);
     ::PrintGrid::runPaged(
         this, open,
-        [list, title, owner](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
-            ::PrintGrid::printList(s, list->columns, ::PrintGrid::rowsOf(*list), title,
-                                   ::PrintGrid::Heading::Letterhead, {}, owner, progress);
+        [columns, rows, title, owner](PrintSurface &s, const ::PrintGrid::PageProgress &progress) {
+            ::PrintGrid::printList(s, columns, rows, title, ::PrintGrid::Heading::Letterhead, {},
+                                   owner, progress);
         },
         ::PrintGrid::FailureBox::Numbered,
         [this, printed = std::move(printed)](bool done) {
@@ -246,24 +241,25 @@ void frmPrint::cmdPrintToFile_Click()
         printList([&path] { return PrintJobs::openPdf(path); }, {});
         return;
     }
-    // Kept for the job, whatever becomes of the window meanwhile.
-    const std::shared_ptr<const ::PrintGrid::List> list = m_list;
-    if (!list)
+    // The rows hold the text for the job, whatever becomes of the window meanwhile.
+    if (!m_text)
         return;
     setBusy(true);
-    const bool started = ::PrintGrid::ListViewToHtml(
-        this, list->columns, ::PrintGrid::rowsOf(*list), m_title, {QString(), path, QString()},
-        ::PrintGrid::KeepRows::No, [this, list](::PrintGrid::Pass &&made) {
-            setBusy(false);
-            if (!made.error.isEmpty())
-                showWriteFailure(made.failedPath, made.error);
-        });
+    const bool started =
+        ::PrintGrid::ListViewToHtml(this, m_columns, ::PrintGrid::rowsOf(m_text), m_title,
+                                    {QString(), path, QString()}, [this](::PrintGrid::Pass &&made) {
+                                        setBusy(false);
+                                        if (!made.error.isEmpty())
+                                            showWriteFailure(made.failedPath, made.error);
+                                    });
     if (!started)
         setBusy(false);
 }
 
 void frmPrint::cmdTotxt_Click()
 {
+    if (!m_text)
+        return;
     FileDialogOptions opts;
     opts.filter = QStringLiteral("Text Files (*.txt)");
     opts.defaultExt = QStringLiteral("txt");
@@ -274,7 +270,7 @@ void frmPrint::cmdTotxt_Click()
     // The old code page where the whole text fits it; otherwise the user chooses, before
     // anything is written, between UTF-8 and the old page with "?" in place of what it lacks.
     auto encoding = ::PrintGrid::TextEncoding::Win1253;
-    if (const qsizetype missing = m_csv.missingInWin1253(); missing > 0) {
+    if (const qsizetype missing = m_text->missingInWin1253(); missing > 0) {
         const MsgAnswer answer = ui().message(
             QStringLiteral("%1 χαρακτήρες δεν υπάρχουν στην κωδικοσελίδα 1253 — αποθήκευση σε "
                            "UTF-8 ή με ?\n\nΝαι: UTF-8 · Όχι: με ?")
@@ -286,7 +282,7 @@ void frmPrint::cmdTotxt_Click()
             encoding = ::PrintGrid::TextEncoding::Utf8;
     }
     FileWrite::Staged file(path);
-    QString error = m_csv.appendTo(file, encoding);
+    QString error = m_text->appendTo(file, encoding);
     if (error.isEmpty())
         error = file.commit();
     if (!error.isEmpty())

@@ -40,8 +40,8 @@ private:
     frmPrint();
 
     // Makes the list's page and text, then shows it in the window, which it opens when closed.
-    static void fill(QObject *owner, const QString &title, const QVector<::PrintGrid::Column> &columns,
-                     const ::PrintGrid::Rows &rows, std::shared_ptr<const ::PrintGrid::List> list);
+    static void fill(QObject *owner, const QString &title,
+                     const QVector<::PrintGrid::Column> &columns, const ::PrintGrid::Rows &rows);
     void show(const QString &preview);
     void cmdPrint_Click();
     void cmdPrintToFile_Click();
@@ -53,10 +53,10 @@ private:
     void setBusy(bool busy);
 
     PagePreview *m_browse = nullptr;
-    // What the window shows, kept for its buttons: the list and its title for paper, PDF and
-    // the page, the comma-separated text.
-    std::shared_ptr<const ::PrintGrid::List> m_list;
+    // What the window shows, kept for its buttons: the columns, the comma-separated text (which
+    // gives the rows) and the title, for paper, PDF, the page and the text.
+    QVector<::PrintGrid::Column> m_columns;
+    std::shared_ptr<const ::PrintGrid::ListCsv> m_text;
     QString m_title;
-    ::PrintGrid::ListCsv m_csv;
     bool m_busy = false;
 };

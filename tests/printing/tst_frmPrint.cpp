@@ -213,15 +213,18 @@ void tst_frmPrint::printedPageHoldsLetterheadTitleAndCells()
 
 void tst_frmPrint::pageSavesAsHtmlOrPdf()
 {
-    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("<Ήτα> & Θήτα")));
+    // The window keeps the list as its text alone: quotes, commas, a line break and a blank
+    // later cell come back from it as the page first had them.
+    PrintGrid::List list = contacts(QStringLiteral("<Ήτα> & Θήτα, \"Ιώτα\"\r\nΚάππα"));
+    list.rows.append({{QString(), QStringLiteral("  ")}, {}});
+    showList(QStringLiteral("Λίστα επαφών"), list);
     const QString html = m_out->filePath(QStringLiteral("page.html"));
     m_home->ui().pushFile(html);
     click("cmdPrintToFile");
     const QByteArray bytes = fileBytes(html);
     QVERIFY(bytes.contains("charset=utf-8"));
     QVERIFY(bytes.contains(QStringLiteral("&lt;Ήτα&gt; &amp; Θήτα").toUtf8()));
-    // The window keeps the list alone: the page saved is made again, the same as the one
-    // written when the list came.
+    // The page saved is made again, the same as the one written when the list came.
     QCOMPARE(bytes, fileBytes(scratch("test.html")));
 
     const QString pdf = m_out->filePath(QStringLiteral("page.pdf"));

@@ -67,6 +67,8 @@ private slots:
     void textFile_data();
     void textFile();
     void previewStopsAtItsRowsAndSaysSo();
+    void textGivesBackItsRows_data();
+    void textGivesBackItsRows();
 };
 
 void tst_listpage::texts_data()
@@ -152,7 +154,6 @@ void tst_listpage::secondPassKeepsOnlyTheSecondList()
     const auto pass = [](const List &list, const QString &title) {
         auto made = std::make_shared<std::optional<PrintGrid::Pass>>();
         if (PrintGrid::ListViewToHtml(nullptr, list.columns, PrintGrid::rowsOf(list), title, {},
-                                      PrintGrid::KeepRows::No,
                                       [made](PrintGrid::Pass &&m) { *made = std::move(m); }))
             (void)QTest::qWaitFor([&] { return made->has_value(); }, 30000);
         return made->value_or(PrintGrid::Pass{});
@@ -233,3 +234,53 @@ void tst_listpage::previewStopsAtItsRowsAndSaysSo()
 
 QTEST_MAIN(tst_listpage)
 #include "tst_listpage.moc"
+
+void tst_listpage::textGivesBackItsRows_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("late"); // a text added after many rows
+    QTest::newRow("old code page") << 3 << QStringLiteral("Ωμέγα");
+    QTest::newRow("UTF-8 from a later row") << 3 << QStringLiteral("😀 ℃");
+    QTest::newRow("no columns") << 0 << QString();
+}
+
+// The print window keeps the list only as its text: every row read back from it has the texts
+// it was given (a blank later cell as the text holds it), whatever the text's encoding and parts.
+void tst_listpage::textGivesBackItsRows()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, late);
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVector<PrintGrid::Row> rows{
+        {{QStringLiteral("Παπαδόπουλος"), QStringLiteral("a,\"b\"\r\nc"), QString()}, {}},
+        {{QString(), QStringLiteral("   "), QStringLiteral("\"")}, red},
+        {{QString(1 << 20, QChar(u'λ'))}, {}},
+    };
+    for (int i = 0; i < 3000; ++i)
+        rows.append(
+            {{QString::number(i), QString(i % 300, QChar(u'ω')), i == 2000 ? late : QString()},
+             {}});
+    QVector<PrintGrid::Column> heads;
+    for (int c = 0; c < columns; ++c)
+        heads.append({QStringLiteral("Στήλη %1").arg(c), 1000, PrintGrid::Align::Left});
+
+    PrintGrid::ListPass pass(heads, QString(), QString());
+    for (const PrintGrid::Row &row : std::as_const(rows))
+        pass.add(row.texts, row.icon);
+    pass.finish();
+    const auto text = std::make_shared<const PrintGrid::ListCsv>(pass.takeCsv());
+    const PrintGrid::Rows read = PrintGrid::rowsOf(text);
+    QCOMPARE(read.count, rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStringList expected = rows.at(i).texts.mid(0, columns);
+        while (expected.size() < columns)
+            expected.append(QString());
+        for (qsizetype c = 1; c < expected.size(); ++c)
+            if (expected.at(c).trimmed().isEmpty())
+                expected[c] = QStringLiteral(" ");
+        const PrintGrid::Row row = read.at(i);
+        QCOMPARE(row.texts, expected);
+        QCOMPARE(row.icon, rows.at(i).icon);
+    }
+}
