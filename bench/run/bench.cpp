@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -196,15 +197,17 @@ double repaintAll(QWidget *window)
 }
 
 // Until the job a click started has ended and its handler has run, with any job that handler
-// started in turn (the labels' read, then their printout); at once when none did.
+// started in turn (the labels' read, then their printout); at once when none did. The window's
+// thread waits in an event loop, as the program's own does: a test's wait sleeps 10 ms between
+// two looks at the events, and a job that asks the window for each block of a list's rows waited
+// that long for every block (the print of 100,000 rows 5.4 s instead of about 1).
 void untilJobEnds()
 {
     do {
-        bool ended = false;
+        QEventLoop loop;
         QObject context;
-        OffThread::afterJob(&context, [&ended] { ended = true; });
-        if (!QTest::qWaitFor([&ended] { return ended; }, 3600 * 1000))
-            return;
+        OffThread::afterJob(&context, [&loop] { loop.quit(); });
+        loop.exec();
         settle();
     } while (OffThread::jobRunning());
 }
