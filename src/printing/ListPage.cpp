@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -18,9 +19,27 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-bool blank(const QString &text)
+// Nothing but white space (as trimmed() takes it), with no copy: a list's every cell is asked.
+bool blank(QStringView text)
 {
-    return text.trimmed().isEmpty();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// csvField() added to `to`, with no copy of the text.
+void appendCsvField(QString &to, QStringView text)
+{
+    to += QLatin1Char('"');
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(QLatin1Char('"'), from);
+        if (quote < 0) {
+            to += text.mid(from);
+            break;
+        }
+        to += text.mid(from, quote + 1 - from);
+        to += QLatin1Char('"');
+        from = quote + 1;
+    }
+    to += QLatin1Char('"');
 }
 
 QString html(const QString &text)
@@ -37,9 +56,9 @@ QString setting(const char *key)
 
 QString csvField(const QString &text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString quoted;
+    appendCsvField(quoted, text);
+    return quoted;
 }
 
 QString htmlLetterhead(const QString &name, const QString &address, const QString &phone,
@@ -232,8 +251,9 @@ void ListPass::addRow(const QStringList &texts, bool header)
             page += QLatin1Char('.');
             csv += blankField;
         } else {
-            page += small + html(t);
-            csv += csvField(t);
+            page += small;
+            page += html(t);
+            appendCsvField(csv, t);
         }
         page += QStringLiteral("</TD>");
     }

@@ -82,7 +82,7 @@ void tst_listpage::texts_data()
     QTest::newRow("no rows") << ab << QList<QStringList>{} << QStringLiteral("\"Α\",\"Β\"\r\n\r\n")
                              << QStringList{QStringLiteral("<TR bgcolor='#c0c0c0'>")};
     QTest::newRow("blank second cell")
-        << ab << QList<QStringList>{{QStringLiteral("Παππάς"), QStringLiteral("  ")}}
+        << ab << QList<QStringList>{{QStringLiteral("Παππάς"), QStringLiteral(" \t\r\n\u00a0")}}
         << QStringLiteral("\"Α\",\"Β\"\r\n\"Παππάς\",\" \"\r\n\r\n")
         << QStringList{QStringLiteral("<TD><FONT SIZE = -1><FONT SIZE = -2>Παππάς</TD>"),
                        QStringLiteral("<TD><FONT SIZE = -1>.</TD>")};
