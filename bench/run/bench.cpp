@@ -12,6 +12,7 @@
 // dropped from the page cache (and SQLite's own cache emptied) before every sample.
 
 #include "../common/BenchFolder.h"
+#include "../common/JobWatch.h"
 #include "../common/Median.h"
 #include "../common/Trace.h"
 #include "../common/Verdict.h"
@@ -120,50 +121,12 @@ QString range(const std::vector<double> &v)
     return QStringLiteral("%1–%2").arg(*lo, 0, 'f', 2).arg(*hi, 0, 'f', 2);
 }
 
+// The program's own memory in KB: pages of the data file mapped by the connections (shared
+// with the page cache, given back by the system at will) are left out.
 long rssKb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        // The program's own memory: pages of the data file mapped by the connections (shared
-        // with the page cache, given back by the system at will) are left out.
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').first().toLong();
-    }
-    return 0;
+    return long(JobWatch::rssAnonMb() * 1024);
 }
-
-// The highest anonymous RSS while it runs, read on a thread of its own every 5 ms, so a peak
-// inside a step that keeps the events waiting is seen too.
-class RssPeak
-{
-public:
-    RssPeak()
-        : m_thread([this] {
-            while (!m_stop.load()) {
-                const long kb = rssKb();
-                if (kb > m_peak.load())
-                    m_peak.store(kb);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        })
-    {
-    }
-    ~RssPeak() { stop(); }
-    long stop()
-    {
-        m_stop.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_peak.load();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<long> m_peak{0};
-    std::thread m_thread;
-};
 
 int pdfPages(const QString &path)
 {
@@ -1394,7 +1357,7 @@ int main(int argc, char *argv[])
                 noPrinter.messages.clear();
                 settle();
                 bench.dropCaches();
-                auto peak = std::make_unique<RssPeak>();
+                auto peak = std::make_unique<JobWatch::PeakRss>();
                 QElapsedTimer t;
                 double lastTurn = 0, pressedAt = -1;
                 double *longest = &j.openLongest;
@@ -1429,9 +1392,9 @@ int main(int argc, char *argv[])
                 untilJobEnds();
                 j.opened = t.nsecsElapsed() / 1e6;
                 j.openLongest = std::max(j.openLongest, j.opened - lastTurn);
-                j.openPeakKb = peak->stop();
+                j.openPeakKb = long(peak->stop() * 1024);
                 j.openKb = rssKb();
-                peak = std::make_unique<RssPeak>();
+                peak = std::make_unique<JobWatch::PeakRss>();
                 auto *print =
                     frmPrint::instance()->findChild<QPushButton *>(QStringLiteral("cmdPrint"));
                 // The list's own pass showed a progress window too.
@@ -1450,7 +1413,7 @@ int main(int argc, char *argv[])
                 j.longest = std::max(j.longest, j.last);
                 if (pressedAt >= 0)
                     j.heard = end - pressedAt;
-                j.peakKb = peak->stop();
+                j.peakKb = long(peak->stop() * 1024);
                 j.pages = heading.section(QStringLiteral(" από "), 1).toInt();
                 j.left = !QDir(pdfs.path()).entryList(QDir::Files).isEmpty();
                 for (const QString &m : noPrinter.messages)
