@@ -260,22 +260,27 @@ void ListPass::addRow(const QStringList &texts, bool header)
     page += crlf + QStringLiteral("</TR>");
     out(page);
     csv += crlf;
-    keep(csv);
+    keep(csv, !header);
 }
 
-void ListPass::keep(const QString &text)
+void ListPass::keep(const QString &text, bool row)
 {
     QByteArrayList &parts = m_csv.m_parts;
-    // Kept in the old code page until a character it lacks arrives; then all of it in UTF-8.
+    // Kept in the old code page until a character it lacks arrives; then all of it in UTF-8,
+    // where the rows kept so far start elsewhere.
     const qsizetype missing = CodePage::missingInWin1253(text);
-    if (missing > 0 && m_csv.m_missing == 0)
+    if (missing > 0 && m_csv.m_missing == 0) {
         for (QByteArray &part : parts)
             part = utf8FromWin1253(part);
+        m_csv.index(m_csv.rowCount());
+    }
     m_csv.m_missing += missing;
     if (parts.isEmpty() || parts.last().size() >= TextPart) {
         parts.append(QByteArray());
         parts.last().reserve(TextPart + 4096);
     }
+    if (row)
+        m_csv.m_rowStart.append(quint64(parts.size() - 1) << 32 | quint64(parts.last().size()));
     parts.last() += m_csv.m_missing == 0 ? CodePage::toWin1253(text) : text.toUtf8();
 }
 
@@ -302,7 +307,6 @@ void ListPass::finish()
     m_preview.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
     // The text ends with an empty line.
     keep(crlf);
-    m_csv.index(m_rows);
 }
 
 QByteArray ListPass::takePage()

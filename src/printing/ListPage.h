@@ -51,7 +51,8 @@ public:
 
 private:
     friend class ListPass;
-    // Where each of `rows` rows starts, read from the parts.
+    // Where each of the first `rows` rows starts, read anew from the parts (once they have
+    // changed encoding).
     void index(qsizetype rows);
 
     QByteArrayList m_parts;      // whole rows each
@@ -101,7 +102,8 @@ public:
 
 private:
     void addRow(const QStringList &texts, bool header);
-    void keep(const QString &text);
+    // Adds to the text; a row's start is noted.
+    void keep(const QString &text, bool row = false);
     void out(const QString &part);
 
     QVector<Column> m_columns;
