@@ -185,8 +185,11 @@ public:
             x += room.width() - width;
         else if (alignment & Qt::AlignHCenter)
             x += (room.width() - width) / 2;
+        // Clipped to the cell inside its lines, not to the text's room: a glyph's edge that
+        // reaches a pixel into the margin then draws as it is, where a clip it crosses made the
+        // painter build a mask of the whole window's height for every such cell.
         painter->save();
-        painter->setClipRect(room);
+        painter->setClipRect(cell.adjusted(0, 0, -right, -below));
         painter->setFont(option.font);
         painter->setPen(
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));

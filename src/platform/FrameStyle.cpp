@@ -1,12 +1,14 @@
 #include "platform/FrameStyle.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStyleOption>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -101,6 +103,29 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         QPixmapCache::insert(key, picture);
     }
     painter->drawPixmap(option->rect.topLeft(), picture);
+}
+
+void FrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                    QPainter *painter, const QWidget *widget) const
+{
+    // Fills of fewer rows than this stay on the painting thread.
+    constexpr int band = 64;
+    if (control != CC_ScrollBar || !option || option->rect.height() <= band || !m_fusion ||
+        !drawnAsPicture(painter) || painter->device()->devicePixelRatio() != 1) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect whole = option->rect;
+    QImage picture(whole.width(), band, QImage::Format_ARGB32_Premultiplied);
+    for (int top = whole.top(); top <= whole.bottom(); top += band) {
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.translate(-whole.left(), -top);
+        QProxyStyle::drawComplexControl(control, option, &p, widget);
+        p.end();
+        painter->drawImage(QPoint(whole.left(), top), picture,
+                           QRect(0, 0, whole.width(), std::min(band, whole.bottom() - top + 1)));
+    }
 }
 
 void FrameStyle::install()

@@ -1,14 +1,16 @@
-// The one-line box frames and button panels drawn from a kept picture look exactly as the
-// style draws them.
+// The one-line box frames and button panels drawn from a kept picture, and the scroll bars drawn
+// in bands, look exactly as the style draws them.
 #include "platform/FrameStyle.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
@@ -19,6 +21,8 @@ class tst_framestyle : public QObject
 private slots:
     void sameAsTheStyle_data();
     void sameAsTheStyle();
+    void scrollBarsSameAsTheStyle_data();
+    void scrollBarsSameAsTheStyle();
     void installsOverFusionOnly();
 };
 
@@ -152,6 +156,69 @@ void tst_framestyle::sameAsTheStyle()
         QVERIFY2(difference(expected, got) <= 2,
                  qPrintable(QString::number(difference(expected, got))));
     }
+}
+
+void tst_framestyle::scrollBarsSameAsTheStyle_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QRect>("part");
+    QTest::addColumn<qreal>("ratio");
+
+    QTest::newRow("a long list's bar") << QSize(16, 400) << true << false << QRect() << 1.0;
+    QTest::newRow("one row past a band") << QSize(16, 65) << true << false << QRect() << 1.0;
+    QTest::newRow("handle held") << QSize(16, 300) << true << true << QRect() << 1.0;
+    // A repaint of part of the bar draws nothing beyond that part.
+    QTest::newRow("part repainted")
+        << QSize(16, 400) << true << false << QRect(0, 90, 12, 150) << 1.0;
+    QTest::newRow("across") << QSize(400, 16) << false << false << QRect() << 1.0;
+    QTest::newRow("high density") << QSize(16, 200) << true << false << QRect() << 2.0;
+}
+
+void tst_framestyle::scrollBarsSameAsTheStyle()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, vertical);
+    QFETCH(bool, held);
+    QFETCH(QRect, part);
+    QFETCH(qreal, ratio);
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    FrameStyle banded(QStringLiteral("Fusion"));
+
+    const auto draw = [&](QStyle *style) {
+        QScrollBar bar(vertical ? Qt::Vertical : Qt::Horizontal);
+        bar.setStyle(style);
+        bar.setPalette(fusion->standardPalette());
+        bar.setRange(0, 1000);
+        bar.setPageStep(40);
+        bar.setValue(420);
+        bar.resize(size);
+        if (held) {
+            QStyleOptionSlider option;
+            option.initFrom(&bar);
+            option.orientation = bar.orientation();
+            option.minimum = bar.minimum();
+            option.maximum = bar.maximum();
+            option.pageStep = bar.pageStep();
+            option.sliderPosition = option.sliderValue = bar.value();
+            const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                       QStyle::SC_ScrollBarSlider, &bar);
+            QTest::mousePress(&bar, Qt::LeftButton, {}, handle.center());
+            if (!bar.isSliderDown())
+                return QImage();
+        }
+        QImage image = background(size + QSize(4, 4), ratio);
+        bar.render(&image, QPoint(2, 2), part.isValid() ? QRegion(part) : QRegion());
+        return image;
+    };
+    const QImage expected = draw(fusion.get());
+    const QImage got = draw(&banded);
+    QVERIFY(!expected.isNull() && !got.isNull());
+    QVERIFY2(difference(expected, got) == 0,
+             qPrintable(QString::number(difference(expected, got))));
 }
 
 void tst_framestyle::installsOverFusionOnly()
