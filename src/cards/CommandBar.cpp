@@ -4,6 +4,7 @@
 #include "kit/FormKit.h"
 #include "kit/ToolbarLabel.h"
 #include "platform/Fonts.h"
+#include "platform/KeptPicture.h"
 #include "session/MainMod.h"
 
 #include <QApplication>
@@ -61,7 +62,14 @@ QPixmap variant(const QPixmap &base, Look look)
     return QPixmap::fromImage(out);
 }
 
-// The round buttons of the command bar, drawn once.
+// The pictures are the same in every card window: drawn for the first and kept for the rest.
+QString pictureKey(const char *what, const QString &detail)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    return QStringLiteral("CommandBar/%1/%2/%3").arg(QLatin1String(what), detail).arg(dpr);
+}
+
+// The round buttons of the command bar.
 QPixmap roundButton(const QColor &colour, const QString &glyph)
 {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -139,11 +147,14 @@ CommandBar *CommandBar::build(QWidget *window)
                                  c.left, c.top, c.width, c.height);
         l->setToolTip(QString::fromUtf8(c.tip));
         FormKit::reachedByKeys(l);
-        if (c.colour.isValid())
-            l->setPixmap(roundButton(c.colour, QString::fromUtf8(c.glyph)));
+        if (c.colour.isValid()) {
+            const QString glyph = QString::fromUtf8(c.glyph);
+            l->setPixmap(KeptPicture::get(pictureKey("round", c.colour.name() + glyph),
+                                          [&] { return roundButton(c.colour, glyph); }));
+        }
         labels[static_cast<size_t>(k)] = l;
     }
-    labels[12]->setPixmap(printerPicture());
+    labels[12]->setPixmap(KeptPicture::get(pictureKey("printer", {}), printerPicture));
     labels[4]->hide();
     labels[8]->hide();
     auto *bar = new CommandBar(labels, strip);
@@ -178,7 +189,9 @@ CommandBar::CommandBar(const std::array<ToolbarLabel *, 13> &labels, QWidget *st
             img->setObjectName(QStringLiteral("ImgButton_%1").arg(pic.index));
             img->setGeometry(l->geometry());
             img->setAlignment(l->alignment());
-            img->setPixmap(variant(base, pic.look));
+            img->setPixmap(KeptPicture::get(
+                pictureKey("look", QStringLiteral("%1/%2").arg(base.cacheKey()).arg(int(pic.look))),
+                [&] { return variant(base, pic.look); }));
             // The label beneath takes the pointer.
             img->setAttribute(Qt::WA_TransparentForMouseEvents);
             img->hide();

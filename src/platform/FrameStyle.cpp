@@ -1,11 +1,12 @@
 #include "platform/FrameStyle.h"
 
+#include "platform/KeptPicture.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QStyleOption>
 #include <QThread>
 #include <algorithm>
@@ -90,18 +91,16 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         return;
     }
     const qreal ratio = painter->device()->devicePixelRatio();
-    const QString key = pictureKey(element, *option, ratio);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(option->rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
+    const QPixmap picture = KeptPicture::get(pictureKey(element, *option, ratio), [&] {
+        QPixmap made(option->rect.size() * ratio);
+        made.setDevicePixelRatio(ratio);
+        made.fill(Qt::transparent);
+        QPainter p(&made);
         p.translate(-option->rect.topLeft());
         QProxyStyle::drawPrimitive(element, option, &p, widget);
         p.end();
-        QPixmapCache::insert(key, picture);
-    }
+        return made;
+    });
     painter->drawPixmap(option->rect.topLeft(), picture);
 }
 

@@ -35,6 +35,7 @@ private slots:
     void findersSeeWhatTheyLookFor();
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
+    void picturesAreKeptOneWay();
     void windowsKeepNoInstanceOfTheirOwn();
     void readsAreDescribedOnce();
     void roomsLinkOnlyDownward();
@@ -516,6 +517,16 @@ QStringList listsIn(const QString &code)
         "\\bThreadedFill::run\\b"));
     QStringList found;
     for (auto it = own.globalMatch(code); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+// Qt's picture cache used directly, in code (comments and texts aside).
+QStringList pictureCachesIn(const QString &code)
+{
+    static const QRegularExpression cache(QStringLiteral("\\bQPixmapCache\\s*::\\s*\\w+"));
+    QStringList found;
+    for (auto it = cache.globalMatch(codeOnly(withoutComments(code))); it.hasNext();)
         found << it.next().captured(0);
     return found;
 }
@@ -1481,6 +1492,9 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
         1);
     row("read mode in a variable", writeModesIn,
         "const auto mode = QIODevice::ReadOnly; QFile f(p); f.open(mode);", 0);
+    row("picture cache", pictureCachesIn,
+        "if (!QPixmapCache::find(key, &p)) QPixmapCache :: insert(key, p); // QPixmapCache::clear",
+        2);
     row("window by base", windowMarksIn, "class MergePanel : public QWidget\n{", 1);
     row("dialog by base", windowMarksIn, "class Picker final : public QDialog {", 1);
     row("window over a combo box", windowMarksIn, "class CityBox : public QComboBox {", 1);
@@ -1585,6 +1599,17 @@ void tst_boundaries::noGroupByItsNumber()
     QVERIFY2(found.isEmpty(),
              qPrintable(QStringLiteral("MainMod::restrictedUser() or a group named in "
                                        "data/Users.h:\n") +
+                        found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::picturesAreKeptOneWay()
+{
+    const QStringList found = inSources(pictureCachesIn, [](const QString &name) {
+        return name.startsWith(QStringLiteral("platform/KeptPicture."));
+    });
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("a picture kept for later paints goes through "
+                                       "KeptPicture::get:\n") +
                         found.join(QLatin1Char('\n'))));
 }
 
