@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,23 +109,40 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
 void FrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                     QPainter *painter, const QWidget *widget) const
 {
-    // Fills of fewer rows than this stay on the painting thread.
-    constexpr int band = 64;
-    if (control != CC_ScrollBar || !option || option->rect.height() <= band || !m_fusion ||
+    // A fill of fewer than 96 rows stays on the painting thread.
+    constexpr int band = 90;
+    const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_ScrollBar || !bar || bar->rect.height() <= band || !m_fusion ||
         !drawnAsPicture(painter) || painter->device()->devicePixelRatio() != 1) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const QRect whole = option->rect;
+    const QRect whole = bar->rect;
+    // A band draws only the parts that reach into it (a part may draw a pixel past its own
+    // place).
+    std::vector<std::pair<SubControl, QRect>> parts;
+    for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSlider,
+                                  SC_ScrollBarFirst, SC_ScrollBarLast}) {
+        if (bar->subControls & part)
+            parts.emplace_back(part,
+                               subControlRect(control, bar, part, widget).adjusted(-2, -2, 2, 2));
+    }
+    QStyleOptionSlider banded = *bar;
     QImage picture(whole.width(), band, QImage::Format_ARGB32_Premultiplied);
     for (int top = whole.top(); top <= whole.bottom(); top += band) {
+        const QRect place(whole.left(), top, whole.width(),
+                          std::min(band, whole.bottom() - top + 1));
+        banded.subControls = bar->subControls;
+        for (const auto &[part, reach] : parts) {
+            if (!reach.intersects(place))
+                banded.subControls &= ~part;
+        }
         picture.fill(Qt::transparent);
         QPainter p(&picture);
         p.translate(-whole.left(), -top);
-        QProxyStyle::drawComplexControl(control, option, &p, widget);
+        QProxyStyle::drawComplexControl(control, &banded, &p, widget);
         p.end();
-        painter->drawImage(QPoint(whole.left(), top), picture,
-                           QRect(0, 0, whole.width(), std::min(band, whole.bottom() - top + 1)));
+        painter->drawImage(place.topLeft(), picture, QRect(QPoint(0, 0), place.size()));
     }
 }
 

@@ -165,15 +165,23 @@ void tst_framestyle::scrollBarsSameAsTheStyle_data()
     QTest::addColumn<bool>("held");
     QTest::addColumn<QRect>("part");
     QTest::addColumn<qreal>("ratio");
+    // The handle's first row (a positive number) or last row (negative), to meet a band's edge
+    // (bands of 90 rows); 0 leaves the handle where the value puts it.
+    QTest::addColumn<int>("edge");
 
-    QTest::newRow("a long list's bar") << QSize(16, 400) << true << false << QRect() << 1.0;
-    QTest::newRow("one row past a band") << QSize(16, 65) << true << false << QRect() << 1.0;
-    QTest::newRow("handle held") << QSize(16, 300) << true << true << QRect() << 1.0;
+    QTest::newRow("a long list's bar") << QSize(16, 400) << true << false << QRect() << 1.0 << 0;
+    QTest::newRow("one row past a band") << QSize(16, 91) << true << false << QRect() << 1.0 << 0;
+    QTest::newRow("handle held") << QSize(16, 300) << true << true << QRect() << 1.0 << 0;
+    // The handle draws a pixel past its place, into the band next to it.
+    QTest::newRow("handle starts a band")
+        << QSize(16, 400) << true << false << QRect() << 1.0 << 180;
+    QTest::newRow("handle ends a band")
+        << QSize(16, 400) << true << false << QRect() << 1.0 << -179;
     // A repaint of part of the bar draws nothing beyond that part.
     QTest::newRow("part repainted")
-        << QSize(16, 400) << true << false << QRect(0, 90, 12, 150) << 1.0;
-    QTest::newRow("across") << QSize(400, 16) << false << false << QRect() << 1.0;
-    QTest::newRow("high density") << QSize(16, 200) << true << false << QRect() << 2.0;
+        << QSize(16, 400) << true << false << QRect(0, 90, 12, 150) << 1.0 << 0;
+    QTest::newRow("across") << QSize(400, 16) << false << false << QRect() << 1.0 << 0;
+    QTest::newRow("high density") << QSize(16, 200) << true << false << QRect() << 2.0 << 0;
 }
 
 void tst_framestyle::scrollBarsSameAsTheStyle()
@@ -183,11 +191,23 @@ void tst_framestyle::scrollBarsSameAsTheStyle()
     QFETCH(bool, held);
     QFETCH(QRect, part);
     QFETCH(qreal, ratio);
+    QFETCH(int, edge);
 
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     QVERIFY(fusion);
     FrameStyle banded(QStringLiteral("Fusion"));
 
+    const auto handle = [&](QScrollBar &bar) {
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = bar.orientation();
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.pageStep = bar.pageStep();
+        option.sliderPosition = option.sliderValue = bar.value();
+        return fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                      &bar);
+    };
     const auto draw = [&](QStyle *style) {
         QScrollBar bar(vertical ? Qt::Vertical : Qt::Horizontal);
         bar.setStyle(style);
@@ -196,17 +216,16 @@ void tst_framestyle::scrollBarsSameAsTheStyle()
         bar.setPageStep(40);
         bar.setValue(420);
         bar.resize(size);
+        for (int v = 0; edge && v <= bar.maximum(); ++v) {
+            bar.setValue(v);
+            const QRect at = handle(bar);
+            if (edge > 0 ? at.top() == edge : at.bottom() == -edge)
+                break;
+        }
+        if (edge && (edge > 0 ? handle(bar).top() != edge : handle(bar).bottom() != -edge))
+            return QImage();
         if (held) {
-            QStyleOptionSlider option;
-            option.initFrom(&bar);
-            option.orientation = bar.orientation();
-            option.minimum = bar.minimum();
-            option.maximum = bar.maximum();
-            option.pageStep = bar.pageStep();
-            option.sliderPosition = option.sliderValue = bar.value();
-            const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                       QStyle::SC_ScrollBarSlider, &bar);
-            QTest::mousePress(&bar, Qt::LeftButton, {}, handle.center());
+            QTest::mousePress(&bar, Qt::LeftButton, {}, handle(bar).center());
             if (!bar.isSliderDown())
                 return QImage();
         }
