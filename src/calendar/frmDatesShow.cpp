@@ -125,9 +125,9 @@ ThreadedFill::Parts<DatesListStore::Listed> frmDatesShow::reader()
     // A restricted user sees only the own, even when the selector could not be filled.
     if (MainMod::restrictedUser())
         user = MainMod::gUserName;
-    // A long period in halves read at once, each ordered by day.
+    // A long period in parts read at once, each ordered by day.
     ThreadedFill::Parts<Row> parts;
-    for (const auto &[from, to] : PeriodList::halves(period()->from(), period()->to()))
+    for (const auto &[from, to] : PeriodList::ranges(period()->from(), period()->to()))
         parts << [from, to, user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
             // The list shows no notes; the appointment's own window reads them.
             return DatesListStore::eachListed(db, from, to, user, each);

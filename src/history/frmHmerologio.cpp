@@ -146,9 +146,9 @@ ThreadedFill::Parts<JournalStore::Movement> frmHmerologio::reader()
         }
         filter.category = *code.value;
     }
-    // A long period in halves read at once, each by date; the last half up to its last day as
-    // typed, the others up to the next half's first day.
-    const auto ranges = PeriodList::halves(filter.from, filter.to);
+    // A long period in parts read at once, each by date; the last part up to its last day as
+    // typed, the others up to the next part's first day.
+    const auto ranges = PeriodList::ranges(filter.from, filter.to);
     ThreadedFill::Parts<Row> parts;
     for (qsizetype k = 0; k < ranges.size(); ++k) {
         JournalStore::Filter part = filter;

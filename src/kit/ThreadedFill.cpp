@@ -69,9 +69,9 @@ namespace {
 
 // How long a reader keeps an unused connection; a file replaced meanwhile is not held open.
 constexpr auto IdleClose = std::chrono::seconds(60);
-// Readers kept waiting for the next fill: a list's rows (a long period's two halves), the
+// Readers kept waiting for the next fill: a list's rows (a long period's parts, up to four), the
 // contacts list's menus read beside them, the card window's browse list.
-constexpr std::size_t MaxIdle = 4;
+constexpr std::size_t MaxIdle = 6;
 
 struct FileId
 {

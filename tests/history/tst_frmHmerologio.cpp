@@ -1,4 +1,5 @@
 // The journal of movements: fill, filters, totals, failures and the print title.
+#include "history/PeriodListWindow.h"
 #include "history/frmHmerologio.h"
 #include "kit/FormKit.h"
 #include "kit/OffThread.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -78,7 +80,9 @@ private slots:
     void refillStartsAtTheFirstRow();
     void totalsReachTheScreenWithTheirRows();
     void rowsAsStoredShowWhole();
-    void longPeriodHalvesMeetWhole();
+    void longPeriodPartsMeetWhole();
+    void periodPartsCoverItOnce_data();
+    void periodPartsCoverItOnce();
     void columnWidthsAndPlaceAreKept();
 
 private:
@@ -427,20 +431,62 @@ void tst_frmHmerologio::rowsAsStoredShowWhole()
     QCOMPARE(text(2, 5), QStringLiteral("3,25"));
 }
 
-void tst_frmHmerologio::longPeriodHalvesMeetWhole()
+void tst_frmHmerologio::longPeriodPartsMeetWhole()
 {
-    // A period past a week is read in two halves at once: a movement stored with a time of day
-    // on the last day of the first half is listed once, in its place.
-    QVERIFY(m_data->exec(
-        QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
-                       "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
-        {QStringLiteral("2026-03-08 18:00:00"), 1, QStringLiteral("Βράδυ"), 5.0, 0.0}));
+    // A period past a week is read in parts at once: a movement stored with a time of day on
+    // the last day of a part is listed once, in its place.
+    const auto parts = PeriodList::ranges(QDate(2026, 3, 1), QDate(2026, 3, 15));
+    QVERIFY(parts.size() >= 2);
+    QList<std::pair<QString, QString>> listed{
+        {QStringLiteral("2026-03-01"), QStringLiteral("Επίσκεψη")},
+        {QStringLiteral("2026-03-05"), QStringLiteral("Ανάλυση 50%")},
+        {QStringLiteral("2026-03-15"), QStringLiteral("Πληρωμή O'Brien")}};
+    for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
+        const QString at = parts.at(k).second.toString(Qt::ISODate) + QStringLiteral(" 18:00:00");
+        const QString reason = QStringLiteral("Βράδυ %1").arg(k + 1);
+        QVERIFY(m_data->exec(QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                                            "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+                             {at, 1, reason, 5.0, 0.0}));
+        listed.append({at, reason});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList expected;
+    for (const auto &[at, reason] : listed)
+        expected << reason;
     Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/03/2026");
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("15/03/2026");
     refresh();
-    QTRY_COMPARE(reasons(),
-                 (QStringList{QStringLiteral("Επίσκεψη"), QStringLiteral("Ανάλυση 50%"),
-                              QStringLiteral("Βράδυ"), QStringLiteral("Πληρωμή O'Brien")}));
+    QTRY_COMPARE(reasons(), expected);
+}
+
+void tst_frmHmerologio::periodPartsCoverItOnce_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("one day") << QDate(2026, 3, 1) << QDate(2026, 3, 1);
+    QTest::newRow("a week") << QDate(2026, 3, 1) << QDate(2026, 3, 7);
+    QTest::newRow("a day past a week") << QDate(2026, 3, 1) << QDate(2026, 3, 8);
+    QTest::newRow("a month") << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+    QTest::newRow("a year, typed backwards") << QDate(2026, 12, 31) << QDate(2026, 1, 1);
+}
+
+void tst_frmHmerologio::periodPartsCoverItOnce()
+{
+    // Every day of the period in exactly one part, in order; a week or less read whole.
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    const auto parts = PeriodList::ranges(from, to);
+    const bool week = PeriodList::withinWeek(from, to);
+    QVERIFY2(week ? parts.size() == 1 : parts.size() >= 2 && parts.size() <= 4,
+             qPrintable(QString::number(parts.size())));
+    QDate next = std::min(from, to);
+    for (const auto &[first, last] : parts) {
+        QCOMPARE(first, next);
+        QVERIFY(first <= last);
+        next = last.addDays(1);
+    }
+    QCOMPARE(next, std::max(from, to).addDays(1));
 }
 
 void tst_frmHmerologio::columnWidthsAndPlaceAreKept()
