@@ -9,9 +9,9 @@
 // gets anew at every paint: each repaint of such a button would draw again and add another
 // picture until the cache is full. Only over Fusion, whose frame and panel depend on nothing
 // more than that.
-// A tall scroll bar is drawn in bands of a few dozen rows, each into a picture of its own and
-// put in place: the raster engine hands a gradient fill of 96 rows or more to the global thread
-// pool in parts and waits for them all, and a list's repaint waited for other threads to wake
+// A tall scroll bar is drawn in bands of 90 rows, each into a picture of its own and put in
+// place: the raster engine hands a gradient fill of 96 rows or more to the global thread pool in
+// parts and waits for them all, and a list's repaint waited for other threads to wake
 // (about 0.5 ms on a quiet machine, several on a busy one) for fills of microseconds. Fusion
 // sets clips of its own, so a clip alone does not keep a band's drawing inside it.
 class FrameStyle : public QProxyStyle
