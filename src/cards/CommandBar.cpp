@@ -62,17 +62,21 @@ QPixmap variant(const QPixmap &base, Look look)
     return QPixmap::fromImage(out);
 }
 
+qreal pixelRatio()
+{
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
 // The pictures are the same in every card window: drawn for the first and kept for the rest.
 QString pictureKey(const char *what, const QString &detail)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    return QStringLiteral("CommandBar/%1/%2/%3").arg(QLatin1String(what), detail).arg(dpr);
+    return QStringLiteral("CommandBar/%1/%2/%3").arg(QLatin1String(what), detail).arg(pixelRatio());
 }
 
 // The round buttons of the command bar.
 QPixmap roundButton(const QColor &colour, const QString &glyph)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const qreal dpr = pixelRatio();
     QPixmap pm(QSize(40, 40) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);

@@ -121,8 +121,7 @@ void FrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     // A band draws only the parts that reach into it (a part may draw a pixel past its own
     // place).
     std::vector<std::pair<SubControl, QRect>> parts;
-    for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSlider,
-                                  SC_ScrollBarFirst, SC_ScrollBarLast}) {
+    for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSlider}) {
         if (bar->subControls & part)
             parts.emplace_back(part,
                                subControlRect(control, bar, part, widget).adjusted(-2, -2, 2, 2));
