@@ -338,8 +338,11 @@ int child(QApplication &app, const QStringList &args)
         untilQuiet(c.watch, 300, 10000);
         QWidget *calendar = c.main()->findChild<QWidget *>(QStringLiteral("frmCalend"));
         auto *next = calendar->findChild<QToolButton *>(QStringLiteral("cmdNext"));
+        // The month's frame alone: the window's clock ticks beside it every second, and a tick
+        // within the wait for stillness was counted as the click's.
+        const auto *month = calendar->findChild<QWidget *>(QStringLiteral("Frame1"));
         for (int i = 0; i < samples * 4; ++i) {
-            c.clickOn(next, onScreen(calendar));
+            c.clickOn(next, onScreen(month));
             c.say(QStringLiteral("floor"), untilQuiet(c.watch, 100, 5000));
         }
     } else if (scenario == QLatin1String("search")) {
