@@ -193,11 +193,13 @@ void tst_firstclick::printClickedWhileTheContactsListFills()
         });
     });
     QTRY_VERIFY(clicked);
-    QTRY_VERIFY(ThreadedFill::fillsRunning() == 0);
+    // Twenty thousand rows read and then prepared for print: the wait is for their end, not a
+    // bound on their time (a busy machine under the address checker took 7.8 s).
+    QTRY_VERIFY_WITH_TIMEOUT(ThreadedFill::fillsRunning() == 0, 60000);
     QVERIFY2(clickedWhileFilling, "the list filled before the click; more cards are needed");
     QVERIFY(rowsAtClick < view->model()->rowCount());
     // The print window opens, with the whole list (not the rows there were at the click).
-    QTRY_VERIFY(frmPrint::instance() && frmPrint::instance()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(frmPrint::instance() && frmPrint::instance()->isVisible(), 60000);
     auto *preview = frmPrint::instance()->findChild<QTextBrowser *>(QStringLiteral("Browse"));
     QVERIFY(preview);
     const QString whole =
