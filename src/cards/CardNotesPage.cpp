@@ -68,7 +68,7 @@ CardNotesPage::CardNotesPage(QWidget *parent)
     }
     connect(m_command1, &QPushButton::clicked, this, [this] { choosePhoto(); });
     connect(m_command3, &QPushButton::clicked, this, [this] {
-        m_image1->clear();
+        hidePhoto();
         m_picData.clear();
         m_picLen = 0;
     });
@@ -89,7 +89,7 @@ void CardNotesPage::clear()
     static_cast<QPlainTextEdit *>(control(Cards::Notes))->clear();
     m_picData.clear();
     m_picLen = 0;
-    m_image1->clear();
+    hidePhoto();
 }
 
 void CardNotesPage::setLocked(bool locked)
@@ -107,6 +107,26 @@ void CardNotesPage::save(CardEditor::Form &form) const
 
 void CardNotesPage::showPhoto()
 {
+    // A card stepped through on another page does not wait for its photo to be decoded and
+    // scaled (a millisecond or more).
+    if (isVisible()) {
+        drawPhoto();
+    } else {
+        m_image1->clear();
+        m_photoDue = true;
+    }
+}
+
+void CardNotesPage::showEvent(QShowEvent *event)
+{
+    CardPage::showEvent(event);
+    if (m_photoDue)
+        drawPhoto();
+}
+
+void CardNotesPage::drawPhoto()
+{
+    m_photoDue = false;
     // A picture that cannot be read shows as none; its bytes stay as they were read, so a
     // later save keeps them.
     const QImage img = CardPhoto::image(m_picData);
@@ -120,6 +140,7 @@ void CardNotesPage::showPhoto()
 
 void CardNotesPage::hidePhoto()
 {
+    m_photoDue = false;
     m_image1->clear();
 }
 

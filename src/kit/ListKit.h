@@ -118,6 +118,8 @@ public:
 
     // The card code of a row, under this role.
     static constexpr int CodeRole = Qt::UserRole + 1;
+    // Rows up to this many are freed as they are let go, not a moment later (releaseLater).
+    static constexpr qsizetype FreedAtOnce = 4096;
 
     Model(const QList<Header> &columns, Text text, Code code, QObject *parent = nullptr);
 
@@ -152,10 +154,12 @@ public:
 
     // Frees rows a window no longer shows on another thread, a moment later: a long list
     // takes tens of milliseconds to free, which the next list's first paint should not wait
-    // for.
+    // for. A short list's rows are freed here: a few microseconds, and their memory stays in
+    // the heap for the next fill, which would otherwise take fresh pages from the system, each
+    // a page fault (a week's refill took some nine).
     template<typename Rows> static void releaseLater(Rows rows)
     {
-        if (rows.isEmpty())
+        if (rows.size() <= FreedAtOnce)
             return;
         FreedMemory::giveBackLater([spent = std::move(rows)]() mutable { spent.clear(); });
     }

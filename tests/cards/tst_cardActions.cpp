@@ -158,11 +158,15 @@ void tst_cardActions::photoInsertDeleteCancel()
     };
 
     open();
+    // The notes page, where the photo's commands are.
+    m_window->selectTab(3);
     auto *image = child<QLabel>(QStringLiteral("Image1"));
+    QVERIFY(image->isVisible());
     QVERIFY(image->pixmap().isNull());
 
     // Inserted, then cancelled: the card keeps no photo.
     m_window->CardEdit();
+    m_window->selectTab(3);
     insert(png);
     QVERIFY(!image->pixmap().isNull());
     QVERIFY(m_home->ui().fileDialogs().first().opts.filter.contains(QStringLiteral("*.png")));
@@ -173,6 +177,7 @@ void tst_cardActions::photoInsertDeleteCancel()
 
     // Inserted and saved: the file's bytes come back whole.
     m_window->CardEdit();
+    m_window->selectTab(3);
     insert(png);
     command(9);
     QVERIFY(!m_window->OnEdit());
@@ -180,6 +185,7 @@ void tst_cardActions::photoInsertDeleteCancel()
 
     // A cancelled dialog, then a file that is no picture: the photo stays, and the user is told.
     m_window->CardEdit();
+    m_window->selectTab(3);
     insert(QString());
     insert(notAPicture);
     QVERIFY(!image->pixmap().isNull());

@@ -104,6 +104,7 @@ private slots:
     void fillComboAgainKeepsTheChoices();
     void photoIsDecodedInMemory_data();
     void photoIsDecodedInMemory();
+    void photoIsTheCardsShownWhileItsPageWasHidden();
     void linksAndAppointmentsOfTheCard();
     void placeAndColumnWidthsKeptWhereDue();
     void minimisedWindowStoresNothing();
@@ -645,12 +646,41 @@ void tst_frmAddress::photoIsDecodedInMemory()
     QFETCH(bool, picture);
     CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"ονομα", "Β"}, {"photo", stored}});
     frmAddress *w = open();
+    w->show();
     auto *image = child<QLabel>(w, "Image1");
+    // Drawn only once its page shows: a card stepped through on the main page waits for no
+    // photo.
+    QVERIFY(image->pixmap().isNull());
+    w->selectTab(3);
+    QVERIFY(image->isVisible());
     QCOMPARE(!image->pixmap().isNull(), picture);
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
     QVERIFY(m_home->ui().messages().isEmpty());
     // Nothing is written beside the data.
     QVERIFY(!QFile::exists(m_data->folder() + QStringLiteral("/tmp.bmp")));
+}
+
+void tst_frmAddress::photoIsTheCardsShownWhileItsPageWasHidden()
+{
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Α"}, {"photo", CardFixture::pngBytes()}});
+    CardFixture::addCardWith(*m_data, {{"επωνυμο", "Β"}});
+    frmAddress *w = open();
+    w->show();
+    auto *image = child<QLabel>(w, "Image1");
+    auto *next = child<QLabel>(w, "lblClick_3");
+    auto *previous = child<QLabel>(w, "lblClick_1");
+    w->selectTab(3);
+    QVERIFY(!image->pixmap().isNull());
+    // Stepped on the main page: the notes page shows the photo of the card it now holds.
+    w->selectTab(0);
+    QTest::mouseClick(next, Qt::LeftButton);
+    w->selectTab(3);
+    QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (2/2)"));
+    QVERIFY(image->pixmap().isNull());
+    w->selectTab(0);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    w->selectTab(3);
+    QVERIFY(!image->pixmap().isNull());
 }
 
 void tst_frmAddress::linksAndAppointmentsOfTheCard()
