@@ -49,12 +49,18 @@ struct Goal
     double limit = 0;
     // At most this many times the raw statements; 0 for none.
     double ratio = 0;
-    // At most this many ms over the raw statements (a repaint); 0 for none.
-    double overRaw = 0;
+    // Over the raw statements by no more than one repaint of the window: the samples of that
+    // repaint (a click in the window that runs no statement, or the window repainted whole) and
+    // the first of each fresh process (the first of them when none). Each verdict holds the
+    // figure to the same measure of the repaint: its first sample to the repaint's first, its
+    // 90th percentile to the repaint's; a bare repaint held to its own median would fail at
+    // its 90th percentile. None: no such goal.
+    std::vector<double> repaint = {};
+    std::vector<double> firstRepaints = {};
     // Every sample below the limit, not only the first and nine in ten.
     bool every = false;
 
-    [[nodiscard]] bool any() const { return limit > 0 || ratio > 0 || overRaw > 0; }
+    [[nodiscard]] bool any() const { return limit > 0 || ratio > 0 || !repaint.empty(); }
 };
 
 // A figure's samples in the order taken, the first samples of its fresh processes (the first of
@@ -105,10 +111,15 @@ inline Judged judge(const Samples &s, const Goal &goal)
             failed << QStringLiteral("first ×raw");
         if (goal.ratio > 0 && j.p90Ratio > goal.ratio && j.p90Over >= 0.5)
             failed << QStringLiteral("p90 ×raw");
-        if (goal.overRaw > 0 && j.firstOver > goal.overRaw)
-            failed << QStringLiteral("first over raw");
-        if (goal.overRaw > 0 && j.p90Over > goal.overRaw)
-            failed << QStringLiteral("p90 over raw");
+        if (!goal.repaint.empty()) {
+            const std::vector<double> &firstRepaints =
+                goal.firstRepaints.empty() ? std::vector<double>{goal.repaint.front()}
+                                           : goal.firstRepaints;
+            if (j.firstOver > p90(firstRepaints))
+                failed << QStringLiteral("first over raw");
+            if (j.p90Over > p90(goal.repaint))
+                failed << QStringLiteral("p90 over raw");
+        }
     }
     j.met = failed.isEmpty();
     j.why = failed.join(QStringLiteral(", "));

@@ -31,9 +31,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -173,11 +177,28 @@ public:
     }
 
     // Clicks the middle of w; the mark is the release, the area `area`.
-    void clickOn(QWidget *w, const QRect &area)
+    void clickOn(QWidget *w, const QRect &area) { clickOn(w, w->rect().center(), area); }
+    // Clicks w at local.
+    void clickOn(QWidget *w, QPoint local, const QRect &area)
     {
-        pointAt(w, w->rect().center());
+        pointAt(w, local);
         watch.watch(area);
         click();
+    }
+
+    // A control that takes effect on the press (a tab, a scroll bar's page): pressed at local,
+    // until `area` has kept still for `quiet` ms, then released, and still again; the time of
+    // the latest change from the press.
+    double pressOn(QWidget *w, QPoint local, const QRect &area, int quiet)
+    {
+        pointAt(w, local);
+        watch.watch(area);
+        watch.mark();
+        input.press();
+        const double still = untilQuiet(watch, quiet, 5000);
+        input.release();
+        pointAt(w, local);
+        return still;
     }
 };
 
@@ -228,6 +249,33 @@ void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, co
     c.say(name + QStringLiteral(".rows"), firstRows);
     c.say(name + QStringLiteral(".all"), all);
     c.say(name + QStringLiteral(".raw"), rawOf(trace));
+}
+
+// The list's own repaint: a page down the list and a page back up, each a click on its scroll
+// bar beside the handle, which runs no statement and paints every row the list shows.
+void periodFloor(Child &c, QWidget *window, const QString &name)
+{
+    auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
+    QScrollBar *bar = view->verticalScrollBar();
+    if (!bar->isVisible() || bar->maximum() < bar->pageStep())
+        return;
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    for (const bool down : {true, false}) {
+        opt.sliderPosition = opt.sliderValue = bar->value();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                          QStyle::SC_ScrollBarSlider, bar);
+        const QPoint at(bar->width() / 2, down ? handle.bottom() + 4 : handle.top() - 4);
+        // Released before the bar repeats its page (half a second).
+        c.say(name + QStringLiteral(".floor"), c.pressOn(bar, at, onScreen(window), 100));
+    }
 }
 
 QString statusField(const QByteArray &status, const char *name)
@@ -321,6 +369,13 @@ int child(QApplication &app, const QStringList &args)
         }
         frmAddress *w = frmAddress::instance();
         const int n = w->rsCards.count();
+        // The window's own repaint: a tab switch, a click that runs no statement and paints
+        // the page's fields, as next and previous do.
+        auto *tabs = w->findChild<QTabBar *>(QStringLiteral("TabStrip1"));
+        for (int i = 0; i < samples * 4; ++i) {
+            c.say(QStringLiteral("card.floor"),
+                  c.pressOn(tabs, tabs->tabRect(i % 2 == 0 ? 1 : 0).center(), onScreen(w), 100));
+        }
         for (const auto &[label, name] :
              {std::pair{QStringLiteral("lblClick_3"), QStringLiteral("next")},
               std::pair{QStringLiteral("lblClick_1"), QStringLiteral("previous")}}) {
@@ -514,17 +569,21 @@ int child(QApplication &app, const QStringList &args)
         QWidget *due = c.main()->findChild<QWidget *>(QStringLiteral("frmLigounShow"));
         const QDate from =
             dateOf(QStringLiteral("SELECT max(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\") FROM Cards")).addDays(1);
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < samples; ++i) {
             periodList(c, trace, due, QStringLiteral("due.week"), from, from.addDays(6));
+            periodFloor(c, due, QStringLiteral("due.week"));
+        }
     } else if (scenario == QLatin1String("appointments")) {
         c.clickItem(QStringLiteral("mnuDates"), QStringLiteral("mnuDatesShow"));
         untilQuiet(c.watch, 300, 10000);
         QWidget *dates = c.main()->findChild<QWidget *>(QStringLiteral("frmDatesShow"));
         const QDate today = QDate::currentDate();
         const QDate from(today.year(), today.month(), 1);
-        for (int i = 0; i < samples; ++i)
+        for (int i = 0; i < samples; ++i) {
             periodList(c, trace, dates, QStringLiteral("appointments.month"), from,
                        from.addMonths(1).addDays(-1));
+            periodFloor(c, dates, QStringLiteral("appointments.month"));
+        }
     }
     Q_UNUSED(app);
     for (const QString &m : std::as_const(quiet.messages))
@@ -671,16 +730,23 @@ void print(const Figures &f, QTextStream &out,
         << "| what the user waits for | goal | first ms | p90 ms | median ms | min–max ms | "
            "samples | × raw first / p90 | in-process median ms | met |\n"
            "|---|---|---|---|---|---|---|---|---|---|\n";
-    const double floor = medianOf(get(QStringLiteral("floor")));
-    // One repaint: the floor, a click that runs no statement until the screen shows it.
-    const double repaint = floor > 0 ? floor : 1000.0 / 60;
     struct Line
     {
         QString key, what, goal;
         Verdict::Goal verdict;
         QString inProcessAction;
     };
-    const QString overRaw = QStringLiteral("≤ raw + one repaint (%1 ms)").arg(ms(repaint));
+    // One repaint of the window: a click in it that runs no statement and paints what the
+    // action paints, until the screen keeps still (`<key>.floor`), as in-process the window's
+    // own repaint.
+    const auto repaintOf = [&](const QString &key) {
+        return Verdict::Goal{.repaint = get(key + QStringLiteral(".floor")),
+                             .firstRepaints = get(key + QStringLiteral(".floor") + FirstInProcess)};
+    };
+    const auto overRaw = [&](const QString &key) {
+        return QStringLiteral("≤ raw + one repaint of the window (%1 ms)")
+            .arg(ms(medianOf(get(key + QStringLiteral(".floor")))));
+    };
     const QList<Line> lines{
         {QStringLiteral("startup.painted"),
          QStringLiteral("start-up of the program, until the main window is painted"),
@@ -708,19 +774,21 @@ void print(const Figures &f, QTextStream &out,
          {.limit = 100},
          QStringLiteral("card window opens")},
         {QStringLiteral("floor"),
-         QStringLiteral("floor: the calendar's next month (a click that runs no statement)"),
+         QStringLiteral("floor: the calendar's next month (a small click that runs no "
+                        "statement)"),
          {},
          {},
          {}},
-        {QStringLiteral("next"),
-         QStringLiteral("next, click until the card is on screen"),
-         QStringLiteral("≤ 1.5× floor"),
-         {.limit = floor * 1.5},
+        {QStringLiteral("card.floor"),
+         QStringLiteral("the card window's repaint: a tab switch (runs no statement)"),
+         {},
+         {},
+         {}},
+        {QStringLiteral("next"), QStringLiteral("next, click until the card is on screen"),
+         overRaw(QStringLiteral("card")), repaintOf(QStringLiteral("card")),
          QStringLiteral("next (")},
-        {QStringLiteral("previous"),
-         QStringLiteral("previous, click until the card is on screen"),
-         QStringLiteral("≤ 1.5× floor"),
-         {.limit = floor * 1.5},
+        {QStringLiteral("previous"), QStringLiteral("previous, click until the card is on screen"),
+         overRaw(QStringLiteral("card")), repaintOf(QStringLiteral("card")),
          QStringLiteral("previous (")},
         {QStringLiteral("search.first"),
          QStringLiteral("search picker, first search after start-up (the commonest text)"),
@@ -780,15 +848,23 @@ void print(const Figures &f, QTextStream &out,
          QStringLiteral("≤ 2× raw"),
          {.ratio = 2},
          QStringLiteral("journal, one year|all rows")},
-        {QStringLiteral("due.week.all"),
-         QStringLiteral("cards falling due, a week, all rows in"),
-         overRaw,
-         {.overRaw = repaint},
+        {QStringLiteral("due.week.floor"),
+         QStringLiteral("the due list's repaint: a page down or up (runs no statement)"),
+         {},
+         {},
+         {}},
+        {QStringLiteral("due.week.all"), QStringLiteral("cards falling due, a week, all rows in"),
+         overRaw(QStringLiteral("due.week")), repaintOf(QStringLiteral("due.week")),
          QStringLiteral("cards falling due|all rows")},
+        {QStringLiteral("appointments.month.floor"),
+         QStringLiteral("the appointment list's repaint: a page down or up (runs no statement)"),
+         {},
+         {},
+         {}},
         {QStringLiteral("appointments.month.all"),
          QStringLiteral("appointment list, a month, all rows in"),
-         overRaw,
-         {.overRaw = repaint},
+         overRaw(QStringLiteral("appointments.month")),
+         repaintOf(QStringLiteral("appointments.month")),
          QStringLiteral("appointments, month|all rows")},
     };
     for (const Line &l : lines) {
