@@ -910,13 +910,16 @@ int main(int argc, char *argv[])
               repaintGoal && !cold ? 0.0 : 2.0,
               {}};
         std::vector<double> repaints;
+        // A short list takes as many samples as a click on the card window: its p90 is over
+        // samples, not the slowest of a few.
+        const int samples = repaintGoal && !cold ? runs : slowRuns;
         Row first{what + QStringLiteral(", first rows painted"),
                   cold ? QStringLiteral("< 500 ms cold") : QStringLiteral("< 200 ms warm"),
                   {},
                   cold ? 500.0 : 200.0,
                   0,
                   {}};
-        for (int i = 0; i < slowRuns && another(r.s); ++i) {
+        for (int i = 0; i < samples && another(r.s); ++i) {
             QElapsedTimer t;
             double firstAt = -1;
             // A refill keeps the old rows until the new ones take their place: the first rows
