@@ -79,7 +79,8 @@ DatePicker *DateBox::addPicker(const QString &objectName, int widthPx)
 
 QDate DateBox::parse(const QString &text, GreekLocale::DateKind kind)
 {
-    return GreekLocale::typedDate(text, ui().today().year(), kind);
+    return GreekLocale::typedDate(
+        text, [] { return ui().today().year(); }, kind);
 }
 
 QDate DateBox::date() const

@@ -84,6 +84,12 @@ bool holdable(const QDate &d)
 
 QDate typedDate(const QString &text, int thisYear, DateKind kind)
 {
+    return typedDate(
+        text, [thisYear] { return thisYear; }, kind);
+}
+
+QDate typedDate(const QString &text, const std::function<int()> &thisYear, DateKind kind)
+{
     QString t = text;
     t.remove(QLatin1Char('_'));
     t = t.trimmed();
@@ -97,7 +103,7 @@ QDate typedDate(const QString &text, int thisYear, DateKind kind)
         return {};
     int year = m.captured(3).toInt();
     if (m.captured(3).size() == 2)
-        year = fullYear(year, thisYear, kind);
+        year = fullYear(year, thisYear(), kind);
     const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
     return holdable(d) ? d : QDate();
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The program runs in the Greek locale whatever the machine's.
@@ -35,6 +36,10 @@ inline constexpr int LastYear = 9999;
 // places count for nothing. A two-digit year is fullYear's for the kind. Null when it names no
 // real date, or a year outside FirstYear..LastYear.
 [[nodiscard]] QDate typedDate(const QString &text, int thisYear, DateKind kind);
+// The same, asking for this year only when the text gives two digits of it (the clock's local
+// date looks at the system's time zone file each time it is asked).
+[[nodiscard]] QDate typedDate(const QString &text, const std::function<int()> &thisYear,
+                              DateKind kind);
 // A two-digit year in full. Past: the latest year ending in those digits that is not after
 // thisYear ("29" in 2026 is 1929, "05" is 2005). Present: the year ending in those digits
 // nearest thisYear, up to 50 years either side ("27" in 2026 is 2027, "76" is 2076, "77" is
