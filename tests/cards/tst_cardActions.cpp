@@ -161,7 +161,17 @@ void tst_cardActions::photoInsertDeleteCancel()
     // The notes page, where the photo's commands are.
     m_window->selectTab(3);
     auto *image = child<QLabel>(QStringLiteral("Image1"));
-    QVERIFY(image->isVisible());
+    QString why;
+    QVERIFY2(Support::seenWhole(image, &why), qPrintable(why));
+    // The photo's commands whole on the page, their captions inside them on two lines.
+    for (const char *name : {"Command1", "Command3"}) {
+        auto *b = child<QPushButton>(QString::fromLatin1(name));
+        QVERIFY2(Support::seenWhole(b, &why), qPrintable(why));
+        const QRect room = b->rect().adjusted(4, 2, -4, -2);
+        const QRect need =
+            b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        QVERIFY2(room.contains(need), qPrintable(b->text()));
+    }
     QVERIFY(image->pixmap().isNull());
 
     // Inserted, then cancelled: the card keeps no photo.

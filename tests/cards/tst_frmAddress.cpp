@@ -652,7 +652,8 @@ void tst_frmAddress::photoIsDecodedInMemory()
     // photo.
     QVERIFY(image->pixmap().isNull());
     w->selectTab(3);
-    QVERIFY(image->isVisible());
+    QString why;
+    QVERIFY2(Support::seenWhole(image, &why), qPrintable(why));
     QCOMPARE(!image->pixmap().isNull(), picture);
     QCOMPARE(text(w, "Label4"), QStringLiteral("Εμφάνιση Καρτέλας (1/1)"));
     QVERIFY(m_home->ui().messages().isEmpty());
@@ -670,6 +671,8 @@ void tst_frmAddress::photoIsTheCardsShownWhileItsPageWasHidden()
     auto *next = child<QLabel>(w, "lblClick_3");
     auto *previous = child<QLabel>(w, "lblClick_1");
     w->selectTab(3);
+    QString why;
+    QVERIFY2(Support::seenWhole(image, &why), qPrintable(why));
     QVERIFY(!image->pixmap().isNull());
     // Stepped on the main page: the notes page shows the photo of the card it now holds.
     w->selectTab(0);

@@ -343,4 +343,29 @@ QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument &document)
     return out;
 }
 
+bool seenWhole(const QWidget *w, QString *why)
+{
+    const auto cut = [why](const QString &what) {
+        if (why)
+            *why = what;
+        return false;
+    };
+    if (!w || !w->isVisible())
+        return cut(QStringLiteral("not shown"));
+    for (const QWidget *c = w; !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget *p = c->parentWidget();
+        if (!p->rect().contains(c->geometry()))
+            return cut(QStringLiteral("%1 at %2,%3 %4×%5 is cut by %6 (%7×%8)")
+                           .arg(c->objectName())
+                           .arg(c->x())
+                           .arg(c->y())
+                           .arg(c->width())
+                           .arg(c->height())
+                           .arg(p->objectName())
+                           .arg(p->width())
+                           .arg(p->height()));
+    }
+    return true;
+}
+
 } // namespace Support

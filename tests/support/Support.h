@@ -29,6 +29,10 @@ template<class T> T *child(const QObject *parent, const QString &name)
     return c;
 }
 
+// Whether the user sees w whole: shown, and inside each parent up to its window (a widget
+// clipped out of its parent still says it is visible). When not, `why` says where it is cut.
+[[nodiscard]] bool seenWhole(const QWidget *w, QString *why = nullptr);
+
 // Runs `act` on the next modal window (a dialog the code under test opens with exec()),
 // once it is shown; fails the test if none appears within `timeoutMs`.
 void onNextModal(std::function<void(QWidget *)> act, int timeoutMs = 5000);
