@@ -177,11 +177,9 @@ public:
     }
 
     // Clicks the middle of w; the mark is the release, the area `area`.
-    void clickOn(QWidget *w, const QRect &area) { clickOn(w, w->rect().center(), area); }
-    // Clicks w at local.
-    void clickOn(QWidget *w, QPoint local, const QRect &area)
+    void clickOn(QWidget *w, const QRect &area)
     {
-        pointAt(w, local);
+        pointAt(w, w->rect().center());
         watch.watch(area);
         click();
     }
