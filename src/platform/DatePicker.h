@@ -21,7 +21,9 @@ public:
     void setDate(const QDate &date);
     // Drops the calendar down, as a click on the button does.
     void openCalendar();
-    [[nodiscard]] QCalendarWidget *calendar() const { return m_calendar; }
+    // Made as it first drops down (or here): a window holds several pickers, and a calendar
+    // is among the costliest controls to make, most of them never opened.
+    [[nodiscard]] QCalendarWidget *calendar();
 
 signals:
     // The calendar is about to drop down (the box beside it hands over its date here).

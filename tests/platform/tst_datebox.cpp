@@ -3,6 +3,7 @@
 #include "platform/DatePicker.h"
 #include "platform/GreekLocale.h"
 #include "support/Keys.h"
+#include "support/Support.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -385,9 +386,13 @@ void tst_datebox::f4DropsTheCalendarOnTheTypedDate()
     Keys::focus(m_box);
     Keys::type(QStringLiteral("15.3.06"));
     QDate opensOn;
+    // The calendar is made as it first drops down: all of it shows inside its menu.
+    QString whole = QStringLiteral("not open");
     // The calendar runs its own loop; a day is picked from inside.
     QTimer::singleShot(100, this, [&] {
         if (m_picker->menu()->isVisible()) {
+            if (Support::seenWhole(m_picker->calendar(), &whole))
+                whole.clear();
             opensOn = m_picker->calendar()->selectedDate();
             emit m_picker->calendar()->clicked(QDate(2006, 3, 20));
         }
@@ -395,6 +400,7 @@ void tst_datebox::f4DropsTheCalendarOnTheTypedDate()
     });
     Keys::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(opensOn.isValid());
+    QVERIFY2(whole.isEmpty(), qPrintable(whole));
     QCOMPARE(opensOn, QDate(2006, 3, 15));
     QTRY_COMPARE(QApplication::focusWidget(), m_box);
     QCOMPARE(m_box->displayText(), QStringLiteral("20/03/2006"));
