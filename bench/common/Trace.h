@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
@@ -36,12 +37,23 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex());
         m_statements.clear();
+        m_openedAtClear = opens().load();
     }
     [[nodiscard]] std::vector<std::string> statements() const
     {
         std::lock_guard<std::mutex> lock(mutex());
         return m_statements;
     }
+    // A connection opened since the statements were last cleared (a window's new reader).
+    [[nodiscard]] bool connectionOpened() const { return opens().load() != m_openedAtClear; }
+    // While it lives, connections opened are neither recorded nor counted (the raw side's own).
+    struct Unseen
+    {
+        Unseen() { unseen() = true; }
+        ~Unseen() { unseen() = false; }
+        Unseen(const Unseen &) = delete;
+        Unseen &operator=(const Unseen &) = delete;
+    };
 
 private:
     static std::mutex &mutex()
@@ -54,8 +66,21 @@ private:
         static Trace *t = nullptr;
         return t;
     }
+    static std::atomic<int> &opens()
+    {
+        static std::atomic<int> n{0};
+        return n;
+    }
+    static std::atomic<bool> &unseen()
+    {
+        static std::atomic<bool> u{false};
+        return u;
+    }
     static int onOpen(sqlite3 *db, const char **, const sqlite3_api_routines *)
     {
+        if (unseen())
+            return SQLITE_OK;
+        ++opens();
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Trace::onStatement, nullptr);
         return SQLITE_OK;
     }
@@ -74,6 +99,7 @@ private:
 
     sqlite3 *m_db;
     std::vector<std::string> m_statements;
+    int m_openedAtClear = 0;
 };
 
 // Runs the statements on the connection's own handle, each stepped to its end with every

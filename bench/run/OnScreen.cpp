@@ -1,5 +1,6 @@
 #include "OnScreen.h"
 
+#include "../common/RawSide.h"
 #include "../common/Trace.h"
 #include "../common/Verdict.h"
 #include "BenchWindows.h"
@@ -202,11 +203,7 @@ public:
 
 double rawOf(Trace &trace)
 {
-    const std::vector<std::string> ran = trace.statements();
-    QElapsedTimer t;
-    t.start();
-    replay(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()), ran);
-    return t.nsecsElapsed() / 1e6;
+    return rawMs(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()), trace);
 }
 
 // The list of a period: the period typed, "Εμφάνιση Λίστας" clicked; until the first rows are

@@ -6,7 +6,8 @@
 //
 // Each action goes through the real input path (a click or keys sent to the window) and is
 // timed until the window has repainted. The statements the action ran are recorded, and the
-// raw side runs exactly those on the same connection, in the same run. Samples come from a
+// raw side runs exactly those on a connection in the state of the program's (RawSide.h), in the
+// same run. Samples come from a
 // fixed seed; the table judges each action's first sample and the 90th percentile of its
 // samples (Verdict.h) and shows the median and the range beside them. With --cold the data file is
 // dropped from the page cache (and SQLite's own cache emptied) before every sample.
@@ -14,6 +15,7 @@
 #include "../common/BenchFolder.h"
 #include "../common/JobWatch.h"
 #include "../common/Median.h"
+#include "../common/RawSide.h"
 #include "../common/Trace.h"
 #include "../common/Verdict.h"
 #include "BenchWindows.h"
@@ -225,7 +227,7 @@ public:
     }
 
     // One sample: prepare (untimed), act through the window until repainted, then the same
-    // statements raw.
+    // statements raw (rawMs).
     void sample(Sample &s, const std::function<void()> &prepare, const std::function<void()> &act)
     {
         if (prepare)
@@ -238,12 +240,9 @@ public:
         act();
         settle();
         s.program.push_back(t.nsecsElapsed() / 1e6);
-        const std::vector<std::string> ran = m_trace.statements();
+        m_statements = m_trace.statements().size();
         dropCaches();
-        t.restart();
-        replay(m_db, ran);
-        s.raw.push_back(t.nsecsElapsed() / 1e6);
-        m_statements = ran.size();
+        s.raw.push_back(rawMs(m_db, m_trace));
     }
 
     [[nodiscard]] size_t lastStatements() const { return m_statements; }
