@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "session/MainMod.h"
 
-#include <QSqlDriver>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariant>
@@ -20,7 +20,7 @@ inline sqlite3 *openBenchFolder(const QString &folder, QTextStream &out)
         return nullptr;
     }
     MainMod::gDataPath = folder;
-    return *static_cast<sqlite3 *const *>(Database::main().driver()->handle().data());
+    return Database::handleOf(Database::main());
 }
 
 // The start of a benchmark: opens the data folder named first on the command line. Null when it

@@ -10,6 +10,7 @@
 #include "cards/frmAddress.h"
 #include "cards/frmFind.h"
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "kit/ChildWindow.h"
 #include "kit/PeriodBoxes.h"
 #include "platform/DateBox.h"
@@ -34,7 +35,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -201,11 +201,6 @@ public:
     }
 };
 
-double rawOf(Trace &trace)
-{
-    return rawMs(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()), trace);
-}
-
 // The list of a period: the period typed, "Εμφάνιση Λίστας" clicked; until the first rows are
 // on screen and until the screen keeps still, and the same statements raw.
 void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, const QDate &from,
@@ -243,7 +238,7 @@ void periodList(Child &c, Trace &trace, QWidget *window, const QString &name, co
             firstRows = t;
     c.say(name + QStringLiteral(".rows"), firstRows);
     c.say(name + QStringLiteral(".all"), all);
-    c.say(name + QStringLiteral(".raw"), rawOf(trace));
+    c.say(name + QStringLiteral(".raw"), rawMs(trace));
 }
 
 // The list's own repaint: a page down the list and a page back up, each a click on its scroll
@@ -325,7 +320,7 @@ int child(QApplication &app, const QStringList &args)
     if (!MainMod::Main())
         return 1;
     // Everything the actions run, on every connection, for the raw side.
-    Trace trace(*static_cast<sqlite3 *const *>(Database::main().driver()->handle().data()));
+    Trace trace(Database::handleOf(Database::main()));
     // Started: the main window and the start-up windows painted and still.
     c.watch.watch(c.watch.bounds());
     c.watch.mark();
@@ -380,7 +375,7 @@ int child(QApplication &app, const QStringList &args)
                 trace.clear();
                 c.clickOn(l, onScreen(w));
                 c.say(name, untilQuiet(c.watch, 100, 5000));
-                c.say(name + QStringLiteral(".raw"), rawOf(trace));
+                c.say(name + QStringLiteral(".raw"), rawMs(trace));
             }
         }
     } else if (scenario == QLatin1String("floor")) {
@@ -419,7 +414,7 @@ int child(QApplication &app, const QStringList &args)
                 untilQuiet(c.watch, 150, 10000);
                 const double shown = c.watch.first();
                 c.say(first ? QStringLiteral("search.first") : QStringLiteral("search"), shown);
-                c.say(QStringLiteral("search.raw"), rawOf(trace));
+                c.say(QStringLiteral("search.raw"), rawMs(trace));
                 c.say(QStringLiteral("search:") + text, shown);
                 first = false;
                 delete picker;
@@ -473,7 +468,7 @@ int child(QApplication &app, const QStringList &args)
             c.say(key + QStringLiteral(".all"), seenAt(c.watch, endAt));
             c.say(key + QStringLiteral(".still"), c.watch.last());
             // The statements of the fill (its rows and its menus) run raw, stepped to their end.
-            c.say(key + QStringLiteral(".raw"), rawOf(trace));
+            c.say(key + QStringLiteral(".raw"), rawMs(trace));
             if (i + 1 == samples)
                 sayMemory(c, QString());
             ChildWindow::close(list);

@@ -7,10 +7,10 @@
 // Each action goes through the real input path (a click or keys sent to the window) and is
 // timed until the window has repainted. The statements the action ran are recorded, and the
 // raw side runs exactly those on a connection in the state of the program's (RawSide.h), in the
-// same run. Samples come from a
-// fixed seed; the table judges each action's first sample and the 90th percentile of its
-// samples (Verdict.h) and shows the median and the range beside them. With --cold the data file is
-// dropped from the page cache (and SQLite's own cache emptied) before every sample.
+// same run. Samples come from a fixed seed; the table judges each action's first sample and the
+// 90th percentile of its samples (Verdict.h) and shows the median and the range beside them.
+// With --cold the data file is dropped from the page cache (and SQLite's own cache emptied)
+// before every sample.
 
 #include "../common/BenchFolder.h"
 #include "../common/JobWatch.h"
@@ -242,7 +242,7 @@ public:
         s.program.push_back(t.nsecsElapsed() / 1e6);
         m_statements = m_trace.statements().size();
         dropCaches();
-        s.raw.push_back(rawMs(m_db, m_trace));
+        s.raw.push_back(rawMs(m_trace));
     }
 
     [[nodiscard]] size_t lastStatements() const { return m_statements; }
