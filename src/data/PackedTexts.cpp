@@ -1,14 +1,19 @@
 #include "data/PackedTexts.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 struct PackedTexts::Chunk
 {
     // The rows packed in it, and the arena while it packs into it.
     std::atomic<qint32> holders;
+    // Mapped apart (a long list's), or from the heap.
+    bool mapped = false;
 };
 
 namespace {
@@ -19,6 +24,12 @@ constexpr size_t ShortTexts = 0xFFFF;
 constexpr size_t Head = sizeof(void *) + 2;
 // An arena's chunk; a row larger than a quarter of it takes a chunk of its own.
 constexpr size_t ChunkBytes = 64 * 1024;
+// A long list's chunks after its first few: one large page each. Each new page of memory costs
+// a fault, and on a virtual machine a fault can cost more than the rows written into its page
+// (a hundred thousand cards' texts spent a quarter of their read in faults); a large page takes
+// one fault for 512 small ones. The small first chunks keep a short list small.
+constexpr size_t LargeBytes = 2 * 1024 * 1024;
+constexpr int SmallChunks = 4;
 
 char *bytesOf(PackedTexts::Chunk *chunk)
 {
@@ -33,6 +44,27 @@ PackedTexts::Chunk *newChunk(size_t bytes)
     return new (memory) PackedTexts::Chunk{1};
 }
 
+// A chunk of LargeBytes on a boundary of its size, which the kernel may back with one large
+// page; from the heap when it will not map.
+PackedTexts::Chunk *newLargeChunk()
+{
+    const size_t reserved = 2 * LargeBytes;
+    void *memory =
+        mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return newChunk(LargeBytes - sizeof(PackedTexts::Chunk));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (start + LargeBytes - 1) & ~std::uintptr_t(LargeBytes - 1);
+    if (aligned > start)
+        munmap(memory, aligned - start);
+    if (const std::uintptr_t tail = start + reserved - (aligned + LargeBytes))
+        munmap(reinterpret_cast<void *>(aligned + LargeBytes), tail);
+    auto *chunk = reinterpret_cast<void *>(aligned);
+    // Only a hint: without large pages the chunk is small pages as any other.
+    madvise(chunk, LargeBytes, MADV_HUGEPAGE);
+    return new (chunk) PackedTexts::Chunk{1, true};
+}
+
 void hold(PackedTexts::Chunk *chunk)
 {
     chunk->holders.fetch_add(1, std::memory_order_relaxed);
@@ -41,8 +73,12 @@ void hold(PackedTexts::Chunk *chunk)
 void letGo(PackedTexts::Chunk *chunk)
 {
     if (chunk && chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const bool mapped = chunk->mapped;
         chunk->~Chunk();
-        std::free(chunk);
+        if (mapped)
+            munmap(chunk, LargeBytes);
+        else
+            std::free(chunk);
     }
 }
 
@@ -68,9 +104,12 @@ char *PackedTexts::Arena::take(size_t size)
 {
     if (size > ChunkBytes / 4)
         return nullptr;
-    if (!m_chunk || m_used + size > ChunkBytes) {
-        letGo(std::exchange(m_chunk, newChunk(ChunkBytes)));
+    if (!m_chunk || m_used + size > m_size) {
+        const bool large = m_chunks >= SmallChunks;
+        letGo(std::exchange(m_chunk, large ? newLargeChunk() : newChunk(ChunkBytes)));
+        m_size = large ? LargeBytes - sizeof(Chunk) : ChunkBytes;
         m_used = 0;
+        ++m_chunks;
     }
     char *at = bytesOf(m_chunk) + m_used;
     m_used += size;

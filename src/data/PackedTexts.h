@@ -10,9 +10,9 @@
 // and are read without a value or an allocation a column. It holds where each text ends (two
 // bytes each, or four once the texts come to 64 KiB), then the texts end to end as the file holds
 // them (UTF-8); a text is made only when its cell shows. The rows of one read are packed one
-// after another into shared chunks (Arena), so a row costs no allocation of its own; each row
-// keeps its chunk while it lives, and a copy shares it. Examples: ContactsStore::Contact,
-// DatesListStore::Listed.
+// after another into shared chunks (Arena), so a row costs no allocation of its own, a long read's
+// in large pages of memory; each row keeps its chunk while it lives, and a copy shares it.
+// Examples: ContactsStore::Contact, DatesListStore::Listed.
 class PackedTexts
 {
 public:
@@ -33,6 +33,8 @@ public:
 
         Chunk *m_chunk = nullptr;
         size_t m_used = 0;
+        size_t m_size = 0;
+        int m_chunks = 0;
     };
 
     PackedTexts() = default;

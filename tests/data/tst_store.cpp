@@ -89,9 +89,10 @@ void tst_store::rowsReadWholeOrFail()
 
 void tst_store::compactRowsKeepTheirTexts()
 {
-    // Rows enough for several of the arena's chunks, among them a Null, an empty text, a number
-    // read as text and two rows longer than a chunk's share (one past 64 KiB of texts).
-    constexpr int rows = 3000;
+    // Rows enough for the arena's small chunks and two of its large ones, among them a Null, an
+    // empty text, a number read as text and two rows longer than a chunk's share (one past 64 KiB
+    // of texts).
+    constexpr int rows = 60000;
     const QString sql =
         QStringLiteral(
             "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
