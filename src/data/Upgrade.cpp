@@ -143,6 +143,18 @@ bool addContactsIntent(QSqlQuery &q)
                       .arg(quoted(ContactsIntent::Temp), quoted(ContactsIntent::Target)));
 }
 
+// 5 -> 6: the journal finds each movement's card names in an index keyed by the card: a period's
+// movements look up cards all over the file, each on a page of its own, and a page first read
+// costs far more than the names on it.
+bool addJournalNames(QSqlQuery &q)
+{
+    using Database::quoted;
+    return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6)")
+                      .arg(quoted(Cards::Table + QStringLiteral("_journal")), quoted(Cards::Table),
+                           quoted(Cards::Code), quoted(Cards::Surname), quoted(Cards::FirstName),
+                           quoted(Cards::Category)));
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -151,8 +163,8 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes, coverLookups, addStartIndexes, addSyncBase,
-                          addContactsIntent};
+const Step mainSteps[] = {addListIndexes, coverLookups,      addStartIndexes,
+                          addSyncBase,    addContactsIntent, addJournalNames};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

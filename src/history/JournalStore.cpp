@@ -76,12 +76,18 @@ const Store::Columns<DueCard> &dueColumns()
     return columns;
 }
 
-std::pair<QString, QVariantList> movementsStatement(const Filter &filter)
+// The card names come from the journal's index of them (the planner would look each card up in
+// the cards themselves, a page a card); a file opened read-only before it gained that index reads
+// the cards.
+std::pair<QString, QVariantList> movementsStatement(const Filter &filter, bool namesIndex)
 {
     const auto [from, to] = ordered(filter.from, filter.to);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c ON c.%4 = h.%5 WHERE h.%6 %7")
-                      .arg(movementSelect(), q(History::Table), q(Cards::Table), q(Cards::Code),
-                           q(History::CodeCards), q(History::Date),
+    QString sql = QStringLiteral("SELECT %1 FROM %2 h JOIN %3 c%4 ON c.%5 = h.%6 WHERE h.%7 %8")
+                      .arg(movementSelect(), q(History::Table), q(Cards::Table),
+                           namesIndex ? QStringLiteral(" INDEXED BY ") +
+                                            q(Cards::Table + QStringLiteral("_journal"))
+                                      : QString(),
+                           q(Cards::Code), q(History::CodeCards), q(History::Date),
                            filter.before ? QStringLiteral(">= ? AND h.%1 < ?").arg(q(History::Date))
                                          : QStringLiteral("BETWEEN ? AND ?"));
     QVariantList values{SqlValue::date(filter.before ? filter.from : from),
@@ -119,11 +125,18 @@ DueListed dueRow(const Store::Cells &cells, PackedTexts::Arena &arena)
 Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
                                         const std::function<bool(Movement &&)> &each)
 {
-    const auto [sql, values] = movementsStatement(filter);
     PackedTexts::Arena arena;
-    return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
-        return each(movement(cells, arena));
-    });
+    const auto read = [&](bool namesIndex) {
+        const auto [sql, values] = movementsStatement(filter, namesIndex);
+        return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
+            return each(movement(cells, arena));
+        });
+    };
+    auto result = read(true);
+    // Refused as it was prepared, before any row.
+    if (!result.ok() && result.error.contains(QStringLiteral("no such index")))
+        result = read(false);
+    return result;
 }
 
 QDate Movement::date() const

@@ -33,6 +33,9 @@ struct Shape
 const QStringList contactsIntent{QStringLiteral("ContactsIntent")};
 const QStringList syncBase = QStringList{QStringLiteral("SyncBase")} + contactsIntent;
 
+// The journal's index of card names, added at shape 6.
+const QStringList journalNames{QStringLiteral("Cards_journal")};
+
 // The search picker's indexes of the beginnings of columns, added at shape 3.
 QStringList startIndexes()
 {
@@ -50,14 +53,14 @@ const Shape Shapes[] = {
                  QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
                  QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
-         startIndexes(),
+         startIndexes() + journalNames,
      {},
      syncBase},
     {Upgrade::File::Main,
      1,
      QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_due")} +
-         startIndexes(),
+         startIndexes() + journalNames,
      {QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
       QStringLiteral(
@@ -65,9 +68,10 @@ const Shape Shapes[] = {
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
                      "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")},
      syncBase},
-    {Upgrade::File::Main, 2, startIndexes(), {}, syncBase},
-    {Upgrade::File::Main, 3, {}, {}, syncBase},
-    {Upgrade::File::Main, 4, {}, {}, contactsIntent},
+    {Upgrade::File::Main, 2, startIndexes() + journalNames, {}, syncBase},
+    {Upgrade::File::Main, 3, journalNames, {}, syncBase},
+    {Upgrade::File::Main, 4, journalNames, {}, contactsIntent},
+    {Upgrade::File::Main, 5, journalNames},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };

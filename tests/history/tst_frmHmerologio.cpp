@@ -80,6 +80,7 @@ private slots:
     void refillStartsAtTheFirstRow();
     void totalsReachTheScreenWithTheirRows();
     void rowsAsStoredShowWhole();
+    void namesWithoutTheirIndex();
     void longPeriodPartsMeetWhole();
     void periodPartsCoverItOnce_data();
     void periodPartsCoverItOnce();
@@ -429,6 +430,28 @@ void tst_frmHmerologio::rowsAsStoredShowWhole()
     QCOMPARE(text(0, 4), QStringLiteral("0,00"));
     QCOMPARE(text(0, 5), QStringLiteral("3,25"));
     QCOMPARE(text(2, 5), QStringLiteral("3,25"));
+}
+
+void tst_frmHmerologio::namesWithoutTheirIndex()
+{
+    // A file opened read-only before it gained the journal's index of card names lists the same
+    // rows, their names read from the cards.
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/03/2026");
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("16/03/2026");
+    const auto cells = [this] {
+        QStringList all;
+        for (int row = 0; row < rows()->rowCount(); ++row)
+            for (int column = 0; column < rows()->columnCount(); ++column)
+                all << text(row, column);
+        return all;
+    };
+    refresh();
+    const QStringList indexed = cells();
+    QCOMPARE(text(0, 1), QStringLiteral("Παππάς"));
+    QVERIFY(m_data->exec(QStringLiteral("DROP INDEX \"Cards_journal\"")));
+    refresh();
+    QCOMPARE(cells(), indexed);
+    QCOMPARE(m_home->ui().messages().size(), 0);
 }
 
 void tst_frmHmerologio::longPeriodPartsMeetWhole()

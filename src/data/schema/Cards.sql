@@ -96,6 +96,8 @@ CREATE INDEX "Cards_ΗΜ_ΓΕΝΗΣΗΣ_md" ON "Cards" (substr("ΗΜ_ΓΕΝΗΣ�
     "επωνυμο", "ονομα", "τηλεφωνο1", "ΚΙΝΗΤΟ");
 CREATE INDEX "Cards_ΗΜ_ΕΟΡΤΗΣ_md" ON "Cards" (substr("ΗΜ_ΕΟΡΤΗΣ", 6, 5), "ΗΜ_ΕΟΡΤΗΣ",
     "επωνυμο", "ονομα", "τηλεφωνο1", "ΚΙΝΗΤΟ");
+-- The journal finds each movement's card names here, never reading the cards themselves.
+CREATE INDEX "Cards_journal" ON "Cards" ("code", "επωνυμο", "ονομα", "category");
 -- The search picker walks this in its order (surname, first name, e-mail, code) and finds
 -- every searched and shown column in it, never reading the cards themselves.
 CREATE INDEX "Cards_search" ON "Cards" ("επωνυμο", "ονομα", "email", "code", "εταιρια",
