@@ -32,8 +32,10 @@ public:
         [[nodiscard]] char *take(size_t size);
 
         Chunk *m_chunk = nullptr;
+        // The bytes of the chunk taken, and its room.
         size_t m_used = 0;
         size_t m_size = 0;
+        // The chunks taken so far: a long read's later ones are large.
         int m_chunks = 0;
     };
 
