@@ -69,22 +69,38 @@ Dates::Record recordOf(const Store::Cells &cells)
     return r;
 }
 
-// The period's statement, its values bound into values.
-QString periodSql(const QDate &from, const QDate &to, const std::optional<QString> &user,
-                  QVariantList &values)
+// The period's statement of those columns (Dates::selectInOrder(), or the list's), its values
+// bound into values.
+QString periodSql(const QString &select, const QDate &from, const QDate &to,
+                  const std::optional<QString> &user, QVariantList &values)
 {
     const QDate first = qMin(from, to);
     const QDate last = qMax(from, to);
     // Up to the day after the last, so that a day stored with a time of day still counts.
     values = {SqlValue::date(first), SqlValue::date(last.addDays(1))};
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?")
-                      .arg(Dates::selectInOrder(), q(Dates::Table), q(Dates::Day));
+                      .arg(select, q(Dates::Table), q(Dates::Day));
     if (user)
         sql += userClause(*user, values);
     sql += QStringLiteral(" ORDER BY %1, %2, %3, %4")
                .arg(q(Dates::Day), q(Dates::Start), q(Dates::End), q(Dates::Aa));
     Q_ASSERT(Dates::columns().size() == 12);
     return sql;
+}
+
+// What the period list reads, in this order: the columns of the index "Dates_list", which holds
+// them in the list's order, so a month never reads the appointments themselves (a month's rows
+// lie all over the file, a page each).
+enum ListedPlace { ListedAa, ListedTexts };
+
+const QString &listedSelect()
+{
+    static const QString select =
+        QStringList{q(Dates::Aa),       q(Dates::Contact), q(Dates::Subject),
+                    q(Dates::Location), q(Dates::Day),     q(Dates::Start),
+                    q(Dates::End),      q(Dates::User),    q(Dates::Entoleas)}
+            .join(QStringLiteral(", "));
+    return select;
 }
 
 } // namespace
@@ -109,9 +125,15 @@ Store::Result<Store::Done> eachInPeriod(const QSqlDatabase &db, const QDate &fro
                                         const std::function<bool(Dates::Record &&)> &each)
 {
     QVariantList values;
-    const QString sql = periodSql(from, to, user, values);
+    const QString sql = periodSql(Dates::selectInOrder(), from, to, user, values);
     return Store::eachCells(db, sql, values,
                             [&each](const Store::Cells &cells) { return each(recordOf(cells)); });
+}
+
+QString listedStatement(const QDate &from, const QDate &to, const std::optional<QString> &user,
+                        QVariantList &values)
+{
+    return periodSql(listedSelect(), from, to, user, values);
 }
 
 Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from, const QDate &to,
@@ -119,16 +141,16 @@ Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from,
                                       const std::function<bool(Listed &&)> &each)
 {
     QVariantList values;
-    const QString sql = periodSql(from, to, user, values);
+    const QString sql = listedStatement(from, to, user, values);
     // Each row's texts copied once into its record, in Listed's order: no text, day or time made
     // before its cell shows, no notes.
     PackedTexts::Arena arena;
     return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
-        const std::array<QByteArrayView, Listed::Texts> texts{
-            cells.text(Contact), cells.text(Subject), cells.text(Location), cells.text(Day),
-            cells.text(Start),   cells.text(End),     cells.text(User),     cells.text(Entoleas)};
+        std::array<QByteArrayView, Listed::Texts> texts;
+        for (size_t k = 0; k < texts.size(); ++k)
+            texts[k] = cells.text(ListedTexts + int(k));
         Listed row;
-        row.aa = cells.integer(Aa);
+        row.aa = cells.integer(ListedAa);
         row.texts = PackedTexts(texts, arena);
         return each(std::move(row));
     });

@@ -45,6 +45,9 @@ struct Listed
     PackedTexts texts;
 };
 
+// The statement of eachListed, its values bound into values (its plan is checked).
+[[nodiscard]] QString listedStatement(const QDate &from, const QDate &to,
+                                      const std::optional<QString> &user, QVariantList &values);
 // The appointments of inPeriod, in its order, as the list shows them.
 [[nodiscard]] Store::Result<Store::Done> eachListed(const QSqlDatabase &db, const QDate &from,
                                                     const QDate &to,

@@ -3,6 +3,7 @@
 #include "data/Cards.h"
 #include "data/ContactsIntent.h"
 #include "data/Database.h"
+#include "data/Dates.h"
 #include "data/History.h"
 #include "data/StoreColumns.h"
 #include "data/SyncBase.h"
@@ -155,6 +156,20 @@ bool addJournalNames(QSqlQuery &q)
                            quoted(Cards::Category)));
 }
 
+// 6 -> 7: the period list of appointments reads every column it shows from an index in its order:
+// a month's appointments lie all over the file, a page each.
+bool addDatesList(QSqlQuery &q)
+{
+    using Database::quoted;
+    QStringList columns;
+    for (const QString &c : {Dates::Day, Dates::Start, Dates::End, Dates::Aa, Dates::Contact,
+                             Dates::Subject, Dates::Location, Dates::User, Dates::Entoleas})
+        columns << quoted(c);
+    return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(quoted(Dates::Table + QStringLiteral("_list")), quoted(Dates::Table),
+                           columns.join(QStringLiteral(", "))));
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -163,8 +178,8 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes, coverLookups,      addStartIndexes,
-                          addSyncBase,    addContactsIntent, addJournalNames};
+const Step mainSteps[] = {addListIndexes,    coverLookups,    addStartIndexes, addSyncBase,
+                          addContactsIntent, addJournalNames, addDatesList};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

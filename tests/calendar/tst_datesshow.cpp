@@ -45,6 +45,7 @@ private slots:
     void longPeriodFillsWholeAndYieldsToRefillAndClose();
     void monthListsEveryDayInOrder_data();
     void monthListsEveryDayInOrder();
+    void periodIsReadFromTheListIndex();
     void reportGroupsByDay();
     void reportTitle_data();
     void reportTitle();
@@ -377,6 +378,30 @@ void tst_datesshow::monthListsEveryDayInOrder()
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText(to);
     refresh();
     QTRY_COMPARE(subjects(), listed);
+}
+
+void tst_datesshow::periodIsReadFromTheListIndex()
+{
+    // The list's columns in its order from one index, for every user or one: a period never
+    // reads the appointments themselves nor sorts them.
+    for (const std::optional<QString> &user :
+         {std::optional<QString>(), std::optional<QString>(QString()),
+          std::optional<QString>(QStringLiteral("Μαρία"))}) {
+        QVariantList values;
+        QSqlQuery plan(m_data->main());
+        QVERIFY(plan.prepare(
+            QStringLiteral("EXPLAIN QUERY PLAN ") +
+            DatesListStore::listedStatement(QDate(2026, 3, 1), QDate(2026, 3, 31), user, values)));
+        for (const QVariant &v : std::as_const(values))
+            plan.addBindValue(v);
+        QVERIFY(plan.exec());
+        QString detail;
+        while (plan.next())
+            detail += plan.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(detail.contains(QLatin1String("USING COVERING INDEX Dates_list")) &&
+                     !detail.contains(QLatin1String("TEMP B-TREE")),
+                 qPrintable(detail));
+    }
 }
 
 void tst_datesshow::reportGroupsByDay()

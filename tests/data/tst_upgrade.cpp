@@ -33,8 +33,10 @@ struct Shape
 const QStringList contactsIntent{QStringLiteral("ContactsIntent")};
 const QStringList syncBase = QStringList{QStringLiteral("SyncBase")} + contactsIntent;
 
-// The journal's index of card names, added at shape 6.
-const QStringList journalNames{QStringLiteral("Cards_journal")};
+// The indexes added after shape 6 (the period list's of appointments) and after shape 5 (the
+// journal's of card names, and the later ones).
+const QStringList sinceShape6{QStringLiteral("Dates_list")};
+const QStringList sinceShape5 = QStringList{QStringLiteral("Cards_journal")} + sinceShape6;
 
 // The search picker's indexes of the beginnings of columns, added at shape 3.
 QStringList startIndexes()
@@ -53,14 +55,14 @@ const Shape Shapes[] = {
                  QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
                  QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
-         startIndexes() + journalNames,
+         startIndexes() + sinceShape5,
      {},
      syncBase},
     {Upgrade::File::Main,
      1,
      QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_due")} +
-         startIndexes() + journalNames,
+         startIndexes() + sinceShape5,
      {QStringLiteral(
           "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
       QStringLiteral(
@@ -68,10 +70,11 @@ const Shape Shapes[] = {
       QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
                      "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")},
      syncBase},
-    {Upgrade::File::Main, 2, startIndexes() + journalNames, {}, syncBase},
-    {Upgrade::File::Main, 3, journalNames, {}, syncBase},
-    {Upgrade::File::Main, 4, journalNames, {}, contactsIntent},
-    {Upgrade::File::Main, 5, journalNames},
+    {Upgrade::File::Main, 2, startIndexes() + sinceShape5, {}, syncBase},
+    {Upgrade::File::Main, 3, sinceShape5, {}, syncBase},
+    {Upgrade::File::Main, 4, sinceShape5, {}, contactsIntent},
+    {Upgrade::File::Main, 5, sinceShape5},
+    {Upgrade::File::Main, 6, sinceShape6},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };

@@ -15,3 +15,7 @@ CREATE TABLE "Dates" (
 );
 CREATE INDEX "Dates_Day" ON "Dates" ("Day", "User");
 CREATE INDEX "Dates_codecard" ON "Dates" ("codecard");
+-- The period list reads every column it shows from this one, in its order, never reading the
+-- appointments themselves.
+CREATE INDEX "Dates_list" ON "Dates" ("Day", "Start", "End", "aa", "contact", "Subject",
+    "Location", "User", "Entoleas");
