@@ -324,15 +324,12 @@ QString sortedOthersStatementText(const QString &text, QVariantList &binds)
 Store::Result<QList<Row>> columnBatch(const QSqlDatabase &db, const QString &text,
                                       const QString &column, const Row *after, int limit)
 {
-    QVariantList binds;
-    const QString hinted = columnStatement(column, text, after, limit, binds, true);
-    auto read = Store::rows<Row>(db, hinted, binds, readKeys);
     // A file opened read-only before it gained the index: the same rows, found otherwise.
-    if (read.ok() || !read.error.contains(QStringLiteral("no such index")))
-        return read;
-    binds.clear();
-    const QString plain = columnStatement(column, text, after, limit, binds, false);
-    return Store::rows<Row>(db, plain, binds, readKeys);
+    return Store::throughIndex([&](bool startIndex) {
+        QVariantList binds;
+        const QString sql = columnStatement(column, text, after, limit, binds, startIndex);
+        return Store::rows<Row>(db, sql, binds, readKeys);
+    });
 }
 
 Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows)
@@ -409,19 +406,18 @@ Store::Result<QList<Row>> batch(const QSqlDatabase &db, const QString &text, Par
                                 const Row *after, int limit)
 {
     const Range range = prefixRange(text);
-    QVariantList binds;
     // The others sorted whole are read by their keys from the start indexes; the rows listed
     // get the rest (readShown).
     const bool keysAlone = part == Part::Others && walk == Walk::Sorted;
-    const QString hinted = keysAlone ? sortedOthersStatement(text, after, limit, binds)
-                                     : partStatement(part, walk, range, after, limit, binds, true);
-    auto read = Store::rows<Row>(db, hinted, binds, keysAlone ? readKeys : readRow);
     // A file opened read-only before it gained the indexes: the same rows, found otherwise.
-    if (read.ok() || !read.error.contains(QStringLiteral("no such index")))
-        return read;
-    binds.clear();
-    const QString plain = partStatement(part, walk, range, after, limit, binds, false);
-    return Store::rows<Row>(db, plain, binds, readRow);
+    return Store::throughIndex([&](bool onIndexes) {
+        QVariantList binds;
+        const bool byKeys = keysAlone && onIndexes;
+        const QString sql = byKeys
+                                ? sortedOthersStatement(text, after, limit, binds)
+                                : partStatement(part, walk, range, after, limit, binds, onIndexes);
+        return Store::rows<Row>(db, sql, binds, byKeys ? readKeys : readRow);
+    });
 }
 
 Store::Result<qint64> highestCode(const QSqlDatabase &db)
@@ -460,11 +456,8 @@ Store::Result<bool> othersExceed(const QSqlDatabase &db, const QString &text, qi
             return Store::failure<bool>(found.error);
         return Store::success(found.value.value_or(0) > bound);
     };
-    auto onStart = count(true);
     // A file opened read-only before it gained the start indexes: counted on the columns.
-    if (!onStart.ok() && onStart.error.contains(QStringLiteral("no such index")))
-        return count(false);
-    return onStart;
+    return Store::throughIndex(count);
 }
 
 Store::Result<Walk> walkFor(const QSqlDatabase &db, const QString &text, int firstRows)

@@ -111,6 +111,17 @@ template<typename T, typename Read>
     return rows<T>([&](const auto &keep) { return each(db, sql, values, read, keep); });
 }
 
+// A read whose statement names an index (`INDEXED BY`): read(true), or, on a file opened
+// read-only before it gained that index, read(false) without it. The statement naming a missing
+// index is refused as it is prepared, before any row.
+template<typename Read> [[nodiscard]] auto throughIndex(Read &&read) -> decltype(read(true))
+{
+    auto named = read(true);
+    if (!named.ok() && named.error.contains(QStringLiteral("no such index")))
+        return read(false);
+    return named;
+}
+
 // A transaction that rolls back unless committed. Immediate takes the write lock at once, so
 // that what is read inside cannot be changed by another program before the writes.
 class Transaction

@@ -19,6 +19,18 @@
 
 namespace {
 
+// An index of the table on those columns (an expression is taken as written), unless the file
+// has one of that name.
+bool addIndex(QSqlQuery &q, const QString &name, const QString &table, const QStringList &on)
+{
+    using Database::quoted;
+    QStringList columns;
+    for (const QString &c : on)
+        columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
+    return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(quoted(name), quoted(table), columns.join(QStringLiteral(", "))));
+}
+
 // 0 -> 1: the indexes added after the first files were made: the journal's date and covering
 // index, the contacts list's city and area, the search picker's walk, the due date, the
 // birthday and name-day look-ups by month and day.
@@ -55,13 +67,9 @@ bool addListIndexes(QSqlQuery &q)
          {QStringLiteral("substr(%1, 6, 5)").arg(quoted(Cards::NameDayDate))},
          Cards::Table + QLatin1Char('_') + Cards::NameDayDate + QStringLiteral("_md")}};
     for (const Index &i : added) {
-        QStringList columns;
-        for (const QString &c : i.columns)
-            columns << (c.contains(QLatin1Char('(')) ? c : quoted(c));
         const QString name =
             i.name.isEmpty() ? i.table + QLatin1Char('_') + i.columns.first() : i.name;
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(quoted(name), quoted(i.table), columns.join(QStringLiteral(", ")))))
+        if (!addIndex(q, name, i.table, i.columns))
             return false;
     }
     return true;
@@ -149,25 +157,17 @@ bool addContactsIntent(QSqlQuery &q)
 // costs far more than the names on it.
 bool addJournalNames(QSqlQuery &q)
 {
-    using Database::quoted;
-    return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6)")
-                      .arg(quoted(Cards::Table + QStringLiteral("_journal")), quoted(Cards::Table),
-                           quoted(Cards::Code), quoted(Cards::Surname), quoted(Cards::FirstName),
-                           quoted(Cards::Category)));
+    return addIndex(q, Cards::Table + QStringLiteral("_journal"), Cards::Table,
+                    {Cards::Code, Cards::Surname, Cards::FirstName, Cards::Category});
 }
 
 // 6 -> 7: the period list of appointments reads every column it shows from an index in its order:
 // a month's appointments lie all over the file, a page each.
 bool addDatesList(QSqlQuery &q)
 {
-    using Database::quoted;
-    QStringList columns;
-    for (const QString &c : {Dates::Day, Dates::Start, Dates::End, Dates::Aa, Dates::Contact,
-                             Dates::Subject, Dates::Location, Dates::User, Dates::Entoleas})
-        columns << quoted(c);
-    return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                      .arg(quoted(Dates::Table + QStringLiteral("_list")), quoted(Dates::Table),
-                           columns.join(QStringLiteral(", "))));
+    return addIndex(q, Dates::Table + QStringLiteral("_list"), Dates::Table,
+                    {Dates::Day, Dates::Start, Dates::End, Dates::Aa, Dates::Contact,
+                     Dates::Subject, Dates::Location, Dates::User, Dates::Entoleas});
 }
 
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.

@@ -126,17 +126,12 @@ Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &fi
                                         const std::function<bool(Movement &&)> &each)
 {
     PackedTexts::Arena arena;
-    const auto read = [&](bool namesIndex) {
+    return Store::throughIndex([&](bool namesIndex) {
         const auto [sql, values] = movementsStatement(filter, namesIndex);
         return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
             return each(movement(cells, arena));
         });
-    };
-    auto result = read(true);
-    // Refused as it was prepared, before any row.
-    if (!result.ok() && result.error.contains(QStringLiteral("no such index")))
-        result = read(false);
-    return result;
+    });
 }
 
 QDate Movement::date() const
