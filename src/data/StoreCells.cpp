@@ -29,6 +29,12 @@ bool bind(sqlite3_stmt *s, int at, const QVariant &v)
         return sqlite3_bind_int64(s, at, v.toLongLong()) == SQLITE_OK;
     case QMetaType::Double:
         return sqlite3_bind_double(s, at, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        // A text as the file holds it (Cells::text), its bytes kept whatever they are.
+        const QByteArray bytes = v.toByteArray();
+        return sqlite3_bind_text(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
     default: {
         const QByteArray text = v.toString().toUtf8();
         return sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==

@@ -29,7 +29,8 @@ private:
     void *m_statement;
 };
 
-// Runs sql with values bound (whole numbers, real numbers, texts, Null) and hands each row to
+// Runs sql with values bound (whole numbers, real numbers, texts, Null; a QByteArray as a text
+// of those bytes, as Cells::text gives one) and hands each row to
 // each by position; each returns false to stop the read.
 [[nodiscard]] Result<Done> eachCells(const QSqlDatabase &db, const QString &sql,
                                      const QVariantList &values,

@@ -88,6 +88,12 @@ QString checkedCategory(const QString &stored)
 Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
                                        const std::function<bool(Contact &&)> &each)
 {
+    return eachContact(db, filter, Run{}, each);
+}
+
+Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter, const Run &run,
+                                       const std::function<bool(Contact &&)> &each)
+{
     QStringList where;
     QVariantList values;
     if (!filter.category.isEmpty()) {
@@ -102,28 +108,106 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
         where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::Area));
         values << filter.area;
     }
+    const QString order = QStringLiteral("c.") + Database::quoted(checkedOrder(filter.order));
+    if (run.from) {
+        where << order + QStringLiteral(" >= ?");
+        values << *run.from;
+    }
     QStringList select{QStringLiteral("c.") + Database::quoted(Cards::Code)};
     for (const ListKit::Column<Contact> &c : columns())
         select << c.source;
-    // One join in place of a look-up a row: a card with no category, or one since deleted,
-    // keeps its row with an empty cell.
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 k ON k.%4 = c.%5%6 ORDER BY c.%7")
-            .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
-                 Database::quoted(CardKategory::Table), Database::quoted(CardKategory::Code),
-                 Database::quoted(Cards::Category),
-                 where.isEmpty() ? QString()
-                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                 Database::quoted(checkedOrder(filter.order)));
     // By position, each row's texts copied once into its record: no value a column, no text
     // made before its cell shows.
     PackedTexts::Arena arena;
-    return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
-        std::array<QByteArrayView, Contact::Texts> texts;
-        for (size_t k = 0; k < texts.size(); ++k)
-            texts[k] = cells.text(int(k) + 1);
-        return each(Contact(cells.integer(0), texts, arena));
-    });
+    bool stopped = false;
+    const auto read = [&](const QString &bound, const QVariantList &boundValues) {
+        const QStringList conditions = bound.isEmpty() ? where : where + QStringList{bound};
+        // One join in place of a look-up a row: a card with no category, or one since
+        // deleted, keeps its row with an empty cell.
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 k ON k.%4 = c.%5%6 ORDER BY %7")
+                .arg(select.join(QStringLiteral(", ")), Database::quoted(Cards::Table),
+                     Database::quoted(CardKategory::Table), Database::quoted(CardKategory::Code),
+                     Database::quoted(Cards::Category),
+                     conditions.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+                     order);
+        return Store::eachCells(db, sql, values + boundValues,
+                                [&each, &arena, &stopped](const Store::Cells &cells) {
+                                    std::array<QByteArrayView, Contact::Texts> texts;
+                                    for (size_t k = 0; k < texts.size(); ++k)
+                                        texts[k] = cells.text(int(k) + 1);
+                                    stopped = !each(Contact(cells.integer(0), texts, arena));
+                                    return !stopped;
+                                });
+    };
+    if (!run.before)
+        return read({}, {});
+    if (!run.from) {
+        // The cards with no value sort first, and a range of the column's index holds none:
+        // they are read on their own, from the same index.
+        const auto nulls = read(order + QStringLiteral(" IS NULL"), {});
+        if (!nulls.ok() || stopped)
+            return nulls;
+    }
+    return read(order + QStringLiteral(" < ?"), {*run.before});
+}
+
+Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order, qsizetype parts,
+                               qsizetype least)
+{
+    // The sort columns an index of the cards begins with: a run is a range of that index.
+    static const QStringList indexed{Cards::Surname, Cards::FirstName, Cards::Phone1,
+                                     Cards::City,    Cards::Area,      Cards::Company};
+    const QList<Run> whole{Run{}};
+    if (parts < 2 || !indexed.contains(checkedOrder(order)))
+        return Store::success(whole);
+    const QString column = Database::quoted(checkedOrder(order));
+    const QString valued =
+        QStringLiteral("FROM %1 WHERE %2 IS NOT NULL").arg(Database::quoted(Cards::Table), column);
+    const auto count =
+        Store::rows<qint64>(db, QStringLiteral("SELECT count(*) ") + valued, {},
+                            Store::oneColumn([](const QVariant &v) { return v.toLongLong(); }));
+    if (!count.ok())
+        return Store::failure<QList<Run>>(count.error);
+    const qint64 cards = count.value->value(0);
+    if (cards < least)
+        return Store::success(whole);
+    // Every bound in one statement, so from one state of the file and in the column's order;
+    // a bound that is no text (a blob another program stored) is left out, which keeps the
+    // rest in order.
+    QStringList one;
+    QVariantList offsets;
+    for (qsizetype k = 1; k < parts; ++k) {
+        one << QStringLiteral("SELECT * FROM (SELECT %1, typeof(%1) %2 ORDER BY %1 LIMIT 1 "
+                              "OFFSET ?)")
+                   .arg(column, valued);
+        offsets << cards * k / parts;
+    }
+    QList<QByteArray> bounds;
+    const auto read = Store::eachCells(
+        db, one.join(QStringLiteral(" UNION ALL ")), offsets, [&bounds](const Store::Cells &c) {
+            const QByteArray bound = c.text(0).toByteArray();
+            if (c.text(1) == "text" && (bounds.isEmpty() || bounds.constLast() != bound))
+                bounds << bound;
+            return true;
+        });
+    if (!read.ok())
+        return Store::failure<QList<Run>>(read.error);
+    QList<Run> cut;
+    std::optional<QByteArray> from;
+    for (const QByteArray &bound : std::as_const(bounds)) {
+        cut << Run{from, bound};
+        from = bound;
+    }
+    cut << Run{from, std::nullopt};
+    return Store::success(cut);
+}
+
+bool readsInRuns(const Filter &filter)
+{
+    return filter.city.isEmpty() && filter.area.isEmpty();
 }
 
 Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts,

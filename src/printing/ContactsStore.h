@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The reads of the contacts list: its rows under a filter and a sort column, and the entries
@@ -65,9 +66,37 @@ struct Filter
 // The stored category filter when it is a whole number, else empty.
 [[nodiscard]] QString checkedCategory(const QString &stored);
 
-// The rows under the filter, handed over one by one as they are read, so a long list can show
-// its first rows at once; each returns false to stop the read.
+// A run of the list in its sort column's order, for a long list read in parts at once: the rows
+// from `from` up to before `before` (values as the file holds them), an end left open when
+// absent; the run with no start holds the cards with no value in the column too.
+struct Run
+{
+    std::optional<QByteArray> from;
+    std::optional<QByteArray> before;
+};
+// Fewer cards than this are read in one run: waking more readers costs more than it saves.
+inline constexpr qsizetype RunsFrom = 16384;
+// A long list is read in two runs at once. A run's cards lie all over the file, so a reader's
+// first read faults in nearly every page of the cards through its connection's new map; two
+// readers doing so at once took as long as one, four twice as long (the list's first open in a
+// process), more than a later fill gains from four (a fifth of its time).
+inline constexpr qsizetype RunsAtOnce = 2;
+// The runs that cut the whole list by the sort column `order` into about `parts` equal runs,
+// in order, which together hold each of its rows once, under any filter and whatever the file
+// holds since (a run is a range of values, never of rows). One whole run for fewer than `least`
+// cards, and for a column no index of the cards begins with (each run would read every card).
+[[nodiscard]] Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
+                                             qsizetype parts, qsizetype least = RunsFrom);
+// Whether a list under the filter is read in the runs of its sort column: not one filtered by
+// city or area, read from that column's index and short.
+[[nodiscard]] bool readsInRuns(const Filter &filter);
+
+// The rows under the filter (within the run), handed over one by one as they are read, so a
+// long list can show its first rows at once; each returns false to stop the read.
 [[nodiscard]] Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
+                                                     const std::function<bool(Contact &&)> &each);
+[[nodiscard]] Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &filter,
+                                                     const Run &run,
                                                      const std::function<bool(Contact &&)> &each);
 // Categories by description.
 [[nodiscard]] Store::Result<QList<Category>> categories(const QSqlDatabase &db);

@@ -1,6 +1,7 @@
 #include "printing/frmList.h"
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/ThreadedFill.h"
@@ -291,10 +292,24 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
         else
             menus->error = !cities.ok() ? cities.error : areas.error;
     });
-    return {[filter = m_filter](const QSqlDatabase &own,
-                                const ThreadedFill::Each<ContactsStore::Contact> &each) {
-        return ContactsStore::eachContact(own, filter, each);
-    }};
+    // A long list is read in runs of its sort column at once, each on a reader of its own. The
+    // cut is a few steps along an index on the window's own connection, which never waits for
+    // another copy's write: a list it could not cut is read whole, and its readers wait.
+    QList<ContactsStore::Run> cut{ContactsStore::Run{}};
+    if (ContactsStore::readsInRuns(m_filter)) {
+        const Database::ShortWait noWait(MainMod::gConn(), 0);
+        if (const auto runs =
+                ContactsStore::runs(MainMod::gConn(), m_filter.order, ContactsStore::RunsAtOnce);
+            runs.ok())
+            cut = *runs.value;
+    }
+    ThreadedFill::Parts<ContactsStore::Contact> parts;
+    for (const ContactsStore::Run &run : std::as_const(cut))
+        parts << [filter = m_filter, run](const QSqlDatabase &own,
+                                          const ThreadedFill::Each<ContactsStore::Contact> &each) {
+            return ContactsStore::eachContact(own, filter, run, each);
+        };
+    return parts;
 }
 
 void frmList::takeMenus()

@@ -154,18 +154,12 @@ void tst_firstclick::firstClickOnEachToolbarButton()
 
 void tst_firstclick::printClickedWhileTheContactsListFills()
 {
-    // Enough cards that the list is still filling when the user clicks at its first rows.
-    QSqlDatabase db = m_data->main();
-    QVERIFY(db.transaction());
-    QSqlQuery q(db);
-    QVERIFY(
-        q.prepare(QStringLiteral("INSERT INTO Cards (επωνυμο, ονομα, category) VALUES (?, ?, 1)")));
-    for (int i = 0; i < 20000; ++i) {
-        q.addBindValue(QStringLiteral("Πολλοί %1").arg(i, 5, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("Όνομα %1").arg(i % 97));
-        QVERIFY(q.exec());
-    }
-    QVERIFY(db.commit());
+    // Enough cards that the list is still filling when the user clicks at its first rows, read
+    // in runs at once as a long list is.
+    QVERIFY(m_data->exec(QStringLiteral(
+        "INSERT INTO Cards (επωνυμο, ονομα, category) "
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
+        "SELECT printf('Πολλοί %05d', i), 'Όνομα ' || (i % 97), 1 FROM n")));
     m_main = loadedMain();
     QVERIFY(m_main);
     QApplication::setActiveWindow(m_main);
@@ -193,7 +187,7 @@ void tst_firstclick::printClickedWhileTheContactsListFills()
         });
     });
     QTRY_VERIFY(clicked);
-    // Twenty thousand rows read and then prepared for print: the wait is for their end, not a
+    // Sixty thousand rows read and then prepared for print: the wait is for their end, not a
     // bound on their time (a busy machine under the address checker took 7.8 s).
     QTRY_VERIFY_WITH_TIMEOUT(ThreadedFill::fillsRunning() == 0, 60000);
     QVERIFY2(clickedWhileFilling, "the list filled before the click; more cards are needed");

@@ -14,6 +14,7 @@
 #include "support/Support.h"
 #include "support/WindowFixture.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -61,6 +64,9 @@ private slots:
     void anotherCopyWritesWhileTheListFills();
     void theReadWaitsWhileAnotherCopyWrites();
     void firstRowsComeBeforeTheMenus();
+    void runsHoldTheWholeListInOrder_data();
+    void runsHoldTheWholeListInOrder();
+    void aLongListReadInRunsShowsWhole();
 
 private:
     // Another copy of the program takes the file for a write, on a connection opened as the
@@ -577,6 +583,116 @@ void tst_frmList::firstRowsComeBeforeTheMenus()
     QCOMPARE(menuAtFirstRows, 0);
     QCOMPARE(cities->actions().size(), 1 + 300 + 3);
     QCOMPARE(cities->actions().first()->text(), QStringLiteral("ΟΛΕΣ"));
+}
+
+namespace {
+
+// A value for each card code i, of one column (shift tells them apart): no value, an empty text,
+// names equal under the Greek collation, bytes that are no UTF-8, a blob another program stored,
+// digits, and a few names many cards share, so a cut falls among equal values.
+QString mixed(int shift)
+{
+    return QStringLiteral(
+               "CASE (i + %1) % 11 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'Άννα' "
+               "WHEN 3 THEN 'άννα' WHEN 4 THEN 'ΑΝΝΑ' WHEN 5 THEN CAST(x'ce41ff' AS TEXT) "
+               "WHEN 6 THEN x'00ff' WHEN 7 THEN '010' ELSE 'Κ' || (i % 5) END")
+        .arg(shift);
+}
+
+QList<qint64> codes(const ContactsStore::Filter &filter, const ContactsStore::Run &run)
+{
+    QList<qint64> read;
+    const auto r = ContactsStore::eachContact(MainMod::gConn(), filter, run,
+                                              [&read](ContactsStore::Contact &&c) {
+                                                  read << c.code;
+                                                  return true;
+                                              });
+    if (!r.ok())
+        qWarning() << r.error;
+    return read;
+}
+
+} // namespace
+
+void tst_frmList::runsHoldTheWholeListInOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("surname") << Cards::Surname << QString() << QString() << true;
+    QTest::newRow("first name") << Cards::FirstName << QString() << QString() << true;
+    QTest::newRow("first name, a category") << Cards::FirstName << u"2"_s << QString() << true;
+    QTest::newRow("phone, digits") << Cards::Phone1 << QString() << QString() << true;
+    QTest::newRow("city") << Cards::City << QString() << QString() << true;
+    QTest::newRow("area, one value") << Cards::Area << QString() << QString() << true;
+    QTest::newRow("company, half blobs") << Cards::Company << QString() << QString() << true;
+    QTest::newRow("a city: whole") << Cards::FirstName << QString() << u"Άννα"_s << false;
+    QTest::newRow("no index: whole") << Cards::Profession << QString() << QString() << false;
+    QTest::newRow("category: whole") << Cards::Category << QString() << QString() << false;
+}
+
+void tst_frmList::runsHoldTheWholeListInOrder()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, category);
+    QFETCH(QString, city);
+    QFETCH(bool, cut);
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "INSERT INTO Cards (code, επωνυμο, ονομα, category, τηλεφωνο1, πολη, περιοχη, "
+            "εταιρια, επαγγελμα) "
+            "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "SELECT i, %1, %2, i % 3, CASE i % 4 WHEN 0 THEN NULL ELSE i % 17 END, %3, "
+            "CASE i % 2 WHEN 0 THEN NULL ELSE 'Κέντρο' END, "
+            "CASE i % 2 WHEN 0 THEN x'0102' ELSE 'Εταιρία ' || (i % 7) END, 'Ναυτικός' FROM n")
+            .arg(mixed(0), mixed(3), mixed(7))));
+    const ContactsStore::Filter filter{category, city, {}, order};
+    const auto runs = ContactsStore::runs(MainMod::gConn(), order, 4, 1);
+    QVERIFY2(runs.ok(), qPrintable(runs.error));
+    QCOMPARE(runs.value->size() > 1 && ContactsStore::readsInRuns(filter), cut);
+    const QList<qint64> whole = codes(filter, {});
+    QVERIFY(whole.size() > 10);
+    QList<qint64> pieces;
+    for (const ContactsStore::Run &run : *runs.value)
+        pieces << codes(filter, run);
+    QCOMPARE(pieces, whole);
+    // Below the least the list is read whole.
+    QCOMPARE(ContactsStore::runs(MainMod::gConn(), order, 4, 10000).value->size(), 1);
+}
+
+// The window reads a long list in runs at once and shows it as the whole list reads: its first
+// fill, one after a header's click, one more.
+void tst_frmList::aLongListReadInRunsShowsWhole()
+{
+    QVERIFY(m_data->exec(
+        QStringLiteral(
+            "INSERT INTO Cards (code, επωνυμο, ονομα) "
+            "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT i, 'Κ' || i, %1 FROM n")
+            .arg(mixed(0)),
+        {9 + 2 * ContactsStore::RunsFrom}));
+    open();
+    ContactsStore::Filter filter{{}, {}, {}, Cards::FirstName};
+    QVERIFY(ContactsStore::runs(MainMod::gConn(), Cards::FirstName, ContactsStore::RunsAtOnce)
+                .value->size() > 1);
+    const auto shownAsWhole = [&] {
+        QStringList whole;
+        QVERIFY(ContactsStore::eachContact(MainMod::gConn(), filter,
+                                           [&whole](ContactsStore::Contact &&c) {
+                                               whole << c.text(0);
+                                               return true;
+                                           })
+                    .ok());
+        QCOMPARE(whole.size(), 2 * ContactsStore::RunsFrom + 5);
+        QCOMPARE(column(0), whole);
+    };
+    shownAsWhole();
+    view()->header()->sectionClicked(0);
+    filter.order = Cards::Surname;
+    shownAsWhole();
+    m_window->FillList();
+    shownAsWhole();
 }
 
 #include "tst_frmList.moc"
