@@ -289,6 +289,14 @@ std::unique_ptr<Reader> takeReader(const QString &file, const char *reads)
     return found;
 }
 
+qsizetype readersOf(const QString &file, const char *reads)
+{
+    const std::lock_guard lock(idleMutex);
+    return std::count_if(idle.begin(), idle.end(), [&](const std::unique_ptr<Reader> &r) {
+        return r->file() == file && r->reads() && std::strcmp(r->reads(), reads) == 0;
+    });
+}
+
 void giveBack(std::unique_ptr<Reader> reader)
 {
     std::unique_ptr<Reader> oldest;

@@ -104,6 +104,14 @@ private:
 // has not touched them take a page fault a page).
 [[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file, const char *reads);
 void giveBack(std::unique_ptr<Reader> reader);
+// How many idle readers of that file read `reads` last: a part read on any other reader reads
+// through a map of the file that has touched none of its pages.
+[[nodiscard]] qsizetype readersOf(const QString &file, const char *reads);
+// How many idle readers of that file read a list of these rows last (run's readers).
+template<typename Row> [[nodiscard]] qsizetype readersOf(const QString &file)
+{
+    return readersOf(file, typeid(Row).name());
+}
 // Every kept reader closes its connection on its own thread (before the application goes).
 void closeIdle();
 

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace ContactsStore {
 
 namespace {
@@ -154,14 +156,14 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     return read(order + QStringLiteral(" < ?"), {*run.before});
 }
 
-Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order, qsizetype parts,
-                               qsizetype least)
+Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
+                               const QList<double> &cuts, qsizetype least)
 {
     // The sort columns an index of the cards begins with: a run is a range of that index.
     static const QStringList indexed{Cards::Surname, Cards::FirstName, Cards::Phone1,
                                      Cards::City,    Cards::Area,      Cards::Company};
     const QList<Run> whole{Run{}};
-    if (parts < 2 || !indexed.contains(checkedOrder(order)))
+    if (cuts.isEmpty() || !indexed.contains(checkedOrder(order)))
         return Store::success(whole);
     const QString column = Database::quoted(checkedOrder(order));
     const QString valued =
@@ -179,11 +181,11 @@ Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order, qsi
     // rest in order.
     QStringList one;
     QVariantList offsets;
-    for (qsizetype k = 1; k < parts; ++k) {
+    for (const double share : cuts) {
         one << QStringLiteral("SELECT * FROM (SELECT %1, typeof(%1) %2 ORDER BY %1 LIMIT 1 "
                               "OFFSET ?)")
                    .arg(column, valued);
-        offsets << cards * k / parts;
+        offsets << std::clamp(qint64(double(cards) * share), qint64(0), cards - 1);
     }
     QList<QByteArray> bounds;
     const auto read = Store::eachCells(

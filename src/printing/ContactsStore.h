@@ -76,17 +76,13 @@ struct Run
 };
 // Fewer cards than this are read in one run: waking more readers costs more than it saves.
 inline constexpr qsizetype RunsFrom = 16384;
-// A long list is read in two runs at once. A run's cards lie all over the file, so a reader's
-// first read faults in nearly every page of the cards through its connection's new map; two
-// readers doing so at once took as long as one, four twice as long (the list's first open in a
-// process), more than a later fill gains from four (a fifth of its time).
-inline constexpr qsizetype RunsAtOnce = 2;
-// The runs that cut the whole list by the sort column `order` into about `parts` equal runs,
-// in order, which together hold each of its rows once, under any filter and whatever the file
-// holds since (a run is a range of values, never of rows). One whole run for fewer than `least`
-// cards, and for a column no index of the cards begins with (each run would read every card).
+// The runs that cut the whole list by the sort column `order` where `cuts` say (shares of its
+// cards, rising: 0.5 for two halves), in order, which together hold each of its rows once,
+// under any filter and whatever the file holds since (a run is a range of values, never of
+// rows). One whole run for fewer than `least` cards, and for a column no index of the cards
+// begins with (each run would read every card).
 [[nodiscard]] Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
-                                             qsizetype parts, qsizetype least = RunsFrom);
+                                             const QList<double> &cuts, qsizetype least = RunsFrom);
 // Whether a list under the filter is read in the runs of its sort column: not one filtered by
 // city or area, read from that column's index and short.
 [[nodiscard]] bool readsInRuns(const Filter &filter);

@@ -292,14 +292,20 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
         else
             menus->error = !cities.ok() ? cities.error : areas.error;
     });
-    // A long list is read in runs of its sort column at once, each on a reader of its own. The
-    // cut is a few steps along an index on the window's own connection, which never waits for
-    // another copy's write: a list it could not cut is read whole, and its readers wait.
+    // A long list is read in two runs of its sort column at once, each on a reader of its own.
+    // A run's cards lie all over the file, so a reader's first read faults in nearly every page
+    // of the cards through its new map, whatever share it reads, and two readers doing so at
+    // once took longer than one: the first fill of a process is read whole, the next gives its
+    // new reader a sixteenth, and later ones read in halves. The cut is a few steps along an
+    // index on the window's own connection, which never waits for another copy's write: a list
+    // it could not cut is read whole, and its readers wait.
     QList<ContactsStore::Run> cut{ContactsStore::Run{}};
-    if (ContactsStore::readsInRuns(m_filter)) {
+    const qsizetype read =
+        ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main()));
+    if (read > 0 && ContactsStore::readsInRuns(m_filter)) {
         const Database::ShortWait noWait(MainMod::gConn(), 0);
         if (const auto runs =
-                ContactsStore::runs(MainMod::gConn(), m_filter.order, ContactsStore::RunsAtOnce);
+                ContactsStore::runs(MainMod::gConn(), m_filter.order, {read > 1 ? 0.5 : 15.0 / 16});
             runs.ok())
             cut = *runs.value;
     }

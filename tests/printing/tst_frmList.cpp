@@ -648,7 +648,7 @@ void tst_frmList::runsHoldTheWholeListInOrder()
             "CASE i % 2 WHEN 0 THEN x'0102' ELSE 'Εταιρία ' || (i % 7) END, 'Ναυτικός' FROM n")
             .arg(mixed(0), mixed(3), mixed(7))));
     const ContactsStore::Filter filter{category, city, {}, order};
-    const auto runs = ContactsStore::runs(MainMod::gConn(), order, 4, 1);
+    const auto runs = ContactsStore::runs(MainMod::gConn(), order, {0.25, 0.5, 0.75}, 1);
     QVERIFY2(runs.ok(), qPrintable(runs.error));
     QCOMPARE(runs.value->size() > 1 && ContactsStore::readsInRuns(filter), cut);
     const QList<qint64> whole = codes(filter, {});
@@ -658,11 +658,11 @@ void tst_frmList::runsHoldTheWholeListInOrder()
         pieces << codes(filter, run);
     QCOMPARE(pieces, whole);
     // Below the least the list is read whole.
-    QCOMPARE(ContactsStore::runs(MainMod::gConn(), order, 4, 10000).value->size(), 1);
+    QCOMPARE(ContactsStore::runs(MainMod::gConn(), order, {0.5}, 10000).value->size(), 1);
 }
 
-// The window reads a long list in runs at once and shows it as the whole list reads: its first
-// fill, one after a header's click, one more.
+// The window shows a long list as the whole list reads: its first fill (whole), the next after a
+// header's click (a sixteenth on a new reader), and one more (in halves).
 void tst_frmList::aLongListReadInRunsShowsWhole()
 {
     QVERIFY(m_data->exec(
@@ -674,8 +674,7 @@ void tst_frmList::aLongListReadInRunsShowsWhole()
         {9 + 2 * ContactsStore::RunsFrom}));
     open();
     ContactsStore::Filter filter{{}, {}, {}, Cards::FirstName};
-    QVERIFY(ContactsStore::runs(MainMod::gConn(), Cards::FirstName, ContactsStore::RunsAtOnce)
-                .value->size() > 1);
+    QVERIFY(ContactsStore::runs(MainMod::gConn(), Cards::FirstName, {0.5}).value->size() > 1);
     const auto shownAsWhole = [&] {
         QStringList whole;
         QVERIFY(ContactsStore::eachContact(MainMod::gConn(), filter,
