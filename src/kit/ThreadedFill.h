@@ -107,7 +107,7 @@ void giveBack(std::unique_ptr<Reader> reader);
 // How many idle readers of that file read `reads` last: a part read on any other reader reads
 // through a map of the file that has touched none of its pages.
 [[nodiscard]] qsizetype readersOf(const QString &file, const char *reads);
-// How many idle readers of that file read a list of these rows last (run's readers).
+// How many idle readers of that file read a list of these rows last, as run() reads one.
 template<typename Row> [[nodiscard]] qsizetype readersOf(const QString &file)
 {
     return readersOf(file, typeid(Row).name());
