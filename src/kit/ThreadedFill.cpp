@@ -93,6 +93,14 @@ FileId idOf(const QString &file)
 std::mutex idleMutex;
 std::vector<std::unique_ptr<Reader>> idle;
 
+// Whether a kept reader is of that file and read `reads` last.
+auto readSame(const QString &file, const char *reads)
+{
+    return [&file, reads](const std::unique_ptr<Reader> &r) {
+        return r->file() == file && r->reads() && std::strcmp(r->reads(), reads) == 0;
+    };
+}
+
 // Fills under way on the window's thread, for the start-up's warm-up to wait for.
 int g_fillsRunning = 0;
 
@@ -273,9 +281,7 @@ std::unique_ptr<Reader> takeReader(const QString &file, const char *reads)
         const auto sameFile = [&file](const std::unique_ptr<Reader> &r) {
             return r->file() == file;
         };
-        auto it = std::find_if(idle.begin(), idle.end(), [&](const std::unique_ptr<Reader> &r) {
-            return sameFile(r) && r->reads() && std::strcmp(r->reads(), reads) == 0;
-        });
+        auto it = std::find_if(idle.begin(), idle.end(), readSame(file, reads));
         if (it == idle.end())
             it = std::find_if(idle.begin(), idle.end(), sameFile);
         if (it != idle.end()) {
@@ -292,9 +298,7 @@ std::unique_ptr<Reader> takeReader(const QString &file, const char *reads)
 qsizetype readersOf(const QString &file, const char *reads)
 {
     const std::lock_guard lock(idleMutex);
-    return std::count_if(idle.begin(), idle.end(), [&](const std::unique_ptr<Reader> &r) {
-        return r->file() == file && r->reads() && std::strcmp(r->reads(), reads) == 0;
-    });
+    return std::count_if(idle.begin(), idle.end(), readSame(file, reads));
 }
 
 void giveBack(std::unique_ptr<Reader> reader)

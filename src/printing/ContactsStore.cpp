@@ -110,9 +110,9 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
         where << QStringLiteral("c.%1 = ?").arg(Database::quoted(Cards::Area));
         values << filter.area;
     }
-    const QString order = QStringLiteral("c.") + Database::quoted(checkedOrder(filter.order));
+    const QString order = QStringLiteral("c.%1").arg(Database::quoted(checkedOrder(filter.order)));
     if (run.from) {
-        where << order + QStringLiteral(" >= ?");
+        where << QStringLiteral("%1 >= ?").arg(order);
         values << *run.from;
     }
     QStringList select{QStringLiteral("c.") + Database::quoted(Cards::Code)};
@@ -149,11 +149,11 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     if (!run.from) {
         // The cards with no value sort first, and a range of the column's index holds none:
         // they are read on their own, from the same index.
-        const auto nulls = read(order + QStringLiteral(" IS NULL"), {});
+        const auto nulls = read(QStringLiteral("%1 IS NULL").arg(order), {});
         if (!nulls.ok() || stopped)
             return nulls;
     }
-    return read(order + QStringLiteral(" < ?"), {*run.before});
+    return read(QStringLiteral("%1 < ?").arg(order), {*run.before});
 }
 
 Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
@@ -165,26 +165,26 @@ Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
     const QList<Run> whole{Run{}};
     if (cuts.isEmpty() || !indexed.contains(checkedOrder(order)))
         return Store::success(whole);
+    const QString table = Database::quoted(Cards::Table);
     const QString column = Database::quoted(checkedOrder(order));
-    const QString valued =
-        QStringLiteral("FROM %1 WHERE %2 IS NOT NULL").arg(Database::quoted(Cards::Table), column);
-    const auto count =
-        Store::rows<qint64>(db, QStringLiteral("SELECT count(*) ") + valued, {},
-                            Store::oneColumn([](const QVariant &v) { return v.toLongLong(); }));
+    const auto count = Store::oneValue<qint64>(
+        db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL").arg(table, column), {},
+        [](const QVariant &v) { return v.toLongLong(); });
     if (!count.ok())
         return Store::failure<QList<Run>>(count.error);
-    const qint64 cards = count.value->value(0);
+    const qint64 cards = count.value.value_or(0);
     if (cards < least)
         return Store::success(whole);
     // Every bound in one statement, so from one state of the file and in the column's order;
     // a bound that is no text (a blob another program stored) is left out, which keeps the
     // rest in order.
+    const QString oneBound = QStringLiteral("SELECT * FROM (SELECT %2, typeof(%2) FROM %1 WHERE %2 "
+                                            "IS NOT NULL ORDER BY %2 LIMIT 1 OFFSET ?)")
+                                 .arg(table, column);
     QStringList one;
     QVariantList offsets;
     for (const double share : cuts) {
-        one << QStringLiteral("SELECT * FROM (SELECT %1, typeof(%1) %2 ORDER BY %1 LIMIT 1 "
-                              "OFFSET ?)")
-                   .arg(column, valued);
+        one << oneBound;
         offsets << std::clamp(qint64(double(cards) * share), qint64(0), cards - 1);
     }
     QList<QByteArray> bounds;
