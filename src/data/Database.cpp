@@ -2,6 +2,7 @@
 
 #include "data/EngineHandle.h"
 #include "data/GreekSql.h"
+#include "data/SharedMap.h"
 #include "data/SqlValue.h"
 #include "data/StoreColumns.h"
 #include "data/Upgrade.h"
@@ -150,6 +151,8 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
                  QStringLiteral("Δεν υπάρχει το αρχείο %1").arg(QDir::toNativeSeparators(file)));
         return false;
     }
+    // Every connection's reads through a map share one map of the file.
+    SharedMap::install();
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The engine's file layer under every connection of the process: a data file is mapped once
+// (FileMap) and each connection's reads through a map take their pages from that one map, so a
+// connection opened later (a list's new reader, a job) finds the pages the others have read
+// already in place, where a map of its own would fault each in again, and closing a connection
+// undoes no map. Everything else, and the files that are no database (journals), is the
+// engine's own layer. A page is handed out only below the file's size as the connection last
+// learned it (again after the engine saw another connection's change, or cut the file), as the
+// engine's own maps do; a file whose identity cannot be made sure of is read through the engine's
+// own map.
+namespace SharedMap {
+
+// Makes the layer the engine's default, once; before the first connection opens.
+void install();
+
+// How many connections take pages of the file at that path from the one map; 0 when it is not
+// mapped.
+[[nodiscard]] int sharers(const QString &file);
+
+} // namespace SharedMap

@@ -1,0 +1,207 @@
+// One map of a data file shared by the process's connections: every connection reads what the
+// file holds while another connection or another program grows it, cuts it or replaces it.
+#include "data/Database.h"
+#include "data/EngineHandle.h"
+#include "data/SharedMap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Reference = QStringLiteral("reference");
+
+bool exec(const QString &connection, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (q.exec(sql))
+        return true;
+    qWarning() << sql << q.lastError().text();
+    return false;
+}
+
+// What the rows hold, read whole: their count and a sum over every byte of their texts.
+QString contents(const QString &connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    if (!q.exec(QStringLiteral("SELECT count(*), total(length(t)), total(unicode(substr(t, 150))),"
+                               " total(n) FROM rows")) ||
+        !q.next())
+        return QStringLiteral("failed: ") + q.lastError().text();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(q.value(0).toLongLong())
+        .arg(q.value(1).toDouble())
+        .arg(q.value(2).toDouble())
+        .arg(q.value(3).toDouble());
+}
+
+// `rows` rows of texts long enough that the file grows by pages, each row's own.
+QString insertRows(int from, int rows)
+{
+    return QStringLiteral("WITH RECURSIVE k(n) AS (SELECT %1 UNION ALL SELECT n + 1 FROM k WHERE "
+                          "n < %2) INSERT INTO rows (n, t) SELECT n, printf('%.200d', n * 7919) "
+                          "FROM k")
+        .arg(from)
+        .arg(from + rows - 1);
+}
+
+// Another program's change: a child process writes through the engine alone and ends.
+bool inAnotherProgram(const QString &file, const QByteArray &sql)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class tst_sharedmap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectionsReadThroughOneMap();
+    void readsFollowTheFileGrownAndCut();
+    void aReplacedFileIsNotReadThroughTheOldMap();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    QStringList m_connections;
+
+    bool open(const QString &connection, bool mapped = true)
+    {
+        m_connections << connection;
+        QString error;
+        if (!Database::open(connection, m_file, Database::OpenMode::Existing, &error)) {
+            qWarning() << error;
+            return false;
+        }
+        return mapped || exec(connection, QStringLiteral("PRAGMA mmap_size = 0"));
+    }
+};
+
+void tst_sharedmap::init()
+{
+    m_file = m_dir.filePath(QStringLiteral("shared.mdb"));
+    QFile::remove(m_file);
+    QVERIFY(Database::open(QStringLiteral("make"), m_file, Database::OpenMode::Create));
+    QVERIFY(exec(QStringLiteral("make"), QStringLiteral("CREATE TABLE rows (n INTEGER, t TEXT)")));
+    QVERIFY(exec(QStringLiteral("make"), insertRows(1, 4000)));
+    Database::close(QStringLiteral("make"));
+    // The rows as the file holds them, read through the engine's cache, never a map.
+    QVERIFY(open(Reference, false));
+}
+
+void tst_sharedmap::cleanup()
+{
+    for (const QString &c : std::as_const(m_connections))
+        Database::close(c);
+    m_connections.clear();
+    QCOMPARE(SharedMap::sharers(m_file), 0);
+}
+
+void tst_sharedmap::connectionsReadThroughOneMap()
+{
+    const QString expected = contents(Reference);
+    QCOMPARE(SharedMap::sharers(m_file), 0);
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY(open(QStringLiteral("c%1").arg(k)));
+        QCOMPARE(contents(QStringLiteral("c%1").arg(k)), expected);
+        QCOMPARE(SharedMap::sharers(m_file), k);
+    }
+    Database::close(QStringLiteral("c1"));
+    QCOMPARE(SharedMap::sharers(m_file), 2);
+    // No map asked for: the file is let go, so a cold read can start from nothing.
+    QVERIFY(exec(QStringLiteral("c2"), QStringLiteral("PRAGMA mmap_size = 0")));
+    QVERIFY(exec(QStringLiteral("c3"), QStringLiteral("PRAGMA mmap_size = 0")));
+    QCOMPARE(SharedMap::sharers(m_file), 0);
+    QCOMPARE(contents(QStringLiteral("c2")), expected);
+    QVERIFY(exec(QStringLiteral("c2"), QStringLiteral("PRAGMA mmap_size = 1000000000")));
+    QCOMPARE(contents(QStringLiteral("c2")), expected);
+    QCOMPARE(SharedMap::sharers(m_file), 1);
+}
+
+void tst_sharedmap::readsFollowTheFileGrownAndCut()
+{
+    QVERIFY(open(QStringLiteral("reader")));
+    QVERIFY(open(QStringLiteral("writer")));
+    const auto same = [this] {
+        const QString expected = contents(Reference);
+        return contents(QStringLiteral("reader")) == expected &&
+               contents(QStringLiteral("writer")) == expected;
+    };
+    QVERIFY(same());
+    const qint64 first = QFileInfo(m_file).size();
+
+    // Grown by another connection of the program, then by another program.
+    QVERIFY(exec(QStringLiteral("writer"), insertRows(4001, 20000)));
+    QVERIFY(same());
+    QVERIFY(inAnotherProgram(m_file, insertRows(24001, 20000).toUtf8()));
+    QVERIFY(same());
+    QVERIFY(QFileInfo(m_file).size() > 4 * first);
+
+    // Cut by another program to less than the reader has read, then by the program's own
+    // connection: no page past the file's end is read.
+    QVERIFY(inAnotherProgram(m_file, "DELETE FROM rows WHERE n > 3000; VACUUM;"));
+    QVERIFY(QFileInfo(m_file).size() < first);
+    QVERIFY(same());
+    QVERIFY(exec(QStringLiteral("writer"), insertRows(3001, 30000)));
+    QVERIFY(same());
+    QVERIFY(exec(QStringLiteral("writer"), QStringLiteral("DELETE FROM rows WHERE n > 100")));
+    QVERIFY(exec(QStringLiteral("writer"), QStringLiteral("VACUUM")));
+    QVERIFY(same());
+    QVERIFY(exec(QStringLiteral("reader"), insertRows(101, 10000)));
+    QVERIFY(same());
+}
+
+void tst_sharedmap::aReplacedFileIsNotReadThroughTheOldMap()
+{
+    QVERIFY(open(QStringLiteral("old")));
+    const QString before = contents(QStringLiteral("old"));
+    QCOMPARE(SharedMap::sharers(m_file), 1);
+
+    // Another file of other rows takes the path, as a restore does.
+    const QString other = m_dir.filePath(QStringLiteral("other.mdb"));
+    QVERIFY(inAnotherProgram(other, "CREATE TABLE rows (n INTEGER, t TEXT);" +
+                                        insertRows(500000, 9000).toUtf8()));
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_file).constData()) ==
+            0);
+
+    QVERIFY(open(QStringLiteral("new")));
+    const QString after = contents(QStringLiteral("new"));
+    QVERIFY2(after.startsWith(QStringLiteral("9000 ")), qPrintable(after));
+    QCOMPARE(contents(QStringLiteral("old")), before);
+    QCOMPARE(SharedMap::sharers(m_file), 1);
+    QVERIFY(open(QStringLiteral("new2")));
+    QCOMPARE(contents(QStringLiteral("new2")), after);
+    QCOMPARE(SharedMap::sharers(m_file), 2);
+    // The reference connection still has the old file open: closed before the path's map is
+    // counted at cleanup.
+}
+
+QTEST_GUILESS_MAIN(tst_sharedmap)
+#include "tst_sharedmap.moc"
