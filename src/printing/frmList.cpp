@@ -292,20 +292,18 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
         else
             menus->error = !cities.ok() ? cities.error : areas.error;
     });
-    // A long list is read in two runs of its sort column at once, each on a reader of its own.
-    // A run's cards lie all over the file, so a reader's first read faults in nearly every page
-    // of the cards through its new map, whatever share it reads, and two readers doing so at
-    // once took longer than one: the first fill of a process is read whole, the next gives its
-    // new reader a sixteenth, and later ones read in halves. The cut is a few steps along an
-    // index on the window's own connection, which never waits for another copy's write: a list
-    // it could not cut is read whole, and its readers wait.
+    // A long list is read in two runs of its sort column at once, each on a reader of its own,
+    // once a reader has read it: a run's cards lie all over the file, so the first fill of a
+    // process faults in nearly every page of the cards, and two readers doing so at once kept
+    // the first screenful from the screen for longer. Later readers, new ones too, find those
+    // pages in the file's one map (SharedMap). The cut is a few steps along an index on the
+    // window's own connection, which never waits for another copy's write: a list it could not
+    // cut is read whole, and its readers wait.
     QList<ContactsStore::Run> cut{ContactsStore::Run{}};
-    const qsizetype read =
-        ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main()));
-    if (read > 0 && ContactsStore::readsInRuns(m_filter)) {
+    if (ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main())) > 0 &&
+        ContactsStore::readsInRuns(m_filter)) {
         const Database::ShortWait noWait(MainMod::gConn(), 0);
-        if (const auto runs =
-                ContactsStore::runs(MainMod::gConn(), m_filter.order, {read > 1 ? 0.5 : 15.0 / 16});
+        if (const auto runs = ContactsStore::runs(MainMod::gConn(), m_filter.order, {0.5});
             runs.ok())
             cut = *runs.value;
     }

@@ -662,7 +662,7 @@ void tst_frmList::runsHoldTheWholeListInOrder()
 }
 
 // The window shows a long list as the whole list reads: its first fill (whole), the next after a
-// header's click (a sixteenth on a new reader), and one more (in halves).
+// header's click (in halves, one on a new reader), and one more (in halves).
 void tst_frmList::aLongListReadInRunsShowsWhole()
 {
     QVERIFY(m_data->exec(
