@@ -27,16 +27,17 @@ struct Shared
     int users = 0;
 };
 
+// Never destroyed: a connection may close while the program's statics go at its exit.
 std::mutex &mapsMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto *m = new std::mutex;
+    return *m;
 }
 
 std::map<FileMap::Id, Shared> &maps()
 {
-    static std::map<FileMap::Id, Shared> m;
-    return m;
+    static auto *m = new std::map<FileMap::Id, Shared>;
+    return *m;
 }
 
 // The engine's own layer, and this one over it.
