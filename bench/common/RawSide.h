@@ -7,8 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 #include <string>
 
 // The raw side of a sample, in ms: the statements the action ran since the trace was cleared,
@@ -29,11 +27,15 @@ inline double rawMs(const Trace &trace)
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &fresh, SQLITE_OPEN_READONLY,
                             "unix") == SQLITE_OK &&
             GreekSql::registerAll(fresh)) {
-            // The map as the program sets it (Database::configure).
-            const std::string map =
-                "PRAGMA mmap_size = " +
-                std::to_string(std::max<qint64>(qint64(1) << 30, QFileInfo(file).size() * 2));
-            sqlite3_exec(fresh, map.c_str(), nullptr, nullptr, nullptr);
+            // The map as large as the program's.
+            sqlite3_stmt *limit = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA mmap_size", -1, &limit, nullptr) == SQLITE_OK &&
+                sqlite3_step(limit) == SQLITE_ROW) {
+                const std::string map =
+                    "PRAGMA mmap_size = " + std::to_string(sqlite3_column_int64(limit, 0));
+                sqlite3_exec(fresh, map.c_str(), nullptr, nullptr, nullptr);
+            }
+            sqlite3_finalize(limit);
             db = fresh;
         }
     }

@@ -100,12 +100,13 @@ private:
 
 // An idle reader of that file, or a new one; give it back once its fill has ended. `reads`
 // names what it is taken for (a constant text): the reader that read the same before is taken
-// first, since its map already holds those pages (a large file's rows read through a map that
-// has not touched them take a page fault a page).
+// first, since where the file is read without the process's one map of it (SharedMap: a file
+// on a network disk, or one it could not share) only that reader's own cache or map holds
+// those pages.
 [[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file, const char *reads);
 void giveBack(std::unique_ptr<Reader> reader);
-// How many idle readers of that file read `reads` last: a part read on any other reader reads
-// through a map of the file that has touched none of its pages.
+// How many idle readers of that file read `reads` last: none before the process has read such
+// a list, whose pages then come into memory for the first time.
 [[nodiscard]] qsizetype readersOf(const QString &file, const char *reads);
 // How many idle readers of that file read a list of these rows last, as run() reads one.
 template<typename Row> [[nodiscard]] qsizetype readersOf(const QString &file)
