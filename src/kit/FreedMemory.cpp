@@ -43,4 +43,9 @@ void giveBackLater(std::function<void()> release)
                        });
 }
 
+void freeBeside(std::function<void()> release)
+{
+    QThreadPool::globalInstance()->start(std::move(release));
+}
+
 } // namespace FreedMemory

@@ -118,8 +118,11 @@ public:
 
     // The card code of a row, under this role.
     static constexpr int CodeRole = Qt::UserRole + 1;
-    // Rows up to this many are freed as they are let go, not a moment later (releaseLater).
+    // Rows up to this many are freed as they are let go, on the window's thread (releaseLater).
     static constexpr qsizetype FreedAtOnce = 4096;
+    // Rows up to this many are freed at once on another thread, their memory kept for the next
+    // fill (releaseLater).
+    static constexpr qsizetype FreedBeside = 32768;
 
     Model(const QList<Header> &columns, Text text, Code code, QObject *parent = nullptr);
 
@@ -152,16 +155,24 @@ public:
         releaseLater(std::move(old));
     }
 
-    // Frees rows a window no longer shows on another thread, a moment later: a long list
-    // takes tens of milliseconds to free, which the next list's first paint should not wait
-    // for. A short list's rows are freed here: a few microseconds, and their memory stays in
-    // the heap for the next fill, which would otherwise take fresh pages from the system, each
-    // a page fault (a week's refill took some nine).
+    // Frees rows a window no longer shows. A short list's are freed here, in a few
+    // microseconds. A longer one's memory stays in the heap for the next fill, which would
+    // otherwise take fresh pages from the system, each a page fault (a week's refill took some
+    // nine, a month of appointments some two hundred): a middle-sized list's rows are freed at
+    // once on another thread, since freeing a month of appointments here took most of a
+    // millisecond that its repaint waited for. A long list takes tens of milliseconds to free
+    // and holds tens of megabytes: it is freed a moment later, and its pages go back to the
+    // system.
     template<typename Rows> static void releaseLater(Rows rows)
     {
-        if (rows.size() <= FreedAtOnce)
+        const qsizetype count = rows.size();
+        if (count <= FreedAtOnce)
             return;
-        FreedMemory::giveBackLater([spent = std::move(rows)]() mutable { spent.clear(); });
+        auto release = [spent = std::move(rows)]() mutable { spent.clear(); };
+        if (count <= FreedBeside)
+            FreedMemory::freeBeside(std::move(release));
+        else
+            FreedMemory::giveBackLater(std::move(release));
     }
 
     [[nodiscard]] const QList<Header> &columns() const { return m_columns; }

@@ -1,6 +1,7 @@
 // The list kit: a list made from its column description shows each row's value in every
 // column under the column's caption, keeps widths under each column's key, keeps repeated texts
-// once, and fills one at a time (a refill or a close asked during a fill follows it).
+// once, fills one at a time (a refill or a close asked during a fill follows it), and frees the
+// rows it lets go off the window's thread unless they are few.
 #include "data/Store.h"
 #include "kit/BigListWindow.h"
 #include "kit/FormKit.h"
@@ -22,12 +23,14 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,35 @@ struct Card
 const QString Section = QStringLiteral("lvKitTest");
 
 // A list of cards as a window of the program makes one.
+// A row that tells where it was freed; a row moved from is not counted.
+struct Freed
+{
+    static inline std::atomic<int> count = 0;
+    static inline std::atomic<int> onWindowThread = 0;
+
+    Freed() = default;
+    Freed(const Freed &other) = default;
+    Freed(Freed &&other) noexcept
+        : live(std::exchange(other.live, false))
+    {
+    }
+    Freed &operator=(const Freed &) = default;
+    Freed &operator=(Freed &&other) noexcept
+    {
+        live = std::exchange(other.live, false);
+        return *this;
+    }
+    ~Freed()
+    {
+        if (!live)
+            return;
+        ++count;
+        if (QThread::currentThread() == qApp->thread())
+            ++onWindowThread;
+    }
+    bool live = true;
+};
+
 class CardsList : public BigListWindow<Card>
 {
 public:
@@ -127,6 +159,8 @@ private slots:
     void focusAndRefillRepaintOnlyWhatChanged();
     void cellsLookAsTheStylesListsDo_data();
     void cellsLookAsTheStylesListsDo();
+    void rowsLetGoAreFreedOffTheWindowsThreadUnlessShort_data();
+    void rowsLetGoAreFreedOffTheWindowsThreadUnlessShort();
 
 private:
     void seed(int rows, const QString &city = {});
@@ -497,6 +531,35 @@ void tst_listkit::cellsLookAsTheStylesListsDo()
                                          .arg(differ)
                                          .arg(ours.width() * ours.height())));
     items->close();
+}
+
+void tst_listkit::rowsLetGoAreFreedOffTheWindowsThreadUnlessShort_data()
+{
+    QTest::addColumn<qsizetype>("rows");
+    QTest::addColumn<bool>("onWindowThread");
+    QTest::newRow("short") << ListKit::Model::FreedAtOnce << true;
+    QTest::newRow("middle") << ListKit::Model::FreedAtOnce + 1 << false;
+    QTest::newRow("middle, its longest") << ListKit::Model::FreedBeside << false;
+    QTest::newRow("long") << ListKit::Model::FreedBeside + 1 << false;
+}
+
+void tst_listkit::rowsLetGoAreFreedOffTheWindowsThreadUnlessShort()
+{
+    QFETCH(qsizetype, rows);
+    QFETCH(bool, onWindowThread);
+    Freed::count = 0;
+    Freed::onWindowThread = 0;
+    {
+        ThreadedFill::Rows<Freed> kept;
+        QList<Freed> block(rows);
+        kept.append(std::move(block));
+        ListKit::Model::releaseLater(std::move(kept));
+    }
+    if (onWindowThread)
+        QCOMPARE(Freed::count.load(), int(rows));
+    // Every row freed, on the window's thread or none of them there.
+    QTRY_COMPARE_WITH_TIMEOUT(Freed::count.load(), int(rows), 10000);
+    QCOMPARE(Freed::onWindowThread.load(), onWindowThread ? int(rows) : 0);
 }
 
 QTEST_MAIN(tst_listkit)
