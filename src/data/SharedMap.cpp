@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace SharedMap {
 
@@ -24,8 +25,15 @@ constexpr qint64 EofRoom = 256;
 struct Shared
 {
     FileMap::Mapped map;
+    // The connections that take pages from it.
     int users = 0;
+    // The file's pages held in memory are being entered in it, or have been (enterBeside).
+    bool entering = false;
+    bool entered = false;
 };
+
+// Whether maps have the pages held in memory entered (enterCached); with the maps' lock.
+bool entersCached = false;
 
 // Never destroyed: a connection may close while the program's statics go at its exit.
 std::mutex &mapsMutex()
@@ -87,6 +95,33 @@ bool stillThere(sqlite3_file *f)
            moved == 0;
 }
 
+// Undoes the map once nothing uses it. With the maps' lock held.
+void undoUnused(std::map<FileMap::Id, Shared>::iterator found)
+{
+    if (found->second.users == 0 && !found->second.entering) {
+        FileMap::unmap(found->second.map);
+        maps().erase(found);
+    }
+}
+
+// The map gets the pages the system holds of its file entered on another thread, which keeps
+// the map meanwhile (the first open of the contacts list after start-up faulted some 2,900
+// times, over a quarter of its read). With the maps' lock held.
+void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
+{
+    if (std::exchange(found->second.entered, true))
+        return;
+    found->second.entering = true;
+    std::thread([id = found->first, map = found->second.map] {
+        FileMap::enterCached(map);
+        const std::lock_guard lock(mapsMutex());
+        if (const auto it = maps().find(id); it != maps().end()) {
+            it->second.entering = false;
+            undoUnused(it);
+        }
+    }).detach();
+}
+
 // Takes the file's shared map, mapping it when nobody has; false when the file at the path
 // cannot be made sure to be the connection's own.
 bool take(sqlite3_file *f)
@@ -113,8 +148,11 @@ bool take(sqlite3_file *f)
             FileMap::unmap(*fresh);
         return false;
     }
-    if (fresh)
-        found = maps().emplace(*now, Shared{*fresh, 0}).first;
+    if (fresh) {
+        found = maps().emplace(*now, Shared{*fresh}).first;
+        if (entersCached)
+            enterBeside(found);
+    }
     ++found->second.users;
     file->id = now;
     file->mapped = found->second.map.base;
@@ -128,9 +166,9 @@ void letGo(File *file)
         return;
     const std::lock_guard lock(mapsMutex());
     const auto found = maps().find(*file->id);
-    if (found != maps().end() && --found->second.users == 0) {
-        FileMap::unmap(found->second.map);
-        maps().erase(found);
+    if (found != maps().end()) {
+        --found->second.users;
+        undoUnused(found);
     }
     file->id.reset();
     file->mapped = nullptr;
@@ -428,6 +466,14 @@ void install()
                             nextSystemCall};
         sqlite3_vfs_register(&layer, 1);
     });
+}
+
+void enterCached()
+{
+    const std::lock_guard lock(mapsMutex());
+    entersCached = true;
+    for (auto it = maps().begin(); it != maps().end(); ++it)
+        enterBeside(it);
 }
 
 int sharers(const QString &file)

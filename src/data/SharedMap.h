@@ -16,6 +16,12 @@ namespace SharedMap {
 // Makes the layer the engine's default, once; before the first connection opens.
 void install();
 
+// From now on each map, those made already and every new one, has the pages the system holds of
+// its file entered in it on another thread (FileMap::enterCached), reading nothing from disk, so
+// that the first read of each page in the process costs no fault of its own. Asked once the main
+// window is on screen: the entering would otherwise delay its first paint.
+void enterCached();
+
 // How many connections take pages of the file at that path from the one map; 0 when it is not
 // mapped.
 [[nodiscard]] int sharers(const QString &file);

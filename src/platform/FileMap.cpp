@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace FileMap {
 
 namespace {
@@ -41,7 +44,36 @@ std::optional<Mapped> map(const QByteArray &path, size_t length)
     ::close(fd);
     if (base == MAP_FAILED)
         return std::nullopt;
-    return Mapped{static_cast<const char *>(base), length, idOfStat(st)};
+    return Mapped{static_cast<const char *>(base), length, idOfStat(st),
+                  size_t(std::max<off_t>(st.st_size, 0))};
+}
+
+void enterCached(const Mapped &mapped)
+{
+#ifdef MADV_POPULATE_READ
+    const auto page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t pages = std::min(mapped.fileLength, mapped.length) / page;
+    std::vector<unsigned char> held(pages);
+    auto *base = const_cast<char *>(mapped.base);
+    if (pages == 0 || ::mincore(base, pages * page, held.data()) != 0)
+        return;
+    // A few hundred pages at a time: the map's lock, which a new block of memory elsewhere in
+    // the program waits for, is held for one such run alone.
+    constexpr size_t Run = 512;
+    for (size_t k = 0; k < pages;) {
+        while (k < pages && (held[k] & 1) == 0)
+            ++k;
+        const size_t start = k;
+        while (k < pages && (held[k] & 1) != 0 && k - start < Run)
+            ++k;
+        // A page that went meanwhile is read back; a file cut meanwhile ends the run with an
+        // error, never a signal.
+        if (k > start)
+            ::madvise(base + start * page, (k - start) * page, MADV_POPULATE_READ);
+    }
+#else
+    Q_UNUSED(mapped);
+#endif
 }
 
 void unmap(const Mapped &mapped)

@@ -23,8 +23,9 @@ struct Mapped
 {
     const char *base = nullptr;
     size_t length = 0;
-    // The file mapped, as opened.
+    // The file mapped, as opened, and its length then.
     Id id;
+    size_t fileLength = 0;
 };
 
 // The file at that path now; none when it cannot be stat'ed.
@@ -32,5 +33,11 @@ struct Mapped
 // Maps `length` bytes of the file at that path for reading; none when it cannot.
 [[nodiscard]] std::optional<Mapped> map(const QByteArray &path, size_t length);
 void unmap(const Mapped &mapped);
+// Enters in the map the pages of the file that the system holds in memory already, reading
+// nothing from disk: on a virtual machine each page reached through a map for the first time
+// costs a fault of tens of microseconds, which this takes for a run of pages at a time, a small
+// part of that. Takes some tens of milliseconds for a file of hundreds of megabytes; the map
+// must stay meanwhile.
+void enterCached(const Mapped &mapped);
 
 } // namespace FileMap

@@ -1,5 +1,6 @@
 #include "session/MDIMain.h"
 
+#include "data/SharedMap.h"
 #include "data/Users.h"
 #include "kit/ChildWindow.h"
 #include "kit/OffThread.h"
@@ -489,6 +490,7 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
+    SharedMap::enterCached();
     Hooks::checkPickerIndexes();
     // Each as its "<name>Start" option says; the reminder window always (it loads hidden), and
     // the contacts folder's recovery.

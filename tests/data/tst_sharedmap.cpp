@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/EngineHandle.h"
 #include "data/SharedMap.h"
+#include "platform/FileMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +76,34 @@ bool inAnotherProgram(const QString &file, const QByteArray &sql)
            WEXITSTATUS(status) == 0;
 }
 
+// The pages of the map from `from` that the system holds in memory.
+qsizetype heldPages(const FileMap::Mapped &map, qsizetype from, qsizetype pages)
+{
+    const qsizetype page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> held(size_t(pages), 0);
+    if (mincore(const_cast<char *>(map.base) + from * page, size_t(pages * page), held.data()) != 0)
+        return -1;
+    return std::count_if(held.cbegin(), held.cend(), [](unsigned char h) { return (h & 1) != 0; });
+}
+
+// The kilobytes of the map that the process has entered, as the system counts them.
+qint64 enteredKb(const FileMap::Mapped &map)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray start = QByteArray::number(quintptr(map.base), 16) + '-';
+    bool inMap = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        // A map's own line begins with its range; the lines of its figures with a name.
+        if (line.left(line.indexOf(' ')).contains('-'))
+            inMap = line.startsWith(start);
+        else if (inMap && line.startsWith("Rss:"))
+            return line.mid(4).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class tst_sharedmap : public QObject
@@ -86,6 +117,7 @@ private slots:
     void connectionsReadThroughOneMap();
     void readsFollowTheFileGrownAndCut();
     void aReplacedFileIsNotReadThroughTheOldMap();
+    void theCachedPagesAreEnteredAndNoneRead();
 
 private:
     QTemporaryDir m_dir;
@@ -201,6 +233,39 @@ void tst_sharedmap::aReplacedFileIsNotReadThroughTheOldMap()
     QCOMPARE(SharedMap::sharers(m_file), 2);
     // The reference connection still has the old file open: closed before the path's map is
     // counted at cleanup.
+}
+
+void tst_sharedmap::theCachedPagesAreEnteredAndNoneRead()
+{
+    // A file of 256 pages, put out of memory, then its second half read back.
+    const qsizetype page = sysconf(_SC_PAGESIZE);
+    constexpr qsizetype Pages = 256;
+    const QString path = m_dir.filePath(QStringLiteral("pages"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(QByteArray(Pages * page, 'k')) == Pages * page);
+    QVERIFY(file.flush());
+    QCOMPARE(fdatasync(file.handle()), 0);
+    QCOMPARE(posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED), 0);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.seek(Pages / 2 * page));
+    QCOMPARE(file.readAll().size(), Pages / 2 * page);
+    file.close();
+    const std::optional<FileMap::Mapped> map =
+        FileMap::map(QFile::encodeName(path), size_t(4 * Pages * page));
+    QVERIFY(map);
+    if (heldPages(*map, 0, Pages / 2) != 0 || heldPages(*map, Pages / 2, Pages / 2) != Pages / 2) {
+        FileMap::unmap(*map);
+        QSKIP("the system kept the pages put out of memory, or let the others go");
+    }
+    QCOMPARE(enteredKb(*map), 0);
+
+    FileMap::enterCached(*map);
+    // The pages held are in the map; none was read from disk.
+    QCOMPARE(enteredKb(*map), Pages / 2 * page / 1024);
+    QCOMPARE(heldPages(*map, 0, Pages / 2), 0);
+    FileMap::unmap(*map);
 }
 
 QTEST_GUILESS_MAIN(tst_sharedmap)
