@@ -34,10 +34,10 @@ struct Mapped
 [[nodiscard]] std::optional<Mapped> map(const QByteArray &path, size_t length);
 void unmap(const Mapped &mapped);
 // Enters in the map the pages of the file that the system holds in memory already, reading
-// nothing from disk: on a virtual machine each page reached through a map for the first time
-// costs a fault of tens of microseconds, which this takes for a run of pages at a time, a small
-// part of that. Takes some tens of milliseconds for a file of hundreds of megabytes; the map
-// must stay meanwhile.
+// nothing from disk but a page it let go meanwhile: on a virtual machine each page reached through
+// a map for the first time costs a fault of tens of microseconds, which this takes for a run of
+// pages at a time, a small part of that. Takes some tens of milliseconds for a file of hundreds of
+// megabytes; the map must stay meanwhile.
 void enterCached(const Mapped &mapped);
 
 } // namespace FileMap
