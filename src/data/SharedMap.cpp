@@ -27,9 +27,8 @@ struct Shared
     FileMap::Mapped map;
     // The connections that take pages from it.
     int users = 0;
-    // The file's pages held in memory are being entered in it, or have been (enterBeside).
+    // The file's pages held in memory are being entered in it (enterBeside).
     bool entering = false;
-    bool entered = false;
 };
 
 // Whether maps have the pages held in memory entered (enterCached); with the maps' lock.
@@ -109,8 +108,6 @@ void undoUnused(std::map<FileMap::Id, Shared>::iterator found)
 // times, over a quarter of its read). With the maps' lock held.
 void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
 {
-    if (std::exchange(found->second.entered, true))
-        return;
     found->second.entering = true;
     std::thread([id = found->first, map = found->second.map] {
         FileMap::enterCached(map);
@@ -471,7 +468,8 @@ void install()
 void enterCached()
 {
     const std::lock_guard lock(mapsMutex());
-    entersCached = true;
+    if (std::exchange(entersCached, true))
+        return;
     for (auto it = maps().begin(); it != maps().end(); ++it)
         enterBeside(it);
 }

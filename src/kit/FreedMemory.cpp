@@ -43,9 +43,4 @@ void giveBackLater(std::function<void()> release)
                        });
 }
 
-void freeBeside(std::function<void()> release)
-{
-    QThreadPool::globalInstance()->start(std::move(release));
-}
-
 } // namespace FreedMemory

@@ -20,8 +20,5 @@ void giveBack();
 // job let go; a moment later, so the next list's first paint or the next job does not wait for
 // it), then gives the free pages back. Returns at once; on the window's thread.
 void giveBackLater(std::function<void()> release = {});
-// On another thread at once: runs `release` there and keeps the free pages, for memory the next
-// fill takes again. Returns at once.
-void freeBeside(std::function<void()> release);
 
 } // namespace FreedMemory

@@ -4,6 +4,7 @@
 #include "kit/FillGuard.h"
 #include "kit/FormKit.h"
 #include "kit/FreedMemory.h"
+#include "kit/OffThread.h"
 #include "kit/ThreadedFill.h"
 
 #include <QAbstractTableModel>
@@ -168,11 +169,10 @@ public:
         const qsizetype count = rows.size();
         if (count <= FreedAtOnce)
             return;
-        auto release = [spent = std::move(rows)]() mutable { spent.clear(); };
         if (count <= FreedBeside)
-            FreedMemory::freeBeside(std::move(release));
+            OffThread::letGo(std::move(rows));
         else
-            FreedMemory::giveBackLater(std::move(release));
+            FreedMemory::giveBackLater([spent = std::move(rows)]() mutable { spent.clear(); });
     }
 
     [[nodiscard]] const QList<Header> &columns() const { return m_columns; }

@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QThreadPool>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -157,12 +157,13 @@ void keepDuringJobs(QAction *command);
 // cards).
 void keepWhileReading(QAction *command);
 
-// Frees what a job kept on a thread of its own and returns at once: the records of a hundred
-// thousand cards or files take a good part of a Cancel's time to free. Given whole (moved in),
-// never shared with the job.
+// Frees what a job or a list kept on a pooled thread and returns at once: the records of a
+// hundred thousand cards or files take a good part of a Cancel's time to free, and a month of
+// appointments most of a millisecond of its refill (a thread started for it cost the refill
+// more than waking a pooled one). Given whole (moved in), never shared with the job.
 template<typename... Kept> void letGo(Kept &&...kept)
 {
-    std::thread([... gone = std::forward<Kept>(kept)] {}).detach();
+    QThreadPool::globalInstance()->start([... gone = std::forward<Kept>(kept)] {});
 }
 
 // Breaks off the statements of the work's own connections once the Cancel is heard: the engine

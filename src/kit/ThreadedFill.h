@@ -106,7 +106,7 @@ private:
 [[nodiscard]] std::unique_ptr<Reader> takeReader(const QString &file, const char *reads);
 void giveBack(std::unique_ptr<Reader> reader);
 // How many idle readers of that file read `reads` last: none before the process has read such
-// a list, whose pages then come into memory for the first time.
+// a list, whose pages it then reads for the first time.
 [[nodiscard]] qsizetype readersOf(const QString &file, const char *reads);
 // How many idle readers of that file read a list of these rows last, as run() reads one.
 template<typename Row> [[nodiscard]] qsizetype readersOf(const QString &file)

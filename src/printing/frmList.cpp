@@ -294,11 +294,11 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
     });
     // A long list is read in two runs of its sort column at once, each on a reader of its own,
     // once a reader has read it: a run's cards lie all over the file, so the first fill of a
-    // process faults in nearly every page of the cards, and two readers doing so at once kept
-    // the first screenful from the screen for longer. Later readers, new ones too, find those
-    // pages in the file's one map (SharedMap). The cut is a few steps along an index on the
-    // window's own connection, which never waits for another copy's write: a list it could not
-    // cut is read whole, and its readers wait.
+    // process reads nearly every page of the cards for the first time in the process, and two
+    // readers doing so at once kept the first screenful from the screen for longer. Later readers,
+    // new ones too, find those pages in the file's one map (SharedMap). The cut is a few steps
+    // along an index on the window's own connection, which never waits for another copy's write: a
+    // list it could not cut is read whole, and its readers wait.
     QList<ContactsStore::Run> cut{ContactsStore::Run{}};
     if (ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main())) > 0 &&
         ContactsStore::readsInRuns(m_filter)) {
