@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStringDecoder>
@@ -112,6 +114,7 @@ private slots:
     void cancelledListLeavesWindowAndFiles();
     void failedWriteLeavesNeitherFile();
     void windowStaysLiveWhileAListIsMade();
+    void previewIsLaidOutAtOneWidth();
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
@@ -665,6 +668,37 @@ void tst_frmPrint::windowStaysLiveWhileAListIsMade()
     QVERIFY(fileBytes(scratch("test.html")).contains("R08000"));
     QString why;
     QVERIFY2(Support::liveAsIdle(longest, idle, &why), qPrintable(why));
+}
+
+// A long list's page is laid out once, at the width it stays at: the preview's room for its
+// text never narrows once it has a page, as a scroll bar appearing would make it (and lay every
+// cell of the table out again).
+void tst_frmPrint::previewIsLaidOutAtOneWidth()
+{
+    showList(QStringLiteral("Λίστα επαφών"), contacts(QStringLiteral("Πρώτος")));
+    auto *browse = Support::child<QTextBrowser>(frmPrint::instance(), QStringLiteral("Browse"));
+    QVERIFY(browse);
+    struct Widths : QObject
+    {
+        int changed = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize) {
+                const auto *resize = static_cast<QResizeEvent *>(event);
+                changed += resize->oldSize().isValid() &&
+                           resize->oldSize().width() != resize->size().width();
+            }
+            return false;
+        }
+    } widths;
+    browse->viewport()->installEventFilter(&widths);
+    const int before = browse->viewport()->width();
+    showList(QStringLiteral("Λίστα επαφών"), longList(PrintGrid::previewRowLimit + 10));
+    QCoreApplication::processEvents();
+    QVERIFY(previewText().contains(rowName(PrintGrid::previewRowLimit)));
+    QVERIFY(browse->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(widths.changed, 0);
+    QCOMPARE(browse->viewport()->width(), before);
 }
 
 QTEST_MAIN(tst_frmPrint)
