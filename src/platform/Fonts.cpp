@@ -47,10 +47,20 @@ QString family(const QString &name)
     const Mapping *m = find(name.trimmed());
     if (!m)
         return name;
+    // Asked once a process: the system's faces do not change under a running program, and each
+    // question goes through the font configuration's substitutions (a card window makes
+    // hundreds of fonts).
+    static const QHash<QString, bool> installed = [] {
+        QHash<QString, bool> h;
+        for (const Mapping &each : mappings) {
+            const QString face = QString::fromLatin1(each.family);
+            if (!h.contains(face))
+                h.insert(face, QFontDatabase::hasFamily(face));
+        }
+        return h;
+    }();
     const QString wanted = QString::fromLatin1(m->family);
-    if (QFontDatabase::hasFamily(wanted))
-        return wanted;
-    return QString::fromLatin1(m->fallback);
+    return installed.value(wanted) ? wanted : QString::fromLatin1(m->fallback);
 }
 
 QFont font(const QString &name, double pointSize, bool bold)
