@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -46,10 +47,27 @@ qint64 rowKey(const QTreeWidgetItem *item)
 
 void widenPopupToEntries(QComboBox *box, int minimumPx)
 {
-    const QFontMetrics fm(box->view()->font());
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    const QFont font = box->view()->font();
+    // Every card window lists the same categories and name days: their widths are measured
+    // once (each text laid out, hundreds a window), again only when the entries change. The
+    // key holds each entry after its length, so no two lists share one.
+    static QHash<QString, int> measured;
+    QString key = font.key();
+    for (int i = 0; i < box->count(); ++i) {
+        const QString entry = box->itemText(i);
+        key += QChar(u'\n') + QString::number(entry.size()) + QChar(u':') + entry;
+    }
+    auto found = measured.constFind(key);
+    if (found == measured.cend()) {
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+        if (measured.size() >= 64)
+            measured.clear();
+        found = measured.insert(key, widest);
+    }
+    const int widest = *found;
     const int chrome =
         2 * box->view()->frameWidth() + box->view()->verticalScrollBar()->sizeHint().width() + 16;
     box->view()->setMinimumWidth(std::max(minimumPx, widest + chrome));

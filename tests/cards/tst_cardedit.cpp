@@ -103,6 +103,7 @@ private slots:
     void searchPickerOpens();
     void savedCardTakesItsPlaceInTheBrowseList_data();
     void savedCardTakesItsPlaceInTheBrowseList();
+    void categoryDropDownFitsItsEntries();
 
 private:
     frmAddress *open();
@@ -1224,6 +1225,32 @@ void tst_cardedit::searchPickerOpens()
     QCOMPARE(opened, QStringLiteral("frmFind"));
     QCOMPARE(w->NowCode, picked);
     QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), QStringLiteral("Ωμέγα"));
+}
+
+// Each card window's category drop-down is as wide as its longest entry as the file holds them
+// when it opens: wider once a long category is added, back again once it is gone.
+void tst_cardedit::categoryDropDownFitsItsEntries()
+{
+    const auto dropDownWidth = [this] {
+        frmAddress *w = open();
+        const int width = child<QComboBox>(w, "Combo1")->view()->minimumWidth();
+        w->close();
+        return QTest::qWaitFor([this] { return !m_window; }) ? width : -1;
+    };
+    const int shortOnes = dropDownWidth();
+    const QString longName = QStringLiteral("Προμηθευτές υλικών καθαριότητας και γραφικής ύλης");
+    QVERIFY(m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
+                                        "VALUES (6, '%1', 0)")
+                             .arg(longName)));
+    const int withLong = dropDownWidth();
+    QVERIFY(withLong > shortOnes);
+    frmAddress *w = open();
+    auto *category = child<QComboBox>(w, "Combo1");
+    QVERIFY(withLong >= QFontMetrics(category->view()->font()).horizontalAdvance(longName));
+    w->close();
+    QTRY_VERIFY(!m_window);
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM CardKategory WHERE Code = 6")));
+    QCOMPARE(dropDownWidth(), shortOnes);
 }
 
 QTEST_MAIN(tst_cardedit)
