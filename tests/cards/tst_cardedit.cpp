@@ -1240,8 +1240,8 @@ void tst_cardedit::categoryDropDownFitsItsEntries()
     const int shortOnes = dropDownWidth();
     const QString longName = QStringLiteral("Προμηθευτές υλικών καθαριότητας και γραφικής ύλης");
     QVERIFY(m_data->exec(QStringLiteral("INSERT INTO CardKategory (Code, Description, payable) "
-                                        "VALUES (6, '%1', 0)")
-                             .arg(longName)));
+                                        "VALUES (6, ?, 0)"),
+                         {longName}));
     const int withLong = dropDownWidth();
     QVERIFY(withLong > shortOnes);
     frmAddress *w = open();
@@ -1253,7 +1253,6 @@ void tst_cardedit::categoryDropDownFitsItsEntries()
     QCOMPARE(dropDownWidth(), shortOnes);
 }
 
-QTEST_MAIN(tst_cardedit)
 void tst_cardedit::savedCardTakesItsPlaceInTheBrowseList_data()
 {
     QTest::addColumn<bool>("edit");
@@ -1308,4 +1307,5 @@ void tst_cardedit::savedCardTakesItsPlaceInTheBrowseList()
     QCOMPARE(child<QLineEdit>(w, "Text7_0")->text(), surname);
 }
 
+QTEST_MAIN(tst_cardedit)
 #include "tst_cardedit.moc"
