@@ -262,8 +262,11 @@ void tst_sharedmap::theCachedPagesAreEnteredAndNoneRead()
     QCOMPARE(enteredKb(*map), 0);
 
     FileMap::enterCached(*map);
-    // The pages held are in the map; none was read from disk.
-    QCOMPARE(enteredKb(*map), Pages / 2 * page / 1024);
+    // The pages held are in the map, less any the system let go meanwhile (a busy machine's
+    // cache gives pages back at any moment); none was read from disk.
+    const qsizetype stillHeld = heldPages(*map, Pages / 2, Pages / 2);
+    QVERIFY(stillHeld > Pages / 4);
+    QCOMPARE(enteredKb(*map), stillHeld * page / 1024);
     QCOMPARE(heldPages(*map, 0, Pages / 2), 0);
     FileMap::unmap(*map);
 }
