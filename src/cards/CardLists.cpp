@@ -49,20 +49,18 @@ void widenPopupToEntries(QComboBox *box, int minimumPx)
 {
     const QFont font = box->view()->font();
     // Every card window lists the same categories and name days: their widths are measured
-    // once (each text laid out, hundreds a window), again only when the entries change. The
-    // key holds each entry after its length, so no two lists share one.
-    static QHash<QString, int> measured;
-    QString key = font.key();
-    for (int i = 0; i < box->count(); ++i) {
-        const QString entry = box->itemText(i);
-        key += QChar(u'\n') + QString::number(entry.size()) + QChar(u':') + entry;
-    }
+    // once (each text laid out, hundreds a window), again only when the face or the entries
+    // change.
+    static QHash<QStringList, int> measured;
+    QStringList key{font.key()};
+    for (int i = 0; i < box->count(); ++i)
+        key << box->itemText(i);
     auto found = measured.constFind(key);
     if (found == measured.cend()) {
         const QFontMetrics fm(font);
         int widest = 0;
-        for (int i = 0; i < box->count(); ++i)
-            widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+        for (qsizetype i = 1; i < key.size(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(key.at(i)));
         if (measured.size() >= 64)
             measured.clear();
         found = measured.insert(key, widest);
