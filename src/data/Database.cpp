@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,16 @@ bool holdsTables(const QSqlDatabase &db, const QString &file, QString *error)
         error,
         QStringLiteral("Το αρχείο %1 δεν περιέχει πίνακες").arg(QDir::toNativeSeparators(file)));
     return false;
+}
+
+// The engine as every connection of the process shares it, set once before its first
+// connection. Its count of the memory it holds is kept under one lock that every allocation of
+// every connection takes: a list's readers, each preparing its statement, waited on it for
+// milliseconds. Nothing reads that count.
+void setUpEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 // Opens a data file and brings it to its current shape; a file that cannot be is left closed.
@@ -151,6 +162,7 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
                  QStringLiteral("Δεν υπάρχει το αρχείο %1").arg(QDir::toNativeSeparators(file)));
         return false;
     }
+    setUpEngine();
     // Every connection's reads through a map share one map of the file.
     SharedMap::install();
     bool ok = false;
@@ -204,6 +216,7 @@ FileCheck examine(const QString &file, const QStringList &tables)
     c.readOnly = isReadOnly(file);
     // Read-write when allowed, so a journal left by a crash is rolled back rather than
     // taken for damage; nothing is written otherwise.
+    setUpEngine();
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
                              c.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);

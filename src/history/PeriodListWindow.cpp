@@ -3,12 +3,12 @@
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/PeriodBoxes.h"
+#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "session/Hooks.h"
 
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -59,9 +59,11 @@ QList<std::pair<QDate, QDate>> ranges(const QDate &from, const QDate &to)
     const QDate last = qMax(from, to);
     if (withinWeek(first, last))
         return {{first, last}};
-    // A month of 145,000 movements read in two halves took 160 ms, in four 90.
-    const qint64 parts = std::clamp(QThread::idealThreadCount() - 1, 2, 4);
+    // A month of 145,000 movements read in two halves took 160 ms, in four 90. Three parts for
+    // each reader: a reader held up for a few milliseconds (its processor given to another
+    // thread) held up the whole list by as much when each read a quarter.
     const qint64 days = first.daysTo(last) + 1;
+    const qint64 parts = std::min<qint64>(3 * ThreadedFill::readersAtOnce(), days);
     QList<std::pair<QDate, QDate>> out;
     QDate start = first;
     for (qint64 k = 1; k <= parts; ++k) {

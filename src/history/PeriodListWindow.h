@@ -23,10 +23,9 @@ PeriodBoxes *build(ListWindowBase *window, const QString &name, const QString &c
 // Whether the days from..to (in either order) are a week or fewer.
 [[nodiscard]] bool withinWeek(const QDate &from, const QDate &to);
 
-// The days from..to (in either order) as the ranges a list of them is read in at once, each on
-// a reader of its own: a period longer than a week in parts by day, as many as the machine has
-// cores beside the window's own (two to four), a shorter one whole; each range's first and
-// last day, in order.
+// The days from..to (in either order) as the ranges a list of them is read in at once
+// (ThreadedFill::Parts): a period longer than a week in parts by day, three for each reader, a
+// shorter one whole; each range's first and last day, in order.
 [[nodiscard]] QList<std::pair<QDate, QDate>> ranges(const QDate &from, const QDate &to);
 
 } // namespace PeriodList

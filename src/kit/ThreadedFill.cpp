@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -69,8 +70,8 @@ namespace {
 
 // How long a reader keeps an unused connection; a file replaced meanwhile is not held open.
 constexpr auto IdleClose = std::chrono::seconds(60);
-// Readers kept waiting for the next fill: a list's rows (a long period's parts, up to four), the
-// contacts list's menus read beside them, the card window's browse list.
+// Readers kept waiting for the next fill: a list's readers (up to four, over a long period's
+// parts), the contacts list's menus read beside them, the card window's browse list.
 constexpr std::size_t MaxIdle = 6;
 
 struct FileId
@@ -106,6 +107,11 @@ int g_fillsRunning = 0;
 
 } // namespace
 
+qsizetype readersAtOnce()
+{
+    return std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 2, 4);
+}
+
 int fillsRunning()
 {
     return g_fillsRunning;
@@ -123,9 +129,9 @@ Detail::Running::~Running()
 
 namespace Detail {
 
-Snapshot::Snapshot(qsizetype parts)
-    : m_others(parts - 1)
-    , m_began(size_t(parts), false)
+Snapshot::Snapshot(qsizetype readers)
+    : m_others(readers - 1)
+    , m_began(size_t(readers), false)
 {
 }
 
@@ -136,42 +142,42 @@ void Snapshot::ready()
     m_changed.notify_all();
 }
 
-QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &openError)
+QString Snapshot::begin(const QSqlDatabase &db, qsizetype reader, const QString &openError)
 {
     std::unique_lock lock(m_mutex);
-    if (part == 0)
+    if (reader == 0)
         m_changed.wait(lock, [this] { return m_ready == m_others + 1; });
     else
         m_changed.wait(lock, [this] { return m_leadDecided; });
     QString failure = openError;
-    // The others begin only while the first part holds the lock: theirs then comes at once.
-    if (failure.isEmpty() && part > 0 && !m_leadHolds)
+    // The others begin only while the first reader holds the lock: theirs then comes at once.
+    if (failure.isEmpty() && reader > 0 && !m_leadHolds)
         failure = unreadable();
     if (failure.isEmpty()) {
         lock.unlock();
         QSqlQuery q(db);
         // This program's own write waiting to commit refuses a new read lock until every reader
-        // has gone, the first part's too, which waits for this one: the others ask once, and a
-        // part refused so reads after the first part has let go, once that write is in.
-        if (part > 0)
+        // has gone, the first reader's too, which waits for this one: the others ask once, and a
+        // reader refused so reads after the first reader has let go, once that write is in.
+        if (reader > 0)
             q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
         // A deferred transaction takes the read lock at its first read and keeps it.
         const bool began = q.exec(QStringLiteral("BEGIN")) &&
                            q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
         const bool refused =
-            part > 0 && q.lastError().nativeErrorCode() == QString::number(SQLITE_BUSY);
+            reader > 0 && q.lastError().nativeErrorCode() == QString::number(SQLITE_BUSY);
         if (!began) {
             if (!refused)
                 failure = q.lastError().text();
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         }
         q.finish();
-        if (part > 0)
+        if (reader > 0)
             q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyTimeoutMs));
         lock.lock();
-        m_began[size_t(part)] = began;
+        m_began[size_t(reader)] = began;
     }
-    if (part == 0) {
+    if (reader == 0) {
         m_leadDecided = true;
         m_leadHolds = failure.isEmpty();
     } else {
@@ -181,12 +187,12 @@ QString Snapshot::begin(const QSqlDatabase &db, qsizetype part, const QString &o
     return failure;
 }
 
-void Snapshot::end(const QSqlDatabase &db, qsizetype part)
+void Snapshot::end(const QSqlDatabase &db, qsizetype reader)
 {
     std::unique_lock lock(m_mutex);
-    if (part == 0)
+    if (reader == 0)
         m_changed.wait(lock, [this] { return m_othersDecided == m_others; });
-    if (m_began[size_t(part)]) {
+    if (m_began[size_t(reader)]) {
         lock.unlock();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     }

@@ -208,38 +208,44 @@ template<typename Row> using Take = std::function<void(QList<QList<Row>> &&)>;
 
 // A read in parts, each over a range of the list in order (the first part's rows come first and
 // the last part's last), for a long list whose statement can be cut so: the parts are read at
-// once, each on a reader of its own, from one state of the file.
+// once by up to readersAtOnce() readers, from one state of the file, each reader taking the next
+// part no other has taken once it has read its own.
 template<typename Row> using Parts = QList<Read<Row>>;
 
+// How many readers read one fill's parts at once: as many as the machine has cores beside the
+// window's own, two to four.
+[[nodiscard]] qsizetype readersAtOnce();
+
 namespace Detail {
-// The readers of one fill's parts read from one state of the file: the first part's reader
-// takes the file's read lock in a transaction and holds it until every other has taken its own,
-// so no other program's change can come in between (it needs every reader gone).
+// The readers of one fill's parts read from one state of the file: the first reader takes the
+// file's read lock in a transaction and holds it until every other has taken its own, so no other
+// program's change can come in between (it needs every reader gone). Each holds its own to the
+// end of its last part.
 class Snapshot
 {
 public:
-    explicit Snapshot(qsizetype parts);
-    // On a part's reader, its connection open (or not): the first part takes its lock once every
-    // part's connection is open, since opening one takes the read lock too, and would wait
-    // behind this program's own write waiting for the first part.
+    explicit Snapshot(qsizetype readers);
+    // On a reader, its connection open (or not): the first reader takes its lock once every
+    // reader's connection is open, since opening one takes the read lock too, and would wait
+    // behind this program's own write waiting for the first reader.
     void ready();
-    // On a part's reader, after ready(), before its read: why its transaction could not begin
-    // (or openError), or empty. A part after the first that this program's own write, waiting
-    // to commit, keeps from its lock reads without one, once the first part has let go.
-    [[nodiscard]] QString begin(const QSqlDatabase &db, qsizetype part, const QString &openError);
-    // On the part's reader, after its read: the first part's waits for the others to begin.
-    void end(const QSqlDatabase &db, qsizetype part);
+    // On a reader, after ready(), before its first part: why its transaction could not begin
+    // (or openError), or empty. A reader after the first that this program's own write, waiting
+    // to commit, keeps from its lock reads without one, once the first reader has let go.
+    [[nodiscard]] QString begin(const QSqlDatabase &db, qsizetype reader, const QString &openError);
+    // On the reader, after its last part: the first reader waits for the others to begin.
+    void end(const QSqlDatabase &db, qsizetype reader);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     const qsizetype m_others;
-    // The first part holds the lock, or will not.
+    // The first reader holds the lock, or will not.
     bool m_leadDecided = false;
     bool m_leadHolds = false;
-    // The other parts that have begun or will not.
+    // The other readers that have begun or will not.
     qsizetype m_othersDecided = 0;
-    // The parts whose connections are open, or will not be.
+    // The readers whose connections are open, or will not be.
     qsizetype m_ready = 0;
     std::vector<bool> m_began;
 };
@@ -301,16 +307,13 @@ template<typename Row> struct Feed
 // One part's read on its reader: the rows handed to the feed in blocks, each allocated once at
 // its full size, never grown row by row (a copy of every row at each growth), and cut to what it
 // holds when handed over short; the first screenful at once, waking the window, then whole
-// blocks, or what has come at each turn.
+// blocks, or what has come at each turn. Nothing is read once the fill has stopped or failed.
 template<typename Row>
 void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDatabase &own,
-              const QString &openError, Snapshot *snapshot, QAbstractEventDispatcher *events)
+              QString failure, QAbstractEventDispatcher *events)
 {
     typename Feed<Row>::Part &mine = feed.parts[size_t(p)];
-    if (snapshot)
-        snapshot->ready();
-    QString failure = snapshot ? snapshot->begin(own, p, openError) : openError;
-    if (failure.isEmpty()) {
+    if (failure.isEmpty() && !feed.stop.load(std::memory_order_relaxed)) {
         QList<Row> batch;
         batch.reserve(Rows<Row>::BlockRows);
         QElapsedTimer sinceHanded;
@@ -344,8 +347,6 @@ void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDat
         if (!batch.isEmpty() || !handed)
             hand();
     }
-    if (snapshot)
-        snapshot->end(own, p);
     const QMutexLocker lock(&feed.mutex);
     mine.error = failure;
     mine.done = true;
@@ -354,6 +355,23 @@ void readPart(Feed<Row> &feed, qsizetype p, const Read<Row> &read, const QSqlDat
         feed.stop = true;
     if (events)
         events->wakeUp();
+}
+
+// One reader's share of a fill: the next part no reader has taken, read whole, then the next,
+// all in one transaction. A reader held up (another thread given its processor) holds up only
+// the part it reads; the others read the rest meanwhile.
+template<typename Row>
+void readParts(Feed<Row> &feed, std::atomic<qsizetype> &next, const Parts<Row> &parts,
+               qsizetype reader, const QSqlDatabase &own, const QString &openError,
+               Snapshot *snapshot, QAbstractEventDispatcher *events)
+{
+    if (snapshot)
+        snapshot->ready();
+    const QString failure = snapshot ? snapshot->begin(own, reader, openError) : openError;
+    for (qsizetype p = next++; p < parts.size(); p = next++)
+        readPart(feed, p, parts.at(p), own, failure, events);
+    if (snapshot)
+        snapshot->end(own, reader);
 }
 } // namespace Detail
 
@@ -386,21 +404,23 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
 
     Detail::Feed<Row> feed;
     feed.parts.resize(size_t(parts.size()));
+    const qsizetype readerCount = std::min(parts.size(), readersAtOnce());
     std::optional<Detail::Snapshot> snapshot;
     if (parts.size() > 1)
-        snapshot.emplace(parts.size());
+        snapshot.emplace(readerCount);
+    std::atomic<qsizetype> next = 0;
 
     // The window's thread waits in its event loop, never on a reader, so a click is answered
     // whatever the read is doing: a reader wakes it with the first screenful and at its end,
     // a timer at each turn to take what has arrived, a few large blocks, never a row at a time.
     QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance();
     std::vector<std::unique_ptr<Reader>> readers;
-    for (qsizetype p = 0; p < parts.size(); ++p) {
+    for (qsizetype r = 0; r < readerCount; ++r) {
         readers.push_back(takeReader(Database::fileOf(db), typeid(Row).name()));
-        readers.back()->start([&feed, &parts, &snapshot, events, p](const QSqlDatabase &own,
-                                                                    const QString &openError) {
-            Detail::readPart(feed, p, parts.at(p), own, openError, snapshot ? &*snapshot : nullptr,
-                             events);
+        readers.back()->start([&feed, &next, &parts, &snapshot, events,
+                               r](const QSqlDatabase &own, const QString &openError) {
+            Detail::readParts(feed, next, parts, r, own, openError, snapshot ? &*snapshot : nullptr,
+                              events);
         });
     }
 

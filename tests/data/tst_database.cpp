@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +102,8 @@ void tst_database::pragmas()
     QCOMPARE(pragma("foreign_keys"), QStringLiteral("0"));
     QCOMPARE(pragma("journal_mode"), QStringLiteral("delete"));
     QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
+    // The engine counts none of its allocations: counting takes one lock for every connection.
+    QCOMPARE(sqlite3_memory_used(), sqlite3_int64(0));
 }
 
 // A job's changed pages reach the journal past their room, never held without bound: the
@@ -112,7 +116,7 @@ void tst_database::jobsSpillPastTheirRoom()
     QSqlQuery q(db);
     const auto spill = [&] {
         return q.exec(QStringLiteral("PRAGMA cache_spill")) && q.next() ? q.value(0).toLongLong()
-                                                                         : -1;
+                                                                        : -1;
     };
     Database::holdChangesInMemory(db);
     const qint64 held = spill();

@@ -4,6 +4,7 @@
 #include "kit/FormKit.h"
 #include "kit/OffThread.h"
 #include "kit/PeriodBoxes.h"
+#include "kit/ThreadedFill.h"
 #include "platform/DateBox.h"
 #include "platform/PrintSurface.h"
 #include "platform/RecordingSurface.h"
@@ -501,7 +502,8 @@ void tst_frmHmerologio::periodPartsCoverItOnce()
     QFETCH(QDate, to);
     const auto parts = PeriodList::ranges(from, to);
     const bool week = PeriodList::withinWeek(from, to);
-    QVERIFY2(week ? parts.size() == 1 : parts.size() >= 2 && parts.size() <= 4,
+    QVERIFY2(week ? parts.size() == 1
+                  : parts.size() >= 2 && parts.size() <= 3 * ThreadedFill::readersAtOnce(),
              qPrintable(QString::number(parts.size())));
     QDate next = std::min(from, to);
     for (const auto &[first, last] : parts) {

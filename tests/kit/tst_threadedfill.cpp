@@ -44,6 +44,7 @@ private slots:
     void rowsKeepTheirOrderAcrossBlocks();
     void partsComeInTheirOrder_data();
     void partsComeInTheirOrder();
+    void partsReadOneStateOfTheFile_data();
     void partsReadOneStateOfTheFile();
     void failedPartFailsTheFillAndHoldsNoLock();
     void ownWriteWaitingLetsThePartsEnd();
@@ -381,6 +382,13 @@ void tst_threadedfill::partsComeInTheirOrder_data()
     QTest::newRow("an empty last") << QList<int>{100, 100} << QList<int>{0, 0};
     QTest::newRow("three, the middle slow")
         << QList<int>{100, many - 10, many} << QList<int>{0, 150, 0};
+    // More parts than readers: a reader takes the next part once it has read its own.
+    QList<int> ends, pauses;
+    for (int p = 1; p <= 9; ++p) {
+        ends << many * p / 9;
+        pauses << (p == 2 ? 150 : 0);
+    }
+    QTest::newRow("nine, more than the readers") << ends << pauses;
 }
 
 void tst_threadedfill::partsComeInTheirOrder()
@@ -403,11 +411,24 @@ void tst_threadedfill::partsComeInTheirOrder()
         QCOMPARE(got.at(i), i + 1);
 }
 
+void tst_threadedfill::partsReadOneStateOfTheFile_data()
+{
+    // The 200 codes in this many parts; each part past the readers' first waits 300 ms before its
+    // statement. Past the readers' count, a reader's later parts come after its first.
+    QTest::addColumn<int>("count");
+    QTest::newRow("two parts") << 2;
+    QTest::newRow("more parts than readers") << 8;
+}
+
 void tst_threadedfill::partsReadOneStateOfTheFile()
 {
-    // Another copy deletes the second part's rows once the first part has been read, before the
-    // second part's reader reaches its statement: the list shows the file as it was when the
-    // fill began, whole, never the first part from before the change and the second from after.
+    // Another copy deletes the later parts' rows once the first rows have been taken, before
+    // the later parts' readers reach their statements: the list shows the file as it was when
+    // the fill began, whole, never the first part from before the change and the rest from after.
+    QFETCH(int, count);
+    ThreadedFill::Parts<int> parts;
+    for (int p = 0; p < count; ++p)
+        parts << codes(p * 200 / count + 1, (p + 1) * 200 / count, p == 0 ? 0 : 300);
     seed(200);
     const QString other = openOtherCopy();
     FillGuard guard;
@@ -416,7 +437,7 @@ void tst_threadedfill::partsReadOneStateOfTheFile()
     QString why = QStringLiteral("not tried");
     QString error;
     const auto outcome = ThreadedFill::run<int>(
-        MainMod::gConn(), guard, {codes(1, 100), codes(101, 200, 300)},
+        MainMod::gConn(), guard, parts,
         [&](QList<QList<int>> &&arrived) {
             const bool firstRows = got.isEmpty();
             into(got)(std::move(arrived));
