@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,6 +84,20 @@ void setUpEngine()
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+// The statements each connection opened here keeps prepared (Database::Prepared), by text, and
+// which of them run now; the connection's thread alone runs them, close finalizes them.
+struct Kept
+{
+    QHash<QByteArray, sqlite3_stmt *> byText;
+    QSet<sqlite3_stmt *> running;
+};
+std::mutex keptMutex;
+QHash<sqlite3 *, Kept> &kept()
+{
+    static auto *all = new QHash<sqlite3 *, Kept>;
+    return *all;
+}
+
 // Opens a data file and brings it to its current shape; a file that cannot be is left closed.
 bool openAtCurrent(const QString &connectionName, Upgrade::File kind, const QString &file,
                    bool readOnly, QString *error)
@@ -122,6 +138,71 @@ ShortWait::~ShortWait()
 {
     if (m_handle)
         sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+}
+
+Prepared::Prepared(const QSqlDatabase &db, const QByteArray &sql)
+    : m_handle(handleOf(db))
+{
+    if (!m_handle)
+        return;
+    {
+        const std::lock_guard lock(keptMutex);
+        const auto connection = kept().find(m_handle);
+        if (connection != kept().end()) {
+            sqlite3_stmt *ready = connection->byText.value(sql);
+            if (ready && !connection->running.contains(ready)) {
+                connection->running.insert(ready);
+                m_statement = ready;
+                m_kept = true;
+                return;
+            }
+        }
+    }
+    if (sqlite3_prepare_v2(m_handle, sql.constData(), int(sql.size()), &m_statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        return;
+    }
+    const std::lock_guard lock(keptMutex);
+    const auto connection = kept().find(m_handle);
+    if (connection == kept().end() || connection->byText.contains(sql))
+        return;
+    // A full connection lets one it is not running go for it.
+    if (connection->byText.size() >= KeptPerConnection) {
+        auto spare = connection->byText.begin();
+        while (spare != connection->byText.end() && connection->running.contains(*spare))
+            ++spare;
+        if (spare == connection->byText.end())
+            return;
+        sqlite3_finalize(*spare);
+        connection->byText.erase(spare);
+    }
+    connection->byText.insert(sql, m_statement);
+    connection->running.insert(m_statement);
+    m_kept = true;
+}
+
+Prepared::~Prepared()
+{
+    if (!m_statement)
+        return;
+    if (!m_kept) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    // Reset, it holds no lock of the file until its next run.
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    const std::lock_guard lock(keptMutex);
+    if (const auto connection = kept().find(m_handle); connection != kept().end())
+        connection->running.remove(m_statement);
+}
+
+int keptStatements(const QSqlDatabase &db)
+{
+    const std::lock_guard lock(keptMutex);
+    return int(kept().value(handleOf(db)).byText.size());
 }
 
 QSqlDatabase main()
@@ -182,6 +263,10 @@ bool open(const QString &connectionName, const QString &file, OpenMode mode, QSt
             setError(error, db.lastError().text());
         else
             ok = configure(db, error) && (mode == OpenMode::Create || holdsTables(db, file, error));
+        if (ok) {
+            const std::lock_guard lock(keptMutex);
+            kept().insert(handleOf(db), {});
+        }
     }
     if (!ok)
         close(connectionName);
@@ -257,6 +342,13 @@ void close(const QString &connectionName)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        // The engine refuses to close a connection whose statements are not finalized.
+        if (sqlite3 *h = handleOf(db)) {
+            const std::lock_guard lock(keptMutex);
+            for (sqlite3_stmt *statement : std::as_const(kept()[h].byText))
+                sqlite3_finalize(statement);
+            kept().remove(h);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Database {
 
@@ -27,5 +29,34 @@ public:
 private:
     sqlite3 *m_handle;
 };
+
+// A statement of db prepared from `sql`, for one run while it lives. A connection Database::open
+// made keeps the statements it has prepared so, each reset when its run ends, and prepares each
+// text once: a week of cards falling due spent a quarter of its read preparing its statement.
+// Past KeptPerConnection texts, a new one takes the place of one not running. Database::close
+// finalizes them; any other connection's statement, or one whose kept twin is still running (the
+// same text read inside its own read), is its own and finalized when it goes.
+class Prepared
+{
+public:
+    static constexpr int KeptPerConnection = 16;
+
+    Prepared(const QSqlDatabase &db, const QByteArray &sql);
+    ~Prepared();
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+
+    // nullptr when it could not be prepared (the connection's error says why).
+    [[nodiscard]] sqlite3_stmt *statement() const { return m_statement; }
+    [[nodiscard]] sqlite3 *handle() const { return m_handle; }
+
+private:
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_kept = false;
+};
+
+// How many statements the connection keeps prepared (Prepared).
+[[nodiscard]] int keptStatements(const QSqlDatabase &db);
 
 } // namespace Database

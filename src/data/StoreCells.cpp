@@ -5,8 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace Store {
 
 namespace {
@@ -80,11 +78,10 @@ Result<Done> eachCells(const QSqlDatabase &db, const QString &sql, const QVarian
         return failure<Done>(
             e.trimmed().isEmpty() ? QStringLiteral("Άγνωστο σφάλμα της βάσης δεδομένων") : e);
     };
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK)
+    const Database::Prepared statement(db, sql.toUtf8());
+    sqlite3_stmt *raw = statement.statement();
+    if (!raw)
         return error();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
     for (int i = 0; i < values.size(); ++i)
         if (!bind(raw, i + 1, values.at(i)))
             return error();

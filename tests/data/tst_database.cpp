@@ -3,7 +3,9 @@
 #include "support/TestData.h"
 
 #include "data/Database.h"
+#include "data/EngineHandle.h"
 #include "data/SqlValue.h"
+#include "data/StoreCells.h"
 #include "data/Templates.h"
 
 #include <QCryptographicHash>
@@ -70,6 +72,7 @@ private slots:
     void jobsSpillPastTheirRoom();
     void rollbackRestoresTheFile_data();
     void rollbackRestoresTheFile();
+    void keptStatementsRunAgainAndLetTheFileGo();
 };
 
 void tst_database::cleanup()
@@ -104,6 +107,63 @@ void tst_database::pragmas()
     QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
     // The engine counts none of its allocations: counting takes one lock for every connection.
     QCOMPARE(sqlite3_memory_used(), sqlite3_int64(0));
+}
+
+namespace {
+
+// How many of the process's open files are that file.
+int openCopiesOf(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int open = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++open;
+    return open;
+}
+
+} // namespace
+
+// A connection keeps each text's statement prepared for its next run: the same rows each time,
+// the text read again inside its own read gets a statement of its own, a read broken off holds no
+// lock of the file, and closing the connection closes the file.
+void tst_database::keptStatementsRunAgainAndLetTheFileGo()
+{
+    TestData data;
+    QVERIFY2(data.ok(), qPrintable(data.error()));
+    const QSqlDatabase db = data.main();
+    const QString counted = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + "
+                                           "1 FROM c WHERE x < ?) SELECT x FROM c");
+    const auto count = [&](int upTo) {
+        int rows = 0;
+        const auto read = Store::eachCells(db, counted, {upTo}, [&](const Store::Cells &) {
+            ++rows;
+            return true;
+        });
+        return read.ok() ? rows : -1;
+    };
+    const int keptBefore = Database::keptStatements(db);
+    QCOMPARE(count(3), 3);
+    QCOMPARE(count(5), 5);
+    QCOMPARE(Database::keptStatements(db), keptBefore + 1);
+    int outer = 0, inner = 0;
+    QVERIFY(Store::eachCells(db, counted, {2}, [&](const Store::Cells &) {
+                ++outer;
+                inner += count(4);
+                return true;
+            }).ok());
+    QCOMPARE(outer, 2);
+    QCOMPARE(inner, 8);
+
+    QVERIFY(Store::eachCells(db, QStringLiteral("SELECT name FROM sqlite_master"), {},
+                             [](const Store::Cells &) { return false; })
+                .ok());
+    QVERIFY(data.execAsOtherCopy(QStringLiteral("CREATE TABLE Kept (x)")));
+
+    QVERIFY(openCopiesOf(data.mainFile()) > 0);
+    Database::closeMain();
+    QCOMPARE(openCopiesOf(data.mainFile()), 0);
 }
 
 // A job's changed pages reach the journal past their room, never held without bound: the

@@ -36,6 +36,7 @@ private slots:
     void windowsTypeNoLengthOfTheirOwn();
     void noGroupByItsNumber();
     void picturesAreKeptOneWay();
+    void connectionsCloseOneWay();
     void windowsKeepNoInstanceOfTheirOwn();
     void readsAreDescribedOnce();
     void roomsLinkOnlyDownward();
@@ -527,6 +528,17 @@ QStringList pictureCachesIn(const QString &code)
     static const QRegularExpression cache(QStringLiteral("\\bQPixmapCache\\s*::\\s*\\w+"));
     QStringList found;
     for (auto it = cache.globalMatch(codeOnly(withoutComments(code))); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+// A connection closed other than through Database::close.
+QStringList connectionClosesIn(const QString &code)
+{
+    static const QRegularExpression close(
+        QStringLiteral("\\b(?:QSqlDatabase\\s*::\\s*removeDatabase|sqlite3_close(?:_v2)?)\\b"));
+    QStringList found;
+    for (auto it = close.globalMatch(codeOnly(withoutComments(code))); it.hasNext();)
         found << it.next().captured(0);
     return found;
 }
@@ -1495,6 +1507,10 @@ void tst_boundaries::findersSeeWhatTheyLookFor_data()
     row("picture cache", pictureCachesIn,
         "if (!QPixmapCache::find(key, &p)) QPixmapCache :: insert(key, p); // QPixmapCache::clear",
         2);
+    row("connection closed", connectionClosesIn,
+        "QSqlDatabase::removeDatabase(name); sqlite3_close_v2(h); // QSqlDatabase::removeDatabase",
+        2);
+    row("connection closed through the kit", connectionClosesIn, "Database::close(name);", 0);
     row("window by base", windowMarksIn, "class MergePanel : public QWidget\n{", 1);
     row("dialog by base", windowMarksIn, "class Picker final : public QDialog {", 1);
     row("window over a combo box", windowMarksIn, "class CityBox : public QComboBox {", 1);
@@ -1611,6 +1627,21 @@ void tst_boundaries::picturesAreKeptOneWay()
              qPrintable(QStringLiteral("a picture kept for later paints goes through "
                                        "KeptPicture::get:\n") +
                         found.join(QLatin1Char('\n'))));
+}
+
+void tst_boundaries::connectionsCloseOneWay()
+{
+    // Database::close finalizes the statements a connection keeps prepared, which the engine
+    // would otherwise refuse to close with; the two others are connections of their own to
+    // another file (an import's source) or opened outside Database::open (typed statements).
+    const QStringList found = inSources(connectionClosesIn, [](const QString &name) {
+        return name == QStringLiteral("data/Database.cpp") ||
+               name == QStringLiteral("transfer/ImportSource.cpp") ||
+               name == QStringLiteral("queries/HandSql.cpp");
+    });
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("a connection closes through "
+                                                        "Database::close:\n") +
+                                         found.join(QLatin1Char('\n'))));
 }
 
 void tst_boundaries::windowsKeepNoInstanceOfTheirOwn()
