@@ -345,9 +345,8 @@ void close(const QString &connectionName)
         // The engine refuses to close a connection whose statements are not finalized.
         if (sqlite3 *h = handleOf(db)) {
             const std::lock_guard lock(keptMutex);
-            for (sqlite3_stmt *statement : std::as_const(kept()[h].byText))
+            for (sqlite3_stmt *statement : kept().take(h).byText)
                 sqlite3_finalize(statement);
-            kept().remove(h);
         }
         db.close();
     }

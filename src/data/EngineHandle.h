@@ -48,7 +48,6 @@ public:
 
     // nullptr when it could not be prepared (the connection's error says why).
     [[nodiscard]] sqlite3_stmt *statement() const { return m_statement; }
-    [[nodiscard]] sqlite3 *handle() const { return m_handle; }
 
 private:
     sqlite3 *m_handle;
