@@ -413,8 +413,8 @@ void tst_threadedfill::partsComeInTheirOrder()
 
 void tst_threadedfill::partsReadOneStateOfTheFile_data()
 {
-    // The 200 codes in this many parts; each part past the readers' first waits 300 ms before its
-    // statement. Past the readers' count, a reader's later parts come after its first.
+    // The 200 codes in this many parts; each part but the first waits 300 ms before its
+    // statement. Past the readers' count, a reader reads its later parts after its first.
     QTest::addColumn<int>("count");
     QTest::newRow("two parts") << 2;
     QTest::newRow("more parts than readers") << 8;
