@@ -27,7 +27,8 @@ template<typename Step> void unpainted(QWidget *w, bool hold, const Step &step)
     w->setAttribute(Qt::WA_UpdatesDisabled, wasOff);
 }
 
-// A refill brings new rows under the same columns: the captions are not painted again.
+// A refill brings new rows under the same columns: the captions are neither painted nor
+// measured again.
 class SteadyHeader final : public QHeaderView
 {
 public:
@@ -36,15 +37,35 @@ public:
     {
         // As a tree view's own header; the rest is set where the list is made.
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint = {}; });
+    }
+
+    // The tallest caption in the header's face; the view asks at every layout of its rows.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = QHeaderView::sizeHint();
+        return m_hint;
     }
 
     void reset() override
     {
-        unpainted(viewport(), sameColumns(), [this] { QHeaderView::reset(); });
+        const bool same = sameColumns();
+        if (!same)
+            m_hint = {};
+        unpainted(viewport(), same, [this] { QHeaderView::reset(); });
     }
     void doItemsLayout() override
     {
         unpainted(viewport(), sameColumns(), [this] { QHeaderView::doItemsLayout(); });
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_hint = {};
+        QHeaderView::changeEvent(event);
     }
 
 private:
@@ -52,6 +73,8 @@ private:
     {
         return model() && count() == model()->columnCount(rootIndex());
     }
+
+    mutable QSize m_hint;
 };
 
 // A long list's later blocks arrive below the rows on screen: the view lays its rows out again

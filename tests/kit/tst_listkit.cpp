@@ -1,7 +1,8 @@
 // The list kit: a list made from its column description shows each row's value in every
 // column under the column's caption, keeps widths under each column's key, keeps repeated texts
-// once, fills one at a time (a refill or a close asked during a fill follows it), and frees the
-// rows it lets go off the window's thread unless they are few.
+// once, fills one at a time (a refill or a close asked during a fill follows it), measures its
+// captions again only in a new face, and frees the rows it lets go off the window's thread
+// unless they are few.
 #include "data/Store.h"
 #include "kit/BigListWindow.h"
 #include "kit/FormKit.h"
@@ -20,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
@@ -157,6 +160,7 @@ private slots:
     void aListReadWholeIsPaintedOnce();
     void focusAndRefillRepaintOnlyWhatChanged_data();
     void focusAndRefillRepaintOnlyWhatChanged();
+    void captionsMeasuredAgainOnlyInANewFace();
     void cellsLookAsTheStylesListsDo_data();
     void cellsLookAsTheStylesListsDo();
     void rowsLetGoAreFreedOffTheWindowsThreadUnlessShort_data();
@@ -465,6 +469,45 @@ void tst_listkit::focusAndRefillRepaintOnlyWhatChanged()
         return;
     }
     QVERIFY(rows.top() >= current.top() && rows.bottom() <= current.bottom());
+}
+
+void tst_listkit::captionsMeasuredAgainOnlyInANewFace()
+{
+    // The view asks its header's height at every layout of its rows; a refill under the same
+    // captions has nothing new to measure, a larger face makes the header taller.
+    struct Counting : QProxyStyle
+    {
+        int captions = 0;
+        QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                               const QWidget *widget) const override
+        {
+            if (type == CT_HeaderSection)
+                ++const_cast<Counting *>(this)->captions;
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    };
+    seed(40);
+    Counting counting;
+    // The window goes before the style it uses.
+    const QPointer<CardsList> list = open();
+    const auto closeFirst = qScopeGuard([&list] { delete list; });
+    QHeaderView *header = list->view()->header();
+    header->setStyle(&counting);
+    list->fill();
+    QTRY_COMPARE(list->outcomes, 1);
+    const int tall = header->height();
+    counting.captions = 0;
+    list->fill();
+    QTRY_COMPARE(list->outcomes, 2);
+    QCOMPARE(counting.captions, 0);
+
+    QFont larger = header->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    header->setFont(larger);
+    list->fill();
+    QTRY_COMPARE(list->outcomes, 3);
+    QVERIFY(counting.captions > 0);
+    QTRY_VERIFY2(header->height() > tall, qPrintable(QString::number(header->height())));
 }
 
 void tst_listkit::cellsLookAsTheStylesListsDo_data()
