@@ -170,6 +170,20 @@ bool addDatesList(QSqlQuery &q)
                      Dates::Subject, Dates::Location, Dates::User, Dates::Entoleas});
 }
 
+// 7 -> 8: the contacts list by a city or an area reads its cards in the list's first order from
+// the city's or the area's index: on the city alone a large city's cards, 25,000 of 300,000, were
+// sorted by name at every read, which took longer than reading them.
+bool cityAndAreaInNameOrder(QSqlQuery &q)
+{
+    for (const QString &c : {Cards::City, Cards::Area}) {
+        const QString name = Cards::Table + QLatin1Char('_') + c;
+        if (!q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Database::quoted(name))) ||
+            !addIndex(q, name, Cards::Table, {c, Cards::FirstName}))
+            return false;
+    }
+    return true;
+}
+
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
 bool stampUsers(QSqlQuery &)
 {
@@ -178,8 +192,9 @@ bool stampUsers(QSqlQuery &)
 
 using Step = bool (*)(QSqlQuery &);
 // steps[n] takes a file from shape n to n + 1.
-const Step mainSteps[] = {addListIndexes,    coverLookups,    addStartIndexes, addSyncBase,
-                          addContactsIntent, addJournalNames, addDatesList};
+const Step mainSteps[] = {addListIndexes, coverLookups,          addStartIndexes,
+                          addSyncBase,    addContactsIntent,     addJournalNames,
+                          addDatesList,   cityAndAreaInNameOrder};
 const Step usersSteps[] = {stampUsers};
 static_assert(std::size(mainSteps) == Upgrade::Current, "one step for each shape");
 static_assert(std::size(usersSteps) == Upgrade::UsersCurrent, "one step for each shape");

@@ -138,6 +138,8 @@ private slots:
     void indexes_data();
     void indexes();
     void dueIndexHoldsTheDueDate();
+    void cityAndAreaReadInNameOrder_data();
+    void cityAndAreaReadInNameOrder();
     void customFieldsRow();
     void rowsTheProgramNeeds();
     void usersFileRows();
@@ -259,6 +261,36 @@ void tst_schema::dueIndexHoldsTheDueDate()
     while (plan.next())
         detail += plan.value(3).toString();
     QVERIFY2(detail.contains(QLatin1String("Cards_due")), qPrintable(detail));
+}
+
+void tst_schema::cityAndAreaReadInNameOrder_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("city") << Cards::City;
+    QTest::newRow("area") << Cards::Area;
+}
+
+// The contacts list by a city or an area, in its first order: the cards come from the column's
+// index in that order, never sorted after the read (a large city's were, at every read).
+void tst_schema::cityAndAreaReadInNameOrder()
+{
+    QFETCH(QString, column);
+    QSqlQuery plan(m_data->main());
+    QVERIFY(plan.prepare(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT c.%1, k.%2 FROM %3 c LEFT JOIN %4 k "
+                       "ON k.%5 = c.%6 WHERE c.%7 = ? ORDER BY c.%8")
+            .arg(Database::quoted(Cards::Code), Database::quoted(CardKategory::Description),
+                 Database::quoted(Cards::Table), Database::quoted(CardKategory::Table),
+                 Database::quoted(CardKategory::Code), Database::quoted(Cards::Category),
+                 Database::quoted(column), Database::quoted(Cards::FirstName))));
+    plan.addBindValue(QStringLiteral("Θεσσαλονίκη"));
+    QVERIFY(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QStringLiteral("INDEX %1_%2").arg(Cards::Table, column)) &&
+                 !detail.contains(QLatin1String("TEMP B-TREE")),
+             qPrintable(detail));
 }
 
 void tst_schema::indexes()

@@ -38,6 +38,13 @@ const QStringList syncBase = QStringList{QStringLiteral("SyncBase")} + contactsI
 const QStringList sinceShape6{QStringLiteral("Dates_list")};
 const QStringList sinceShape5 = QStringList{QStringLiteral("Cards_journal")} + sinceShape6;
 
+// The contacts list's city and area on their own, as they stood until shape 7; shape 8 keeps
+// each in name order.
+const QStringList cityAndArea{QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη")};
+const QStringList cityAndAreaAlone{
+    QStringLiteral("CREATE INDEX \"Cards_πολη\" ON \"Cards\" (\"πολη\")"),
+    QStringLiteral("CREATE INDEX \"Cards_περιοχη\" ON \"Cards\" (\"περιοχη\")")};
+
 // The search picker's indexes of the beginnings of columns, added at shape 3.
 QStringList startIndexes()
 {
@@ -52,29 +59,31 @@ const Shape Shapes[] = {
     {Upgrade::File::Main,
      0,
      QStringList{QStringLiteral("History_ΗΜΕΡΟΜΗΝΙΑ"), QStringLiteral("History_journal"),
-                 QStringLiteral("Cards_πολη"), QStringLiteral("Cards_περιοχη"),
                  QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_search"), QStringLiteral("Cards_due")} +
-         startIndexes() + sinceShape5,
+         cityAndArea + startIndexes() + sinceShape5,
      {},
      syncBase},
-    {Upgrade::File::Main,
-     1,
+    {Upgrade::File::Main, 1,
      QStringList{QStringLiteral("Cards_ΗΜ_ΓΕΝΗΣΗΣ_md"), QStringLiteral("Cards_ΗΜ_ΕΟΡΤΗΣ_md"),
                  QStringLiteral("Cards_due")} +
-         startIndexes() + sinceShape5,
-     {QStringLiteral(
-          "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
-      QStringLiteral(
-          "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
-      QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
-                     "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")},
+         cityAndArea + startIndexes() + sinceShape5,
+     QStringList{
+         QStringLiteral(
+             "CREATE INDEX \"Cards_ΗΜ_ΓΕΝΗΣΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΓΕΝΗΣΗΣ\", 6, 5))"),
+         QStringLiteral(
+             "CREATE INDEX \"Cards_ΗΜ_ΕΟΡΤΗΣ_md\" ON \"Cards\" (substr(\"ΗΜ_ΕΟΡΤΗΣ\", 6, 5))"),
+         QStringLiteral("CREATE INDEX \"Cards_due\" ON \"Cards\" (date(\"ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ\", "
+                        "printf('%+d days', \"ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ\")))")} +
+         cityAndAreaAlone,
      syncBase},
-    {Upgrade::File::Main, 2, startIndexes() + sinceShape5, {}, syncBase},
-    {Upgrade::File::Main, 3, sinceShape5, {}, syncBase},
-    {Upgrade::File::Main, 4, sinceShape5, {}, contactsIntent},
-    {Upgrade::File::Main, 5, sinceShape5},
-    {Upgrade::File::Main, 6, sinceShape6},
+    {Upgrade::File::Main, 2, cityAndArea + startIndexes() + sinceShape5, cityAndAreaAlone,
+     syncBase},
+    {Upgrade::File::Main, 3, cityAndArea + sinceShape5, cityAndAreaAlone, syncBase},
+    {Upgrade::File::Main, 4, cityAndArea + sinceShape5, cityAndAreaAlone, contactsIntent},
+    {Upgrade::File::Main, 5, cityAndArea + sinceShape5, cityAndAreaAlone},
+    {Upgrade::File::Main, 6, cityAndArea + sinceShape6, cityAndAreaAlone},
+    {Upgrade::File::Main, 7, cityAndArea, cityAndAreaAlone},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };

@@ -87,8 +87,9 @@ CREATE INDEX "Cards_επωνυμο" ON "Cards" ("επωνυμο", "ονομα");
 -- The search picker looks cards up by the beginning of these too.
 CREATE INDEX "Cards_ονομα" ON "Cards" ("ονομα");
 CREATE INDEX "Cards_εταιρια" ON "Cards" ("εταιρια");
-CREATE INDEX "Cards_πολη" ON "Cards" ("πολη");
-CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη");
+-- The contacts list by a city or an area, in its first order (by first name).
+CREATE INDEX "Cards_πολη" ON "Cards" ("πολη", "ονομα");
+CREATE INDEX "Cards_περιοχη" ON "Cards" ("περιοχη", "ονομα");
 CREATE INDEX "Cards_email" ON "Cards" ("email");
 -- Birthdays and name days by month and day ('MM-DD' of the stored 'YYYY-MM-DD').
 -- Each holds what the birthday and name-day list shows, so it never reads the cards.
