@@ -21,12 +21,27 @@ namespace {
 
 Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &column)
 {
-    // A Null is kept apart from the empty text, as the driver gives it.
-    return Store::rows<QString>(db,
-                                QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
-                                    .arg(Database::quoted(column), Database::quoted(Cards::Table)),
-                                {},
-                                Store::oneColumn([](const QVariant &v) { return v.toString(); }));
+    // Each value once in the column's order, found one step along its index from the one
+    // before: walking the whole index for a few hundred cities took longer than reading the
+    // cards of one of them, at every fill. A Null, kept apart from the empty text as the driver
+    // gives it, sorts first.
+    const QString c = Database::quoted(column);
+    const QString t = Database::quoted(Cards::Table);
+    const auto null = Store::oneValue<bool>(
+        db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL)").arg(t, c), {},
+        [](const QVariant &v) { return v.toBool(); });
+    if (!null.ok())
+        return Store::failure<QStringList>(null.error);
+    auto values = Store::rows<QString>(
+        db,
+        QStringLiteral("WITH RECURSIVE v(x) AS (SELECT min(%2) FROM %1 UNION ALL "
+                       "SELECT (SELECT min(%2) FROM %1 WHERE %2 > v.x) FROM v "
+                       "WHERE v.x IS NOT NULL) SELECT x FROM v WHERE x IS NOT NULL")
+            .arg(t, c),
+        {}, Store::oneColumn([](const QVariant &v) { return v.toString(); }));
+    if (values.ok() && null.value.value_or(false))
+        values.value->prepend(QString());
+    return values;
 }
 
 } // namespace

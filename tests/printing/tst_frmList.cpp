@@ -67,6 +67,7 @@ private slots:
     void runsHoldTheWholeListInOrder_data();
     void runsHoldTheWholeListInOrder();
     void aLongListReadInRunsShowsWhole();
+    void menusHoldEachValueOnceInOrder();
 
 private:
     // Another copy of the program takes the file for a write, on a connection opened as the
@@ -692,6 +693,31 @@ void tst_frmList::aLongListReadInRunsShowsWhole()
     shownAsWhole();
     m_window->FillList();
     shownAsWhole();
+}
+
+// The city and area menus, found a step along each index at a time, hold what a walk of the
+// whole column holds: every value once in its order, a Null apart from the empty text, names equal
+// under the Greek collation once, bytes that are no UTF-8 and blobs another program stored.
+void tst_frmList::menusHoldEachValueOnceInOrder()
+{
+    QVERIFY(m_data->exec(
+        QStringLiteral("INSERT INTO Cards (code, επωνυμο, πολη, περιοχη) "
+                       "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 200) SELECT i, 'Κ' || i, %1, %2 FROM n")
+            .arg(mixed(0), mixed(5))));
+    for (const auto &[column, menu] : {std::pair{Cards::City, &ContactsStore::cities},
+                                       std::pair{Cards::Area, &ContactsStore::areas}}) {
+        QStringList walked;
+        QSqlQuery q(MainMod::gConn());
+        QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT %1 FROM Cards ORDER BY %1")
+                           .arg(Database::quoted(column))));
+        while (q.next())
+            walked << q.value(0).toString();
+        const auto stepped = menu(MainMod::gConn());
+        QVERIFY2(stepped.ok(), qPrintable(stepped.error));
+        QVERIFY(walked.size() > 8);
+        QCOMPARE(*stepped.value, walked);
+    }
 }
 
 #include "tst_frmList.moc"
