@@ -27,6 +27,8 @@ Store::Result<QStringList> distinct(const QSqlDatabase &db, const QString &colum
     // gives it, sorts first.
     const QString c = Database::quoted(column);
     const QString t = Database::quoted(Cards::Table);
+    // Both reads in one state of the file, as the one walk was.
+    const Store::Transaction oneState(db);
     const auto null = Store::oneValue<bool>(
         db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL)").arg(t, c), {},
         [](const QVariant &v) { return v.toBool(); });
