@@ -42,6 +42,15 @@
 
 namespace {
 
+// The plan an EXPLAIN QUERY PLAN that has run gives, a line a step.
+QString planOf(QSqlQuery &plan)
+{
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    return detail;
+}
+
 QStringList numbered(const QString &prefix, int count)
 {
     QStringList out;
@@ -257,9 +266,7 @@ void tst_schema::dueIndexHoldsTheDueDate()
     QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT code FROM Cards WHERE %1 "
                                      "BETWEEN '2026-01-01' AND '2026-02-01'")
                           .arg(Cards::dueDate())));
-    QString detail;
-    while (plan.next())
-        detail += plan.value(3).toString();
+    const QString detail = planOf(plan);
     QVERIFY2(detail.contains(QLatin1String("Cards_due")), qPrintable(detail));
 }
 
@@ -285,9 +292,7 @@ void tst_schema::cityAndAreaReadInNameOrder()
                  Database::quoted(column), Database::quoted(Cards::FirstName))));
     plan.addBindValue(QStringLiteral("Θεσσαλονίκη"));
     QVERIFY(plan.exec());
-    QString detail;
-    while (plan.next())
-        detail += plan.value(3).toString() + QLatin1Char('\n');
+    const QString detail = planOf(plan);
     QVERIFY2(detail.contains(QStringLiteral("INDEX %1_%2").arg(Cards::Table, column)) &&
                  !detail.contains(QLatin1String("TEMP B-TREE")),
              qPrintable(detail));
@@ -317,9 +322,7 @@ void tst_schema::indexes()
                      .arg(Database::quoted(table), Database::quoted(columns.first())));
     plan.addBindValue(QStringLiteral("2101234567"));
     QVERIFY(plan.exec());
-    QString detail;
-    while (plan.next())
-        detail += plan.value(3).toString();
+    const QString detail = planOf(plan);
     QVERIFY2(detail.contains(QLatin1String("USING INDEX")) ||
                  detail.contains(QLatin1String("USING COVERING INDEX")),
              qPrintable(detail));
