@@ -29,8 +29,8 @@ Store::Result<QList<DayRow>> day(const QSqlDatabase &db, const QDate &day, const
     }
     sql += QStringLiteral(" ORDER BY %1, %2, %3")
                .arg(Database::quoted(Dates::Start), Database::quoted(Dates::End), Dates::Aa);
-    return Store::rows<DayRow>(db, sql, values,
-                               [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    return Store::rows<DayRow>(
+        db, sql, values, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
 }
 
 } // namespace CalendarStore

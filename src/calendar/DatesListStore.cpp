@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValue.h"
-#include "data/StoreCells.h"
+#include "data/Store.h"
 
 #include <QSqlRecord>
 

@@ -73,7 +73,7 @@ Store::Result<QList<Card>> cards(const QSqlDatabase &db, const QDate &day)
 {
     return Store::rows<Card>(
         db, cardsStatement(), {key(day), key(day), feastKey(day)},
-        [](const QSqlQuery &query) { return Store::readRow(query, cardColumns()); });
+        [](const Store::Cells &cells) { return Store::readRow(cells, cardColumns()); });
 }
 
 } // namespace NameDayStore

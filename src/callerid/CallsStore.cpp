@@ -187,7 +187,8 @@ Store::Result<Store::Done> eachFoundCard(const QSqlDatabase &db, const QString &
                                  where.join(QStringLiteral(" OR ")), q(Cards::Surname),
                                  q(Cards::FirstName), q(Cards::Email), q(Cards::Code));
     return Store::each(
-        db, sql, binds, [](const QSqlQuery &r) { return Store::readRow(r, foundColumns()); }, each);
+        db, sql, binds,
+        [](const Store::Cells &cells) { return Store::readRow(cells, foundColumns()); }, each);
 }
 
 QString storableNumber(const QString &number)

@@ -212,7 +212,7 @@ Store::Result<QVariantList> readSaved(const QSqlDatabase &db, qint64 code)
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(Store::selectList(columns), Cards::Table, Cards::Code),
-        {code}, [&columns](const QSqlQuery &q) { return Store::readRow(q, columns); });
+        {code}, [&columns](const Store::Cells &cells) { return Store::readRow(cells, columns); });
 }
 
 } // namespace

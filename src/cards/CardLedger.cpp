@@ -97,9 +97,9 @@ Store::Result<Sums> sums(const QSqlDatabase &db, qint64 code, const QDate &from)
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(Store::selectList(columns), Database::quoted(History::Table),
                  Database::quoted(History::CodeCards));
-    const auto read =
-        Store::firstRow<Read>(db, sql, {SqlValue::date(from), code, code, code},
-                              [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    const auto read = Store::firstRow<Read>(
+        db, sql, {SqlValue::date(from), code, code, code},
+        [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
     if (!read.ok())
         return Store::failure<Sums>(read.error);
     if (!read.value)
@@ -128,8 +128,9 @@ Store::Result<QList<History::Record>> movements(const QSqlDatabase &db, qint64 c
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 >= ? AND %4 < ? ORDER BY %4, %5")
             .arg(Store::selectList(columns), c(History::Table), c(History::CodeCards),
                  c(History::Date), c(History::Aa));
-    return Store::rows<Record>(db, sql, {code, SqlValue::date(from), SqlValue::date(to.addDays(1))},
-                               [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    return Store::rows<Record>(
+        db, sql, {code, SqlValue::date(from), SqlValue::date(to.addDays(1))},
+        [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
 }
 
 Store::Result<Store::Done> writeTotal(const QSqlDatabase &db, qint64 code, double balance)

@@ -9,8 +9,6 @@
 #include "data/SqlValue.h"
 #include "data/StoreColumns.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace CardStore {
@@ -21,13 +19,6 @@ namespace {
 Store::Result<QStringList> texts(const QSqlDatabase &db, const QString &sql)
 {
     return Store::rows<QString>(db, sql, {}, Store::oneColumn(SqlValue::toText));
-}
-
-template<typename R>
-Store::Result<QList<R>> records(const QSqlDatabase &db, const QString &sql, qint64 code,
-                                R (*read)(const QSqlRecord &))
-{
-    return Store::rows<R>(db, sql, {code}, [read](const QSqlQuery &q) { return read(q.record()); });
 }
 
 // The browse order: surname, then first name, then code, the order of the surname index, so
@@ -102,37 +93,23 @@ const Store::Columns<QVariantList> &cardColumns()
 
 } // namespace
 
-const QString &cardSql()
+Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
 {
-    // Built once: the card is read at every step through the file.
+    // Built once, and read by each column's place through the connection's kept statement: the
+    // card is read at every step through the file.
     static const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(Store::selectList(cardColumns()), Cards::Table, Cards::Code);
-    return sql;
-}
-
-Card cardOf(const QSqlQuery &q)
-{
-    // Each column is read by its place in the list, not its name, without building a record of
-    // named fields at every step through the file.
-    QVariantList row = Store::readRow(q, cardColumns());
-    Cards::Record fields;
-    const std::vector<CardFields::Field> &all = CardFields::all();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i].assign(fields, row.at(qsizetype(i)));
-    static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
-    const bool amountIsNull = row.at(amountAt).isNull();
-    return Card{std::move(fields), amountIsNull, std::move(row), {}};
-}
-
-Store::Result<Card> card(const QSqlDatabase &db, qint64 code)
-{
-    QSqlQuery q(db);
-    if (!Store::exec(q, cardSql(), {code}))
-        return Store::failure<Card>(q);
-    if (!q.next())
-        return Store::none<Card>();
-    return Store::success(cardOf(q));
+    return Store::firstRow<Card>(db, sql, {code}, [](const Store::Cells &cells) {
+        QVariantList row = Store::readRow(cells, cardColumns());
+        Cards::Record fields;
+        const std::vector<CardFields::Field> &all = CardFields::all();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i].assign(fields, row.at(qsizetype(i)));
+        static const int amountAt = int(Cards::columns().indexOf(Cards::MovementAmount));
+        const bool amountIsNull = row.at(amountAt).isNull();
+        return Card{std::move(fields), amountIsNull, std::move(row), {}};
+    });
 }
 
 Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code)
@@ -174,26 +151,33 @@ Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db)
         db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %4")
             .arg(Store::selectList(columns), NameDay::Table, NameDay::Onoma, NameDay::Hmera),
-        {}, [](const QSqlQuery &q) {
-            const Entry e = Store::readRow(q, columns);
+        {}, [](const Store::Cells &cells) {
+            const Entry e = Store::readRow(cells, columns);
             return nameDayEntry(e.name, e.day);
         });
 }
 
 Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
 {
-    static const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3, %4")
-            .arg(Links::Table, Links::CodeCards, Database::quoted(Links::Description), Links::Aa);
-    return records(db, sql, code, &Links::read);
+    static const Store::Columns<Links::Record> columns{
+        Store::integer(Links::Aa, &Links::Record::aa),
+        Store::integer(Links::CodeCards, &Links::Record::codeCards),
+        Store::text(Database::quoted(Links::Description), &Links::Record::description),
+        Store::text(Database::quoted(Links::Link), &Links::Record::link)};
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, %5")
+                                   .arg(Store::selectList(columns), Links::Table, Links::CodeCards,
+                                        Database::quoted(Links::Description), Links::Aa);
+    return Store::rows<Links::Record>(
+        db, sql, {code}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
 }
 
 Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code,
                                                  const std::optional<QString> &user)
 {
     const auto statement = [](const QString &userClause) {
-        return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3 ORDER BY %4, %5, %6")
-            .arg(Dates::Table, Dates::CodeCard, userClause, Dates::Day, Dates::Start, Dates::Aa);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 ORDER BY %5, %6, %7")
+            .arg(Dates::selectInOrder(), Dates::Table, Dates::CodeCard, userClause, Dates::Day,
+                 Dates::Start, Dates::Aa);
     };
     static const QString everyUser = statement(QString());
     static const QString oneUser =
@@ -201,8 +185,7 @@ Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 
     QVariantList values{code};
     if (user)
         values << *user;
-    return Store::rows<Dates::Record>(db, user ? oneUser : everyUser, values,
-                                      [](const QSqlQuery &q) { return Dates::read(q.record()); });
+    return Store::rows<Dates::Record>(db, user ? oneUser : everyUser, values, Dates::readInOrder);
 }
 
 } // namespace CardStore

@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -38,9 +36,6 @@ struct Card
 };
 // One whole card; no value when the code names no card.
 [[nodiscard]] Store::Result<Card> card(const QSqlDatabase &db, qint64 code);
-// The statement card() runs (the code bound), and the card on the row a query of it stands on.
-[[nodiscard]] const QString &cardSql();
-[[nodiscard]] Card cardOf(const QSqlQuery &q);
 // The Description of a category; no value when the code names none.
 [[nodiscard]] Store::Result<QString> categoryDescription(const QSqlDatabase &db, qint64 code);
 

@@ -134,14 +134,14 @@ QString afterClause(const FindCards::Row &row, QVariantList &binds)
     return clause;
 }
 
-FindCards::Row readRow(const QSqlQuery &q)
+FindCards::Row readRow(const Store::Cells &cells)
 {
-    return Store::readRow(q, shownColumns());
+    return Store::readRow(cells, shownColumns());
 }
 
-FindCards::Row readKeys(const QSqlQuery &q)
+FindCards::Row readKeys(const Store::Cells &cells)
 {
-    FindCards::Row r = Store::readRow(q, keyColumns());
+    FindCards::Row r = Store::readRow(cells, keyColumns());
     r.shown = false;
     return r;
 }
@@ -346,7 +346,8 @@ Store::Result<Store::Done> readShown(const QSqlDatabase &db, QList<Row> &rows)
                                  Database::quoted(Cards::Code), marks.join(QStringLiteral(", ")));
     QHash<qint64, Row> shown;
     const auto read = Store::each(
-        db, sql, codes, [](const QSqlQuery &q) { return Store::readRow(q, restColumns()); },
+        db, sql, codes,
+        [](const Store::Cells &cells) { return Store::readRow(cells, restColumns()); },
         [&shown](Row &&r) {
             shown.insert(r.code, std::move(r));
             return true;
@@ -510,7 +511,7 @@ Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
         Store::integer(QStringLiteral("max(%1)").arg(code), &Codes::high)};
     const auto codes = Store::firstRow<Codes>(
         db, QStringLiteral("SELECT %1 FROM %2").arg(Store::selectList(codeColumns), table), {},
-        [](const QSqlQuery &q) { return Store::readRow(q, codeColumns); });
+        [](const Store::Cells &cells) { return Store::readRow(cells, codeColumns); });
     if (!codes.ok())
         return Store::failure<QStringList>(codes.error);
     if (!codes.value || !codes.value->any)
@@ -546,8 +547,8 @@ Store::Result<QStringList> disorderedIndexes(const QSqlDatabase &db)
     QSet<qint64> seen;
     for (const qint64 near : std::as_const(wanted)) {
         const auto read =
-            Store::firstRow<Card>(db, rowSql, {near}, [&cardColumns](const QSqlQuery &q) {
-                return Store::readRow(q, cardColumns);
+            Store::firstRow<Card>(db, rowSql, {near}, [&cardColumns](const Store::Cells &cells) {
+                return Store::readRow(cells, cardColumns);
             });
         if (!read.ok())
             return Store::failure<QStringList>(read.error);

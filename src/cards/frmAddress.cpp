@@ -351,7 +351,7 @@ void frmAddress::ShowCard(bool Picture)
     // A card that cannot be shown leaves the window cleared; one that can is shown over the
     // last, so that only the fields that change are repainted.
 
-    auto read = m_cardReader.read(MainMod::gConn(), NowCode);
+    auto read = CardStore::card(MainMod::gConn(), NowCode);
     if (!read.ok()) {
         ClearCard();
         ErrorBox::show(ErrorBox::Situation::Read, read.error);

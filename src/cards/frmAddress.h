@@ -2,7 +2,6 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardEditor.h"
-#include "cards/CardReader.h"
 #include "cards/CardStore.h"
 
 #include <QString>
@@ -178,7 +177,6 @@ private:
     // The fields as the add or edit began: closing asks only when the user changed one since.
     CardEditor::Form m_enteredForm;
     // Reads the card shown at each step with one statement prepared for the window's life.
-    CardReader m_cardReader;
     CommandBar *m_commandBar = nullptr;
 
     std::array<QLabel *, 3> m_label1{};

@@ -51,9 +51,9 @@ const Store::Columns<Record> &inOrder()
 
 } // namespace
 
-Record readInOrder(const QSqlQuery &query)
+Record readInOrder(const Store::Cells &cells)
 {
-    return Store::readRow(query, inOrder());
+    return Store::readRow(cells, inOrder());
 }
 
 const QString &selectInOrder()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 
-class QSqlQuery;
 class QSqlRecord;
 
 // Appointments (main file). Day is 'YYYY-MM-DD', the times 'HH:MM'. "End" and "User" are SQL
@@ -75,7 +76,7 @@ struct Record
 [[nodiscard]] Record read(const QSqlRecord &row);
 // The row of a SELECT of columns() in that order, read by place: a long list's read makes no
 // record of names a row.
-[[nodiscard]] Record readInOrder(const QSqlQuery &query);
+[[nodiscard]] Record readInOrder(const Store::Cells &cells);
 // columns(), quoted and joined for that SELECT.
 [[nodiscard]] const QString &selectInOrder();
 

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <concepts>
 #include <functional>
 #include <optional>
 
-// The one way a store talks to the database: exec() runs one statement with its values
-// bound in order, Transaction keeps several statements together, and every read or write
-// hands back a Result: a value, or the database's error text.
+// The one way a store talks to the database: a read hands each row to its reader, exec() runs
+// one statement with its values bound in order, Transaction keeps several statements together,
+// and every read or write hands back a Result: a value, or the database's error text.
 namespace Store {
 
 // The query's last error text, never empty.
@@ -73,17 +75,61 @@ template<typename Read, typename Each>
     return success(Done{});
 }
 
-// Runs sql with values bound and hands each row, made by read(query), to each(row) as it is
-// read; each returns false to stop the read. A failure while running or while stepping through
-// the rows is the query's error.
+// A row read by column position from the connection's kept statement (eachCells). value() is
+// the column as the driver gives it (a whole number, a real number, a text, a blob's bytes, a
+// Null); text() a text as the file holds it (UTF-8), for a long list read into compact records.
+// Valid only inside the call that hands it over.
+class Cells
+{
+public:
+    explicit Cells(void *statement)
+        : m_statement(statement)
+    {
+    }
+    // The row a query of another driver stands on (an import's source).
+    explicit Cells(const QSqlQuery &query)
+        : m_query(&query)
+    {
+    }
+    [[nodiscard]] QVariant value(int column) const;
+    [[nodiscard]] QByteArrayView text(int column) const;
+    [[nodiscard]] qint64 integer(int column) const;
+    // A number as SqlValue::toDouble takes it: 0 for Null.
+    [[nodiscard]] double real(int column) const;
+
+private:
+    void *m_statement = nullptr;
+    const QSqlQuery *m_query = nullptr;
+    // The texts a query's row gave as UTF-8, kept while the row is read.
+    mutable QList<QByteArray> m_texts;
+};
+
+// Runs sql through the connection's kept statement (Database::Prepared) with values bound
+// (whole numbers, real numbers, texts, Null as the driver binds them; a QByteArray as a text of
+// those bytes, as Cells::text gives one) and hands each row to each by position; each returns
+// false to stop the read. As many values as the statement has places, or it is refused. A
+// connection of another driver runs sql on a query of its own, its values bound by the driver.
+[[nodiscard]] Result<Done> eachCells(const QSqlDatabase &db, const QString &sql,
+                                     const QVariantList &values,
+                                     const std::function<bool(const Cells &)> &each);
+
+// Runs sql with values bound and hands each row, made by read, to each(row) as it is read; each
+// returns false to stop the read. A reader by position (read(const Cells &)) runs through the
+// connection's kept statement, prepared once; one that needs the driver's query (its record, by
+// column name) runs a query of its own. A failure while running or while stepping through the
+// rows is the engine's error.
 template<typename Read, typename Each>
 [[nodiscard]] Result<Done> each(const QSqlDatabase &db, const QString &sql,
                                 const QVariantList &values, Read read, Each each)
 {
-    QSqlQuery q(db);
-    if (!exec(q, sql, values))
-        return failure<Done>(q);
-    return eachRow(q, read, each);
+    if constexpr (std::invocable<Read &, const Cells &>) {
+        return eachCells(db, sql, values, [&](const Cells &cells) { return each(read(cells)); });
+    } else {
+        QSqlQuery q(db);
+        if (!exec(q, sql, values))
+            return failure<Done>(q);
+        return eachRow(q, read, each);
+    }
 }
 
 // Every row a read hands over one by one, read whole: eachRead(args..., each) is such a read

@@ -78,13 +78,14 @@ template<typename Row> [[nodiscard]] QString selectList(const Columns<Row> &colu
     return sources.join(QStringLiteral(", "));
 }
 
-// One row of a statement whose SELECT list is selectList(columns), from its first column on.
-template<typename Row>
-[[nodiscard]] Row readRow(const QSqlQuery &query, const Columns<Row> &columns)
+// One row of a statement whose SELECT list is selectList(columns), from its first column on:
+// from Cells (a read by position) or the driver's query.
+template<typename Row, typename Source>
+[[nodiscard]] Row readRow(const Source &source, const Columns<Row> &columns)
 {
     Row row;
     for (qsizetype i = 0; i < columns.size(); ++i)
-        columns.at(i).read(row, query.value(int(i)));
+        columns.at(i).read(row, source.value(int(i)));
     return row;
 }
 
@@ -151,7 +152,8 @@ template<typename Row>
 // made by convert, e.g. Store::rows<QString>(db, sql, values, Store::oneColumn(SqlValue::toText)).
 template<typename Convert> [[nodiscard]] auto oneColumn(Convert convert)
 {
-    return [convert](const QSqlQuery &query) { return convert(query.value(0)); };
+    // By position through the kept statement (each), or on a query of its own (eachRow).
+    return [convert](const auto &source) { return convert(source.value(0)); };
 }
 
 // The first row of sql, made by read (Store::readRow with a store's columns): none when the

@@ -36,8 +36,9 @@ QString selectList(Table table)
 
 auto entryFrom(Table table)
 {
-    return
-        [&columns = entryColumns(table)](const QSqlQuery &q) { return Store::readRow(q, columns); };
+    return [&columns = entryColumns(table)](const Store::Cells &cells) {
+        return Store::readRow(cells, columns);
+    };
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/SqlValue.h"
-#include "data/StoreCells.h"
+#include "data/Store.h"
 #include "data/StoreColumns.h"
 
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include "data/Cards.h"
 #include "data/CategoryStore.h"
 #include "data/Database.h"
-#include "data/StoreCells.h"
+#include "data/Store.h"
 #include "data/StoreColumns.h"
 
 #include <QSqlError>
@@ -241,12 +241,12 @@ Store::Result<QList<Category>> categories(const QSqlDatabase &db)
     static const Store::Columns<Category> columns{
         Store::text(Database::quoted(CardKategory::Description), &Category::description),
         Store::integer(Database::quoted(CardKategory::Code), &Category::code)};
-    return Store::rows<Category>(db,
-                                 QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                     .arg(Store::selectList(columns),
-                                          Database::quoted(CardKategory::Table),
-                                          Database::quoted(CardKategory::Description)),
-                                 {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+    return Store::rows<Category>(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(Store::selectList(columns), Database::quoted(CardKategory::Table),
+                 Database::quoted(CardKategory::Description)),
+        {}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
 }
 
 Store::Result<QStringList> cities(const QSqlDatabase &db)

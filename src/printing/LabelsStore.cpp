@@ -68,8 +68,8 @@ Store::Result<QList<LabelCard>> cards(const QSqlDatabase &db, const Condition &c
                                      ? QString()
                                      : QStringLiteral(" WHERE (") + condition.sql + u')',
                                  Database::quoted(Cards::PostCode));
-    return Store::rows<LabelCard>(db, sql, condition.values, [](const QSqlQuery &q) {
-        return Store::readRow(q, labelColumns());
+    return Store::rows<LabelCard>(db, sql, condition.values, [](const Store::Cells &cells) {
+        return Store::readRow(cells, labelColumns());
     });
 }
 

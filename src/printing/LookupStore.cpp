@@ -81,7 +81,8 @@ Store::Result<Store::Done> eachFound(const QSqlDatabase &db, Member member, cons
     sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" OR ")) +
            QStringLiteral(" ORDER BY t.") + Database::quoted(order);
     return Store::each(
-        db, sql, values, [&read](const QSqlQuery &q) { return Store::readRow(q, read); }, each);
+        db, sql, values, [&read](const Store::Cells &cells) { return Store::readRow(cells, read); },
+        each);
 }
 
 } // namespace LookupStore

@@ -113,7 +113,7 @@ Store::Result<QList<Column>> cardColumns(const QSqlDatabase &db)
                                              Store::text(QStringLiteral("type"), &Column::type)};
     return Store::rows<Column>(
         db, QStringLiteral("SELECT %1 FROM pragma_table_info(?)").arg(Store::selectList(info)),
-        {Cards::Table}, [](const QSqlQuery &q) { return Store::readRow(q, info); });
+        {Cards::Table}, [](const Store::Cells &cells) { return Store::readRow(cells, info); });
 }
 
 Catalogue build(const QList<Column> &columns, const CustomFields::Record &custom)

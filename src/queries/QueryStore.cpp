@@ -92,7 +92,7 @@ Store::Result<Saved> load(const QSqlDatabase &db, const QString &name)
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
             .arg(Store::selectList(columns), q(QueryWhere::Table), q(QueryWhere::CodeQuery),
                  q(QueryWhere::Aa)),
-        {saved.key}, [](const QSqlQuery &r) { return Store::readRow(r, columns); });
+        {saved.key}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
     if (!rows.ok())
         return Store::failure<Saved>(rows.error);
     saved.rows = *rows.value;
@@ -194,7 +194,7 @@ Store::Result<Store::Done> eachCard(const QSqlDatabase &db, const CardQuery &que
                  q(sortColumn));
     return Store::each(
         db, sql, query.values,
-        [&columns](const QSqlQuery &r) { return Store::readRow(r, columns); }, each);
+        [&columns](const Store::Cells &cells) { return Store::readRow(cells, columns); }, each);
 }
 
 LabelsStore::Condition listedCards(const QList<qint64> &codes)

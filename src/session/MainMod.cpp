@@ -365,8 +365,8 @@ QString CardPhones(qint64 code)
                             .arg(Store::selectList(columns), Database::quoted(Cards::Table),
                                  Database::quoted(Cards::Code));
     const auto phones =
-        Store::firstRow<QVariantList>(gConn(), sql, {code}, [&columns](const QSqlQuery &q) {
-            return Store::readRow(q, columns);
+        Store::firstRow<QVariantList>(gConn(), sql, {code}, [&columns](const Store::Cells &cells) {
+            return Store::readRow(cells, columns);
         });
     QString result;
     for (const QVariant &v : phones.value.value_or(QVariantList())) {

@@ -251,7 +251,7 @@ const QList<OwnIndex> &ownIndexes()
             QSqlDatabase::database(name, false),
             QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
                 .arg(Store::selectList(columns)),
-            {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+            {}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
         Database::close(name);
         return read.ok() ? *read.value : out;
     }();

@@ -41,9 +41,9 @@ const Store::Columns<User> &userColumns()
     return columns;
 }
 
-User readUser(const QSqlQuery &q)
+User readUser(const Store::Cells &cells)
 {
-    return Store::readRow(q, userColumns());
+    return Store::readRow(cells, userColumns());
 }
 
 QString userSelect()
@@ -77,7 +77,7 @@ Store::Result<QList<Group>> groups(const QSqlDatabase &db)
         db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
             .arg(Store::selectList(groupColumns()), quoted(Groups::Table), quoted(Groups::Code)),
-        {}, [](const QSqlQuery &q) { return Store::readRow(q, groupColumns()); });
+        {}, [](const Store::Cells &cells) { return Store::readRow(cells, groupColumns()); });
 }
 
 Store::Result<int> groupCode(const QSqlDatabase &db, const QString &name)
@@ -177,7 +177,7 @@ Store::Result<int> logonGroup(const QSqlDatabase &db, const QString &name, const
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE GREEK ORDER BY %4 LIMIT 1")
             .arg(Store::selectList(columns), quoted(Users::Table), quoted(Users::UserName),
                  quoted(Users::Aa)),
-        {name}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+        {name}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
     if (!read.ok())
         return Store::failure<int>(read.error);
     if (!read.value || !Password::verify(read.value->password, password))

@@ -92,7 +92,7 @@ Store::Result<qint64> finish(const QSqlDatabase &db, const GoOn &goOn)
     const auto rows = Store::rows<Row>(
         db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(Store::selectList(columns), table()),
-        {}, [](const QSqlQuery &q) { return Store::readRow(q, columns); });
+        {}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
     if (!rows.ok())
         return Store::failure<qint64>(rows.error);
     // Ours (an earlier job of this run that could not end its work) or of a copy that is gone.

@@ -52,7 +52,7 @@ Store::Result<QList<ImportConvert::Column>> destinationColumns(const QSqlDatabas
     QHash<QString, QString> declared;
     const auto read = Store::each(
         db, QStringLiteral("SELECT %1 FROM pragma_table_info(?)").arg(Store::selectList(info)),
-        {table}, [](const QSqlQuery &q) { return Store::readRow(q, info); },
+        {table}, [](const Store::Cells &cells) { return Store::readRow(cells, info); },
         [&declared](Declared &&d) {
             declared.insert(d.name, d.type);
             return true;

@@ -76,9 +76,9 @@ const Store::Columns<Card> &cardColumns()
     return cols;
 }
 
-Card cardOf(const QSqlQuery &q)
+Card cardOf(const Store::Cells &cells)
 {
-    return Store::readRow(q, cardColumns());
+    return Store::readRow(cells, cardColumns());
 }
 
 QString cardsSelect(const QString &where)
@@ -184,7 +184,7 @@ Store::Result<QHash<QString, qint64>> linkedCards(const QSqlDatabase &db)
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> '' ORDER BY %4")
             .arg(Store::selectList(linked), Database::quoted(Cards::Table),
                  Database::quoted(Cards::OutlookEntryId), Database::quoted(Cards::Code)),
-        {}, [](const QSqlQuery &q) { return Store::readRow(q, linked); },
+        {}, [](const Store::Cells &cells) { return Store::readRow(cells, linked); },
         [&out](Linked &&row) {
             if (!out.contains(row.link))
                 out.insert(row.link, row.code);

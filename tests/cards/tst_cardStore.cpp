@@ -3,7 +3,6 @@
 
 #include "cards/CardBrowseList.h"
 #include "cards/CardPhoto.h"
-#include "cards/CardReader.h"
 #include "cards/CardStore.h"
 #include "data/CustomFields.h"
 #include "support/WindowFixture.h"
@@ -11,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <memory>
 
@@ -25,7 +25,7 @@ private slots:
     void browseOrderIsSurnameThenNameThenCode();
     void browseListMoves();
     void cardReadsNullsAsEmptyValues();
-    void cardReaderReadsAsTheStoreAndHoldsNoLock();
+    void cardReadAsTheDriverReadsItHoldsNoLock();
     void photoStoredFormRoundTrips();
     void photoStoredFormIsWindows1253Widened();
     void fieldCaptionsLeaveTheEntryPasswordUnread();
@@ -103,8 +103,10 @@ void tst_cardStore::cardReadsNullsAsEmptyValues()
     QVERIFY(!missing.value);
 }
 
-void tst_cardStore::cardReaderReadsAsTheStoreAndHoldsNoLock()
+void tst_cardStore::cardReadAsTheDriverReadsItHoldsNoLock()
 {
+    // The card is read by position through the connection's kept statement, at every step
+    // through the file: each column as the driver gives it, and no lock kept between steps.
     const qint64 a = CardFixture::addCard(*m_data, QStringLiteral("Άλφα"), QStringLiteral("Α"));
     const qint64 b = CardFixture::addCardWith(*m_data, {{"επωνυμο", "Βήτα"}});
     QSqlDatabase db = m_data->main();
@@ -115,22 +117,24 @@ void tst_cardStore::cardReaderReadsAsTheStoreAndHoldsNoLock()
         writer.setDatabaseName(db.databaseName());
         writer.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         QVERIFY(writer.open());
-        CardReader reader;
         for (const qint64 code : {a, b, a, b + 1, a}) {
-            if (code == b + 1) {
-                // The file closed and opened again under the reader.
-                db.close();
-                QVERIFY(db.open());
-            }
-            const auto got = reader.read(db, code);
-            const auto want = CardStore::card(db, code);
+            const auto got = CardStore::card(db, code);
             QVERIFY2(got.ok(), qPrintable(got.error));
-            QCOMPARE(bool(got.value), bool(want.value));
-            if (want.value) {
-                QCOMPARE(got.value->row, want.value->row);
-                QCOMPARE(got.value->fields.surname, want.value->fields.surname);
-                QCOMPARE(got.value->amountIsNull, want.value->amountIsNull);
+            QSqlQuery driver(db);
+            QVERIFY(driver.prepare(QStringLiteral("SELECT * FROM Cards WHERE code = ?")));
+            driver.addBindValue(code);
+            QVERIFY(driver.exec());
+            QCOMPARE(bool(got.value), driver.next());
+            if (got.value) {
+                const QVariantList &row = got.value->row;
+                QCOMPARE(row.size(), driver.record().count());
+                for (int i = 0; i < row.size(); ++i) {
+                    QCOMPARE(row.at(i).typeId(), driver.value(i).typeId());
+                    QCOMPARE(row.at(i).isNull(), driver.value(i).isNull());
+                    QCOMPARE(row.at(i), driver.value(i));
+                }
             }
+            driver.finish();
             QSqlQuery write(writer);
             QVERIFY2(
                 write.exec(QStringLiteral("UPDATE Cards SET total = 1 WHERE code = %1").arg(a)),

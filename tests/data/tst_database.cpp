@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "data/EngineHandle.h"
 #include "data/SqlValue.h"
-#include "data/StoreCells.h"
+#include "data/Store.h"
 #include "data/Templates.h"
 
 #include <QCryptographicHash>

@@ -3,9 +3,11 @@
 // the file holds it, after their read has ended.
 #include "data/PackedTexts.h"
 #include "data/Store.h"
-#include "data/StoreCells.h"
 
+#include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <array>
 
@@ -23,6 +25,11 @@ QString numbers(int failAt)
 int number(const QSqlQuery &q)
 {
     return q.value(0).toInt();
+}
+
+int numberAt(const Store::Cells &cells)
+{
+    return cells.value(0).toInt();
 }
 
 // A store's row-by-row read, as the big lists' stores offer it.
@@ -44,6 +51,7 @@ private slots:
     void rowsReadWholeOrFail_data();
     void rowsReadWholeOrFail();
     void compactRowsKeepTheirTexts();
+    void cellsReadAndBindAsTheDriver();
 };
 
 void tst_store::initTestCase()
@@ -62,21 +70,24 @@ void tst_store::cleanupTestCase()
 
 void tst_store::rowsReadWholeOrFail_data()
 {
-    QTest::addColumn<bool>("eachRead"); // through a store's eachFoo, or the statement itself
+    QTest::addColumn<int>("form"); // a store's eachFoo, the driver's query, by position
     QTest::addColumn<int>("failAt");
-    QTest::newRow("statement, every row") << false << 0;
-    QTest::newRow("statement, third row fails") << false << 3;
-    QTest::newRow("each-read, every row") << true << 0;
-    QTest::newRow("each-read, third row fails") << true << 3;
+    QTest::newRow("statement, every row") << 0 << 0;
+    QTest::newRow("statement, third row fails") << 0 << 3;
+    QTest::newRow("each-read, every row") << 1 << 0;
+    QTest::newRow("each-read, third row fails") << 1 << 3;
+    QTest::newRow("by position, every row") << 2 << 0;
+    QTest::newRow("by position, third row fails") << 2 << 3;
 }
 
 void tst_store::rowsReadWholeOrFail()
 {
-    QFETCH(bool, eachRead);
+    QFETCH(int, form);
     QFETCH(int, failAt);
     const QSqlDatabase db = QSqlDatabase::database();
-    const auto read = eachRead ? Store::rows<int>(eachNumber, db, failAt)
-                               : Store::rows<int>(db, numbers(failAt), {}, number);
+    const auto read = form == 1   ? Store::rows<int>(eachNumber, db, failAt)
+                      : form == 0 ? Store::rows<int>(db, numbers(failAt), {}, number)
+                                  : Store::rows<int>(db, numbers(failAt), {}, numberAt);
     if (failAt) {
         QVERIFY(!read.ok());
         QVERIFY(!read.value);
@@ -128,6 +139,47 @@ void tst_store::compactRowsKeepTheirTexts()
                                          : QStringLiteral("Αθήνα");
         QCOMPARE(row.text(3), last);
         QCOMPARE(row.text(4), QString());
+    }
+}
+
+// A read by position gives each value as the driver's query gives it (its type, a Null told
+// apart, a text the engine turns into UTF-16 as the driver has it, bytes that are no UTF-8
+// included), binds as the driver binds (a null text or date is Null, an empty text is not), and
+// refuses a value too few or too many, which the driver refuses too.
+void tst_store::cellsReadAndBindAsTheDriver()
+{
+    const QSqlDatabase db = QSqlDatabase::database();
+    const QString sql = QStringLiteral(
+        "SELECT 42, -9223372036854775807 - 1, 2.5, 'Αθήνα', '', NULL, x'00FF41', "
+        "CAST(x'C3A9C328' AS TEXT), '12,5', ? IS NULL, ? IS NULL, ? IS NULL, ? IS NULL, ?, ?");
+    const QVariantList values{QVariant(QString()),           QVariant(QDate()),
+                              QVariant(QString("")),         QVariant(),
+                              QVariant(QDate(2026, 12, 31)), QVariant(qint64(7))};
+    QSqlQuery driver(db);
+    QVERIFY(Store::exec(driver, sql, values));
+    QVERIFY(driver.next());
+    QVariantList byPosition;
+    const auto read = Store::eachCells(db, sql, values, [&](const Store::Cells &cells) {
+        for (int i = 0; i < driver.record().count(); ++i)
+            byPosition << cells.value(i);
+        return true;
+    });
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(byPosition.size(), 15);
+    for (int i = 0; i < byPosition.size(); ++i) {
+        const QVariant want = driver.value(i);
+        QCOMPARE(byPosition.at(i).typeId(), want.typeId());
+        QCOMPARE(byPosition.at(i).isNull(), want.isNull());
+        QCOMPARE(byPosition.at(i), want);
+    }
+    QCOMPARE(byPosition.mid(9, 4), (QVariantList{1, 1, 0, 1}));
+    QCOMPARE(byPosition.at(13).toString(), QStringLiteral("2026-12-31"));
+
+    for (const qsizetype count : {values.size() - 1, values.size() + 1}) {
+        const QVariantList wrong = (values + QVariantList{1}).mid(0, count);
+        const auto refused =
+            Store::eachCells(db, sql, wrong, [](const Store::Cells &) { return true; });
+        QVERIFY(!refused.ok());
     }
 }
 
