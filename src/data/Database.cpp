@@ -84,12 +84,15 @@ void setUpEngine()
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
-// The statements each connection opened here keeps prepared (Database::Prepared), by text, and
-// which of them run now; the connection's thread alone runs them, close finalizes them.
+// The statements each connection opened here keeps prepared (Database::Prepared), by text,
+// which of them run now, and when each was last taken; the connection's thread alone runs them,
+// close finalizes them.
 struct Kept
 {
     QHash<QByteArray, sqlite3_stmt *> byText;
     QSet<sqlite3_stmt *> running;
+    QHash<sqlite3_stmt *, quint64> taken;
+    quint64 takes = 0;
 };
 std::mutex keptMutex;
 QHash<sqlite3 *, Kept> &kept()
@@ -152,6 +155,7 @@ Prepared::Prepared(const QSqlDatabase &db, const QByteArray &sql)
             sqlite3_stmt *ready = connection->byText.value(sql);
             if (ready && !connection->running.contains(ready)) {
                 connection->running.insert(ready);
+                connection->taken[ready] = ++connection->takes;
                 m_statement = ready;
                 m_kept = true;
                 return;
@@ -168,18 +172,24 @@ Prepared::Prepared(const QSqlDatabase &db, const QByteArray &sql)
     const auto connection = kept().find(m_handle);
     if (connection == kept().end() || connection->byText.contains(sql))
         return;
-    // A full connection lets one it is not running go for it.
+    // A full connection lets go of the one it took longest ago and is not running: a read a
+    // window repeats at every step stays, whatever passes once between its steps.
     if (connection->byText.size() >= KeptPerConnection) {
-        auto spare = connection->byText.begin();
-        while (spare != connection->byText.end() && connection->running.contains(*spare))
-            ++spare;
+        auto spare = connection->byText.end();
+        for (auto it = connection->byText.begin(); it != connection->byText.end(); ++it)
+            if (!connection->running.contains(*it) &&
+                (spare == connection->byText.end() ||
+                 connection->taken.value(*it) < connection->taken.value(*spare)))
+                spare = it;
         if (spare == connection->byText.end())
             return;
+        connection->taken.remove(*spare);
         sqlite3_finalize(*spare);
         connection->byText.erase(spare);
     }
     connection->byText.insert(sql, m_statement);
     connection->running.insert(m_statement);
+    connection->taken[m_statement] = ++connection->takes;
     m_kept = true;
 }
 

@@ -33,9 +33,10 @@ private:
 // A statement of db prepared from `sql`, for one run while it lives. A connection Database::open
 // made keeps the statements it has prepared so, each reset when its run ends, and prepares each
 // text once: a week of cards falling due spent a quarter of its read preparing its statement.
-// Past KeptPerConnection texts, a new one takes the place of one not running. Database::close
-// finalizes them; any other connection's statement, or one whose kept twin is still running (the
-// same text read inside its own read), is its own and finalized when it goes.
+// Past KeptPerConnection texts, a new one takes the place of the one not running taken longest
+// ago. Database::close finalizes them; any other connection's statement, or one whose kept twin
+// is still running (the same text read inside its own read), is its own and finalized when it
+// goes.
 class Prepared
 {
 public:

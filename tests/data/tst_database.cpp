@@ -156,6 +156,23 @@ void tst_database::keptStatementsRunAgainAndLetTheFileGo()
     QCOMPARE(outer, 2);
     QCOMPARE(inner, 8);
 
+    // A text run between many others that each run once stays prepared: the one let go for a
+    // new text is the one taken longest ago.
+    const auto runsOfCounted = [&] {
+        const Database::Prepared kept(db, counted.toUtf8());
+        return sqlite3_stmt_status(kept.statement(), SQLITE_STMTSTATUS_RUN, 0);
+    };
+    const int runsBefore = runsOfCounted();
+    for (int i = 0; i < 3 * Database::Prepared::KeptPerConnection; ++i) {
+        QVERIFY(
+            Store::eachCells(db, QStringLiteral("SELECT %1").arg(i), {}, [](const Store::Cells &) {
+                return true;
+            }).ok());
+        QCOMPARE(count(1), 1);
+    }
+    QCOMPARE(runsOfCounted(), runsBefore + 3 * Database::Prepared::KeptPerConnection);
+    QCOMPARE(Database::keptStatements(db), Database::Prepared::KeptPerConnection);
+
     QVERIFY(Store::eachCells(db, QStringLiteral("SELECT name FROM sqlite_master"), {},
                              [](const Store::Cells &) { return false; })
                 .ok());
