@@ -159,16 +159,10 @@ Store::Result<QStringList> nameDayEntries(const QSqlDatabase &db)
 
 Store::Result<QList<Links::Record>> links(const QSqlDatabase &db, qint64 code)
 {
-    static const Store::Columns<Links::Record> columns{
-        Store::integer(Links::Aa, &Links::Record::aa),
-        Store::integer(Links::CodeCards, &Links::Record::codeCards),
-        Store::text(Database::quoted(Links::Description), &Links::Record::description),
-        Store::text(Database::quoted(Links::Link), &Links::Record::link)};
     static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, %5")
-                                   .arg(Store::selectList(columns), Links::Table, Links::CodeCards,
+                                   .arg(Links::selectInOrder(), Links::Table, Links::CodeCards,
                                         Database::quoted(Links::Description), Links::Aa);
-    return Store::rows<Links::Record>(
-        db, sql, {code}, [](const Store::Cells &cells) { return Store::readRow(cells, columns); });
+    return Store::rows<Links::Record>(db, sql, {code}, Links::readInOrder);
 }
 
 Store::Result<QList<Dates::Record>> appointments(const QSqlDatabase &db, qint64 code,
