@@ -1,5 +1,9 @@
 #include "data/PackedTexts.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +18,8 @@ struct PackedTexts::Chunk
     std::atomic<qint32> holders;
     // Mapped apart (a long list's), or from the heap.
     bool mapped = false;
+    // What its rows point into besides (Arena::keep).
+    std::shared_ptr<const void> keeps{};
 };
 
 namespace {
@@ -30,6 +36,8 @@ constexpr size_t ChunkBytes = 64 * 1024;
 // one fault for 512 small ones. The small first chunks keep a short list small.
 constexpr size_t LargeBytes = 2 * 1024 * 1024;
 constexpr int SmallChunks = 4;
+// A ByKey's places, at most (8 MB while a read runs): a million cards' codes.
+constexpr qint64 MaxKeys = qint64(1) << 20;
 
 char *bytesOf(PackedTexts::Chunk *chunk)
 {
@@ -100,13 +108,19 @@ PackedTexts::Arena::~Arena()
     letGo(m_chunk);
 }
 
+PackedTexts::Chunk *PackedTexts::Arena::own(Chunk *chunk) const
+{
+    chunk->keeps = m_keeps;
+    return chunk;
+}
+
 char *PackedTexts::Arena::take(size_t size)
 {
     if (size > ChunkBytes / 4)
         return nullptr;
     if (!m_chunk || m_used + size > m_size) {
         const bool large = m_chunks >= SmallChunks;
-        letGo(std::exchange(m_chunk, large ? newLargeChunk() : newChunk(ChunkBytes)));
+        letGo(std::exchange(m_chunk, own(large ? newLargeChunk() : newChunk(ChunkBytes))));
         m_size = large ? LargeBytes - sizeof(Chunk) : ChunkBytes;
         m_used = 0;
         ++m_chunks;
@@ -125,7 +139,7 @@ PackedTexts::PackedTexts(std::span<const QByteArrayView> texts, Arena &arena)
         pack(texts, at, arena.m_chunk, width);
         return;
     }
-    Chunk *own = newChunk(size);
+    Chunk *own = arena.own(newChunk(size));
     pack(texts, bytesOf(own), own, width);
 }
 
@@ -174,15 +188,15 @@ PackedTexts::Chunk *PackedTexts::chunk() const
     return c;
 }
 
-int PackedTexts::count() const
+int PackedTexts::countIn(const char *packed)
 {
-    return m_packed ? int(quint8(m_packed[sizeof(Chunk *) + 1])) : 0;
+    return packed ? int(quint8(packed[sizeof(Chunk *) + 1])) : 0;
 }
 
-quint32 PackedTexts::endOf(int at) const
+quint32 PackedTexts::endIn(const char *packed, int at)
 {
-    const char *ends = m_packed + Head;
-    if (m_packed[sizeof(Chunk *)] == 2) {
+    const char *ends = packed + Head;
+    if (packed[sizeof(Chunk *)] == 2) {
         quint16 end = 0;
         std::memcpy(&end, ends + 2 * at, 2);
         return end;
@@ -192,11 +206,115 @@ quint32 PackedTexts::endOf(int at) const
     return end;
 }
 
+QByteArrayView PackedTexts::bytesIn(const char *packed, int at)
+{
+    const quint32 from = at == 0 ? 0 : endIn(packed, at - 1);
+    const char *texts = packed + Head + size_t(packed[sizeof(Chunk *)]) * size_t(countIn(packed));
+    return {texts + from, qsizetype(endIn(packed, at) - from)};
+}
+
+QString PackedTexts::textIn(const char *packed, int at)
+{
+    if (at < 0 || at >= countIn(packed))
+        return {};
+    const QByteArrayView b = bytesIn(packed, at);
+    return QString::fromUtf8(b.data(), b.size());
+}
+
+bool PackedTexts::holdsIn(const char *packed, std::span<const QByteArrayView> texts)
+{
+    if (!packed || countIn(packed) != qsizetype(texts.size()))
+        return false;
+    for (size_t at = 0; at < texts.size(); ++at) {
+        if (bytesIn(packed, int(at)) != texts[at])
+            return false;
+    }
+    return true;
+}
+
+int PackedTexts::count() const
+{
+    return countIn(m_packed);
+}
+
 QString PackedTexts::text(int at) const
 {
-    if (at < 0 || at >= count())
-        return {};
-    const quint32 from = at == 0 ? 0 : endOf(at - 1);
-    const char *texts = m_packed + Head + size_t(m_packed[sizeof(Chunk *)]) * size_t(count());
-    return QString::fromUtf8(texts + from, qsizetype(endOf(at) - from));
+    return textIn(m_packed, at);
+}
+
+bool PackedTexts::holds(std::span<const QByteArrayView> texts) const
+{
+    return holdsIn(m_packed, texts);
+}
+
+PackedTexts PackedTexts::Recent::take(std::span<const QByteArrayView> texts, Arena &arena)
+{
+    size_t hash = texts.size();
+    for (const QByteArrayView t : texts)
+        hash = qHashBits(t.data(), size_t(t.size()), hash);
+    PackedTexts &slot = m_slots[hash % m_slots.size()];
+    if (!slot.holds(texts))
+        slot = PackedTexts(texts, arena);
+    return slot;
+}
+
+PackedTexts::ByKey::ByKey(qint64 keys)
+    : m_keys(std::clamp<qint64>(keys, 0, MaxKeys))
+    , m_packed(new std::atomic<char *>[size_t(m_keys)] {})
+{
+}
+
+PackedTexts::ByKey::~ByKey()
+{
+    for (qint64 k = 0; k < m_keys; ++k) {
+        PackedTexts held;
+        held.m_packed = m_packed[size_t(k)].load(std::memory_order_relaxed);
+    }
+}
+
+PackedTexts PackedTexts::ByKey::packApart(std::span<const QByteArrayView> texts)
+{
+    const std::lock_guard lock(m_packing);
+    return PackedTexts(texts, m_arena);
+}
+
+const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView> texts)
+{
+    std::array<QByteArrayView, MaxTexts + 1> keyed;
+    Q_ASSERT(texts.size() <= MaxTexts);
+    keyed[0] = QByteArrayView(reinterpret_cast<const char *>(&key), sizeof key);
+    std::copy(texts.begin(), texts.end(), keyed.begin() + 1);
+    const std::span<const QByteArrayView> row(keyed.data(), texts.size() + 1);
+
+    if (key >= 0 && key < m_keys) {
+        std::atomic<char *> &slot = m_packed[size_t(key)];
+        // A row once set stays while the read runs: other threads may be reading it.
+        char *found = slot.load(std::memory_order_acquire);
+        if (!found) {
+            PackedTexts made = packApart(row);
+            if (slot.compare_exchange_strong(found, made.m_packed, std::memory_order_acq_rel))
+                return std::exchange(made.m_packed, nullptr);
+        }
+        if (holdsIn(found, row))
+            return found;
+    }
+    PackedTexts apart = packApart(row);
+    const char *packed = apart.m_packed;
+    const std::lock_guard lock(m_packing);
+    m_apart.push_back(std::move(apart));
+    return packed;
+}
+
+qint64 PackedTexts::ByKey::keyOf(const char *packed)
+{
+    qint64 key = 0;
+    const QByteArrayView b = countIn(packed) > 0 ? bytesIn(packed, 0) : QByteArrayView();
+    if (b.size() == sizeof key)
+        std::memcpy(&key, b.data(), sizeof key);
+    return key;
+}
+
+QString PackedTexts::ByKey::textOf(const char *packed, int at)
+{
+    return textIn(packed, at + 1);
 }

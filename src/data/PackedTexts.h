@@ -3,8 +3,13 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 // A long list's row texts in one place: a hundred thousand rows stay a few tens of megabytes
 // and are read without a value or an allocation a column. It holds where each text ends (two
@@ -12,7 +17,8 @@
 // them (UTF-8); a text is made only when its cell shows. The rows of one read are packed one
 // after another into shared chunks (Arena), so a row costs no allocation of its own, a long read's
 // in large pages of memory; each row keeps its chunk while it lives, and a copy shares it.
-// Examples: ContactsStore::Contact, DatesListStore::Listed.
+// Texts that repeat down a read are packed once and shared by the rows that hold them (Recent,
+// ByKey). Examples: ContactsStore::Contact, JournalStore::Movement.
 class PackedTexts
 {
 public:
@@ -27,10 +33,15 @@ public:
         Arena(const Arena &) = delete;
         Arena &operator=(const Arena &) = delete;
 
+        // Every chunk taken from now on keeps `owner` alive while a row packed in it lives.
+        void keep(std::shared_ptr<const void> owner) { m_keeps = std::move(owner); }
+
     private:
         friend class PackedTexts;
         [[nodiscard]] char *take(size_t size);
+        [[nodiscard]] Chunk *own(Chunk *chunk) const;
 
+        std::shared_ptr<const void> m_keeps;
         Chunk *m_chunk = nullptr;
         // The bytes of the chunk taken, and its room.
         size_t m_used = 0;
@@ -38,6 +49,9 @@ public:
         // The chunks taken so far: a long read's later ones are large.
         int m_chunks = 0;
     };
+
+    class Recent;
+    class ByKey;
 
     PackedTexts() = default;
     // A row packed after the arena's last (a long one in a chunk of its own).
@@ -57,10 +71,18 @@ public:
     // The text at that place; empty past those held.
     [[nodiscard]] QString text(int at) const;
     [[nodiscard]] int count() const;
+    // The texts are these, byte for byte.
+    [[nodiscard]] bool holds(std::span<const QByteArrayView> texts) const;
 
 private:
+    // The same of a packed row, read in place.
+    [[nodiscard]] static QString textIn(const char *packed, int at);
+    [[nodiscard]] static int countIn(const char *packed);
+    [[nodiscard]] static bool holdsIn(const char *packed, std::span<const QByteArrayView> texts);
+    [[nodiscard]] static QByteArrayView bytesIn(const char *packed, int at);
+    [[nodiscard]] static quint32 endIn(const char *packed, int at);
+
     void pack(std::span<const QByteArrayView> texts, char *to, Chunk *chunk, size_t width);
-    [[nodiscard]] quint32 endOf(int at) const;
     [[nodiscard]] Chunk *chunk() const;
 
     // The row: its chunk, a byte for the ends' width and one for their count, the ends, the
@@ -70,3 +92,48 @@ private:
 
 // Moved as bytes within a block of rows.
 Q_DECLARE_TYPEINFO(PackedTexts, Q_RELOCATABLE_TYPE);
+
+// The texts that rows read one after another repeat (a date with a reason), packed once for
+// them: the last texts met at each of a few hundred places, by their hash. Texts that never
+// repeat are packed for each row, as without it, and it holds no more. One thread's.
+class PackedTexts::Recent
+{
+public:
+    [[nodiscard]] PackedTexts take(std::span<const QByteArrayView> texts, Arena &arena);
+
+private:
+    std::array<PackedTexts, 1024> m_slots{};
+};
+
+// Texts that belong to a key (a card's names, by its code), packed once with the key for all the
+// rows of it that the threads of one read meet, whatever their order, and kept by it: a row holds
+// the place of its key and texts, and keeps the ByKey alive through its own arena's chunk
+// (Arena::keep). Keys are looked up without a lock, by place, 0 up to the bound given (a file's
+// card codes); one past it is packed apart. The texts are compared too: a part read from a later
+// state of the file may find them changed, and its rows get their own.
+class PackedTexts::ByKey
+{
+public:
+    explicit ByKey(qint64 keys);
+    ~ByKey();
+    ByKey(const ByKey &) = delete;
+    ByKey &operator=(const ByKey &) = delete;
+
+    static constexpr size_t MaxTexts = 7;
+    // The key's texts (up to MaxTexts), packed when new; valid while the ByKey lives.
+    [[nodiscard]] const char *take(qint64 key, std::span<const QByteArrayView> texts);
+    // The key of a packed row taken so, and its text at that place.
+    [[nodiscard]] static qint64 keyOf(const char *packed);
+    [[nodiscard]] static QString textOf(const char *packed, int at);
+
+private:
+    [[nodiscard]] PackedTexts packApart(std::span<const QByteArrayView> texts);
+
+    qint64 m_keys;
+    // Each key's packed row, set once, held until the ByKey goes.
+    std::unique_ptr<std::atomic<char *>[]> m_packed;
+    // Rows packed apart (a key past the bound, or texts found changed), and where all are packed.
+    std::mutex m_packing;
+    Arena m_arena;
+    std::vector<PackedTexts> m_apart;
+};

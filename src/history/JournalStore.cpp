@@ -49,15 +49,22 @@ const QString &movementSelect()
 
 // A long list's row from the file's own bytes: no driver value a column, no text made before its
 // cell shows.
-Movement movement(const Store::Cells &cells, PackedTexts::Arena &arena)
+struct MovementPacking
 {
-    const std::array<QByteArrayView, Movement::Texts> texts{
-        cells.text(Date), cells.text(Surname), cells.text(FirstName), cells.text(Reason)};
+    Names &names;
+    PackedTexts::Recent dated{};
+    PackedTexts::Arena arena{};
+};
+
+Movement movement(const Store::Cells &cells, MovementPacking &packing)
+{
+    const std::array<QByteArrayView, 2> dated{cells.text(Date), cells.text(Reason)};
+    const std::array<QByteArrayView, 2> names{cells.text(Surname), cells.text(FirstName)};
     Movement m;
-    m.code = cells.integer(Code);
     m.debit = cells.real(Debit);
     m.credit = cells.real(Credit);
-    m.texts = PackedTexts(texts, arena);
+    m.dated = packing.dated.take(dated, packing.arena);
+    m.card = packing.names.take(cells.integer(Code), names);
     return m;
 }
 
@@ -123,15 +130,48 @@ DueListed dueRow(const Store::Cells &cells, PackedTexts::Arena &arena)
 } // namespace
 
 Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
+                                        const std::shared_ptr<Names> &names,
                                         const std::function<bool(Movement &&)> &each)
 {
-    PackedTexts::Arena arena;
+    MovementPacking packing{*names};
+    packing.arena.keep(names);
     return Store::throughIndex([&](bool namesIndex) {
         const auto [sql, values] = movementsStatement(filter, namesIndex);
-        return Store::eachCells(db, sql, values, [&each, &arena](const Store::Cells &cells) {
-            return each(movement(cells, arena));
+        return Store::eachCells(db, sql, values, [&each, &packing](const Store::Cells &cells) {
+            return each(movement(cells, packing));
         });
     });
+}
+
+QString Movement::text(Text at) const
+{
+    switch (at) {
+    case Date:
+        return dated.text(0);
+    case Reason:
+        return dated.text(1);
+    case Surname:
+        return Names::textOf(card, 0);
+    case FirstName:
+        return Names::textOf(card, 1);
+    case Texts:
+        break;
+    }
+    return {};
+}
+
+qint64 Movement::code() const
+{
+    return Names::keyOf(card);
+}
+
+std::shared_ptr<Names> names(const QSqlDatabase &db)
+{
+    // Codes up to the highest a card has now; a card added meanwhile is packed for each row.
+    const auto highest = Store::oneValue<qint64>(
+        db, QStringLiteral("SELECT max(%1) FROM %2").arg(q(Cards::Code), q(Cards::Table)), {},
+        SqlValue::toInt);
+    return std::make_shared<Names>(highest.value.value_or(0) + 1);
 }
 
 QDate Movement::date() const

@@ -9,26 +9,39 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The reads of the journal of movements and of the cards falling due, one bound statement each.
 namespace JournalStore {
 
 // One movement of the journal, with its card's names, compact: the texts as the file holds them
-// (PackedTexts), a text or the date made only when its cell shows.
+// (PackedTexts), a text or the date made only when its cell shows. A year's movements repeat a
+// few dates and reasons and each card's names many times over: those are packed once for the
+// rows that share them.
 struct Movement
 {
     enum Text { Date, Surname, FirstName, Reason, Texts };
 
-    [[nodiscard]] QString text(Text at) const { return texts.text(at); }
+    [[nodiscard]] QString text(Text at) const;
     // Taken as a date column reads.
     [[nodiscard]] QDate date() const;
+    // The card's.
+    [[nodiscard]] qint64 code() const;
 
-    qint64 code = 0;
     double debit = 0;
     double credit = 0;
-    PackedTexts texts;
+    // The date and the reason.
+    PackedTexts dated;
+    // The card: its code, surname and first name, in the read's Names, which `dated`'s chunk
+    // keeps alive.
+    const char *card = nullptr;
 };
+
+// What the parts of one read of the journal share: each card's code and names, packed once.
+using Names = PackedTexts::ByKey;
+// For a read of the file's movements.
+[[nodiscard]] std::shared_ptr<Names> names(const QSqlDatabase &db);
 
 struct Filter
 {
@@ -45,8 +58,9 @@ struct Filter
 
 // The movements dated from..to (both included, in either order) of cards that still exist, by
 // date (rows of one date as the database gives them), handed over one by one as they are read;
-// each returns false to stop the read.
+// each returns false to stop the read. Their cards' names are packed in `names`.
 [[nodiscard]] Store::Result<Store::Done> eachMovement(const QSqlDatabase &db, const Filter &filter,
+                                                      const std::shared_ptr<Names> &names,
                                                       const std::function<bool(Movement &&)> &each);
 
 // Every category's description, in description order.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -47,7 +48,7 @@ frmHmerologio::frmHmerologio()
             .shown = [](const Row &m) { return GreekLocale::amount(m.credit); },
             .widest = FormKit::widestAmount(),
             .right = true}},
-          [](const Row &m) { return m.code; })
+          [](const Row &m) { return m.code(); })
 {
     ChildWindow::keepPlace(this,
                            {QStringLiteral("HmerologioLeft"), QStringLiteral("HmerologioTop")});
@@ -149,6 +150,7 @@ ThreadedFill::Parts<JournalStore::Movement> frmHmerologio::reader()
     // A long period in parts read at once, each by date; the last part up to its last day as
     // typed, the others up to the next part's first day.
     const auto ranges = PeriodList::ranges(filter.from, filter.to);
+    const auto names = JournalStore::names(MainMod::gConn());
     ThreadedFill::Parts<Row> parts;
     for (qsizetype k = 0; k < ranges.size(); ++k) {
         JournalStore::Filter part = filter;
@@ -156,8 +158,8 @@ ThreadedFill::Parts<JournalStore::Movement> frmHmerologio::reader()
         part.to = ranges.at(k).second;
         if (k + 1 < ranges.size())
             part.before = ranges.at(k + 1).first;
-        parts << [part](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-            return JournalStore::eachMovement(db, part, each);
+        parts << [part, names](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+            return JournalStore::eachMovement(db, part, names, each);
         };
     }
     return parts;

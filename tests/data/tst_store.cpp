@@ -10,6 +10,9 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <array>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,7 @@ private slots:
     void rowsReadWholeOrFail_data();
     void rowsReadWholeOrFail();
     void compactRowsKeepTheirTexts();
+    void sharedTextsPackedOnceEachKeepsItsOwn();
     void cellsReadAndBindAsTheDriver();
 };
 
@@ -139,6 +143,74 @@ void tst_store::compactRowsKeepTheirTexts()
                                          : QStringLiteral("Αθήνα");
         QCOMPARE(row.text(3), last);
         QCOMPARE(row.text(4), QString());
+    }
+}
+
+// Texts that repeat down a read are packed once: a key's texts once for every thread of the read,
+// as long as they are the same; each row keeps its own texts whatever shares them, after the
+// read and its sharing have gone.
+void tst_store::sharedTextsPackedOnceEachKeepsItsOwn()
+{
+    constexpr qint64 keys = 500;
+    constexpr int threads = 4;
+    const auto names = [](qint64 key, bool changed = false) {
+        return std::array<QByteArray, 2>{
+            QStringLiteral("Επώνυμο %1%2").arg(key).arg(changed ? "!" : "").toUtf8(),
+            key % 3 == 0 ? QByteArray() : QStringLiteral("Όνομα %1").arg(key).toUtf8()};
+    };
+    // Rows as a read's parts make them: each thread its own arena, which keeps the shared keys.
+    struct Row
+    {
+        PackedTexts dated;
+        const char *card = nullptr;
+    };
+    std::vector<std::vector<Row>> read(threads);
+    {
+        auto byKey = std::make_shared<PackedTexts::ByKey>(keys);
+        std::vector<std::thread> parts;
+        for (int t = 0; t < threads; ++t) {
+            parts.emplace_back([&, t] {
+                PackedTexts::Arena arena;
+                arena.keep(byKey);
+                PackedTexts::Recent recent;
+                // Keys past the bound (packed apart) and a few thousand reasons, some repeated.
+                for (qint64 key = -2; key < keys + 3; ++key) {
+                    const auto n = names(key);
+                    const std::array<QByteArrayView, 2> card{n[0], n[1]};
+                    const QByteArray reason = QByteArray::number((key * 7 + t) % 1500);
+                    const std::array<QByteArrayView, 2> dated{"2026-03-01", reason};
+                    read[size_t(t)].push_back({recent.take(dated, arena), byKey->take(key, card)});
+                }
+            });
+        }
+        for (std::thread &p : parts)
+            p.join();
+        // One thread's rows point at the same packing as every other's, but for keys past the
+        // bound.
+        for (int t = 1; t < threads; ++t)
+            for (qint64 key = 0; key < keys; ++key)
+                QCOMPARE(read[size_t(t)][size_t(key + 2)].card, read.front()[size_t(key + 2)].card);
+        QVERIFY(read[1].front().card != read.front().front().card);
+        // Texts found changed are packed apart; the rows before keep theirs.
+        const auto changed = names(7, true);
+        const std::array<QByteArrayView, 2> card{changed[0], changed[1]};
+        const char *apart = byKey->take(7, card);
+        QVERIFY(apart != read.front()[9].card);
+        QCOMPARE(PackedTexts::ByKey::textOf(apart, 0), QStringLiteral("Επώνυμο 7!"));
+        QCOMPARE(PackedTexts::ByKey::keyOf(apart), qint64(7));
+    }
+    // The rows keep the shared packing alive once the read has let it go.
+    for (int t = 0; t < threads; ++t) {
+        for (qint64 key = -2; key < keys + 3; ++key) {
+            const Row &row = read[size_t(t)][size_t(key + 2)];
+            QCOMPARE(PackedTexts::ByKey::keyOf(row.card), key);
+            QCOMPARE(PackedTexts::ByKey::textOf(row.card, 0),
+                     QStringLiteral("Επώνυμο %1").arg(key));
+            QCOMPARE(PackedTexts::ByKey::textOf(row.card, 1),
+                     key % 3 == 0 ? QString() : QStringLiteral("Όνομα %1").arg(key));
+            QCOMPARE(row.dated.text(0), QStringLiteral("2026-03-01"));
+            QCOMPARE(row.dated.text(1), QString::number((key * 7 + t) % 1500));
+        }
     }
 }
 

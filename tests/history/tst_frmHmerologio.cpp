@@ -83,6 +83,7 @@ private slots:
     void rowsAsStoredShowWhole();
     void namesWithoutTheirIndex();
     void longPeriodPartsMeetWhole();
+    void cardsAndReasonsSharedDownTheListStayEachRowsOwn();
     void periodPartsCoverItOnce_data();
     void periodPartsCoverItOnce();
     void columnWidthsAndPlaceAreKept();
@@ -482,6 +483,54 @@ void tst_frmHmerologio::longPeriodPartsMeetWhole()
     Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("15/03/2026");
     refresh();
     QTRY_COMPARE(reasons(), expected);
+}
+
+void tst_frmHmerologio::cardsAndReasonsSharedDownTheListStayEachRowsOwn()
+{
+    // A month read in parts at once, each card's names and each repeated date and reason kept
+    // once for all its rows: every row shows its own card, code and reason, a card whose code is
+    // past those kept by place included, after the read has ended and after a second fill.
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM History")));
+    QList<qint64> codes;
+    for (qint64 code = 10; code < 40; ++code)
+        codes << code;
+    codes << 2000000;
+    for (const qint64 code : std::as_const(codes))
+        QVERIFY(
+            m_data->exec(QStringLiteral("INSERT INTO Cards (code, επωνυμο, ονομα) VALUES "
+                                        "(?, ?, ?)"),
+                         {code, QStringLiteral("Επώνυμο %1").arg(code),
+                          code % 4 ? QVariant(QStringLiteral("Όνομα %1").arg(code)) : QVariant()}));
+    struct Expected
+    {
+        qint64 code;
+        QString reason;
+    };
+    QList<Expected> expected;
+    for (int k = 0; k < 600; ++k) {
+        const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(k * 4000);
+        const qint64 code = codes.at((k * 7) % codes.size());
+        const QString reason =
+            k % 5 ? QStringLiteral("Επίσκεψη %1").arg(k % 3) : QStringLiteral("Μοναδική %1").arg(k);
+        QVERIFY(m_data->exec(
+            QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                           "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+            {at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), code, reason, 1.0, 0.0}));
+        expected.append({code, reason});
+    }
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/03/2026");
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("31/03/2026");
+    for (int fill = 0; fill < 2; ++fill) {
+        refresh();
+        QTRY_COMPARE(reasons().size(), expected.size());
+        for (int row = 0; row < expected.size(); ++row) {
+            const Expected &e = expected.at(row);
+            QCOMPARE(ListWindowBase::rowCode(rows()->index(row, 0)), e.code);
+            QCOMPARE(text(row, 1), QStringLiteral("Επώνυμο %1").arg(e.code));
+            QCOMPARE(text(row, 2), e.code % 4 ? QStringLiteral("Όνομα %1").arg(e.code) : QString());
+            QCOMPARE(text(row, 3), e.reason);
+        }
+    }
 }
 
 void tst_frmHmerologio::periodPartsCoverItOnce_data()
