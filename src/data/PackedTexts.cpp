@@ -36,6 +36,8 @@ constexpr size_t ChunkBytes = 64 * 1024;
 // one fault for 512 small ones. The small first chunks keep a short list small.
 constexpr size_t LargeBytes = 2 * 1024 * 1024;
 constexpr int SmallChunks = 4;
+// A ByKey's room for one thread's rows: a large chunk holds a hundred and twenty-eight.
+constexpr size_t RoomBytes = ChunkBytes / 4;
 // A ByKey's places, at most (8 MB while a read runs): a million cards' codes.
 constexpr qint64 MaxKeys = qint64(1) << 20;
 
@@ -258,27 +260,45 @@ PackedTexts PackedTexts::Recent::take(std::span<const QByteArrayView> texts, Are
     return slot;
 }
 
-PackedTexts::ByKey::ByKey(qint64 keys)
-    : m_keys(std::clamp<qint64>(keys, 0, MaxKeys))
-    , m_packed(new std::atomic<char *>[size_t(m_keys)] {})
+PackedTexts::ByKey::ByKey(qint64 highest)
+    : m_keys(std::clamp<qint64>(highest, -1, MaxKeys - 1) + 1)
+    // Zeroed by the system as the readers first touch each page, not here before the read.
+    , m_packed(static_cast<char **>(std::calloc(size_t(m_keys) + 1, sizeof(char *))))
 {
+    if (!m_packed)
+        throw std::bad_alloc();
 }
 
 PackedTexts::ByKey::~ByKey()
 {
-    for (qint64 k = 0; k < m_keys; ++k) {
-        PackedTexts held;
-        held.m_packed = m_packed[size_t(k)].load(std::memory_order_relaxed);
-    }
+    for (Chunk *chunk : m_rooms)
+        letGo(chunk);
 }
 
-PackedTexts PackedTexts::ByKey::packApart(std::span<const QByteArrayView> texts)
+char *PackedTexts::ByKey::pack(std::span<const QByteArrayView> texts, Room &room)
 {
-    const std::lock_guard lock(m_packing);
-    return PackedTexts(texts, m_arena);
+    size_t width = 0;
+    const size_t size = sizeOf(texts, &width);
+    if (size > room.m_left) {
+        const std::lock_guard lock(m_taking);
+        if (size > RoomBytes) {
+            m_long.push_back(PackedTexts(texts, m_arena));
+            return m_long.back().m_packed;
+        }
+        room.m_at = m_arena.take(RoomBytes);
+        room.m_left = RoomBytes;
+        room.m_chunk = m_arena.m_chunk;
+        m_rooms.push_back(room.m_chunk);
+    }
+    PackedTexts packed;
+    packed.pack(texts, room.m_at, room.m_chunk, width);
+    room.m_at += size;
+    room.m_left -= size;
+    // The room's hold keeps the row.
+    return std::exchange(packed.m_packed, nullptr);
 }
 
-const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView> texts)
+const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView> texts, Room &room)
 {
     std::array<QByteArrayView, MaxTexts + 1> keyed;
     Q_ASSERT(texts.size() <= MaxTexts);
@@ -286,23 +306,17 @@ const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView>
     std::copy(texts.begin(), texts.end(), keyed.begin() + 1);
     const std::span<const QByteArrayView> row(keyed.data(), texts.size() + 1);
 
-    if (key >= 0 && key < m_keys) {
-        std::atomic<char *> &slot = m_packed[size_t(key)];
-        // A row once set stays while the read runs: other threads may be reading it.
-        char *found = slot.load(std::memory_order_acquire);
-        if (!found) {
-            PackedTexts made = packApart(row);
-            if (slot.compare_exchange_strong(found, made.m_packed, std::memory_order_acq_rel))
-                return std::exchange(made.m_packed, nullptr);
-        }
-        if (holdsIn(found, row))
-            return found;
+    if (key < 0 || key >= m_keys)
+        return pack(row, room);
+    const std::atomic_ref<char *> slot(m_packed.get()[key]);
+    // A row once set stays while the read runs: other threads may be reading it.
+    char *found = slot.load(std::memory_order_acquire);
+    if (!found) {
+        char *made = pack(row, room);
+        if (slot.compare_exchange_strong(found, made, std::memory_order_acq_rel))
+            return made;
     }
-    PackedTexts apart = packApart(row);
-    const char *packed = apart.m_packed;
-    const std::lock_guard lock(m_packing);
-    m_apart.push_back(std::move(apart));
-    return packed;
+    return holdsIn(found, row) ? found : pack(row, room);
 }
 
 qint64 PackedTexts::ByKey::keyOf(const char *packed)

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -94,7 +95,7 @@ private:
 Q_DECLARE_TYPEINFO(PackedTexts, Q_RELOCATABLE_TYPE);
 
 // The texts that rows read one after another repeat (a date with a reason), packed once for
-// them: the last texts met at each of a few hundred places, by their hash. Texts that never
+// them: the last texts met at each of a thousand places, by their hash. Texts that never
 // repeat are packed for each row, as without it, and it holds no more. One thread's.
 class PackedTexts::Recent
 {
@@ -108,32 +109,49 @@ private:
 // Texts that belong to a key (a card's names, by its code), packed once with the key for all the
 // rows of it that the threads of one read meet, whatever their order, and kept by it: a row holds
 // the place of its key and texts, and keeps the ByKey alive through its own arena's chunk
-// (Arena::keep). Keys are looked up without a lock, by place, 0 up to the bound given (a file's
-// card codes); one past it is packed apart. The texts are compared too: a part read from a later
-// state of the file may find them changed, and its rows get their own.
+// (Arena::keep). Keys are looked up without a lock, by place, 0 up to the highest given (a
+// file's card codes, up to a million); one past it is packed apart. The texts are compared too: a
+// part read from a later state of the file may find them changed, and its rows get their own.
 class PackedTexts::ByKey
 {
 public:
-    explicit ByKey(qint64 keys);
+    // One thread's room in the ByKey's chunks: threads packing keys new to the read take a lock
+    // only when their room is full.
+    class Room
+    {
+        friend class ByKey;
+        char *m_at = nullptr;
+        size_t m_left = 0;
+        Chunk *m_chunk = nullptr;
+    };
+
+    explicit ByKey(qint64 highest);
     ~ByKey();
     ByKey(const ByKey &) = delete;
     ByKey &operator=(const ByKey &) = delete;
 
     static constexpr size_t MaxTexts = 7;
-    // The key's texts (up to MaxTexts), packed when new; valid while the ByKey lives.
-    [[nodiscard]] const char *take(qint64 key, std::span<const QByteArrayView> texts);
+    // The key's texts (up to MaxTexts), packed in the room when new; valid while the ByKey
+    // lives.
+    [[nodiscard]] const char *take(qint64 key, std::span<const QByteArrayView> texts, Room &room);
     // The key of a packed row taken so, and its text at that place.
     [[nodiscard]] static qint64 keyOf(const char *packed);
     [[nodiscard]] static QString textOf(const char *packed, int at);
 
 private:
-    [[nodiscard]] PackedTexts packApart(std::span<const QByteArrayView> texts);
+    [[nodiscard]] char *pack(std::span<const QByteArrayView> texts, Room &room);
 
     qint64 m_keys;
-    // Each key's packed row, set once, held until the ByKey goes.
-    std::unique_ptr<std::atomic<char *>[]> m_packed;
-    // Rows packed apart (a key past the bound, or texts found changed), and where all are packed.
-    std::mutex m_packing;
+    // Each key's packed row, set once (through std::atomic_ref).
+    struct Free
+    {
+        void operator()(char **places) const { std::free(places); }
+    };
+    std::unique_ptr<char *, Free> m_packed;
+    // Where the rows are packed: the rooms, each holding its chunk until the ByKey goes, and a
+    // row too long for a room in a chunk of its own.
+    std::mutex m_taking;
     Arena m_arena;
-    std::vector<PackedTexts> m_apart;
+    std::vector<Chunk *> m_rooms;
+    std::vector<PackedTexts> m_long;
 };

@@ -47,15 +47,17 @@ const QString &movementSelect()
     return select;
 }
 
-// A long list's row from the file's own bytes: no driver value a column, no text made before its
-// cell shows.
+// What one part of a read packs its rows with: the read's cards, its own dates and reasons.
 struct MovementPacking
 {
     Names &names;
+    Names::Room room{};
     PackedTexts::Recent dated{};
     PackedTexts::Arena arena{};
 };
 
+// A long list's row from the file's own bytes: no driver value a column, no text made before its
+// cell shows.
 Movement movement(const Store::Cells &cells, MovementPacking &packing)
 {
     const std::array<QByteArrayView, 2> dated{cells.text(Date), cells.text(Reason)};
@@ -64,7 +66,7 @@ Movement movement(const Store::Cells &cells, MovementPacking &packing)
     m.debit = cells.real(Debit);
     m.credit = cells.real(Credit);
     m.dated = packing.dated.take(dated, packing.arena);
-    m.card = packing.names.take(cells.integer(Code), names);
+    m.card = packing.names.take(cells.integer(Code), names, packing.room);
     return m;
 }
 
@@ -171,7 +173,7 @@ std::shared_ptr<Names> names(const QSqlDatabase &db)
     const auto highest = Store::oneValue<qint64>(
         db, QStringLiteral("SELECT max(%1) FROM %2").arg(q(Cards::Code), q(Cards::Table)), {},
         SqlValue::toInt);
-    return std::make_shared<Names>(highest.value.value_or(0) + 1);
+    return std::make_shared<Names>(highest.value.value_or(-1));
 }
 
 QDate Movement::date() const

@@ -153,9 +153,13 @@ void tst_store::sharedTextsPackedOnceEachKeepsItsOwn()
 {
     constexpr qint64 keys = 500;
     constexpr int threads = 4;
-    const auto names = [](qint64 key, bool changed = false) {
+    // Key 3's surname is longer than a thread's room.
+    const auto surname = [](qint64 key) {
+        return key == 3 ? QString(10000, QChar(0x03A9)) : QStringLiteral("Επώνυμο %1").arg(key);
+    };
+    const auto names = [&surname](qint64 key, bool changed = false) {
         return std::array<QByteArray, 2>{
-            QStringLiteral("Επώνυμο %1%2").arg(key).arg(changed ? "!" : "").toUtf8(),
+            (surname(key) + (changed ? QStringLiteral("!") : QString())).toUtf8(),
             key % 3 == 0 ? QByteArray() : QStringLiteral("Όνομα %1").arg(key).toUtf8()};
     };
     // Rows as a read's parts make them: each thread its own arena, which keeps the shared keys.
@@ -166,20 +170,22 @@ void tst_store::sharedTextsPackedOnceEachKeepsItsOwn()
     };
     std::vector<std::vector<Row>> read(threads);
     {
-        auto byKey = std::make_shared<PackedTexts::ByKey>(keys);
+        auto byKey = std::make_shared<PackedTexts::ByKey>(keys - 1);
         std::vector<std::thread> parts;
         for (int t = 0; t < threads; ++t) {
             parts.emplace_back([&, t] {
                 PackedTexts::Arena arena;
                 arena.keep(byKey);
                 PackedTexts::Recent recent;
+                PackedTexts::ByKey::Room room;
                 // Keys past the bound (packed apart) and a few thousand reasons, some repeated.
                 for (qint64 key = -2; key < keys + 3; ++key) {
                     const auto n = names(key);
                     const std::array<QByteArrayView, 2> card{n[0], n[1]};
                     const QByteArray reason = QByteArray::number((key * 7 + t) % 1500);
                     const std::array<QByteArrayView, 2> dated{"2026-03-01", reason};
-                    read[size_t(t)].push_back({recent.take(dated, arena), byKey->take(key, card)});
+                    read[size_t(t)].push_back(
+                        {recent.take(dated, arena), byKey->take(key, card, room)});
                 }
             });
         }
@@ -194,7 +200,8 @@ void tst_store::sharedTextsPackedOnceEachKeepsItsOwn()
         // Texts found changed are packed apart; the rows before keep theirs.
         const auto changed = names(7, true);
         const std::array<QByteArrayView, 2> card{changed[0], changed[1]};
-        const char *apart = byKey->take(7, card);
+        PackedTexts::ByKey::Room room;
+        const char *apart = byKey->take(7, card, room);
         QVERIFY(apart != read.front()[9].card);
         QCOMPARE(PackedTexts::ByKey::textOf(apart, 0), QStringLiteral("Επώνυμο 7!"));
         QCOMPARE(PackedTexts::ByKey::keyOf(apart), qint64(7));
@@ -204,8 +211,7 @@ void tst_store::sharedTextsPackedOnceEachKeepsItsOwn()
         for (qint64 key = -2; key < keys + 3; ++key) {
             const Row &row = read[size_t(t)][size_t(key + 2)];
             QCOMPARE(PackedTexts::ByKey::keyOf(row.card), key);
-            QCOMPARE(PackedTexts::ByKey::textOf(row.card, 0),
-                     QStringLiteral("Επώνυμο %1").arg(key));
+            QCOMPARE(PackedTexts::ByKey::textOf(row.card, 0), surname(key));
             QCOMPARE(PackedTexts::ByKey::textOf(row.card, 1),
                      key % 3 == 0 ? QString() : QStringLiteral("Όνομα %1").arg(key));
             QCOMPARE(row.dated.text(0), QStringLiteral("2026-03-01"));
