@@ -244,18 +244,13 @@ QString PackedTexts::text(int at) const
     return textIn(m_packed, at);
 }
 
-bool PackedTexts::holds(std::span<const QByteArrayView> texts) const
-{
-    return holdsIn(m_packed, texts);
-}
-
 PackedTexts PackedTexts::Recent::take(std::span<const QByteArrayView> texts, Arena &arena)
 {
     size_t hash = texts.size();
     for (const QByteArrayView t : texts)
         hash = qHashBits(t.data(), size_t(t.size()), hash);
     PackedTexts &slot = m_slots[hash % m_slots.size()];
-    if (!slot.holds(texts))
+    if (!holdsIn(slot.m_packed, texts))
         slot = PackedTexts(texts, arena);
     return slot;
 }

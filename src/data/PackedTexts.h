@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -72,11 +71,9 @@ public:
     // The text at that place; empty past those held.
     [[nodiscard]] QString text(int at) const;
     [[nodiscard]] int count() const;
-    // The texts are these, byte for byte.
-    [[nodiscard]] bool holds(std::span<const QByteArrayView> texts) const;
 
 private:
-    // The same of a packed row, read in place.
+    // The same of a packed row, read in place, and whether its texts are these, byte for byte.
     [[nodiscard]] static QString textIn(const char *packed, int at);
     [[nodiscard]] static int countIn(const char *packed);
     [[nodiscard]] static bool holdsIn(const char *packed, std::span<const QByteArrayView> texts);
