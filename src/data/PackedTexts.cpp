@@ -244,6 +244,11 @@ QString PackedTexts::text(int at) const
     return textIn(m_packed, at);
 }
 
+QByteArrayView PackedTexts::bytes(int at) const
+{
+    return at >= 0 && at < count() ? bytesIn(m_packed, at) : QByteArrayView();
+}
+
 PackedTexts PackedTexts::Recent::take(std::span<const QByteArrayView> texts, Arena &arena)
 {
     size_t hash = texts.size();

@@ -70,6 +70,8 @@ public:
 
     // The text at that place; empty past those held.
     [[nodiscard]] QString text(int at) const;
+    // Its bytes as packed; empty past those held.
+    [[nodiscard]] QByteArrayView bytes(int at) const;
     [[nodiscard]] int count() const;
 
 private:

@@ -13,6 +13,9 @@
 #include <QSqlError>
 #include <QVariant>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace JournalStore {
@@ -56,16 +59,47 @@ struct MovementPacking
     PackedTexts::Arena arena{};
 };
 
+// The amount in cents when they give it back to the last bit (a negative zero, a third, a sum
+// past 20 million do not), or Movement::Apart.
+qint32 cents(double amount)
+{
+    if (!(std::abs(amount) < 2e7))
+        return Movement::Apart;
+    const auto c = qint32(std::llround(amount * 100));
+    return std::bit_cast<quint64>(c / 100.0) == std::bit_cast<quint64>(amount) ? c
+                                                                               : Movement::Apart;
+}
+
+double amountApart(const PackedTexts &dated, int at)
+{
+    double amount = 0;
+    const QByteArrayView b = dated.bytes(at);
+    if (b.size() == sizeof amount)
+        std::memcpy(&amount, b.data(), sizeof amount);
+    return amount;
+}
+
 // A long list's row from the file's own bytes: no driver value a column, no text made before its
 // cell shows.
 Movement movement(const Store::Cells &cells, MovementPacking &packing)
 {
-    const std::array<QByteArrayView, 2> dated{cells.text(Date), cells.text(Reason)};
     const std::array<QByteArrayView, 2> names{cells.text(Surname), cells.text(FirstName)};
+    const double debit = cells.real(Debit);
+    const double credit = cells.real(Credit);
     Movement m;
-    m.debit = cells.real(Debit);
-    m.credit = cells.real(Credit);
-    m.dated = packing.dated.take(dated, packing.arena);
+    m.debitCents = cents(debit);
+    m.creditCents = cents(credit);
+    if (m.debitCents != Movement::Apart && m.creditCents != Movement::Apart) {
+        const std::array<QByteArrayView, 2> dated{cells.text(Date), cells.text(Reason)};
+        m.dated = packing.dated.take(dated, packing.arena);
+    } else {
+        // Rare, and each row's own: packed for it alone.
+        const std::array<QByteArrayView, 4> dated{
+            cells.text(Date), cells.text(Reason),
+            QByteArrayView(reinterpret_cast<const char *>(&debit), sizeof debit),
+            QByteArrayView(reinterpret_cast<const char *>(&credit), sizeof credit)};
+        m.dated = PackedTexts(dated, packing.arena);
+    }
     m.card = packing.names.take(cells.integer(Code), names, packing.room);
     return m;
 }
@@ -165,6 +199,16 @@ QString Movement::text(Text at) const
 qint64 Movement::code() const
 {
     return Names::keyOf(card);
+}
+
+double Movement::debit() const
+{
+    return debitCents != Apart ? debitCents / 100.0 : amountApart(dated, 2);
+}
+
+double Movement::credit() const
+{
+    return creditCents != Apart ? creditCents / 100.0 : amountApart(dated, 3);
 }
 
 std::shared_ptr<Names> names(const QSqlDatabase &db)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -28,14 +29,20 @@ struct Movement
     [[nodiscard]] QDate date() const;
     // The card's.
     [[nodiscard]] qint64 code() const;
+    // As the file holds them, to the last bit.
+    [[nodiscard]] double debit() const;
+    [[nodiscard]] double credit() const;
 
-    double debit = 0;
-    double credit = 0;
-    // The date and the reason.
+    // The date and the reason; then the two amounts' bytes when cents do not hold them.
     PackedTexts dated;
     // The card: its code, surname and first name, in the read's Names, which `dated`'s chunk
     // keeps alive.
     const char *card = nullptr;
+    // A year's rows run to a million: the amounts in cents take half of two numbers. Apart: the
+    // amount is in `dated`.
+    static constexpr qint32 Apart = std::numeric_limits<qint32>::min();
+    qint32 debitCents = 0;
+    qint32 creditCents = 0;
 };
 
 // What the parts of one read of the journal share: each card's code and names, packed once.

@@ -41,11 +41,11 @@ frmHmerologio::frmHmerologio()
            {.caption = QStringLiteral("Όνομα"), .shown = ListKit::textAt<Row>(Row::FirstName)},
            {.caption = QStringLiteral("Αιτιολογία"), .shown = ListKit::textAt<Row>(Row::Reason)},
            {.caption = QStringLiteral("Χρέωση"),
-            .shown = [](const Row &m) { return GreekLocale::amount(m.debit); },
+            .shown = [](const Row &m) { return GreekLocale::amount(m.debit()); },
             .widest = FormKit::widestAmount(),
             .right = true},
            {.caption = QStringLiteral("Πίστωση"),
-            .shown = [](const Row &m) { return GreekLocale::amount(m.credit); },
+            .shown = [](const Row &m) { return GreekLocale::amount(m.credit()); },
             .widest = FormKit::widestAmount(),
             .right = true}},
           [](const Row &m) { return m.code(); })
@@ -170,8 +170,8 @@ void frmHmerologio::arrived(const QList<JournalStore::Movement> &rows)
     // The totals change with the rows they add up, in the same turn; the totals row comes once
     // the read has ended.
     for (const JournalStore::Movement &m : rows) {
-        m_debitTotal += m.debit;
-        m_creditTotal += m.credit;
+        m_debitTotal += m.debit();
+        m_creditTotal += m.credit();
     }
     m_debit->setText(DebitCaption + GreekLocale::amount(m_debitTotal));
     m_credit->setText(CreditCaption + GreekLocale::amount(m_creditTotal));

@@ -81,6 +81,7 @@ private slots:
     void refillStartsAtTheFirstRow();
     void totalsReachTheScreenWithTheirRows();
     void rowsAsStoredShowWhole();
+    void amountsAddUpToTheLastDigit();
     void namesWithoutTheirIndex();
     void longPeriodPartsMeetWhole();
     void cardsAndReasonsSharedDownTheListStayEachRowsOwn();
@@ -432,6 +433,37 @@ void tst_frmHmerologio::rowsAsStoredShowWhole()
     QCOMPARE(text(0, 4), QStringLiteral("0,00"));
     QCOMPARE(text(0, 5), QStringLiteral("3,25"));
     QCOMPARE(text(2, 5), QStringLiteral("3,25"));
+}
+
+void tst_frmHmerologio::amountsAddUpToTheLastDigit()
+{
+    // Amounts that cents do not hold (a third, a sum past 20 million, 0.1 + 0.2) beside those
+    // they do: each shown rounded, the totals of the amounts as stored.
+    const auto move = [this](const QVariant &debit, const QVariant &credit) {
+        QVERIFY(
+            m_data->exec(QStringLiteral("INSERT INTO History (ΗΜΕΡΟΜΗΝΙΑ, codecards, "
+                                        "ΑΙΤΙΟΛΟΓΙΑ, ΧΡΕΩΣΗ, ΠΙΣΤΩΣΗ) VALUES (?,?,?,?,?)"),
+                         {QStringLiteral("2026-05-01"), 1, QStringLiteral("Δόση"), debit, credit}));
+    };
+    move(1.0 / 3, 0.0);
+    move(1.0 / 3, 25000000.07);
+    move(1.0 / 3, 0.1 + 0.2);
+    move(12.34, -21474836.48);
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtFrom"))->setText("01/05/2026");
+    Support::child<QLineEdit>(m_window, QStringLiteral("txtTo"))->setText("01/05/2026");
+    refresh();
+    QTRY_COMPARE(rows()->rowCount(), 6);
+    QStringList shown;
+    for (int row = 0; row < 4; ++row)
+        shown << text(row, 4) + QLatin1Char('|') + text(row, 5);
+    // Rows of one date in the order the file gives them.
+    shown.sort();
+    QCOMPARE(shown,
+             (QStringList{"0,33|0,00", "0,33|0,30", "0,33|25.000.000,07", "12,34|-21.474.836,48"}));
+    QCOMPARE(text(5, 4), QStringLiteral("13,34"));
+    QCOMPARE(text(5, 5), QStringLiteral("3.525.163,89"));
+    QCOMPARE(Support::child<QLabel>(m_window, QStringLiteral("Label1_3"))->text(),
+             QStringLiteral("Χρέωση: 13,34"));
 }
 
 void tst_frmHmerologio::namesWithoutTheirIndex()
