@@ -723,12 +723,12 @@ int main(int argc, char *argv[])
                                std::pair{previous, QStringLiteral("previous")}}) {
         if (!wanted(name))
             continue;
-        // A click that reads a card is held, as a period list is, to one repaint of the window
-        // over its statements.
+        // A click that reads a card is held, as a period list is and as on screen, to one
+        // repaint of the window over its statements.
         Row r{QStringLiteral("%1 (click until repainted)").arg(name),
-              QStringLiteral("< 3 ms, ≤ raw + one repaint of the window (warm)"),
+              QStringLiteral("≤ raw + one repaint of the window (warm)"),
               {},
-              cold ? 0.0 : 3.0,
+              0,
               0,
               QStringLiteral("(no cold goal)")};
         std::vector<double> repaints;
@@ -889,24 +889,27 @@ int main(int argc, char *argv[])
     // The journal of movements over one month and over a year, and the cards falling due in a
     // week: the period typed, "Εμφάνιση Λίστας" clicked, until every row is in and the list
     // repainted; and until its first rows are painted.
-    // A list whose statement is short is held to one repaint of the window over raw, not to a
-    // ratio (warmLimit 0).
+    // Each list is held to the goal its figure has on screen: a time (the month), a ratio to
+    // raw (the year), or, for a list whose statement is short, one repaint of the window over
+    // raw (neither given; a cold run holds it to coldLimit).
     const auto timePeriod = [&](QWidget *window, const QString &what, const QDate &from,
-                                const QDate &to, double warmLimit, double coldLimit) {
-        const bool repaintGoal = warmLimit <= 0;
+                                const QDate &to, double warmLimit, double coldLimit, double ratio) {
+        const bool repaintGoal = warmLimit <= 0 && ratio <= 0;
         window->resize(window->sizeHint().expandedTo(window->size()));
         window->show();
         settle();
         showPeriod(window, from, to);
         auto *show = window->findChild<QToolButton *>(QStringLiteral("lblClick_0"));
         auto *view = window->findChild<QTreeView *>(QStringLiteral("ListView1"));
+        const double limit = ratio > 0 ? 0.0 : cold ? coldLimit : warmLimit;
         Row r{what + QStringLiteral(", all rows in"),
-              cold          ? QStringLiteral("< %1 ms cold, ≤ 2× raw").arg(coldLimit)
-              : repaintGoal ? QStringLiteral("≤ raw + one repaint of the window")
-                            : QStringLiteral("< %1 ms warm, ≤ 2× raw").arg(warmLimit),
+              ratio > 0              ? QStringLiteral("≤ %1× raw").arg(ratio)
+              : repaintGoal && !cold ? QStringLiteral("≤ raw + one repaint of the window")
+              : cold                 ? QStringLiteral("< %1 ms cold").arg(limit)
+                                     : QStringLiteral("< %1 ms warm").arg(limit),
               {},
-              cold ? coldLimit : warmLimit,
-              repaintGoal && !cold ? 0.0 : 2.0,
+              repaintGoal && !cold ? 0.0 : limit,
+              ratio,
               {}};
         std::vector<double> repaints;
         // A short list takes as many samples as a click on the card window: its p90 is over
@@ -965,10 +968,10 @@ int main(int argc, char *argv[])
         auto *journal = new frmHmerologio;
         timePeriod(journal,
                    QStringLiteral("journal, one month %1").arg(monthStart.toString(Qt::ISODate)),
-                   monthStart, monthEnd, 200, 500);
+                   monthStart, monthEnd, 200, 500, 0);
         timePeriod(journal,
                    QStringLiteral("journal, one year to %1").arg(monthEnd.toString(Qt::ISODate)),
-                   monthEnd.addYears(-1).addDays(1), monthEnd, 2000, 2000);
+                   monthEnd.addYears(-1).addDays(1), monthEnd, 0, 0, 2);
         bench.forgetStatements();
         // With the list open, once the rows of the earlier fills have gone.
         const long open = settled();
@@ -983,7 +986,7 @@ int main(int argc, char *argv[])
         timePeriod(
             due,
             QStringLiteral("cards falling due, week from %1").arg(weekStart.toString(Qt::ISODate)),
-            weekStart, weekStart.addDays(6), 0, 500);
+            weekStart, weekStart.addDays(6), 0, 500, 0);
         delete due;
     }
     // The appointments of this month, the month the on-screen figure takes.
@@ -993,7 +996,7 @@ int main(int argc, char *argv[])
         auto *dates = new frmDatesShow;
         timePeriod(dates,
                    QStringLiteral("appointments, month from %1").arg(from.toString(Qt::ISODate)),
-                   from, from.addMonths(1).addDays(-1), 0, 500);
+                   from, from.addMonths(1).addDays(-1), 0, 500, 0);
         delete dates;
     }
 
