@@ -14,6 +14,7 @@ SQLITE_EXTENSION_INIT3
 #include <sqlite3.h>
 #endif
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -59,11 +60,29 @@ char32_t nextFolded(const unsigned char *&p, const unsigned char *end)
     return 0;
 }
 
+bool continues(const unsigned char *p, int at, int len)
+{
+    return at < len && (p[at] & 0xC0) == 0x80;
+}
+
 int greekCollation(void *, int lenA, const void *a, int lenB, const void *b)
 {
     auto pa = static_cast<const unsigned char *>(a);
     auto pb = static_cast<const unsigned char *>(b);
     const unsigned char *endA = pa + lenA, *endB = pb + lenB;
+    // An index's neighbours and a range's rows share their first bytes, often all of them: the
+    // same bytes fold alike, so the walk starts where they part, at the start of a character in
+    // both (a character cut there could read on into bytes that differ).
+    const int shorter = std::min(lenA, lenB);
+    int same = 0;
+    while (same < shorter && pa[same] == pb[same])
+        ++same;
+    if (same == lenA && same == lenB)
+        return 0;
+    while (same > 0 && (continues(pa, same, lenA) || continues(pb, same, lenB)))
+        --same;
+    pa += same;
+    pb += same;
     for (;;) {
         const char32_t x = nextFolded(pa, endA);
         const char32_t y = nextFolded(pb, endB);

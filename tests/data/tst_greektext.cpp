@@ -106,6 +106,10 @@ void tst_greektext::equality_data()
     QTest::newRow("ΐ = ι") << QStringLiteral("Προΐστάμενος") << QStringLiteral("προιστάμενος")
                            << true;
     QTest::newRow("latin") << QStringLiteral("Müller") << QStringLiteral("MULLER") << true;
+    QTest::newRow("decomposed accent")
+        << QStringLiteral("Παπα\u0301") << QStringLiteral("Παπά") << true;
+    QTest::newRow("one first byte, other letters")
+        << QStringLiteral("Άλφα") << QStringLiteral("Βλφα") << false;
     QTest::newRow("other letter") << QStringLiteral("ΠΑΠΑ") << QStringLiteral("ΠΑΠΠΑ") << false;
     QTest::newRow("trailing blank") << QStringLiteral("ΠΑΠΑ") << QStringLiteral("ΠΑΠΑ ") << false;
     QTest::newRow("phone exact") << QStringLiteral("2101234567") << QStringLiteral("210123456")
