@@ -15,7 +15,9 @@ SQLITE_EXTENSION_INIT3
 #endif
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -95,77 +97,86 @@ int greekCollation(void *, int lenA, const void *a, int lenB, const void *b)
 
 // ---- LIKE ------------------------------------------------------------------------------------
 
-struct PatternItem
+// A LIKE pattern folded once for the rows of a statement: its items' kinds and, for a literal, the
+// folded character.
+struct Pattern
 {
-    enum Kind { Literal, AnyOne, AnyRun } kind;
-    char32_t c;
+    enum Kind : unsigned char { Literal, AnyOne, AnyRun };
+
+    std::string text;
+    char32_t escape = 0;
+    // False for a pattern that ends in a lone escape character (matches nothing).
+    bool valid = true;
+    std::u32string lits;
+    std::basic_string<unsigned char> kinds;
 };
 
-// Folded pattern; false for a pattern that ends in a lone escape character (matches nothing).
-bool compilePattern(const unsigned char *p, const unsigned char *end, char32_t escape,
-                    std::u32string &lits, std::basic_string<unsigned char> &kinds)
+void compilePattern(Pattern &pattern)
 {
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern.text.data());
+    const unsigned char *end = p + pattern.text.size();
     while (p < end) {
         char32_t raw = nextCodePoint(p, end);
-        if (escape != 0 && raw == escape) {
-            if (p >= end)
-                return false;
+        if (pattern.escape != 0 && raw == pattern.escape) {
+            if (p >= end) {
+                pattern.valid = false;
+                return;
+            }
             raw = nextCodePoint(p, end);
         } else if (raw == U'%') {
-            if (kinds.empty() || kinds.back() != PatternItem::AnyRun) {
-                kinds.push_back(PatternItem::AnyRun);
-                lits.push_back(0);
+            if (pattern.kinds.empty() || pattern.kinds.back() != Pattern::AnyRun) {
+                pattern.kinds.push_back(Pattern::AnyRun);
+                pattern.lits.push_back(0);
             }
             continue;
         } else if (raw == U'_') {
-            kinds.push_back(PatternItem::AnyOne);
-            lits.push_back(0);
+            pattern.kinds.push_back(Pattern::AnyOne);
+            pattern.lits.push_back(0);
             continue;
         }
         const char32_t f = GreekText::fold(raw);
         if (f != 0) {
-            kinds.push_back(PatternItem::Literal);
-            lits.push_back(f);
+            pattern.kinds.push_back(Pattern::Literal);
+            pattern.lits.push_back(f);
         }
     }
-    return true;
 }
 
-bool likeMatch(const unsigned char *pattern, int patternLen, const unsigned char *text, int textLen,
-               char32_t escape)
+// The text's folded characters walked in place: a place is where the walk resumes.
+bool likeMatch(const Pattern &pattern, const unsigned char *text, int textLen)
 {
-    std::u32string lits;
-    std::basic_string<unsigned char> kinds;
-    if (!compilePattern(pattern, pattern + patternLen, escape, lits, kinds))
+    if (!pattern.valid)
         return false;
-    std::u32string t;
-    t.reserve(textLen);
-    const unsigned char *p = text, *end = text + textLen;
-    while (p < end) {
-        const char32_t f = GreekText::fold(nextCodePoint(p, end));
-        if (f != 0)
-            t.push_back(f);
-    }
+    const unsigned char *const end = text + textLen;
+    const auto &kinds = pattern.kinds;
+    const auto &lits = pattern.lits;
     // Wildcard matching with backtracking to the last run wildcard.
-    size_t i = 0, j = 0, mark = 0;
+    size_t i = 0;
+    const unsigned char *at = text;
+    const unsigned char *mark = nullptr;
     size_t star = std::u32string::npos;
     const size_t m = kinds.size();
-    while (j < t.size()) {
-        if (i < m && (kinds[i] == PatternItem::AnyOne ||
-                      (kinds[i] == PatternItem::Literal && lits[i] == t[j]))) {
+    for (;;) {
+        const unsigned char *after = at;
+        const char32_t c = nextFolded(after, end);
+        if (c == 0)
+            break;
+        if (i < m &&
+            (kinds[i] == Pattern::AnyOne || (kinds[i] == Pattern::Literal && lits[i] == c))) {
             ++i;
-            ++j;
-        } else if (i < m && kinds[i] == PatternItem::AnyRun) {
+            at = after;
+        } else if (i < m && kinds[i] == Pattern::AnyRun) {
             star = i++;
-            mark = j;
+            mark = at;
         } else if (star != std::u32string::npos) {
             i = star + 1;
-            j = ++mark;
+            nextFolded(mark, end);
+            at = mark;
         } else {
             return false;
         }
     }
-    while (i < m && kinds[i] == PatternItem::AnyRun)
+    while (i < m && kinds[i] == Pattern::AnyRun)
         ++i;
     return i == m;
 }
@@ -190,12 +201,24 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
     }
-    // like(pattern, text): "text LIKE pattern" calls like(pattern, text).
-    const unsigned char *pattern = sqlite3_value_text(argv[0]);
-    const int patternLen = sqlite3_value_bytes(argv[0]);
+    // like(pattern, text): "text LIKE pattern" calls like(pattern, text). The pattern is folded
+    // once for the statement's rows (the engine keeps it while the argument stays the same; it
+    // is checked against the argument all the same).
+    const auto *patternText = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string_view patternBytes(patternText, size_t(sqlite3_value_bytes(argv[0])));
     const unsigned char *text = sqlite3_value_text(argv[1]);
     const int textLen = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(ctx, likeMatch(pattern, patternLen, text, textLen, escape) ? 1 : 0);
+    const auto *kept = static_cast<const Pattern *>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->text == patternBytes && kept->escape == escape) {
+        sqlite3_result_int(ctx, likeMatch(*kept, text, textLen) ? 1 : 0);
+        return;
+    }
+    auto made = std::make_unique<Pattern>();
+    made->text = patternBytes;
+    made->escape = escape;
+    compilePattern(*made);
+    sqlite3_result_int(ctx, likeMatch(*made, text, textLen) ? 1 : 0);
+    sqlite3_set_auxdata(ctx, 0, made.release(), [](void *p) { delete static_cast<Pattern *>(p); });
 }
 
 void caseFunction(sqlite3_context *ctx, sqlite3_value **argv, bool lower)

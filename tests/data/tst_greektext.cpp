@@ -149,6 +149,11 @@ void tst_greektext::like_data()
         << QStringLiteral("ΠΑΠΑ") << P << QStringLiteral("π_πα") << true;
     QTest::newRow("no match") << QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ") << P << QStringLiteral("παπ")
                               << false;
+    // A run wildcard that must step back over a dropped accent mark.
+    QTest::newRow("decomposed, backtracked")
+        << QStringLiteral("Παπα\u0301παδόπουλος") << P << QStringLiteral("%ΑΠΑΔ%") << true;
+    QTest::newRow("decomposed, no match")
+        << QStringLiteral("Παπα\u0301παδόπουλος") << P << QStringLiteral("%ΑΠΑΠΑΠ%") << false;
     QTest::newRow("final sigma") << QStringLiteral("Νικολάου Σοφός") << P
                                  << QStringLiteral("%σοφοσ") << true;
     QTest::newRow("value prefix") << QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ") << B << QStringLiteral("Παπα")
@@ -184,6 +189,38 @@ void tst_greektext::like()
 
 void tst_greektext::likeEscapeClause()
 {
+    // One statement run again with another pattern and escape: each run matches its own.
+    addCard(QStringLiteral("Παπαδόπουλος"));
+    addCard(QStringLiteral("Σοφός_Α"));
+    QSqlQuery again(m_data->main());
+    QVERIFY(again.prepare(QStringLiteral("SELECT επωνυμο FROM Cards WHERE επωνυμο LIKE ? ESCAPE ? "
+                                         "ORDER BY code")));
+    const auto run = [&again](const QString &pattern, const QString &escape) {
+        again.bindValue(0, pattern);
+        again.bindValue(1, escape);
+        QStringList got;
+        if (again.exec())
+            while (again.next())
+                got << again.value(0).toString();
+        return got;
+    };
+    QCOMPARE(run(QStringLiteral("παπ%"), QStringLiteral("\\")),
+             QStringList{QStringLiteral("Παπαδόπουλος")});
+    QCOMPARE(run(QStringLiteral("%σοφ%"), QStringLiteral("\\")),
+             QStringList{QStringLiteral("Σοφός_Α")});
+    QCOMPARE(run(QStringLiteral("%ς!_α"), QStringLiteral("!")),
+             QStringList{QStringLiteral("Σοφός_Α")});
+    QCOMPARE(run(QStringLiteral("%ς!_α"), QStringLiteral("\\")), QStringList{});
+    // The same pattern with an escape that changes from row to row.
+    QSqlQuery perRow(m_data->main());
+    QVERIFY(perRow.exec(QStringLiteral("SELECT column1 FROM (VALUES ('!'), ('#')) "
+                                       "WHERE 'Σοφός_Α' LIKE '%ς!_α' ESCAPE column1")));
+    QStringList escapes;
+    while (perRow.next())
+        escapes << perRow.value(0).toString();
+    QCOMPARE(escapes, QStringList{QStringLiteral("!")});
+    QVERIFY(m_data->exec(QStringLiteral("DELETE FROM Cards")));
+
     QCOMPARE(Database::likeEscaped(QStringLiteral("a%b_c\\d")), QStringLiteral("a\\%b\\_c\\\\d"));
     QCOMPARE(Database::likePrefix(QStringLiteral("Πα")), QStringLiteral("Πα%"));
     QCOMPARE(Database::likeContains(QString()), QStringLiteral("%%"));
