@@ -908,7 +908,7 @@ int main(int argc, char *argv[])
               : cold                 ? QStringLiteral("< %1 ms cold").arg(limit)
                                      : QStringLiteral("< %1 ms warm").arg(limit),
               {},
-              repaintGoal && !cold ? 0.0 : limit,
+              limit,
               ratio,
               {}};
         std::vector<double> repaints;

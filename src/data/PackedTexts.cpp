@@ -302,7 +302,7 @@ const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView>
 {
     std::array<QByteArrayView, MaxTexts + 1> keyed;
     Q_ASSERT(texts.size() <= MaxTexts);
-    keyed[0] = QByteArrayView(reinterpret_cast<const char *>(&key), sizeof key);
+    keyed[0] = asBytes(key);
     std::copy(texts.begin(), texts.end(), keyed.begin() + 1);
     const std::span<const QByteArrayView> row(keyed.data(), texts.size() + 1);
 
@@ -321,11 +321,7 @@ const char *PackedTexts::ByKey::take(qint64 key, std::span<const QByteArrayView>
 
 qint64 PackedTexts::ByKey::keyOf(const char *packed)
 {
-    qint64 key = 0;
-    const QByteArrayView b = countIn(packed) > 0 ? bytesIn(packed, 0) : QByteArrayView();
-    if (b.size() == sizeof key)
-        std::memcpy(&key, b.data(), sizeof key);
-    return key;
+    return numberIn<qint64>(countIn(packed) > 0 ? bytesIn(packed, 0) : QByteArrayView());
 }
 
 QString PackedTexts::ByKey::textOf(const char *packed, int at)

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -73,6 +74,20 @@ public:
     // Its bytes as packed; empty past those held.
     [[nodiscard]] QByteArrayView bytes(int at) const;
     [[nodiscard]] int count() const;
+
+    // A number kept among a row's texts as its own bytes, and read back (0 from bytes of another
+    // size).
+    template<typename Number> [[nodiscard]] static QByteArrayView asBytes(const Number &number)
+    {
+        return {reinterpret_cast<const char *>(&number), qsizetype(sizeof number)};
+    }
+    template<typename Number> [[nodiscard]] static Number numberIn(QByteArrayView bytes)
+    {
+        Number number{};
+        if (bytes.size() == qsizetype(sizeof number))
+            std::memcpy(&number, bytes.data(), sizeof number);
+        return number;
+    }
 
 private:
     // The same of a packed row, read in place, and whether its texts are these, byte for byte.

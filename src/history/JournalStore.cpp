@@ -15,7 +15,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace JournalStore {
@@ -70,15 +69,6 @@ qint32 cents(double amount)
                                                                                : Movement::Apart;
 }
 
-double amountApart(const PackedTexts &dated, int at)
-{
-    double amount = 0;
-    const QByteArrayView b = dated.bytes(at);
-    if (b.size() == sizeof amount)
-        std::memcpy(&amount, b.data(), sizeof amount);
-    return amount;
-}
-
 // A long list's row from the file's own bytes: no driver value a column, no text made before its
 // cell shows.
 Movement movement(const Store::Cells &cells, MovementPacking &packing)
@@ -94,10 +84,9 @@ Movement movement(const Store::Cells &cells, MovementPacking &packing)
         m.dated = packing.dated.take(dated, packing.arena);
     } else {
         // Rare, and each row's own: packed for it alone.
-        const std::array<QByteArrayView, 4> dated{
-            cells.text(Date), cells.text(Reason),
-            QByteArrayView(reinterpret_cast<const char *>(&debit), sizeof debit),
-            QByteArrayView(reinterpret_cast<const char *>(&credit), sizeof credit)};
+        const std::array<QByteArrayView, 4> dated{cells.text(Date), cells.text(Reason),
+                                                  PackedTexts::asBytes(debit),
+                                                  PackedTexts::asBytes(credit)};
         m.dated = PackedTexts(dated, packing.arena);
     }
     m.card = packing.names.take(cells.integer(Code), names, packing.room);
@@ -203,12 +192,13 @@ qint64 Movement::code() const
 
 double Movement::debit() const
 {
-    return debitCents != Apart ? debitCents / 100.0 : amountApart(dated, 2);
+    return debitCents != Apart ? debitCents / 100.0 : PackedTexts::numberIn<double>(dated.bytes(2));
 }
 
 double Movement::credit() const
 {
-    return creditCents != Apart ? creditCents / 100.0 : amountApart(dated, 3);
+    return creditCents != Apart ? creditCents / 100.0
+                                : PackedTexts::numberIn<double>(dated.bytes(3));
 }
 
 std::shared_ptr<Names> names(const QSqlDatabase &db)
