@@ -109,7 +109,7 @@ int g_fillsRunning = 0;
 
 qsizetype readersAtOnce()
 {
-    return std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 2, 4);
+    return std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 2, 6);
 }
 
 int fillsRunning()

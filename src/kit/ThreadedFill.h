@@ -213,7 +213,8 @@ template<typename Row> using Take = std::function<void(QList<QList<Row>> &&)>;
 template<typename Row> using Parts = QList<Read<Row>>;
 
 // How many readers read one fill's parts at once: as many as the machine has cores beside the
-// window's own, two to four.
+// window's own, two to six (on eight cores a year of the journal at 300,000 cards took 0.8 s by
+// six, 1.1 s by four).
 [[nodiscard]] qsizetype readersAtOnce();
 
 namespace Detail {
