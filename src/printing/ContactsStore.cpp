@@ -173,20 +173,32 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     return read(QStringLiteral("%1 < ?").arg(order), {*run.before});
 }
 
-Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
+Store::Result<QList<Run>> runs(const QSqlDatabase &db, const Filter &filter,
                                const QList<double> &cuts, qsizetype least)
 {
     // The sort columns an index of the cards begins with: a run is a range of that index.
     static const QStringList indexed{Cards::Surname, Cards::FirstName, Cards::Phone1,
                                      Cards::City,    Cards::Area,      Cards::Company};
     const QList<Run> whole{Run{}};
-    if (cuts.isEmpty() || !indexed.contains(checkedOrder(order)))
+    const QString order = checkedOrder(filter.order);
+    if (cuts.isEmpty() || !indexed.contains(order) || !readsInRuns(filter))
         return Store::success(whole);
     const QString table = Database::quoted(Cards::Table);
-    const QString column = Database::quoted(checkedOrder(order));
+    const QString column = Database::quoted(order);
+    // A city's or an area's cards, counted and cut along its index, whose second column is the
+    // first name.
+    QString within;
+    QVariantList place;
+    if (!filter.city.isEmpty() || !filter.area.isEmpty()) {
+        const bool city = !filter.city.isEmpty();
+        within =
+            QStringLiteral("%1 = ? AND ").arg(Database::quoted(city ? Cards::City : Cards::Area));
+        place << (city ? filter.city : filter.area);
+    }
     const auto count = Store::oneValue<qint64>(
-        db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL").arg(table, column), {},
-        [](const QVariant &v) { return v.toLongLong(); });
+        db,
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %3%2 IS NOT NULL").arg(table, column, within),
+        place, [](const QVariant &v) { return v.toLongLong(); });
     if (!count.ok())
         return Store::failure<QList<Run>>(count.error);
     const qint64 cards = count.value.value_or(0);
@@ -195,14 +207,15 @@ Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
     // Every bound in one statement, so from one state of the file and in the column's order;
     // a bound that is no text (a blob another program stored) is left out, which keeps the
     // rest in order.
-    const QString oneBound = QStringLiteral("SELECT * FROM (SELECT %2, typeof(%2) FROM %1 WHERE %2 "
-                                            "IS NOT NULL ORDER BY %2 LIMIT 1 OFFSET ?)")
-                                 .arg(table, column);
+    const QString oneBound =
+        QStringLiteral("SELECT * FROM (SELECT %2, typeof(%2) FROM %1 WHERE %3%2 "
+                       "IS NOT NULL ORDER BY %2 LIMIT 1 OFFSET ?)")
+            .arg(table, column, within);
     QStringList one;
     QVariantList offsets;
     for (const double share : cuts) {
         one << oneBound;
-        offsets << std::clamp(qint64(double(cards) * share), qint64(0), cards - 1);
+        offsets << place << std::clamp(qint64(double(cards) * share), qint64(0), cards - 1);
     }
     QList<QByteArray> bounds;
     const auto read = Store::eachCells(
@@ -226,7 +239,9 @@ Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
 
 bool readsInRuns(const Filter &filter)
 {
-    return filter.city.isEmpty() && filter.area.isEmpty();
+    return (filter.city.isEmpty() && filter.area.isEmpty()) ||
+           ((filter.city.isEmpty() || filter.area.isEmpty()) &&
+            checkedOrder(filter.order) == Cards::FirstName);
 }
 
 Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts,

@@ -76,15 +76,17 @@ struct Run
 };
 // Fewer cards than this are read in one run: waking more readers costs more than it saves.
 inline constexpr qsizetype RunsFrom = 16384;
-// The runs that cut the whole list by the sort column `order` where `cuts` say (shares of its
+// The runs that cut the list under `filter` by its sort column where `cuts` say (shares of its
 // cards, rising: 0.5 for two halves), in order, which together hold each of its rows once,
-// under any filter and whatever the file holds since (a run is a range of values, never of
-// rows). One whole run for fewer than `least` cards, and for a column no index of the cards
-// begins with (each run would read every card).
-[[nodiscard]] Store::Result<QList<Run>> runs(const QSqlDatabase &db, const QString &order,
+// whatever the file holds since (a run is a range of values, never of rows). The shares are of
+// every card, or of the city's or the area's cards for a list of one. One whole run for fewer
+// than `least` cards, for a column no index of the cards begins with (each run would read every
+// card), and for a list not read in runs (readsInRuns).
+[[nodiscard]] Store::Result<QList<Run>> runs(const QSqlDatabase &db, const Filter &filter,
                                              const QList<double> &cuts, qsizetype least = RunsFrom);
 // Whether a list under the filter is read in the runs of its sort column: not one filtered by
-// city or area, read from that column's index and short.
+// city or area, read from that column's index, unless by the first name, which follows the
+// city or area in its index.
 [[nodiscard]] bool readsInRuns(const Filter &filter);
 
 // The rows under the filter (within the run), handed over one by one as they are read, so a

@@ -300,11 +300,9 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
     // along an index on the window's own connection, which never waits for another copy's write: a
     // list it could not cut is read whole, and its readers wait.
     QList<ContactsStore::Run> cut{ContactsStore::Run{}};
-    if (ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main())) > 0 &&
-        ContactsStore::readsInRuns(m_filter)) {
+    if (ThreadedFill::readersOf<ContactsStore::Contact>(Database::fileOf(Database::main())) > 0) {
         const Database::ShortWait noWait(MainMod::gConn(), 0);
-        if (const auto runs = ContactsStore::runs(MainMod::gConn(), m_filter.order, {0.5});
-            runs.ok())
+        if (const auto runs = ContactsStore::runs(MainMod::gConn(), m_filter, {0.5}); runs.ok())
             cut = *runs.value;
     }
     ThreadedFill::Parts<ContactsStore::Contact> parts;

@@ -628,7 +628,9 @@ void tst_frmList::runsHoldTheWholeListInOrder_data()
     QTest::newRow("city") << Cards::City << QString() << QString() << true;
     QTest::newRow("area, one value") << Cards::Area << QString() << QString() << true;
     QTest::newRow("company, half blobs") << Cards::Company << QString() << QString() << true;
-    QTest::newRow("a city: whole") << Cards::FirstName << QString() << u"Άννα"_s << false;
+    // Along the city's index, the first name its second column: cut among the city's cards.
+    QTest::newRow("a city, first name") << Cards::FirstName << QString() << u"Άννα"_s << true;
+    QTest::newRow("a city, surname: whole") << Cards::Surname << QString() << u"Άννα"_s << false;
     QTest::newRow("no index: whole") << Cards::Profession << QString() << QString() << false;
     QTest::newRow("category: whole") << Cards::Category << QString() << QString() << false;
 }
@@ -649,9 +651,9 @@ void tst_frmList::runsHoldTheWholeListInOrder()
             "CASE i % 2 WHEN 0 THEN x'0102' ELSE 'Εταιρία ' || (i % 7) END, 'Ναυτικός' FROM n")
             .arg(mixed(0), mixed(3), mixed(7))));
     const ContactsStore::Filter filter{category, city, {}, order};
-    const auto runs = ContactsStore::runs(MainMod::gConn(), order, {0.25, 0.5, 0.75}, 1);
+    const auto runs = ContactsStore::runs(MainMod::gConn(), filter, {0.25, 0.5, 0.75}, 1);
     QVERIFY2(runs.ok(), qPrintable(runs.error));
-    QCOMPARE(runs.value->size() > 1 && ContactsStore::readsInRuns(filter), cut);
+    QCOMPARE(runs.value->size() > 1, cut);
     const QList<qint64> whole = codes(filter, {});
     QVERIFY(whole.size() > 10);
     QList<qint64> pieces;
@@ -659,7 +661,7 @@ void tst_frmList::runsHoldTheWholeListInOrder()
         pieces << codes(filter, run);
     QCOMPARE(pieces, whole);
     // Below the least the list is read whole.
-    QCOMPARE(ContactsStore::runs(MainMod::gConn(), order, {0.5}, 10000).value->size(), 1);
+    QCOMPARE(ContactsStore::runs(MainMod::gConn(), filter, {0.5}, 10000).value->size(), 1);
 }
 
 // The window shows a long list as the whole list reads: its first fill (whole), the next after a
@@ -675,7 +677,7 @@ void tst_frmList::aLongListReadInRunsShowsWhole()
         {9 + 2 * ContactsStore::RunsFrom}));
     open();
     ContactsStore::Filter filter{{}, {}, {}, Cards::FirstName};
-    QVERIFY(ContactsStore::runs(MainMod::gConn(), Cards::FirstName, {0.5}).value->size() > 1);
+    QVERIFY(ContactsStore::runs(MainMod::gConn(), filter, {0.5}).value->size() > 1);
     const auto shownAsWhole = [&] {
         QStringList whole;
         QVERIFY(ContactsStore::eachContact(MainMod::gConn(), filter,
