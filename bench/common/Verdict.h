@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // The one verdict of every figure: the worst a user meets, not a typical sample. A figure is
@@ -80,11 +82,41 @@ struct Judged
     QString why;
 };
 
-inline Judged judge(const Samples &s, const Goal &goal)
+// The samples taken, and their raw twins, less those whose end was never seen (below zero).
+inline std::pair<std::vector<double>, std::vector<double>> seen(const std::vector<double> &program,
+                                                                const std::vector<double> &raw)
+{
+    std::pair<std::vector<double>, std::vector<double>> kept;
+    for (size_t i = 0; i < program.size(); ++i) {
+        if (program[i] < 0)
+            continue;
+        kept.first.push_back(program[i]);
+        if (i < raw.size())
+            kept.second.push_back(raw[i]);
+    }
+    return kept;
+}
+
+inline Judged judge(const Samples &taken, const Goal &goal)
 {
     Judged j;
-    if (s.all.empty())
+    if (taken.all.empty())
         return j;
+    QStringList failed;
+    // A sample whose end the watch never saw is a wait nobody measured, never a pass.
+    const auto unseen =
+        std::count_if(taken.all.begin(), taken.all.end(), [](double v) { return v < 0; }) +
+        std::count_if(taken.firsts.begin(), taken.firsts.end(), [](double v) { return v < 0; });
+    if (unseen > 0 && goal.any())
+        failed << QStringLiteral("%1 unseen").arg(unseen);
+    Samples s;
+    std::tie(s.all, s.raw) = seen(taken.all, taken.raw);
+    std::tie(s.firsts, s.firstsRaw) = seen(taken.firsts, taken.firstsRaw);
+    if (s.all.empty()) {
+        j.met = false;
+        j.why = failed.join(QStringLiteral(", "));
+        return j;
+    }
     const std::vector<double> firsts =
         s.firsts.empty() ? std::vector<double>{s.all.front()} : s.firsts;
     const std::vector<double> firstsRaw =
@@ -92,7 +124,6 @@ inline Judged judge(const Samples &s, const Goal &goal)
     // Several fresh processes: the worst first sample nine in ten of them meet.
     j.first = p90(firsts);
     j.p90 = p90(s.all);
-    QStringList failed;
     if (goal.limit > 0) {
         if (j.first >= goal.limit)
             failed << QStringLiteral("first");
