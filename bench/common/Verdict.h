@@ -103,10 +103,12 @@ inline Judged judge(const Samples &taken, const Goal &goal)
     if (taken.all.empty())
         return j;
     QStringList failed;
-    // A sample whose end the watch never saw is a wait nobody measured, never a pass.
-    const auto unseen =
-        std::count_if(taken.all.begin(), taken.all.end(), [](double v) { return v < 0; }) +
-        std::count_if(taken.firsts.begin(), taken.firsts.end(), [](double v) { return v < 0; });
+    // A sample whose end the watch never saw is a wait nobody measured, never a pass. The first
+    // samples are among the samples too.
+    const auto unseenIn = [](const std::vector<double> &v) {
+        return std::count_if(v.begin(), v.end(), [](double x) { return x < 0; });
+    };
+    const auto unseen = std::max(unseenIn(taken.all), unseenIn(taken.firsts));
     if (unseen > 0 && goal.any())
         failed << QStringLiteral("%1 unseen").arg(unseen);
     Samples s;
