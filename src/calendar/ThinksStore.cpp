@@ -5,7 +5,6 @@
 #include "data/StoreColumns.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace ThinksStore {
 
@@ -55,18 +54,15 @@ QString narrowed(QString where, const Owner &owner, QVariantList &values)
 
 QString selectAll()
 {
-    QStringList columns;
-    for (const QString &c : ThinksToDo::columns())
-        columns << q(c);
     return QStringLiteral("SELECT %1 FROM %2")
-        .arg(columns.join(QStringLiteral(", ")), q(ThinksToDo::Table));
+        .arg(ThinksToDo::selectInOrder(), q(ThinksToDo::Table));
 }
 
+// Read by place: a long list (15,000 to-dos at start-up) makes no record of names a row.
 Store::Result<QList<Record>> records(const QSqlDatabase &db, const QString &sql,
                                      const QVariantList &values)
 {
-    return Store::rows<Record>(
-        db, sql, values, [](const QSqlQuery &query) { return ThinksToDo::read(query.record()); });
+    return Store::rows<Record>(db, sql, values, ThinksToDo::readInOrder);
 }
 
 Store::Result<qint64> changed(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -93,12 +89,7 @@ Store::Result<Record> toDo(const QSqlDatabase &db, qint64 aa, const Owner &owner
     QVariantList values{aa};
     const QString where =
         narrowed(QStringLiteral(" WHERE %1 = ?").arg(q(ThinksToDo::Aa)), owner, values);
-    QSqlQuery query(db);
-    if (!Store::exec(query, selectAll() + where, values))
-        return Store::failure<Record>(query);
-    if (!query.next())
-        return Store::none<Record>();
-    return Store::success(ThinksToDo::read(query.record()));
+    return Store::firstRow<Record>(db, selectAll() + where, values, ThinksToDo::readInOrder);
 }
 
 Store::Result<qint64> add(const QSqlDatabase &db, const Record &r)

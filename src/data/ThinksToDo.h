@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -51,5 +53,10 @@ struct Record
 // The row's values; Nulls, and columns the query did not select, read as "", 0, no and
 // no date.
 [[nodiscard]] Record read(const QSqlRecord &row);
+// The row of a SELECT of columns() in that order, read by place: a long list's read makes no
+// record of names a row.
+[[nodiscard]] Record readInOrder(const Store::Cells &cells);
+// columns(), quoted and joined for that SELECT.
+[[nodiscard]] const QString &selectInOrder();
 
 } // namespace ThinksToDo
