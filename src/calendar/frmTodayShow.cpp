@@ -183,22 +183,26 @@ void frmTodayShow::load()
         MainMod::gUsersOn ? std::optional<QString>(MainMod::gUserName) : std::nullopt;
     const ThinksStore::Owner owner =
         MainMod::restrictedUser() ? ThinksStore::Owner(MainMod::gUserName) : std::nullopt;
+    // The three lists are read at once, each on a reader of its own, and arrive in order.
     const auto outcome = m_fill.read<Row>(
-        {[day = m_day, user, owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-            const auto dates = DatesListStore::eachInPeriod(
-                db, day, day, user, [&each](Appointment &&r) { return each(Row(std::move(r))); });
-            if (!dates.ok())
-                return dates;
-            const auto toDos = ThinksStore::pending(db, owner);
-            if (!toDos.ok())
-                return Store::failure<Store::Done>(toDos.error);
-            for (const ToDo &r : *toDos.value)
-                if (!each(Row(r)))
-                    return Store::success(Store::Done{});
-            return JournalStore::eachDueListed(db, QDate(2000, 1, 1), day, true, [&each](Due &&c) {
-                return each(Row(std::move(c)));
-            });
-        }},
+        {[day = m_day, user](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+             return DatesListStore::eachInPeriod(
+                 db, day, day, user, [&each](Appointment &&r) { return each(Row(std::move(r))); });
+         },
+         [owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+             const auto toDos = ThinksStore::pending(db, owner);
+             if (!toDos.ok())
+                 return Store::failure<Store::Done>(toDos.error);
+             for (const ToDo &r : *toDos.value)
+                 if (!each(Row(r)))
+                     break;
+             return Store::success(Store::Done{});
+         },
+         [day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
+             return JournalStore::eachDueListed(db, QDate(2000, 1, 1), day, true, [&each](Due &&c) {
+                 return each(Row(std::move(c)));
+             });
+         }},
         // Each list takes its own rows as records; a cell's text is made when it shows.
         [this, &total](QList<QList<Row>> &&arrived) {
             QList<Appointment> dates;

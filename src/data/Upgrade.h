@@ -12,7 +12,7 @@ namespace Upgrade {
 // The main file and the users file each have shapes of their own.
 enum class File { Main, Users };
 
-inline constexpr int Current = 8;      // the main file's
+inline constexpr int Current = 9;      // the main file's
 inline constexpr int UsersCurrent = 1; // the users file's
 
 [[nodiscard]] constexpr int current(File kind)

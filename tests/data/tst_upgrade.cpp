@@ -33,9 +33,11 @@ struct Shape
 const QStringList contactsIntent{QStringLiteral("ContactsIntent")};
 const QStringList syncBase = QStringList{QStringLiteral("SyncBase")} + contactsIntent;
 
-// The indexes added after shape 6 (the period list's of appointments) and after shape 5 (the
-// journal's of card names, and the later ones).
-const QStringList sinceShape6{QStringLiteral("Dates_list")};
+// The indexes added after shape 8 (the due date's of cards with a visiting period), after shape 6
+// (the period list's of appointments) and after shape 5 (the journal's of card names), each with
+// the later ones.
+const QStringList sinceShape8{QStringLiteral("Cards_due_periodic")};
+const QStringList sinceShape6 = QStringList{QStringLiteral("Dates_list")} + sinceShape8;
 const QStringList sinceShape5 = QStringList{QStringLiteral("Cards_journal")} + sinceShape6;
 
 // The contacts list's city and area on their own, as they stood until shape 7; shape 8 keeps
@@ -83,7 +85,8 @@ const Shape Shapes[] = {
     {Upgrade::File::Main, 4, cityAndArea + sinceShape5, cityAndAreaAlone, contactsIntent},
     {Upgrade::File::Main, 5, cityAndArea + sinceShape5, cityAndAreaAlone},
     {Upgrade::File::Main, 6, cityAndArea + sinceShape6, cityAndAreaAlone},
-    {Upgrade::File::Main, 7, cityAndArea, cityAndAreaAlone},
+    {Upgrade::File::Main, 7, cityAndArea + sinceShape8, cityAndAreaAlone},
+    {Upgrade::File::Main, 8, sinceShape8},
     // The users file as the first files had it, with no shape of its own written in it.
     {Upgrade::File::Users, 0, {}},
 };

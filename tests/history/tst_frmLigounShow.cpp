@@ -42,6 +42,7 @@ private slots:
     void printTakesTheRowsShown();
     void refusedPeriodKeepsTheTotal();
     void refillKeepsTheRowsUntilTheNewOnesComeWithTheirTotal();
+    void dueCardsAreFoundThroughTheDueIndex_data();
     void dueCardsAreFoundThroughTheDueIndex();
 
 private:
@@ -367,18 +368,33 @@ void tst_frmLigounShow::refusedPeriodKeepsTheTotal()
     QCOMPARE(total->text(), QStringLiteral("50,00"));
 }
 
+void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex_data()
+{
+    QTest::addColumn<bool>("skipZeroPeriod");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("every card") << false << QStringLiteral("Cards_due");
+    // The start-up window's: the cards with a visiting period, from an index of those alone.
+    QTest::newRow("cards with a period") << true << QStringLiteral("Cards_due_periodic");
+}
+
 void tst_frmLigounShow::dueCardsAreFoundThroughTheDueIndex()
 {
-    // A range on the stored due date, not a pass over every card, and nothing read beyond it.
+    QFETCH(bool, skipZeroPeriod);
+    QFETCH(QString, index);
+    // A range on the stored due date, not a pass over every card, nothing read beyond it and
+    // nothing sorted after.
     QSqlQuery plan(m_data->main());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + JournalStore::dueStatement()));
-    plan.addBindValue(QStringLiteral("2026-03-15"));
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                         JournalStore::dueStatement(skipZeroPeriod)));
+    plan.addBindValue(QStringLiteral("2000-01-01"));
     plan.addBindValue(QStringLiteral("2026-03-22"));
     QVERIFY(plan.exec());
     QString detail;
     while (plan.next())
         detail += plan.value(3).toString() + QLatin1Char('\n');
-    QVERIFY2(detail.contains(QLatin1String("USING COVERING INDEX Cards_due")), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("USING COVERING INDEX %1 (").arg(index)) &&
+                 !detail.contains(QLatin1String("TEMP B-TREE")),
+             qPrintable(detail));
 }
 
 QTEST_MAIN(tst_frmLigounShow)

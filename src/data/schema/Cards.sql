@@ -127,3 +127,8 @@ CREATE INDEX "Cards_start_ΚΙΝΗΤΟ" ON "Cards" (substr(upper("ΚΙΝΗΤΟ")
 CREATE INDEX "Cards_due" ON "Cards" (date("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ",
     printf('%+d days', "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ")), "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ",
     "ΠΟΣΟ_ΚΙΝΗΣΗΣ", "code", "επωνυμο", "ονομα", "εταιρια", "διευθυνση", "τηλεφωνο1");
+-- The same of the cards with a visiting period alone: the start-up window's cards falling due.
+CREATE INDEX "Cards_due_periodic" ON "Cards" (date("ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ",
+    printf('%+d days', "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ")), "ΤΕΛΕΥΤΑΙΑ_ΚΙΝΗΣΗ", "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ",
+    "ΠΟΣΟ_ΚΙΝΗΣΗΣ", "code", "επωνυμο", "ονομα", "εταιρια", "διευθυνση", "τηλεφωνο1")
+    WHERE "ΣΥΧΝΟΤΗΤΑ_ΚΙΝΗΣΗΣ" <> 0;
