@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
@@ -39,6 +40,28 @@ std::mutex &mapsMutex()
 {
     static auto *m = new std::mutex;
     return *m;
+}
+
+// The holds on the entering (EnteringHeld), and its wait for them to go. Never destroyed: the
+// entering may wait while the program's statics go at its exit.
+struct Holds
+{
+    std::mutex mutex;
+    std::condition_variable gone;
+    int count = 0;
+};
+
+Holds &holds()
+{
+    static auto *h = new Holds;
+    return *h;
+}
+
+void waitWhileHeld()
+{
+    Holds &h = holds();
+    std::unique_lock lock(h.mutex);
+    h.gone.wait(lock, [&h] { return h.count == 0; });
 }
 
 std::map<FileMap::Id, Shared> &maps()
@@ -110,7 +133,7 @@ void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
 {
     found->second.entering = true;
     std::thread([id = found->first, map = found->second.map] {
-        FileMap::enterCached(map);
+        FileMap::enterCached(map, waitWhileHeld);
         const std::lock_guard lock(mapsMutex());
         if (const auto it = maps().find(id); it != maps().end()) {
             it->second.entering = false;
@@ -472,6 +495,20 @@ void enterCached()
         return;
     for (auto it = maps().begin(); it != maps().end(); ++it)
         enterBeside(it);
+}
+
+EnteringHeld::EnteringHeld()
+{
+    const std::lock_guard lock(holds().mutex);
+    ++holds().count;
+}
+
+EnteringHeld::~EnteringHeld()
+{
+    Holds &h = holds();
+    const std::lock_guard lock(h.mutex);
+    if (--h.count == 0)
+        h.gone.notify_all();
 }
 
 int sharers(const QString &file)

@@ -22,6 +22,18 @@ void install();
 // window is on screen: the entering would otherwise delay its first paint.
 void enterCached();
 
+// While one lives, the entering waits between runs of pages: a list's readers, each taking new
+// memory as its rows come, waited at every block of it for the process's map lock, which each run
+// holds (the start-up windows at 300,000 cards filled in 0.5 s against 0.25 without it).
+class EnteringHeld
+{
+public:
+    EnteringHeld();
+    ~EnteringHeld();
+    EnteringHeld(const EnteringHeld &) = delete;
+    EnteringHeld &operator=(const EnteringHeld &) = delete;
+};
+
 // How many connections take pages of the file at that path from the one map; 0 when it is not
 // mapped.
 [[nodiscard]] int sharers(const QString &file);

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/OwnConnection.h"
+#include "data/SharedMap.h"
 #include "data/Store.h"
 #include "kit/FillGuard.h"
 
@@ -120,13 +121,17 @@ void closeIdle();
 // an idle moment waits for them.
 [[nodiscard]] int fillsRunning();
 namespace Detail {
-// Counts one fill for fillsRunning() while it lives.
+// Counts one fill for fillsRunning() while it lives, and holds back the entering of a map's pages
+// meanwhile.
 struct Running
 {
     Running();
     ~Running();
     Running(const Running &) = delete;
     Running &operator=(const Running &) = delete;
+
+private:
+    SharedMap::EnteringHeld m_entering;
 };
 } // namespace Detail
 
@@ -403,6 +408,7 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
         }
     }
 
+    const Detail::Running running;
     Detail::Feed<Row> feed;
     feed.parts.resize(size_t(parts.size()));
     const qsizetype readerCount = std::min(parts.size(), readersAtOnce());
@@ -427,7 +433,6 @@ Outcome run(const QSqlDatabase &db, const FillGuard &guard, const Parts<Row> &pa
 
     Outcome outcome = Outcome::Complete;
     QString failure;
-    const Detail::Running running;
     {
         QTimer turn;
         turn.start(MsPerYield);

@@ -48,7 +48,7 @@ std::optional<Mapped> map(const QByteArray &path, size_t length)
                   size_t(std::max<off_t>(st.st_size, 0))};
 }
 
-void enterCached(const Mapped &mapped)
+void enterCached(const Mapped &mapped, const std::function<void()> &beforeRun)
 {
 #ifdef MADV_POPULATE_READ
     const auto page = size_t(::sysconf(_SC_PAGESIZE));
@@ -66,13 +66,17 @@ void enterCached(const Mapped &mapped)
         const size_t start = k;
         while (k < pages && (held[k] & 1) != 0 && k - start < Run)
             ++k;
+        if (k == start)
+            continue;
+        if (beforeRun)
+            beforeRun();
         // A page that went meanwhile is read back; a file cut meanwhile ends the run with an
         // error, never a signal.
-        if (k > start)
-            ::madvise(base + start * page, (k - start) * page, MADV_POPULATE_READ);
+        ::madvise(base + start * page, (k - start) * page, MADV_POPULATE_READ);
     }
 #else
     Q_UNUSED(mapped);
+    Q_UNUSED(beforeRun);
 #endif
 }
 

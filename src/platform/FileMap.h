@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <compare>
+#include <functional>
 #include <optional>
 
 // A file mapped read-only and shared with the system's cache of it: a read of a page any mapper
@@ -37,7 +38,8 @@ void unmap(const Mapped &mapped);
 // nothing from disk but a page it let go meanwhile: on a virtual machine each page reached through
 // a map for the first time costs a fault of tens of microseconds, which this takes for a run of
 // pages at a time, a small part of that. Takes some tens of milliseconds for a file of hundreds of
-// megabytes; the map must stay meanwhile.
-void enterCached(const Mapped &mapped);
+// megabytes; the map must stay meanwhile. `beforeRun`, when given, is called before each run of
+// pages (to wait while other work must not meet it).
+void enterCached(const Mapped &mapped, const std::function<void()> &beforeRun = {});
 
 } // namespace FileMap

@@ -490,7 +490,6 @@ void MDIMain::openStartUpWindows()
     m_mdi->viewport()->removeEventFilter(this);
     if (m_iconsPending)
         applyIcons();
-    SharedMap::enterCached();
     Hooks::checkPickerIndexes();
     // Each as its "<name>Start" option says; the reminder window always (it loads hidden), and
     // the contacts folder's recovery.
@@ -518,6 +517,9 @@ void MDIMain::warmUpWhenIdle()
         QTimer::singleShot(WarmUpLookMs, this, &MDIMain::warmUpWhenIdle);
         return;
     }
+    // The file's pages held in memory are entered in its map after the start-up windows' reads,
+    // which would wait on it.
+    SharedMap::enterCached();
     Hooks::warmUp();
 }
 

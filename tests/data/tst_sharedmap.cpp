@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,22 +87,35 @@ qsizetype heldPages(const FileMap::Mapped &map, qsizetype from, qsizetype pages)
     return std::count_if(held.cbegin(), held.cend(), [](unsigned char h) { return (h & 1) != 0; });
 }
 
-// The kilobytes of the map that the process has entered, as the system counts them.
-qint64 enteredKb(const FileMap::Mapped &map)
+// The kilobytes of a map that the process has entered, as the system counts them: the map whose
+// line in smaps `is` tells.
+qint64 enteredKb(const std::function<bool(const QByteArray &)> &is)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return -1;
-    const QByteArray start = QByteArray::number(quintptr(map.base), 16) + '-';
     bool inMap = false;
     for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
         // A map's own line begins with its range; the lines of its figures with a name.
         if (line.left(line.indexOf(' ')).contains('-'))
-            inMap = line.startsWith(start);
+            inMap = is(line);
         else if (inMap && line.startsWith("Rss:"))
             return line.mid(4).trimmed().split(' ').constFirst().toLongLong();
     }
     return -1;
+}
+
+qint64 enteredKb(const FileMap::Mapped &map)
+{
+    const QByteArray start = QByteArray::number(quintptr(map.base), 16) + '-';
+    return enteredKb([&start](const QByteArray &line) { return line.startsWith(start); });
+}
+
+// Of the one map of that file.
+qint64 enteredKb(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    return enteredKb([&path](const QByteArray &line) { return line.trimmed().endsWith(path); });
 }
 
 } // namespace
@@ -118,6 +132,7 @@ private slots:
     void readsFollowTheFileGrownAndCut();
     void aReplacedFileIsNotReadThroughTheOldMap();
     void theCachedPagesAreEnteredAndNoneRead();
+    void theEnteringWaitsWhileAListIsRead();
 
 private:
     QTemporaryDir m_dir;
@@ -269,6 +284,25 @@ void tst_sharedmap::theCachedPagesAreEnteredAndNoneRead()
     QCOMPARE(enteredKb(*map), stillHeld * page / 1024);
     QCOMPARE(heldPages(*map, 0, Pages / 2), 0);
     FileMap::unmap(*map);
+}
+
+// While a list is read (a fill holds the entering back), the file's pages held in memory wait to
+// be entered in its map: the list's readers waited on each run of it at every new block of memory.
+void tst_sharedmap::theEnteringWaitsWhileAListIsRead()
+{
+    QVERIFY(open(QStringLiteral("mapped")));
+    QVERIFY(exec(QStringLiteral("mapped"), QStringLiteral("SELECT n FROM rows LIMIT 1")));
+    const qint64 before = enteredKb(m_file);
+    const qint64 fileKb = QFileInfo(m_file).size() / 1024;
+    QVERIFY2(before >= 0 && before < fileKb / 2, qPrintable(QString::number(before)));
+    {
+        const SharedMap::EnteringHeld reading;
+        SharedMap::enterCached();
+        QTest::qWait(300);
+        QCOMPARE(enteredKb(m_file), before);
+    }
+    // The system may have let some of the file's pages go since they were written.
+    QTRY_VERIFY(enteredKb(m_file) > fileKb / 2);
 }
 
 QTEST_GUILESS_MAIN(tst_sharedmap)
