@@ -77,7 +77,8 @@ void evict(const QString &file)
 
 // Spins the events until the watched area has changed and then kept still for `quiet` ms (or,
 // when no change need come, kept still from the mark) with no hourglass up and the program's
-// own work over (`working`); the time of its latest change from the mark, or -1 when nothing
+// own work over (`working`) for as long: the screen's change at the work's end comes after the
+// look that finds it over. The time of its latest change from the mark, or -1 when nothing
 // changed within `limit` ms.
 double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
                   const std::function<void()> &meanwhile = {}, bool changeComes = true,
@@ -85,14 +86,16 @@ double untilQuiet(const Screen::Watch &watch, int quiet, int limit,
 {
     QEventLoop loop;
     QTimer tick;
+    double busyAt = 0;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (meanwhile)
             meanwhile();
         const double now = watch.elapsed(), last = watch.last();
         // A list may keep still while rows it does not show arrive: the hourglass, or the
         // window's own sign of its fill, says when the fill is over.
-        const bool busy = QGuiApplication::overrideCursor() != nullptr || (working && working());
-        if ((last >= 0 || !changeComes) && !busy && now - std::max(0.0, last) >= quiet &&
+        if (QGuiApplication::overrideCursor() != nullptr || (working && working()))
+            busyAt = now;
+        if ((last >= 0 || !changeComes) && now - std::max({0.0, last, busyAt}) >= quiet &&
             now >= quiet)
             loop.quit();
         if (now > limit)
