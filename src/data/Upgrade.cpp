@@ -75,35 +75,26 @@ bool addListIndexes(QSqlQuery &q)
     return true;
 }
 
-QString quotedList(const QStringList &names)
-{
-    QStringList out;
-    for (const QString &n : names)
-        out << Database::quoted(n);
-    return out.join(QStringLiteral(", "));
-}
-
-// The due date, written as the due list's statement writes it, then every column that list reads.
-QString dueIndexColumns()
-{
-    using Database::quoted;
-    return QStringLiteral("date(%1, printf('%+d days', %2)), ")
-               .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency)) +
-           quotedList({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code,
-                       Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
-                       Cards::Phone1});
-}
-
 // 1 -> 2: the due date's and the month-day indexes carry every column their lists read, so the
 // start-up windows and the due list never visit the cards themselves.
 bool coverLookups(QSqlQuery &q)
 {
     using Database::quoted;
+    const auto columns = [](const QStringList &names) {
+        QStringList out;
+        for (const QString &n : names)
+            out << quoted(n);
+        return out.join(QStringLiteral(", "));
+    };
     const QString monthDay = QStringLiteral("substr(%1, 6, 5), %1, ");
-    const QString named =
-        quotedList({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
+    const QString named = columns({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
     const QPair<QString, QString> covering[] = {
-        {Cards::Table + QStringLiteral("_due"), dueIndexColumns()},
+        {Cards::Table + QStringLiteral("_due"),
+         QStringLiteral("date(%1, printf('%+d days', %2)), ")
+                 .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency)) +
+             columns({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code,
+                      Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
+                      Cards::Phone1})},
         {Cards::Table + QLatin1Char('_') + Cards::BirthDate + QStringLiteral("_md"),
          monthDay.arg(quoted(Cards::BirthDate)) + named},
         {Cards::Table + QLatin1Char('_') + Cards::NameDayDate + QStringLiteral("_md"),
@@ -198,10 +189,17 @@ bool cityAndAreaInNameOrder(QSqlQuery &q)
 // all the others up to today, 280,000 of 300,000 cards read to find 29,000.
 bool addPeriodicDue(QSqlQuery &q)
 {
+    using Database::quoted;
+    QStringList columns{QStringLiteral("date(%1, printf('%+d days', %2))")
+                            .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))};
+    for (const QString &c :
+         {Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code, Cards::Surname,
+          Cards::FirstName, Cards::Company, Cards::Address, Cards::Phone1})
+        columns << quoted(c);
     return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4 <> 0")
-                      .arg(Database::quoted(Cards::Table + QStringLiteral("_due_periodic")),
-                           Database::quoted(Cards::Table), dueIndexColumns(),
-                           Database::quoted(Cards::Frequency)));
+                      .arg(quoted(Cards::Table + QStringLiteral("_due_periodic")),
+                           quoted(Cards::Table), columns.join(QStringLiteral(", ")),
+                           quoted(Cards::Frequency)));
 }
 
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.
