@@ -142,12 +142,13 @@ Store::Result<QList<Record>> forRecipient(const QSqlDatabase &db, const QString 
     return records(db, sql, {name, name});
 }
 
-Store::Result<QList<Record>> pending(const QSqlDatabase &db, const Owner &owner)
+Store::Result<Store::Done> eachPending(const QSqlDatabase &db, const Owner &owner,
+                                       const std::function<bool(Record &&)> &each)
 {
     QVariantList values;
     const QString sql = selectAll() + narrowed(QString(), owner, values) +
                         QStringLiteral(" ORDER BY %1").arg(q(ThinksToDo::Priority));
-    return records(db, sql, values);
+    return Store::each(db, sql, values, ThinksToDo::readInOrder, each);
 }
 
 const EditStore<ThinksToDo::Record> &editing()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
 
 // Reads and writes of to-dos. `owner` is the restricted user's own name: with it, only that
@@ -40,9 +41,11 @@ list(const QSqlDatabase &db, const QString &recipient, const Owner &owner = {});
 // The to-dos of one recipient ("" for those stored without one), by priority, "1" first.
 [[nodiscard]] Store::Result<QList<ThinksToDo::Record>> forRecipient(const QSqlDatabase &db,
                                                                     const QString &recipient);
-// Every pending to-do by priority, "1" first; the owner's only when there is one.
-[[nodiscard]] Store::Result<QList<ThinksToDo::Record>> pending(const QSqlDatabase &db,
-                                                               const Owner &owner = {});
+// Every pending to-do by priority, "1" first, handed to each as it is read (false from each
+// ends the read); the owner's only when there is one.
+[[nodiscard]] Store::Result<Store::Done>
+eachPending(const QSqlDatabase &db, const Owner &owner,
+            const std::function<bool(ThinksToDo::Record &&)> &each);
 
 // All an editor's load and save cycle needs of this store (EditCycle).
 [[nodiscard]] const EditStore<ThinksToDo::Record> &editing();

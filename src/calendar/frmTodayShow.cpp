@@ -190,13 +190,8 @@ void frmTodayShow::load()
                  db, day, day, user, [&each](Appointment &&r) { return each(Row(std::move(r))); });
          },
          [owner](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
-             const auto toDos = ThinksStore::pending(db, owner);
-             if (!toDos.ok())
-                 return Store::failure<Store::Done>(toDos.error);
-             for (const ToDo &r : *toDos.value)
-                 if (!each(Row(r)))
-                     break;
-             return Store::success(Store::Done{});
+             return ThinksStore::eachPending(db, owner,
+                                             [&each](ToDo &&r) { return each(Row(std::move(r))); });
          },
          [day = m_day](const QSqlDatabase &db, const ThreadedFill::Each<Row> &each) {
              return JournalStore::eachDueListed(db, QDate(2000, 1, 1), day, true, [&each](Due &&c) {

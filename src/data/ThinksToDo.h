@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QSqlRecord;
-
 // To-dos (main file).
 namespace ThinksToDo {
 
@@ -50,11 +48,8 @@ struct Record
     QString subject, priority, notes, user, entoleas;
 };
 
-// The row's values; Nulls, and columns the query did not select, read as "", 0, no and
-// no date.
-[[nodiscard]] Record read(const QSqlRecord &row);
 // The row of a SELECT of columns() in that order, read by place: a long list's read makes no
-// record of names a row.
+// record of names a row. Nulls read as "" and 0.
 [[nodiscard]] Record readInOrder(const Store::Cells &cells);
 // columns(), quoted and joined for that SELECT.
 [[nodiscard]] const QString &selectInOrder();

@@ -173,6 +173,20 @@ Store::Result<Store::Done> eachContact(const QSqlDatabase &db, const Filter &fil
     return read(QStringLiteral("%1 < ?").arg(order), {*run.before});
 }
 
+namespace {
+
+// Whether a list under the filter is read in the runs of its sort column: not one filtered by
+// city or area, read from that column's index, unless by the first name, which follows the
+// city or area in its index.
+bool readsInRuns(const Filter &filter)
+{
+    return (filter.city.isEmpty() && filter.area.isEmpty()) ||
+           ((filter.city.isEmpty() || filter.area.isEmpty()) &&
+            checkedOrder(filter.order) == Cards::FirstName);
+}
+
+} // namespace
+
 Store::Result<QList<Run>> runs(const QSqlDatabase &db, const Filter &filter,
                                const QList<double> &cuts, qsizetype least)
 {
@@ -235,13 +249,6 @@ Store::Result<QList<Run>> runs(const QSqlDatabase &db, const Filter &filter,
     }
     cut << Run{from, std::nullopt};
     return Store::success(cut);
-}
-
-bool readsInRuns(const Filter &filter)
-{
-    return (filter.city.isEmpty() && filter.area.isEmpty()) ||
-           ((filter.city.isEmpty() || filter.area.isEmpty()) &&
-            checkedOrder(filter.order) == Cards::FirstName);
 }
 
 Contact::Contact(qint64 code, const std::array<QByteArrayView, Texts> &texts,

@@ -81,13 +81,10 @@ inline constexpr qsizetype RunsFrom = 16384;
 // whatever the file holds since (a run is a range of values, never of rows). The shares are of
 // every card, or of the city's or the area's cards for a list of one. One whole run for fewer
 // than `least` cards, for a column no index of the cards begins with (each run would read every
-// card), and for a list not read in runs (readsInRuns).
+// card), and for a list of one city or area sorted by other than the first name (which follows
+// the city or the area in its index).
 [[nodiscard]] Store::Result<QList<Run>> runs(const QSqlDatabase &db, const Filter &filter,
                                              const QList<double> &cuts, qsizetype least = RunsFrom);
-// Whether a list under the filter is read in the runs of its sort column: not one filtered by
-// city or area, read from that column's index, unless by the first name, which follows the
-// city or area in its index.
-[[nodiscard]] bool readsInRuns(const Filter &filter);
 
 // The rows under the filter (within the run), handed over one by one as they are read, so a
 // long list can show its first rows at once; each returns false to stop the read.

@@ -439,7 +439,8 @@ void tst_thinks::restrictedUserOwnToDosOnly()
         // Even the empty entry, were it chosen, shows only the own.
         combo->setCurrentIndex(0);
         QCOMPARE(shown(l), QStringList{QStringLiteral("Δική")});
-        QCOMPARE(ThinksStore::pending(db, owner).value->size(), 1);
+        QCOMPARE(Store::rows<ThinksToDo::Record>(ThinksStore::eachPending, db, owner).value->size(),
+                 1);
     } else if (path == QLatin1String("edit")) {
         QVERIFY(ThinksStore::toDo(db, own, owner).value);
         QVERIFY(!ThinksStore::toDo(db, other, owner).value);

@@ -24,6 +24,7 @@
 #include "data/QueryHead.h"
 #include "data/QueryWhere.h"
 #include "data/SqlValue.h"
+#include "data/StoreColumns.h"
 #include "data/SyncBase.h"
 #include "data/ThinksToDo.h"
 #include "data/ToBeDeleted.h"
@@ -643,8 +644,12 @@ void tst_schema::recordsOfTheOtherTables()
     const Calls::Record c = Calls::read(q.record());
     QCOMPARE(c.time, QTime(9, 30, 5));
     QCOMPARE(c.phone, QStringLiteral("ΑΠΟΚΡΥΨΗ"));
-    QVERIFY(q.exec(QStringLiteral("SELECT * FROM ThinksToDo")) && q.next());
-    QCOMPARE(ThinksToDo::read(q.record()).priority, QStringLiteral("1"));
+    const auto toDo = Store::firstRow<ThinksToDo::Record>(
+        m_data->main(),
+        QStringLiteral("SELECT %1 FROM ThinksToDo").arg(ThinksToDo::selectInOrder()), {},
+        ThinksToDo::readInOrder);
+    QVERIFY(toDo.value);
+    QCOMPARE(toDo.value->priority, QStringLiteral("1"));
     // A partial select reads the missing columns as empty.
     QVERIFY(q.exec(QStringLiteral("SELECT ΣΥΝΔΕΣΗ FROM Links")) && q.next());
     const Links::Record l = Links::read(q.record());
