@@ -19,7 +19,7 @@ inline void installTheLook()
 // every subsystem's commands. The benchmark starts the same way.
 inline void startTheProgram()
 {
-    FreedMemory::mapLargeBlocksApart();
+    FreedMemory::setUpHeap();
     installTheLook();
     Commands::registerAll();
 }

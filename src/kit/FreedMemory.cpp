@@ -24,10 +24,11 @@ void giveBack()
 #endif
 }
 
-void mapLargeBlocksApart()
+void setUpHeap()
 {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

@@ -7,12 +7,16 @@
 // another would start from what the first had held.
 namespace FreedMemory {
 
-// Blocks from 256 KB up (a long text's parts, a list's blocks) are mapped apart from the heap
-// and go back to the system as they are freed. Left to itself the allocator raises that bound
-// to the largest block freed so far, after which such blocks come from the heap and stay held
-// once freed: the print window grew by its whole list at every print. Once, before the first
-// window.
-void mapLargeBlocksApart();
+// How the heap keeps its memory, once, before the first window:
+// - blocks from 256 KB up (a long text's parts, a list's blocks) are mapped apart from the heap
+//   and go back to the system as they are freed. Left to itself the allocator raises that bound
+//   to the largest block freed so far, after which such blocks come from the heap and stay held
+//   once freed: the print window grew by its whole list at every print;
+// - the heap's free top, up to 4 MB, waits for giveBack instead of going back at every free. A
+//   PDF's writer frees its compressor's 256 KB at each page: handed back and taken again page
+//   after page, each hand-back stopping every processor that had run the program, labels to PDF
+//   took twice as long on a busy machine.
+void setUpHeap();
 
 // On any thread; one at a time.
 void giveBack();
