@@ -28,8 +28,9 @@ struct Shared
     FileMap::Mapped map;
     // The connections that take pages from it.
     int users = 0;
-    // The file's pages held in memory are being entered in it (enterBeside).
+    // The file's pages held in memory are being entered in it (enterBeside); have been.
     bool entering = false;
+    bool entered = false;
 };
 
 // Whether maps have the pages held in memory entered (enterCached); with the maps' lock.
@@ -137,6 +138,7 @@ void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
         const std::lock_guard lock(mapsMutex());
         if (const auto it = maps().find(id); it != maps().end()) {
             it->second.entering = false;
+            it->second.entered = true;
             undoUnused(it);
         }
     }).detach();
@@ -511,14 +513,27 @@ EnteringHeld::~EnteringHeld()
         h.gone.notify_all();
 }
 
-int sharers(const QString &file)
+namespace {
+
+// The map of the file at that path, if any, with the maps' lock held.
+template<typename Read> auto withMapOf(const QString &file, Read read) -> decltype(read(nullptr))
 {
     const std::optional<FileMap::Id> id = FileMap::idOf(QFile::encodeName(file));
-    if (!id)
-        return 0;
     const std::lock_guard lock(mapsMutex());
-    const auto found = maps().find(*id);
-    return found == maps().end() ? 0 : found->second.users;
+    const auto found = id ? maps().find(*id) : maps().end();
+    return read(found == maps().end() ? nullptr : &found->second);
+}
+
+} // namespace
+
+int sharers(const QString &file)
+{
+    return withMapOf(file, [](const Shared *s) { return s ? s->users : 0; });
+}
+
+bool entered(const QString &file)
+{
+    return withMapOf(file, [](const Shared *s) { return s && s->entered; });
 }
 
 } // namespace SharedMap

@@ -37,5 +37,8 @@ public:
 // How many connections take pages of the file at that path from the one map; 0 when it is not
 // mapped.
 [[nodiscard]] int sharers(const QString &file);
+// Whether the pages the system held of the file at that path have been entered in its one map
+// (enterCached): a read of them in the process, its first too, faults none of them in.
+[[nodiscard]] bool entered(const QString &file);
 
 } // namespace SharedMap

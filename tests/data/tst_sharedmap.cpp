@@ -300,9 +300,11 @@ void tst_sharedmap::theEnteringWaitsWhileAListIsRead()
         SharedMap::enterCached();
         QTest::qWait(300);
         QCOMPARE(enteredKb(m_file), before);
+        QVERIFY(!SharedMap::entered(m_file));
     }
     // The system may have let some of the file's pages go since they were written.
     QTRY_VERIFY(enteredKb(m_file) > fileKb / 2);
+    QTRY_VERIFY(SharedMap::entered(m_file));
 }
 
 QTEST_GUILESS_MAIN(tst_sharedmap)

@@ -2,8 +2,10 @@
 // a category, stored filters that are only ever values, printing and opening a card.
 #include "data/Cards.h"
 #include "data/Database.h"
+#include "data/SharedMap.h"
 #include "kit/ChildWindow.h"
 #include "kit/OffThread.h"
+#include "kit/ThreadedFill.h"
 #include "platform/Settings.h"
 #include "printing/ContactsStore.h"
 #include "printing/frmLabels.h"
@@ -68,6 +70,8 @@ private slots:
     void runsHoldTheWholeListInOrder();
     void aLongListReadInRunsShowsWhole();
     void menusHoldEachValueOnceInOrder();
+    // Last: from then on every file's pages are entered in its map as it is mapped.
+    void aFirstFillIsReadInRunsOnceThePagesAreEntered();
 
 private:
     // Another copy of the program takes the file for a write, on a connection opened as the
@@ -76,6 +80,8 @@ private:
     void card(int code, const QString &surname, const QString &first, const QVariant &category,
               const QString &city, const QString &area);
     void open();
+    // Cards enough for two runs (2 × RunsFrom), with the five of every test.
+    void longList();
     void choose(const QString &button, const QString &entry);
     [[nodiscard]] QTreeView *view() const;
     [[nodiscard]] QStringList column(int c) const;
@@ -664,9 +670,7 @@ void tst_frmList::runsHoldTheWholeListInOrder()
     QCOMPARE(ContactsStore::runs(MainMod::gConn(), filter, {0.5}, 10000).value->size(), 1);
 }
 
-// The window shows a long list as the whole list reads: its first fill (whole), the next after a
-// header's click (in halves, one on a new reader), and one more (in halves).
-void tst_frmList::aLongListReadInRunsShowsWhole()
+void tst_frmList::longList()
 {
     QVERIFY(m_data->exec(
         QStringLiteral(
@@ -675,6 +679,13 @@ void tst_frmList::aLongListReadInRunsShowsWhole()
             "SELECT i, 'Κ' || i, %1 FROM n")
             .arg(mixed(0)),
         {9 + 2 * ContactsStore::RunsFrom}));
+}
+
+// The window shows a long list as the whole list reads: its first fill (whole), the next after a
+// header's click (in halves, one on a new reader), and one more (in halves).
+void tst_frmList::aLongListReadInRunsShowsWhole()
+{
+    longList();
     open();
     ContactsStore::Filter filter{{}, {}, {}, Cards::FirstName};
     QVERIFY(ContactsStore::runs(MainMod::gConn(), filter, {0.5}).value->size() > 1);
@@ -720,6 +731,23 @@ void tst_frmList::menusHoldEachValueOnceInOrder()
         QVERIFY(walked.size() > 8);
         QCOMPARE(*stepped.value, walked);
     }
+}
+
+// Once the pages the system holds of the file are entered in its one map, as they are soon after
+// start-up, a long list is read in two runs from its first fill of the process on: no reader
+// reads them for the first time.
+void tst_frmList::aFirstFillIsReadInRunsOnceThePagesAreEntered()
+{
+    longList();
+    const QString file = Database::fileOf(MainMod::gConn());
+    QVERIFY(SharedMap::sharers(file) > 0);
+    QVERIFY(!SharedMap::entered(file));
+    SharedMap::enterCached();
+    QTRY_VERIFY(SharedMap::entered(file));
+    QCOMPARE(ThreadedFill::readersOf<ContactsStore::Contact>(file), 0);
+    open();
+    QCOMPARE(column(0).size(), 2 * ContactsStore::RunsFrom + 5);
+    QTRY_COMPARE(ThreadedFill::readersOf<ContactsStore::Contact>(file), 2);
 }
 
 #include "tst_frmList.moc"
