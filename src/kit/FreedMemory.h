@@ -14,8 +14,8 @@ namespace FreedMemory {
 //   once freed: the print window grew by its whole list at every print;
 // - the heap's free top, up to 4 MB, waits for giveBack instead of going back at every free. A
 //   PDF's writer frees its compressor's 256 KB at each page: handed back and taken again page
-//   after page, each hand-back stopping every processor that had run the program, labels to PDF
-//   took twice as long on a busy machine.
+//   after page, each hand-back stopping every processor that had run the program, a process's
+//   first labels to PDF took 1.6 times as long on a busy machine.
 void setUpHeap();
 
 // On any thread; one at a time.
