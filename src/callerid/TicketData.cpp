@@ -57,15 +57,12 @@ Store::Result<Taken> take(qint64 code, const QDate &today,
     {
         const QStringList columns{Cards::Surname, Cards::LastMovement, Cards::Address, Cards::Area,
                                   Cards::Phone1,  Cards::Phone3,       Cards::Comment};
-        QStringList shown;
-        for (const QString &c : columns)
-            shown << quoted(c);
         QSqlQuery q(db);
-        if (!Store::exec(q,
-                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(shown.join(QStringLiteral(", ")), quoted(Cards::Table),
-                                  quoted(Cards::Code)),
-                         {code}))
+        if (!Store::exec(
+                q,
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(Database::quotedList(columns), quoted(Cards::Table), quoted(Cards::Code)),
+                {code}))
             return Store::failure<Taken>(q);
         if (q.next()) {
             const Cards::Record r = Cards::read(q.record());

@@ -591,13 +591,11 @@ QString likeContains(const QString &userText)
 
 QString insertSql(const QString &table, const QStringList &columns)
 {
-    QStringList names, marks;
-    for (const QString &c : columns) {
-        names << quoted(c);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        .arg(quoted(table), quotedList(columns), marks.join(QStringLiteral(", ")));
 }
 
 QString updateSql(const QString &table, const QStringList &columns, const QString &key)
@@ -614,6 +612,14 @@ QString quoted(const QString &identifier)
     QString q = identifier;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quotedList(const QStringList &identifiers)
+{
+    QStringList out;
+    for (const QString &i : identifiers)
+        out << quoted(i);
+    return out.join(QStringLiteral(", "));
 }
 
 } // namespace Database

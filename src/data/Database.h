@@ -98,5 +98,7 @@ inline constexpr int BusyTimeoutMs = 5000;
 // An identifier for SQL text, in double quotes ("End", "Group", MEDRA's names with blanks).
 // Only for names from the table headers, never for input.
 [[nodiscard]] QString quoted(const QString &identifier);
+// Each quoted, joined by ", " (a column list).
+[[nodiscard]] QString quotedList(const QStringList &identifiers);
 
 } // namespace Database

@@ -28,8 +28,9 @@ struct Shared
     FileMap::Mapped map;
     // The connections that take pages from it.
     int users = 0;
-    // The file's pages held in memory are being entered in it (enterBeside); have been.
+    // The file's pages held in memory are being entered in it (enterBeside).
     bool entering = false;
+    // They have been, once.
     bool entered = false;
 };
 

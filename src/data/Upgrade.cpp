@@ -80,21 +80,17 @@ bool addListIndexes(QSqlQuery &q)
 bool coverLookups(QSqlQuery &q)
 {
     using Database::quoted;
-    const auto columns = [](const QStringList &names) {
-        QStringList out;
-        for (const QString &n : names)
-            out << quoted(n);
-        return out.join(QStringLiteral(", "));
-    };
+    using Database::quotedList;
     const QString monthDay = QStringLiteral("substr(%1, 6, 5), %1, ");
-    const QString named = columns({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
+    const QString named =
+        quotedList({Cards::Surname, Cards::FirstName, Cards::Phone1, Cards::Mobile});
     const QPair<QString, QString> covering[] = {
         {Cards::Table + QStringLiteral("_due"),
          QStringLiteral("date(%1, printf('%+d days', %2)), ")
                  .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency)) +
-             columns({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code,
-                      Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
-                      Cards::Phone1})},
+             quotedList({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code,
+                         Cards::Surname, Cards::FirstName, Cards::Company, Cards::Address,
+                         Cards::Phone1})},
         {Cards::Table + QLatin1Char('_') + Cards::BirthDate + QStringLiteral("_md"),
          monthDay.arg(quoted(Cards::BirthDate)) + named},
         {Cards::Table + QLatin1Char('_') + Cards::NameDayDate + QStringLiteral("_md"),
@@ -190,16 +186,15 @@ bool cityAndAreaInNameOrder(QSqlQuery &q)
 bool addPeriodicDue(QSqlQuery &q)
 {
     using Database::quoted;
-    QStringList columns{QStringLiteral("date(%1, printf('%+d days', %2))")
-                            .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency))};
-    for (const QString &c :
-         {Cards::LastMovement, Cards::Frequency, Cards::MovementAmount, Cards::Code, Cards::Surname,
-          Cards::FirstName, Cards::Company, Cards::Address, Cards::Phone1})
-        columns << quoted(c);
+    const QString columns =
+        QStringLiteral("date(%1, printf('%+d days', %2)), ")
+            .arg(quoted(Cards::LastMovement), quoted(Cards::Frequency)) +
+        Database::quotedList({Cards::LastMovement, Cards::Frequency, Cards::MovementAmount,
+                              Cards::Code, Cards::Surname, Cards::FirstName, Cards::Company,
+                              Cards::Address, Cards::Phone1});
     return q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4 <> 0")
                       .arg(quoted(Cards::Table + QStringLiteral("_due_periodic")),
-                           quoted(Cards::Table), columns.join(QStringLiteral(", ")),
-                           quoted(Cards::Frequency)));
+                           quoted(Cards::Table), columns, quoted(Cards::Frequency)));
 }
 
 // 0 -> 1 of the users file: its shape is the first files' own; the step only stamps it.

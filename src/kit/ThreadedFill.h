@@ -114,6 +114,14 @@ template<typename Row> [[nodiscard]] qsizetype readersOf(const QString &file)
 {
     return readersOf(file, typeid(Row).name());
 }
+// Whether a fill of these rows from that file finds its pages at hand in the process: a reader
+// has read such a list, or the pages the system holds of the file have been entered in its one
+// map (SharedMap::entered). Before then each reader reads them for the first time in the
+// process, and several doing so at once hold the first screenful back.
+template<typename Row> [[nodiscard]] bool pagesAtHand(const QString &file)
+{
+    return readersOf<Row>(file) > 0 || SharedMap::entered(file);
+}
 // Every kept reader closes its connection on its own thread (before the application goes).
 void closeIdle();
 

@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 #include "data/EngineHandle.h"
-#include "data/SharedMap.h"
 #include "kit/ChildWindow.h"
 #include "kit/FormKit.h"
 #include "kit/ThreadedFill.h"
@@ -294,16 +293,13 @@ ThreadedFill::Parts<ContactsStore::Contact> frmList::reader()
             menus->error = !cities.ok() ? cities.error : areas.error;
     });
     // A long list is read in two runs of its sort column at once, each on a reader of its own,
-    // once its pages are at hand: a run's cards lie all over the file, so a fill before then reads
-    // nearly every page of the cards for the first time in the process, and two readers doing so
-    // at once kept the first screenful from the screen for longer. Once a reader has read the list,
-    // or the pages the system holds of the file have been entered in its one map (SharedMap), as
-    // they are soon after start-up, every reader finds them there. The cut is a few steps along an
-    // index on the window's own connection, which never waits for another copy's write: a list it
-    // could not cut is read whole, and its readers wait.
+    // once its pages are at hand (soon after start-up): a run's cards lie all over the file, so a
+    // fill before then reads nearly every page of the cards for the first time in the process,
+    // and two readers doing so at once kept the first screenful from the screen for longer. The
+    // cut is a few steps along an index on the window's own connection, which never waits for
+    // another copy's write: a list it could not cut is read whole, and its readers wait.
     QList<ContactsStore::Run> cut{ContactsStore::Run{}};
-    const QString file = Database::fileOf(Database::main());
-    if (ThreadedFill::readersOf<ContactsStore::Contact>(file) > 0 || SharedMap::entered(file)) {
+    if (ThreadedFill::pagesAtHand<ContactsStore::Contact>(Database::fileOf(Database::main()))) {
         const Database::ShortWait noWait(MainMod::gConn(), 0);
         if (const auto runs = ContactsStore::runs(MainMod::gConn(), m_filter, {0.5}); runs.ok())
             cut = *runs.value;
