@@ -28,9 +28,9 @@ struct Shared
     FileMap::Mapped map;
     // The connections that take pages from it.
     int users = 0;
-    // The file's pages held in memory are being entered in it (enterBeside).
+    // The file's pages held in memory are being entered in it, then read once (enterBeside).
     bool entering = false;
-    // They have been, once.
+    // They have been entered, once; their first read may still be under way.
     bool entered = false;
 };
 
@@ -130,16 +130,24 @@ void undoUnused(std::map<FileMap::Id, Shared>::iterator found)
 
 // The map gets the pages the system holds of its file entered on another thread, which keeps
 // the map meanwhile (the first open of the contacts list after start-up faulted some 2,900
-// times, over a quarter of its read). With the maps' lock held.
+// times, over a quarter of its read), and then each of them read once (that first open at
+// 100,000 cards 1.04 times its statements against 1.35–1.39 without). The reading takes
+// several times as long as the entering, so a list opened meanwhile finds the pages entered.
+// With the maps' lock held.
 void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
 {
     found->second.entering = true;
     std::thread([id = found->first, map = found->second.map] {
         FileMap::enterCached(map, waitWhileHeld);
+        {
+            const std::lock_guard lock(mapsMutex());
+            if (const auto it = maps().find(id); it != maps().end())
+                it->second.entered = true;
+        }
+        FileMap::touchCached(map, waitWhileHeld);
         const std::lock_guard lock(mapsMutex());
         if (const auto it = maps().find(id); it != maps().end()) {
             it->second.entering = false;
-            it->second.entered = true;
             undoUnused(it);
         }
     }).detach();

@@ -41,5 +41,13 @@ void unmap(const Mapped &mapped);
 // megabytes; the map must stay meanwhile. `beforeRun`, when given, is called before each run of
 // pages (to wait while other work must not meet it).
 void enterCached(const Mapped &mapped, const std::function<void()> &beforeRun = {});
+// Reads a byte of each page the system holds, once they are entered: on such a machine the first
+// read of each page in the process costs some 2 µs more even then (a few hundred milliseconds for
+// a file of hundreds of megabytes; a few elsewhere). The map must stay meanwhile; `beforeRun` as
+// above.
+void touchCached(const Mapped &mapped, const std::function<void()> &beforeRun = {});
+// Reads a byte of each page of the map from `offset` for `length` bytes; false, and no signal,
+// when one lies past the file's end (the file was cut since).
+[[nodiscard]] bool touch(const Mapped &mapped, size_t offset, size_t length);
 
 } // namespace FileMap

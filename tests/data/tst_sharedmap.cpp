@@ -132,6 +132,7 @@ private slots:
     void readsFollowTheFileGrownAndCut();
     void aReplacedFileIsNotReadThroughTheOldMap();
     void theCachedPagesAreEnteredAndNoneRead();
+    void aFileCutWhileItsPagesAreEnteredEndsNothing();
     void theEnteringWaitsWhileAListIsRead();
 
 private:
@@ -283,6 +284,38 @@ void tst_sharedmap::theCachedPagesAreEnteredAndNoneRead()
     QVERIFY(stillHeld > Pages / 4);
     QCOMPARE(enteredKb(*map), stillHeld * page / 1024);
     QCOMPARE(heldPages(*map, 0, Pages / 2), 0);
+    FileMap::unmap(*map);
+}
+
+// A file cut (another program's VACUUM) while its pages are entered: a page past its new end is
+// never read, and the program goes on; a read past the end outside the entering still ends it.
+void tst_sharedmap::aFileCutWhileItsPagesAreEnteredEndsNothing()
+{
+    const qsizetype page = sysconf(_SC_PAGESIZE);
+    const QString path = m_dir.filePath(QStringLiteral("cut"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(QByteArray(8 * page, 'k')) == 8 * page);
+    file.close();
+    const std::optional<FileMap::Mapped> map =
+        FileMap::map(QFile::encodeName(path), size_t(8 * page));
+    QVERIFY(map);
+    QVERIFY(FileMap::touch(*map, 0, size_t(8 * page)));
+
+    QVERIFY(file.resize(2 * page));
+    QVERIFY(!FileMap::touch(*map, 0, size_t(8 * page)));
+    QVERIFY(FileMap::touch(*map, 0, size_t(2 * page)));
+    FileMap::enterCached(*map);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const volatile char past = map->base[4 * page];
+        Q_UNUSED(past);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFEXITED(status) || WEXITSTATUS(status) != 0, "a read past the end went on");
     FileMap::unmap(*map);
 }
 
