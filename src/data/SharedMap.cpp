@@ -130,9 +130,9 @@ void undoUnused(std::map<FileMap::Id, Shared>::iterator found)
 
 // The map gets the pages the system holds of its file entered on another thread, which keeps
 // the map meanwhile (the first open of the contacts list after start-up faulted some 2,900
-// times, over a quarter of its read), and then each of them read once (that first open at
-// 100,000 cards 1.04 times its statements against 1.35–1.39 without). The reading takes
-// several times as long as the entering, so a list opened meanwhile finds the pages entered.
+// times, over a quarter of its read), and then each of them read once (that first open 0.88–1.01
+// times its statements against 1.33–1.70 without). The reading takes several times as long as
+// the entering, so a list opened meanwhile finds the pages entered.
 // With the maps' lock held.
 void enterBeside(std::map<FileMap::Id, Shared>::iterator found)
 {

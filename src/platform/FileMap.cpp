@@ -31,16 +31,17 @@ void onBusError(int signal, siginfo_t *info, void *context)
 {
     if (touching != nullptr)
         siglongjmp(*touching, 1);
+    const bool sent = info->si_code <= 0;
     if ((busBefore.sa_flags & SA_SIGINFO) != 0) {
         busBefore.sa_sigaction(signal, info, context);
-    } else if (busBefore.sa_handler == SIG_DFL) {
-        // A read is made again on return and ends the program, as before; one sent ends it once
-        // the handler returns.
-        ::signal(SIGBUS, SIG_DFL);
-        if (info->si_code <= 0)
-            ::raise(SIGBUS);
-    } else if (busBefore.sa_handler != SIG_IGN) {
+    } else if (busBefore.sa_handler != SIG_DFL && busBefore.sa_handler != SIG_IGN) {
         busBefore.sa_handler(signal);
+    } else if (!sent || busBefore.sa_handler == SIG_DFL) {
+        // As without this handler: a read's error ends the program (the read is made again on
+        // return), ignored or not, and so does one sent where nothing was set, once this returns.
+        ::signal(SIGBUS, SIG_DFL);
+        if (sent)
+            ::raise(SIGBUS);
     }
 }
 

@@ -306,6 +306,7 @@ void tst_sharedmap::aFileCutWhileItsPagesAreEnteredEndsNothing()
     QVERIFY(!FileMap::touch(*map, 0, size_t(8 * page)));
     QVERIFY(FileMap::touch(*map, 0, size_t(2 * page)));
     FileMap::enterCached(*map);
+    FileMap::touchCached(*map);
 
     const pid_t child = fork();
     if (child == 0) {
