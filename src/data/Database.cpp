@@ -591,11 +591,9 @@ QString likeContains(const QString &userText)
 
 QString insertSql(const QString &table, const QStringList &columns)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(table), quotedList(columns), marks.join(QStringLiteral(", ")));
+        .arg(quoted(table), quotedList(columns),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
 QString updateSql(const QString &table, const QStringList &columns, const QString &key)

@@ -59,6 +59,33 @@ void catchBusErrors()
     });
 }
 
+// The pages of the map the system holds of its file, in runs of a few hundred at most: `run`
+// gets each run's offset and length, after `beforeRun`.
+void eachHeldRun(const Mapped &mapped, const std::function<void()> &beforeRun,
+                 const std::function<void(size_t, size_t)> &run)
+{
+    const auto page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t pages = std::min(mapped.fileLength, mapped.length) / page;
+    std::vector<unsigned char> held(pages);
+    if (pages == 0 || ::mincore(const_cast<char *>(mapped.base), pages * page, held.data()) != 0)
+        return;
+    // A few hundred pages at a time: the map's lock, which a new block of memory elsewhere in
+    // the program waits for, is held for one such run alone.
+    constexpr size_t Run = 512;
+    for (size_t k = 0; k < pages;) {
+        while (k < pages && (held[k] & 1) == 0)
+            ++k;
+        const size_t start = k;
+        while (k < pages && (held[k] & 1) != 0 && k - start < Run)
+            ++k;
+        if (k == start)
+            continue;
+        if (beforeRun)
+            beforeRun();
+        run(start * page, (k - start) * page);
+    }
+}
+
 } // namespace
 
 std::optional<Id> idOf(const QByteArray &path)
@@ -89,37 +116,6 @@ std::optional<Mapped> map(const QByteArray &path, size_t length)
     return Mapped{static_cast<const char *>(base), length, idOfStat(st),
                   size_t(std::max<off_t>(st.st_size, 0))};
 }
-
-namespace {
-
-// The pages of the map the system holds of its file, in runs of a few hundred at most: `run`
-// gets each run's offset and length, after `beforeRun`.
-void eachHeldRun(const Mapped &mapped, const std::function<void()> &beforeRun,
-                 const std::function<void(size_t, size_t)> &run)
-{
-    const auto page = size_t(::sysconf(_SC_PAGESIZE));
-    const size_t pages = std::min(mapped.fileLength, mapped.length) / page;
-    std::vector<unsigned char> held(pages);
-    if (pages == 0 || ::mincore(const_cast<char *>(mapped.base), pages * page, held.data()) != 0)
-        return;
-    // A few hundred pages at a time: the map's lock, which a new block of memory elsewhere in
-    // the program waits for, is held for one such run alone.
-    constexpr size_t Run = 512;
-    for (size_t k = 0; k < pages;) {
-        while (k < pages && (held[k] & 1) == 0)
-            ++k;
-        const size_t start = k;
-        while (k < pages && (held[k] & 1) != 0 && k - start < Run)
-            ++k;
-        if (k == start)
-            continue;
-        if (beforeRun)
-            beforeRun();
-        run(start * page, (k - start) * page);
-    }
-}
-
-} // namespace
 
 void enterCached(const Mapped &mapped, const std::function<void()> &beforeRun)
 {

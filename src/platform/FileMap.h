@@ -8,7 +8,8 @@
 
 // A file mapped read-only and shared with the system's cache of it: a read of a page any mapper
 // in the process has touched costs no fault. The map may run past the file's end (a file that
-// grows shows its new pages through it); a byte past the end must never be read.
+// grows shows its new pages through it); a byte past the end must never be read (touch alone
+// may meet one, and catches it).
 namespace FileMap {
 
 // Which file: its device and inode.
