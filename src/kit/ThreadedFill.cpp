@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace ThreadedFill {
@@ -28,6 +30,17 @@ namespace {
 QString unreadable()
 {
     return QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
+}
+
+// Runs a statement of no values on db to its first row or its end: false when it failed.
+bool stepOnce(const QSqlDatabase &db, const char *sql)
+{
+    const Database::Prepared statement(db,
+                                       QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))));
+    if (!statement.statement())
+        return false;
+    const int step = sqlite3_step(statement.statement());
+    return step == SQLITE_ROW || step == SQLITE_DONE;
 }
 
 } // namespace
@@ -129,73 +142,82 @@ Detail::Running::~Running()
 
 namespace Detail {
 
+namespace {
+
+// Waits until `done` holds of what `value` counts. The readers of a fill are all awake and wait
+// for each other only a few microseconds: they look again for a while before sleeping, since a
+// thread woken from sleep on a virtual machine came up to most of a millisecond late.
+template<typename Done> void awaitUntil(const std::atomic<int> &value, Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    for (int seen = value.load(); !done(seen); seen = value.load()) {
+        if (std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        else
+            value.wait(seen);
+    }
+}
+
+} // namespace
+
 Snapshot::Snapshot(qsizetype readers)
-    : m_others(readers - 1)
-    , m_began(size_t(readers), false)
+    : m_others(int(readers) - 1)
+    , m_began(std::make_unique<bool[]>(size_t(readers)))
 {
 }
 
 void Snapshot::ready()
 {
-    const std::lock_guard lock(m_mutex);
     ++m_ready;
-    m_changed.notify_all();
+    m_ready.notify_all();
 }
 
 QString Snapshot::begin(const QSqlDatabase &db, qsizetype reader, const QString &openError)
 {
-    std::unique_lock lock(m_mutex);
     if (reader == 0)
-        m_changed.wait(lock, [this] { return m_ready == m_others + 1; });
+        awaitUntil(m_ready, [this](int ready) { return ready == m_others + 1; });
     else
-        m_changed.wait(lock, [this] { return m_leadDecided; });
+        awaitUntil(m_lead, [](int lead) { return lead != Undecided; });
     QString failure = openError;
     // The others begin only while the first reader holds the lock: theirs then comes at once.
-    if (failure.isEmpty() && reader > 0 && !m_leadHolds)
+    if (failure.isEmpty() && reader > 0 && m_lead.load() != Holds)
         failure = unreadable();
+    bool began = false;
     if (failure.isEmpty()) {
-        lock.unlock();
-        QSqlQuery q(db);
         // This program's own write waiting to commit refuses a new read lock until every reader
         // has gone, the first reader's too, which waits for this one: the others ask once, and a
         // reader refused so reads after the first reader has let go, once that write is in.
+        std::optional<Database::ShortWait> once;
         if (reader > 0)
-            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+            once.emplace(db, 0);
         // A deferred transaction takes the read lock at its first read and keeps it.
-        const bool began = q.exec(QStringLiteral("BEGIN")) &&
-                           q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
-        const bool refused =
-            reader > 0 && q.lastError().nativeErrorCode() == QString::number(SQLITE_BUSY);
+        began = stepOnce(db, "BEGIN");
+        began = began && stepOnce(db, "SELECT 1 FROM sqlite_master LIMIT 1");
+        sqlite3 *h = Database::handleOf(db);
+        const bool refused = reader > 0 && h && sqlite3_errcode(h) == SQLITE_BUSY;
         if (!began) {
             if (!refused)
-                failure = q.lastError().text();
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                failure = h ? QString::fromUtf8(sqlite3_errmsg(h)) : unreadable();
+            stepOnce(db, "ROLLBACK");
         }
-        q.finish();
-        if (reader > 0)
-            q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyTimeoutMs));
-        lock.lock();
-        m_began[size_t(reader)] = began;
     }
+    m_began[size_t(reader)] = began;
     if (reader == 0) {
-        m_leadDecided = true;
-        m_leadHolds = failure.isEmpty();
+        m_lead = failure.isEmpty() ? Holds : HoldsNot;
+        m_lead.notify_all();
     } else {
         ++m_othersDecided;
+        m_othersDecided.notify_all();
     }
-    m_changed.notify_all();
     return failure;
 }
 
 void Snapshot::end(const QSqlDatabase &db, qsizetype reader)
 {
-    std::unique_lock lock(m_mutex);
     if (reader == 0)
-        m_changed.wait(lock, [this] { return m_othersDecided == m_others; });
-    if (m_began[size_t(reader)]) {
-        lock.unlock();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    }
+        awaitUntil(m_othersDecided, [this](int decided) { return decided == m_others; });
+    if (m_began[size_t(reader)])
+        stepOnce(db, "ROLLBACK");
 }
 
 } // namespace Detail

@@ -251,17 +251,16 @@ public:
     void end(const QSqlDatabase &db, qsizetype reader);
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const qsizetype m_others;
-    // The first reader holds the lock, or will not.
-    bool m_leadDecided = false;
-    bool m_leadHolds = false;
+    const int m_others;
+    // How the first reader began: not yet, holding the lock, or not holding it.
+    enum Lead : int { Undecided, Holds, HoldsNot };
+    std::atomic<int> m_lead = Undecided;
     // The other readers that have begun or will not.
-    qsizetype m_othersDecided = 0;
+    std::atomic<int> m_othersDecided = 0;
     // The readers whose connections are open, or will not be.
-    qsizetype m_ready = 0;
-    std::vector<bool> m_began;
+    std::atomic<int> m_ready = 0;
+    // Each reader's own: whether its transaction began.
+    std::unique_ptr<bool[]> m_began;
 };
 } // namespace Detail
 
