@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
@@ -32,15 +31,10 @@ QString unreadable()
     return QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου");
 }
 
-// Runs a statement of no values on db to its first row or its end: false when it failed.
-bool stepOnce(const QSqlDatabase &db, const char *sql)
+// Runs a statement of no values on db through its kept statements: why it failed, or empty.
+QString runStatement(const QSqlDatabase &db, const QString &sql)
 {
-    const Database::Prepared statement(db,
-                                       QByteArray::fromRawData(sql, qsizetype(std::strlen(sql))));
-    if (!statement.statement())
-        return false;
-    const int step = sqlite3_step(statement.statement());
-    return step == SQLITE_ROW || step == SQLITE_DONE;
+    return Store::eachCells(db, sql, {}, [](const Store::Cells &) { return true; }).error;
 }
 
 } // namespace
@@ -191,14 +185,16 @@ QString Snapshot::begin(const QSqlDatabase &db, qsizetype reader, const QString 
         if (reader > 0)
             once.emplace(db, 0);
         // A deferred transaction takes the read lock at its first read and keeps it.
-        began = stepOnce(db, "BEGIN");
-        began = began && stepOnce(db, "SELECT 1 FROM sqlite_master LIMIT 1");
+        QString error = runStatement(db, QStringLiteral("BEGIN"));
+        if (error.isEmpty())
+            error = runStatement(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        began = error.isEmpty();
         sqlite3 *h = Database::handleOf(db);
         const bool refused = reader > 0 && h && sqlite3_errcode(h) == SQLITE_BUSY;
         if (!began) {
             if (!refused)
-                failure = h ? QString::fromUtf8(sqlite3_errmsg(h)) : unreadable();
-            stepOnce(db, "ROLLBACK");
+                failure = error;
+            runStatement(db, QStringLiteral("ROLLBACK"));
         }
     }
     m_began[size_t(reader)] = began;
@@ -217,7 +213,7 @@ void Snapshot::end(const QSqlDatabase &db, qsizetype reader)
     if (reader == 0)
         awaitUntil(m_othersDecided, [this](int decided) { return decided == m_others; });
     if (m_began[size_t(reader)])
-        stepOnce(db, "ROLLBACK");
+        runStatement(db, QStringLiteral("ROLLBACK"));
 }
 
 } // namespace Detail
